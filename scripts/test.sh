@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${KORVEL_BUILD_DIR:-$top/build}
+"$top/scripts/build.sh"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"
