@@ -23,12 +23,6 @@ int hexDigitValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-bool logWrongHex(const QByteArray& hexEncoded)
-{
-    qCritical() << "Wrong hexEncoded arg:" << "length" << hexEncoded.size();
-    return false;
-}
 }
 
 void ByteArrayUtil::appendByteArray(QByteArray& buffer, const QByteArray& bytes)
@@ -53,15 +47,19 @@ void ByteArrayUtil::appendInt64(QByteArray& buffer, qint64 value)
 
 bool ByteArrayUtil::fromHex(const QByteArray& hexEncoded, QByteArray* out)
 {
-    if (hexEncoded.size() % 2 != 0)
-        return logWrongHex(hexEncoded);
-    QByteArray bytes(hexEncoded.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    bool ok = hexEncoded.size() % 2 == 0;
+    QByteArray bytes(ok ? hexEncoded.size() / 2 : 0, Qt::Uninitialized);
+    for (qsizetype i = 0; ok && i < bytes.size(); ++i) {
         const int high = hexDigitValue(hexEncoded.at(2 * i));
         const int low = hexDigitValue(hexEncoded.at(2 * i + 1));
-        if (high < 0 || low < 0)
-            return logWrongHex(hexEncoded);
-        bytes[i] = static_cast<char>(high << 4 | low);
+        ok = high >= 0 && low >= 0;
+        if (ok)
+            bytes[i] = static_cast<char>(high << 4 | low);
+    }
+    if (!ok) {
+        // Session ids come through here: their text must never reach the log.
+        qCritical() << "Wrong hexEncoded arg:" << "length" << hexEncoded.size();
+        return false;
     }
     *out = bytes;
     return true;
