@@ -68,7 +68,8 @@ qint32 int32At(const char* p)
 // Walks `size` bytes as a list of elements, appending each start to `index` when one is given.
 // Negative lengths are refused rather than followed, so every turn moves strictly forward and the
 // walk ends; the depth bound keeps the recursion into nested lists off the end of the stack.
-bool walk(const char* data, qint64 size, int depth, QList<qint64>* index)
+template <typename Index>
+bool walk(const char* data, qint64 size, int depth, Index* index)
 {
     qint64 pos = 0;
     while (pos < size) {
@@ -98,7 +99,7 @@ bool walk(const char* data, qint64 size, int depth, QList<qint64>* index)
                 end += qint64(n) * layout.size;
                 if (layout.shape == Layout::Nested
                     && (end > size || depth >= ArgList::kMaxNestingDepth
-                        || !walk(data + pos + kHeaderSize, n, depth + 1, nullptr)))
+                        || !walk<Index>(data + pos + kHeaderSize, n, depth + 1, nullptr)))
                     return false;
             }
         }
@@ -384,10 +385,18 @@ bool ArgList::read(qint64 index, QSize* out) const
 
 bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out)
 {
-    QList<qint64> index;
-    if (!walk(bytes.constData(), bytes.size(), 0, &index))
+    // Offsets gather on the stack and go into the index in one exact block: a message-sized list
+    // then costs no reallocation, and a target list that owns its index reuses its storage.
+    QVarLengthArray<qint64, 64> offsets;
+    if (!walk(bytes.constData(), bytes.size(), 0, &offsets))
         return false;
-    out->m_index = std::move(index);
+    if (out->m_index.isDetached()) {
+        out->m_index.resize(offsets.size());
+        if (!offsets.isEmpty())
+            memcpy(out->m_index.data(), offsets.constData(), offsets.size() * sizeof(qint64));
+    } else {
+        out->m_index = QList<qint64>(offsets.cbegin(), offsets.cend());
+    }
     out->m_bytes = bytes;
     return true;
 }
