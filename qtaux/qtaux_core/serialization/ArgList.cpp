@@ -291,41 +291,13 @@ bool ArgList::read(qint64 index, qint32* out) const { return readNumber(index, A
 bool ArgList::read(qint64 index, quint32* out) const { return readNumber(index, ArgType::UInt32, out); }
 bool ArgList::read(qint64 index, qint64* out) const { return readNumber(index, ArgType::Int64, out); }
 bool ArgList::read(qint64 index, double* out) const { return readNumber(index, ArgType::Double, out); }
-
-bool ArgList::read(qint64 index, QList<qint16>* out) const
-{
-    return readNumbers(index, ArgType::Int16List, out);
-}
-
-bool ArgList::read(qint64 index, QList<qint32>* out) const
-{
-    return readNumbers(index, ArgType::Int32List, out);
-}
-
-bool ArgList::read(qint64 index, QList<quint32>* out) const
-{
-    return readNumbers(index, ArgType::UInt32List, out);
-}
-
-bool ArgList::read(qint64 index, QList<qint64>* out) const
-{
-    return readNumbers(index, ArgType::Int64List, out);
-}
-
-bool ArgList::read(qint64 index, QList<quint64>* out) const
-{
-    return readNumbers(index, ArgType::UInt64List, out);
-}
-
-bool ArgList::read(qint64 index, QList<float>* out) const
-{
-    return readNumbers(index, ArgType::FloatList, out);
-}
-
-bool ArgList::read(qint64 index, QList<double>* out) const
-{
-    return readNumbers(index, ArgType::DoubleList, out);
-}
+bool ArgList::read(qint64 index, QList<qint16>* out) const { return readNumbers(index, ArgType::Int16List, out); }
+bool ArgList::read(qint64 index, QList<qint32>* out) const { return readNumbers(index, ArgType::Int32List, out); }
+bool ArgList::read(qint64 index, QList<quint32>* out) const { return readNumbers(index, ArgType::UInt32List, out); }
+bool ArgList::read(qint64 index, QList<qint64>* out) const { return readNumbers(index, ArgType::Int64List, out); }
+bool ArgList::read(qint64 index, QList<quint64>* out) const { return readNumbers(index, ArgType::UInt64List, out); }
+bool ArgList::read(qint64 index, QList<float>* out) const { return readNumbers(index, ArgType::FloatList, out); }
+bool ArgList::read(qint64 index, QList<double>* out) const { return readNumbers(index, ArgType::DoubleList, out); }
 
 bool ArgList::read(qint64 index, ArgList* out) const
 {
