@@ -6,11 +6,7 @@
 #include <climits>
 #include <cmath>
 
-namespace
-{
-// The "::" parts of a qualified method name, or an empty list (after logging) when there is no
-// class in front of the method.
-QStringList classAndMethodParts(const QString& fullMethodName)
+QStringList StringUtil::qualifiedNameParts(const QString& fullMethodName)
 {
     if (fullMethodName.isEmpty()) {
         qCritical() << "fullMethodName is empty";
@@ -23,17 +19,16 @@ QStringList classAndMethodParts(const QString& fullMethodName)
     }
     return parts;
 }
-}
 
 QString StringUtil::shortClassNameFromFullMethodName(const QString& fullMethodName)
 {
-    const QStringList parts = classAndMethodParts(fullMethodName);
+    const QStringList parts = qualifiedNameParts(fullMethodName);
     return parts.isEmpty() ? QString() : parts.at(parts.size() - 2);
 }
 
 QString StringUtil::fullClassNameFromFullMethodName(const QString& fullMethodName)
 {
-    QStringList parts = classAndMethodParts(fullMethodName);
+    QStringList parts = qualifiedNameParts(fullMethodName);
     if (parts.isEmpty())
         return {};
     parts.removeLast();

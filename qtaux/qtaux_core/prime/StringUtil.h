@@ -33,4 +33,8 @@ public:
     // part / whole as a percentage with two decimals ("33.33%", "50.00%"); a zero whole gives
     // "00.00%".
     static QString formatPercent(double part, double whole);
+
+private:
+    // The "::" parts of a qualified method name, or none (after logging) without a class in front.
+    static QStringList qualifiedNameParts(const QString& fullMethodName);
 };
