@@ -1,0 +1,3 @@
+#include "IssueStatus.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(IssueStatus, "Unexpected value:", IssueStatus::Backlog)

@@ -1,0 +1,3 @@
+#include "IssueType.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(IssueType, "Unexpected value:", IssueType::Task)
