@@ -81,6 +81,10 @@ private:                                                                        
 public:
 
 #define KORVEL_ENUMERATION_DEFINITIONS(Class, fromIntLogText, fallback)                            \
+    KORVEL_ENUMERATION_DEFINITIONS_WITH_NAME_LOG_TEXT(Class, fromIntLogText, fallback, "Unexpected m_value:")
+
+// For the few classes whose name() logs another text for a number outside the table.
+#define KORVEL_ENUMERATION_DEFINITIONS_WITH_NAME_LOG_TEXT(Class, fromIntLogText, fallback, nameLogText) \
     Class Class::fromInt(int intValue)                                                            \
     {                                                                                             \
         if (enumeration_impl::find(s_entries, intValue))                                          \
@@ -93,6 +97,6 @@ public:
     {                                                                                             \
         if (const EnumerationEntry* entry = enumeration_impl::find(s_entries, m_value))           \
             return QString::fromLatin1(entry->name);                                              \
-        qCritical() << "Unexpected m_value:" << QString::number(m_value);                         \
+        qCritical() << nameLogText << QString::number(m_value);                                   \
         return QString::number(m_value);                                                          \
     }
