@@ -18,6 +18,7 @@
 // yields one.
 
 #include <QDebug>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
@@ -72,6 +73,11 @@ public:                                                                         
     friend constexpr std::strong_ordering operator<=>(Class a, Class b)                           \
     {                                                                                             \
         return Underlying(a.m_value) <=> Underlying(b.m_value);                                   \
+    }                                                                                             \
+    /* The number widened to 64 bits is hashed, so values hash like their numbers. */            \
+    friend size_t qHash(Class value, size_t seed = 0) noexcept                                    \
+    {                                                                                             \
+        return ::qHash(qint64(value.m_value), seed);                                              \
     }                                                                                             \
                                                                                                   \
 private:                                                                                          \
