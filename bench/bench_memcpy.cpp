@@ -15,4 +15,4 @@ static void BM_Memcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
-BENCHMARK(BM_Memcpy)->Arg(2048)->Arg(1 << 20);
+BENCHMARK(BM_Memcpy)->Arg(160)->Arg(2048)->Arg(64 << 10)->Arg(1 << 20);

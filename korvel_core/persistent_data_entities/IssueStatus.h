@@ -4,6 +4,7 @@
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
 #include <persistent_data_entities/Enumeration.h>
+#include <persistent_data_entities/FlatSet.h>
 
 #define KORVEL_ISSUE_STATUS_VALUES(X) \
     X(Backlog, 1)                     \
@@ -16,6 +17,9 @@
 class IssueStatus
 {
     KORVEL_ENUMERATION(IssueStatus, qint8, KORVEL_ISSUE_STATUS_VALUES)
+
+    // The six statuses 1 to 5 and 7; built once.
+    static const FlatSet<IssueStatus>& allValues();
 };
 
 #undef KORVEL_ISSUE_STATUS_VALUES

@@ -4,6 +4,7 @@
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
 #include <persistent_data_entities/Enumeration.h>
+#include <persistent_data_entities/FlatSet.h>
 
 #define KORVEL_ISSUE_TYPE_VALUES(X) \
     X(Task, 1)                      \
@@ -17,6 +18,9 @@
 class IssueType
 {
     KORVEL_ENUMERATION(IssueType, qint8, KORVEL_ISSUE_TYPE_VALUES)
+
+    // The seven types 1 to 7; built once.
+    static const FlatSet<IssueType>& allValues();
 };
 
 #undef KORVEL_ISSUE_TYPE_VALUES

@@ -185,6 +185,13 @@ private Q_SLOTS:
         for (int n = 0; n < 18; ++n)
             QCOMPARE(UserPropertyKey::allValues().at(n).intValue(), n);
         QCOMPARE(&UserStatus::allValues(), &UserStatus::allValues());
+        QCOMPARE(IssueType::allValues().size(), 7);
+        QCOMPARE(IssueType::allValues().values().first(), IssueType(IssueType::Task));
+        QCOMPARE(IssueType::allValues().values().last(), IssueType(IssueType::MergeRequest));
+        QCOMPARE(IssueStatus::allValues(), (FlatSet<IssueStatus>{IssueStatus::Declined, IssueStatus::Backlog,
+                                                                 IssueStatus::ToDo, IssueStatus::InProgress,
+                                                                 IssueStatus::ToVerify, IssueStatus::Done}));
+        QVERIFY(!IssueStatus::allValues().contains(IssueStatus(static_cast<IssueStatus::Value>(6))));
     }
 
     void widthsAndOrder()

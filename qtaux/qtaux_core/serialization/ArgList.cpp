@@ -60,6 +60,15 @@ constexpr std::array<Layout, 36> kLayouts = {{
     {Layout::Rejected, 0}, // RectF
 }};
 
+// Indexed by the raw tag byte, so the walk needs no range check: what ArgType::fromInt turns into
+// Invalid (0 and 36 to 255) is Rejected here.
+constexpr std::array<Layout, 256> kLayoutByTagByte = [] {
+    std::array<Layout, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = kLayouts[ArgType::fromInt(qint8(byte)).value()];
+    return table;
+}();
+
 qint32 int32At(const char* p)
 {
     return qFromLittleEndian<qint32>(p);
@@ -68,45 +77,45 @@ qint32 int32At(const char* p)
 // Walks `size` bytes as a list of elements, appending each start to `index` when one is given.
 // Negative lengths are refused rather than followed, so every turn moves strictly forward and the
 // walk ends; the depth bound keeps the recursion into nested lists off the end of the stack.
-bool walk(const char* data, qint64 size, int depth, QList<qint64>* index)
+// An element that overruns the end leaves the position past it, which the loop's end turns into
+// a failure; only what must be read before that (headers, nested lists) is checked on the way.
+template <typename Index>
+bool walk(const char* data, qint64 size, int depth, Index* index)
 {
     qint64 pos = 0;
     while (pos < size) {
-        if (index)
+        if constexpr (!std::is_same_v<Index, std::nullptr_t>)
             index->append(pos);
-        const Layout layout = kLayouts[ArgType::fromInt(qint8(data[pos])).value()];
-        qint64 end = pos;
+        const Layout layout = kLayoutByTagByte[quint8(data[pos])];
         if (layout.shape == Layout::Fixed) {
-            end = pos + layout.size;
-        } else if (layout.shape == Layout::Rejected || pos + kHeaderSize > size) {
-            return false;
-        } else {
-            const qint32 n = int32At(data + pos + 1);
-            end = pos + kHeaderSize;
-            if (layout.shape == Layout::Texts) {
-                for (qint32 i = 0; i < n; ++i) {
-                    if (end + 4 > size)
-                        return false;
-                    const qint32 m = int32At(data + end);
-                    if (m < 0)
-                        return false;
-                    end += 4 + qint64(m);
-                }
-            } else {
-                if (n < 0)
-                    return false;
-                end += qint64(n) * layout.size;
-                if (layout.shape == Layout::Nested
-                    && (end > size || depth >= ArgList::kMaxNestingDepth
-                        || !walk(data + pos + kHeaderSize, n, depth + 1, nullptr)))
-                    return false;
-            }
+            pos += layout.size;
+            continue;
         }
-        if (end > size)
+        if (layout.shape == Layout::Rejected || pos + kHeaderSize > size)
             return false;
-        pos = end;
+        const qint32 n = int32At(data + pos + 1);
+        const qint64 start = pos + kHeaderSize;
+        if (layout.shape == Layout::Texts) {
+            pos = start;
+            for (qint32 i = 0; i < n; ++i) {
+                if (pos + 4 > size)
+                    return false;
+                const qint32 m = int32At(data + pos);
+                if (m < 0)
+                    return false;
+                pos += 4 + qint64(m);
+            }
+            continue;
+        }
+        if (n < 0)
+            return false;
+        pos = start + qint64(n) * layout.size;
+        if (layout.shape == Layout::Nested
+            && (pos > size || depth >= ArgList::kMaxNestingDepth
+                || !walk<std::nullptr_t>(data + start, n, depth + 1, nullptr)))
+            return false;
     }
-    return true;
+    return pos == size;
 }
 
 // Lengths and counts are 32-bit on the wire. A larger container cannot be written; it goes as an
@@ -290,41 +299,13 @@ bool ArgList::read(qint64 index, qint32* out) const { return readNumber(index, A
 bool ArgList::read(qint64 index, quint32* out) const { return readNumber(index, ArgType::UInt32, out); }
 bool ArgList::read(qint64 index, qint64* out) const { return readNumber(index, ArgType::Int64, out); }
 bool ArgList::read(qint64 index, double* out) const { return readNumber(index, ArgType::Double, out); }
-
-bool ArgList::read(qint64 index, QList<qint16>* out) const
-{
-    return readNumbers(index, ArgType::Int16List, out);
-}
-
-bool ArgList::read(qint64 index, QList<qint32>* out) const
-{
-    return readNumbers(index, ArgType::Int32List, out);
-}
-
-bool ArgList::read(qint64 index, QList<quint32>* out) const
-{
-    return readNumbers(index, ArgType::UInt32List, out);
-}
-
-bool ArgList::read(qint64 index, QList<qint64>* out) const
-{
-    return readNumbers(index, ArgType::Int64List, out);
-}
-
-bool ArgList::read(qint64 index, QList<quint64>* out) const
-{
-    return readNumbers(index, ArgType::UInt64List, out);
-}
-
-bool ArgList::read(qint64 index, QList<float>* out) const
-{
-    return readNumbers(index, ArgType::FloatList, out);
-}
-
-bool ArgList::read(qint64 index, QList<double>* out) const
-{
-    return readNumbers(index, ArgType::DoubleList, out);
-}
+bool ArgList::read(qint64 index, QList<qint16>* out) const { return readNumbers(index, ArgType::Int16List, out); }
+bool ArgList::read(qint64 index, QList<qint32>* out) const { return readNumbers(index, ArgType::Int32List, out); }
+bool ArgList::read(qint64 index, QList<quint32>* out) const { return readNumbers(index, ArgType::UInt32List, out); }
+bool ArgList::read(qint64 index, QList<qint64>* out) const { return readNumbers(index, ArgType::Int64List, out); }
+bool ArgList::read(qint64 index, QList<quint64>* out) const { return readNumbers(index, ArgType::UInt64List, out); }
+bool ArgList::read(qint64 index, QList<float>* out) const { return readNumbers(index, ArgType::FloatList, out); }
+bool ArgList::read(qint64 index, QList<double>* out) const { return readNumbers(index, ArgType::DoubleList, out); }
 
 bool ArgList::read(qint64 index, ArgList* out) const
 {
@@ -384,10 +365,18 @@ bool ArgList::read(qint64 index, QSize* out) const
 
 bool ArgList::fromByteArray(const QByteArray& bytes, ArgList* out)
 {
-    QList<qint64> index;
-    if (!walk(bytes.constData(), bytes.size(), 0, &index))
+    // Offsets gather on the stack and go into the index in one exact block: a message-sized list
+    // then costs no reallocation, and a target list that owns its index reuses its storage.
+    QVarLengthArray<qint64, 64> offsets;
+    if (!walk(bytes.constData(), bytes.size(), 0, &offsets))
         return false;
-    out->m_index = std::move(index);
+    if (out->m_index.isDetached()) {
+        out->m_index.resize(offsets.size());
+        if (!offsets.isEmpty())
+            memcpy(out->m_index.data(), offsets.constData(), offsets.size() * sizeof(qint64));
+    } else {
+        out->m_index = QList<qint64>(offsets.cbegin(), offsets.cend());
+    }
     out->m_bytes = bytes;
     return true;
 }

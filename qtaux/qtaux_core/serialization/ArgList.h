@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 class ArgList
 {
 public:
@@ -92,7 +94,9 @@ public:
 
     friend bool operator==(const ArgList& a, const ArgList& b)
     {
-        return a.m_bytes == b.m_bytes && a.m_index == b.m_index;
+        // Not QList's ==: Qt 6.4 passes a null pointer to memcmp for empty lists.
+        return a.m_bytes == b.m_bytes
+            && std::equal(a.m_index.cbegin(), a.m_index.cend(), b.m_index.cbegin(), b.m_index.cend());
     }
     friend bool operator!=(const ArgList& a, const ArgList& b) { return !(a == b); }
 

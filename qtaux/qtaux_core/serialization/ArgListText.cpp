@@ -1,5 +1,5 @@
 // The debug text of ArgList. Every element it meets is well formed: the list was built by append
-// or accepted by fromByteArray.
+// or accepted by fromByteArray. Written into one growing text, since it may be logged per message.
 #include "ArgList.h"
 
 #include <QtEndian>
@@ -18,24 +18,27 @@ T at(const char* p)
 }
 
 template <typename T>
-QString numberText(T value)
+void appendNumber(QString& text, T value)
 {
     if constexpr (std::is_floating_point_v<T>)
-        return QString::number(double(value), 'g', 6);
+        text += QString::number(double(value), 'g', 6);
     else
-        return QString::number(value);
+        text += QString::number(value);
 }
 
 // label(n)[a, b, c] with all items up to seven, else label(n)[a, b, c .. x, y, z].
 template <typename T>
-QString itemsText(const QString& label, const char* items, qint32 n)
+void appendItems(QString& text, const QString& label, const char* items, qint32 n)
 {
-    QString text = label + u'(' + QString::number(n) + QLatin1String(")[");
+    text += label;
+    text += u'(';
+    appendNumber(text, n);
+    text += QLatin1String(")[");
     const auto appendRange = [&](qint32 from, qint32 to) {
         for (qint32 i = from; i < to; ++i) {
             if (i > from)
                 text += QLatin1String(", ");
-            text += numberText(at<T>(items + i * qint64(sizeof(T))));
+            appendNumber(text, at<T>(items + i * qint64(sizeof(T))));
         }
     };
     if (n <= kMaxItemsShown) {
@@ -45,15 +48,31 @@ QString itemsText(const QString& label, const char* items, qint32 n)
         text += QLatin1String(" .. ");
         appendRange(n - kItemsAtEachEnd, n);
     }
-    return text + u']';
+    text += u']';
 }
 
-QString scalarText(const QString& name, const QString& value)
+template <typename T>
+void appendScalar(QString& text, const QString& name, T value)
 {
-    return name + u':' + value;
+    text += name;
+    text += u':';
+    appendNumber(text, value);
 }
 
-QString elementText(const char* p)
+// name[a, b] or name[a, b, cxd]
+void appendInts(QString& text, const QString& name, const char* payload, int count)
+{
+    text += name;
+    text += u'[';
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += i == 3 ? QLatin1String("x") : QLatin1String(", ");
+        appendNumber(text, at<qint32>(payload + 4 * i));
+    }
+    text += u']';
+}
+
+void appendElement(QString& text, const char* p)
 {
     const ArgType type = ArgType::fromInt(qint8(p[0]));
     const QString name = type.name();
@@ -62,38 +81,48 @@ QString elementText(const char* p)
     const auto count = [payload] { return at<qint32>(payload); };
     const char* items = p + kHeaderSize;
     switch (type.value()) {
-    case ArgType::Bool: return scalarText(name, p[1] ? QStringLiteral("true") : QStringLiteral("false"));
-    case ArgType::Int8: return scalarText(name, numberText(at<qint8>(payload)));
-    case ArgType::UInt8: return scalarText(name, numberText(at<quint8>(payload)));
-    case ArgType::Int16: return scalarText(name, numberText(at<qint16>(payload)));
-    case ArgType::UInt16: return scalarText(name, numberText(at<quint16>(payload)));
-    case ArgType::Int32: return scalarText(name, numberText(at<qint32>(payload)));
-    case ArgType::UInt32: return scalarText(name, numberText(at<quint32>(payload)));
-    case ArgType::Int64: return scalarText(name, numberText(at<qint64>(payload)));
-    case ArgType::UInt64: return scalarText(name, numberText(at<quint64>(payload)));
-    case ArgType::Float: return scalarText(name, numberText(at<float>(payload)));
-    case ArgType::Double: return scalarText(name, numberText(at<double>(payload)));
-    case ArgType::Int8List: return itemsText<qint8>(name, items, count());
-    case ArgType::UInt8List: return itemsText<quint8>(name, items, count());
-    case ArgType::Int16List: return itemsText<qint16>(name, items, count());
-    case ArgType::UInt16List: return itemsText<quint16>(name, items, count());
-    case ArgType::Int32List: return itemsText<qint32>(name, items, count());
-    case ArgType::UInt32List: return itemsText<quint32>(name, items, count());
-    case ArgType::Int64List: return itemsText<qint64>(name, items, count());
-    case ArgType::UInt64List: return itemsText<quint64>(name, items, count());
-    case ArgType::FloatList: return itemsText<float>(name, items, count());
-    case ArgType::DoubleList: return itemsText<double>(name, items, count());
-    case ArgType::ByteArray: return itemsText<qint8>(name, items, count());
+    case ArgType::Bool:
+        text += name;
+        text += p[1] ? QLatin1String(":true") : QLatin1String(":false");
+        return;
+    case ArgType::Int8: return appendScalar(text, name, at<qint8>(payload));
+    case ArgType::UInt8: return appendScalar(text, name, at<quint8>(payload));
+    case ArgType::Int16: return appendScalar(text, name, at<qint16>(payload));
+    case ArgType::UInt16: return appendScalar(text, name, at<quint16>(payload));
+    case ArgType::Int32: return appendScalar(text, name, at<qint32>(payload));
+    case ArgType::UInt32: return appendScalar(text, name, at<quint32>(payload));
+    case ArgType::Int64: return appendScalar(text, name, at<qint64>(payload));
+    case ArgType::UInt64: return appendScalar(text, name, at<quint64>(payload));
+    case ArgType::Float: return appendScalar(text, name, at<float>(payload));
+    case ArgType::Double: return appendScalar(text, name, at<double>(payload));
+    case ArgType::Int8List: return appendItems<qint8>(text, name, items, count());
+    case ArgType::UInt8List: return appendItems<quint8>(text, name, items, count());
+    case ArgType::Int16List: return appendItems<qint16>(text, name, items, count());
+    case ArgType::UInt16List: return appendItems<quint16>(text, name, items, count());
+    case ArgType::Int32List: return appendItems<qint32>(text, name, items, count());
+    case ArgType::UInt32List: return appendItems<quint32>(text, name, items, count());
+    case ArgType::Int64List: return appendItems<qint64>(text, name, items, count());
+    case ArgType::UInt64List: return appendItems<quint64>(text, name, items, count());
+    case ArgType::FloatList: return appendItems<float>(text, name, items, count());
+    case ArgType::DoubleList: return appendItems<double>(text, name, items, count());
+    case ArgType::ByteArray: return appendItems<qint8>(text, name, items, count());
     case ArgType::ArgList: {
         ArgList nested;
-        // Only fails beyond the nesting bound, for a list nested that deep by append.
+        // Fails only beyond the nesting bound, for a list nested that deep by append.
         if (!ArgList::fromByteArray(QByteArray::fromRawData(items, count()), &nested))
             break;
-        return nested.toString();
+        text += nested.toString();
+        return;
     }
-    case ArgType::String: return name + u'[' + QString::fromUtf8(items, count()) + u']';
+    case ArgType::String:
+        text += name;
+        text += u'[';
+        text += QString::fromUtf8(items, count());
+        text += u']';
+        return;
     case ArgType::StringList: {
-        QString text = name + u'[';
+        text += name;
+        text += u'[';
         const char* q = items;
         const qint32 n = count();
         for (qint32 i = 0; i < n; ++i) {
@@ -103,17 +132,16 @@ QString elementText(const char* p)
             text += QString::fromUtf8(q + 4, m);
             q += 4 + m;
         }
-        return text + u']';
+        text += u']';
+        return;
     }
     case ArgType::Point:
-    case ArgType::Size:
-        return name + u'[' + numberText(at<qint32>(payload)) + QLatin1String(", ") + numberText(at<qint32>(payload + 4)) + u']';
-    case ArgType::Rect:
-        return name + u'[' + numberText(at<qint32>(payload)) + QLatin1String(", ") + numberText(at<qint32>(payload + 4)) + QLatin1String(", ")
-            + numberText(at<qint32>(payload + 8)) + u'x' + numberText(at<qint32>(payload + 12)) + u']';
+    case ArgType::Size: return appendInts(text, name, payload, 2);
+    case ArgType::Rect: return appendInts(text, name, payload, 4);
     default: break;
     }
-    return name + QLatin1String(":?");
+    text += name;
+    text += QLatin1String(":?");
 }
 }
 
@@ -123,7 +151,8 @@ QString ArgList::toString() const
     for (qint64 i = 0; i < m_index.size(); ++i) {
         if (i > 0)
             text += QLatin1String(", ");
-        text += elementText(m_bytes.constData() + m_index[i]);
+        appendElement(text, m_bytes.constData() + m_index[i]);
     }
-    return text + u']';
+    text += u']';
+    return text;
 }

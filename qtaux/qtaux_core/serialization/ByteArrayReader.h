@@ -11,6 +11,8 @@ class ByteArrayReader
 {
 public:
     explicit ByteArrayReader(const QByteArray& array);
+    // A temporary would be gone before the first read.
+    ByteArrayReader(QByteArray&&) = delete;
 
     // Size minus position; never below 0.
     qint64 bytesAvailable() const;
