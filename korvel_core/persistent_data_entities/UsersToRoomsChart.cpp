@@ -11,6 +11,8 @@ namespace
 class ChecksumFeed
 {
 public:
+    ChecksumFeed() { m_buffer.reserve(BlockSize + 1024); }
+
     void appendInt8(qint8 value) { ByteArrayUtil::appendInt8(m_buffer, value); }
     void appendInt64(qint64 value) { ByteArrayUtil::appendInt64(m_buffer, value); }
     void appendByteArray(const QByteArray& bytes) { ByteArrayUtil::appendByteArray(m_buffer, bytes); }
@@ -42,7 +44,7 @@ private:
     void flush()
     {
         m_hash.addData(m_buffer);
-        m_buffer.clear();
+        m_buffer.truncate(0); // keeps the block allocated
     }
 
     QCryptographicHash m_hash{QCryptographicHash::Sha1};
@@ -69,10 +71,18 @@ QByteArray UsersToRoomsChart::checksum() const
     feed.appendInt64(m_targetUserId);
     feed.appendPairs(m_userIdToLastModifiedPairs);
     feed.appendPairs(m_roomIdToLastModifiedPairs);
+    // Most memberships carry equal properties (the defaults above all); comparing them costs far less
+    // than writing their bytes again.
+    UserToRoomRelationProperties lastProperties;
+    QByteArray lastPropertiesBytes = lastProperties.toByteArray();
     for (const UserToRoomRelation& relation : m_userToRoomRelations) {
+        if (!(relation.properties() == lastProperties)) {
+            lastProperties = relation.properties();
+            lastPropertiesBytes = lastProperties.toByteArray();
+        }
         feed.appendInt64(relation.userId());
         feed.appendInt64(relation.roomId());
-        feed.appendByteArray(relation.properties().toByteArray());
+        feed.appendByteArray(lastPropertiesBytes);
         feed.flushWhenFull();
     }
     return feed.result();
