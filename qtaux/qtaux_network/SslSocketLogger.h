@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QSslError>
+#include <QSslPreSharedKeyAuthenticator>
 
 class QSslPreSharedKeyAuthenticator;
 class QSslSocket;

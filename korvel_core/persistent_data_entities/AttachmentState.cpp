@@ -1,0 +1,3 @@
+#include "AttachmentState.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(AttachmentState, "Unexpected intValue:", AttachmentState::Initial)

@@ -1,0 +1,3 @@
+#include "LocalDataItemDataType.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(LocalDataItemDataType, "Unexpected value:", LocalDataItemDataType::Undefined)

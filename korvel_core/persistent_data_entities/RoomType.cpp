@@ -1,0 +1,3 @@
+#include "RoomType.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(RoomType, "Unexpected value:", RoomType::Private)

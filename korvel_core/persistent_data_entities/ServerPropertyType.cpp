@@ -1,0 +1,3 @@
+#include "ServerPropertyType.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(ServerPropertyType, "Unexpected value:", ServerPropertyType::Undefined)

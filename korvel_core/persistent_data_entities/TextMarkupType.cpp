@@ -1,0 +1,3 @@
+#include "TextMarkupType.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(TextMarkupType, "Unexpected value:", TextMarkupType::TextPlain)

@@ -1,0 +1,3 @@
+#include "TextMessagePriority.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(TextMessagePriority, "Unexpected value:", TextMessagePriority::Normal)

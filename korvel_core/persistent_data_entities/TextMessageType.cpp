@@ -1,0 +1,3 @@
+#include "TextMessageType.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(TextMessageType, "Unexpected value:", TextMessageType::Regular)
