@@ -1,0 +1,70 @@
+#pragma once
+
+// The seven server-wide abilities of a user, one PermissionState each. The same type serves every
+// layer: the server's basic set, a user's personal set, and the effective set merged from them.
+// A plain value; any thread. A default set is all Inherited.
+//
+// Byte form: see PermissionStates.h (keys 1 to 7). An older form, an ArgList of two Bools
+// (canCreatePrivateRoom, canCreatePublicRoom; the other five Granted), is still read.
+
+#include <persistent_data_entities/PermissionStates.h>
+
+#include <QList>
+
+#include <concepts>
+
+#define KORVEL_GLOBAL_PERMISSIONS_FIELDS(X)                                                        \
+    X(1, canCreatePrivateRoom, CanCreatePrivateRoom)                                              \
+    X(2, canCreatePublicRoom, CanCreatePublicRoom)                                                \
+    X(3, canSeeOtherUsersPropertiesPersonalDetails, CanSeeOtherUsersPropertiesPersonalDetails)    \
+    X(4, canChangePassword, CanChangePassword)                                                    \
+    X(5, uiCanSeeTaskBoard, UiCanSeeTaskBoard)                                                    \
+    X(6, uiCanSeeMeetingBoard, UiCanSeeMeetingBoard)                                              \
+    X(7, canRenewWebApiAccessToken, CanRenewWebApiAccessToken)
+
+class GlobalPermissions
+{
+public:
+    static constexpr int kCount = 7;
+    using States = PermissionStates<kCount>;
+
+    GlobalPermissions() = default;
+    // The seven states in field order.
+    template <typename... S>
+        requires(sizeof...(S) == kCount && (std::convertible_to<S, PermissionState> && ...))
+    GlobalPermissions(const S&... states) : m_states({PermissionState(states)...})
+    {
+    }
+
+    KORVEL_GLOBAL_PERMISSIONS_FIELDS(KORVEL_PERMISSION_ACCESSORS)
+
+    // By key, 1 to kCount, in field order.
+    const PermissionState& state(int key) const { return m_states.at(key); }
+    void setState(int key, const PermissionState& state) { m_states.set(key, state); }
+
+    static const GlobalPermissions& allDenied();
+    static const GlobalPermissions& allGranted();
+
+    // All Inherited when the bytes are neither form.
+    static GlobalPermissions fromByteArray(const QByteArray& bytes);
+    // False (logged), leaving `*out` untouched, when the bytes are neither form.
+    static bool fromByteArray(const QByteArray& bytes, GlobalPermissions* out);
+    QByteArray toByteArray() const;
+
+    // Per permission, the state of the last layer that is not Inherited; Inherited when none is.
+    static GlobalPermissions merge(const QList<GlobalPermissions>& layers);
+
+    // The server-wide basic set from its stored bytes: laid over allGranted, so what is stored as
+    // Inherited is Granted. Bytes that do not parse give allDenied, logged: a damaged set must
+    // not grant what it may have denied. (With nothing stored at all, the basic set is allGranted.)
+    static GlobalPermissions basicFromByteArray(const QByteArray& storedBytes);
+
+    QString toString() const;
+
+    friend bool operator==(const GlobalPermissions& a, const GlobalPermissions& b) = default;
+
+private:
+    explicit GlobalPermissions(const States& states) : m_states(states) {}
+
+    States m_states;
+};
