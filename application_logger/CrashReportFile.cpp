@@ -15,6 +15,8 @@ namespace application_logger_impl
 namespace
 {
 std::atomic<QString*> preparedPlatform{nullptr};
+// Held open from startup and given up for the report when the process has run out of descriptors.
+std::atomic<int> reserveDescriptor{-1};
 
 QString platformName()
 {
@@ -47,14 +49,25 @@ void CrashReportFile::prepare()
     // Kept to process exit: the crash path may read it at any time.
     auto* name = new QString(QSysInfo::prettyProductName());
     QString* expected = nullptr;
-    if (!preparedPlatform.compare_exchange_strong(expected, name))
+    if (!preparedPlatform.compare_exchange_strong(expected, name)) {
         delete name;
+        return;
+    }
+    reserveDescriptor.store(::open("/dev/null", O_RDONLY | O_CLOEXEC));
 }
 
 bool CrashReportFile::write(const QString& path, const QString& crashText)
 {
     const QByteArray nativePath = QFile::encodeName(path);
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(nativePath.constData(), kFlags, 0600);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+        const int reserve = reserveDescriptor.exchange(-1);
+        if (reserve >= 0) {
+            ::close(reserve);
+            fd = ::open(nativePath.constData(), kFlags, 0600);
+        }
+    }
     if (fd < 0)
         return false;
 
@@ -68,7 +81,6 @@ bool CrashReportFile::write(const QString& path, const QString& crashText)
     report += crashText;
 
     const bool ok = writeAll(fd, report.toUtf8());
-    ::fsync(fd);
     ::close(fd);
     return ok;
 }

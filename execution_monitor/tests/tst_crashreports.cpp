@@ -78,6 +78,8 @@ private Q_SLOTS:
         QTest::newRow("stack overflow in a monitored thread")
             << "stack-overflow" << SIGSEGV << "The thread used up its stack." << "MonitoredThread"
             << "crashByStackOverflow(int)";
+        QTest::newRow("out of file descriptors") << "descriptors-exhausted" << SIGSEGV << access << "Main Thread"
+                                                 << "crashByNullPointerWrite(int*)";
         QTest::newRow("abort") << "abort" << SIGABRT << "Unknown exception." << "Main Thread" << "crashByAbort()";
         QTest::newRow("simulated in the current thread")
             << "simulate" << SIGSEGV << access << "Main Thread" << "ExecutionMonitor::simulateCrashInCurrentThread()";
@@ -117,8 +119,11 @@ private Q_SLOTS:
                                         [&](const QString& line) { return line.contains(ours); });
         QVERIFY2(frame != frames.end(), qPrintable(report));
 #ifdef CRASH_CHILD_HAS_LINES
-        static const QRegularExpression withLine(QStringLiteral(", line: [1-9][0-9]*$"));
-        QVERIFY2(withLine.match(*frame).hasMatch(), qPrintable(*frame));
+        // Without descriptors the debug information cannot be read; names still come from the loader.
+        if (kind != QStringLiteral("descriptors-exhausted")) {
+            static const QRegularExpression withLine(QStringLiteral(", line: [1-9][0-9]*$"));
+            QVERIFY2(withLine.match(*frame).hasMatch(), qPrintable(*frame));
+        }
 #endif
         // The crash reached the log too, as one line.
         QVERIFY2(result.output.contains(QStringLiteral("CRITICAL CoreCrashReporter::onCrashReport:")),
@@ -148,39 +153,36 @@ private Q_SLOTS:
             QCOMPARE(frames.size(), 150);
     }
 
-    void threadWithoutMonitorGetsTheDefaultAction()
+    void diesBySignalWithoutReport_data()
     {
-        QTemporaryDir home;
-        const ChildResult result = runChild(QStringLiteral("unmonitored"), home);
-        QCOMPARE(result.status, QProcess::CrashExit);
-        QCOMPARE(result.exitCode, SIGSEGV);
-        QVERIFY(result.reports.isEmpty());
-        QVERIFY2(!result.output.contains(QStringLiteral("Unable to continue")), qPrintable(result.output));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expectedOutput");
+        QTest::addColumn<QString>("forbiddenOutput");
+        // The handlers are in place (the main thread is monitored), yet the fault takes its default course.
+        QTest::newRow("thread without a monitor") << "unmonitored" << QString() << "Unable to continue";
+        // The text is logged, quoted by the debug stream with its line breaks escaped: one log line.
+        QTest::newRow("no crash handler")
+            << "no-handler"
+            << " - \"Unable to continue because of a hardware or system error:\\n\\n\"The thread tried" << QString();
+        // The crash message re-enters Qt's logging, which sends it to its standard-error fallback.
+        QTest::newRow("fault inside the logger")
+            << "fault-in-log-receiver" << "Unable to continue because of a hardware or system error:" << QString();
     }
 
-    void withoutHandlerTheTextIsOnlyLogged()
+    void diesBySignalWithoutReport()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, expectedOutput);
+        QFETCH(QString, forbiddenOutput);
         QTemporaryDir home;
-        const ChildResult result = runChild(QStringLiteral("no-handler"), home);
+        const ChildResult result = runChild(kind, home);
         QCOMPARE(result.status, QProcess::CrashExit);
         QCOMPARE(result.exitCode, SIGSEGV);
         QVERIFY(result.reports.isEmpty());
-        // Quoted by the debug stream, its line breaks escaped: one log line.
-        QVERIFY2(result.output.contains(QStringLiteral(
-                     " - \"Unable to continue because of a hardware or system error:\\n\\n\"The thread tried")),
-                 qPrintable(result.output));
-    }
-
-    void faultInsideTheLoggerStillEndsTheProcess()
-    {
-        QTemporaryDir home;
-        const ChildResult result = runChild(QStringLiteral("fault-in-log-receiver"), home);
-        QCOMPARE(result.status, QProcess::CrashExit);
-        QCOMPARE(result.exitCode, SIGSEGV);
-        // The crash message re-enters Qt's logging and goes to its standard-error fallback.
-        QVERIFY(result.reports.isEmpty());
-        QVERIFY2(result.output.contains(QStringLiteral("Unable to continue because of a hardware or system error:")),
-                 qPrintable(result.output));
+        if (!expectedOutput.isEmpty())
+            QVERIFY2(result.output.contains(expectedOutput), qPrintable(result.output));
+        if (!forbiddenOutput.isEmpty())
+            QVERIFY2(!result.output.contains(forbiddenOutput), qPrintable(result.output));
     }
 };
 

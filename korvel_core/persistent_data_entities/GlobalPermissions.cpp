@@ -1,7 +1,6 @@
 #include "GlobalPermissions.h"
 
 #include <persistent_data_entities/GlobalPermissionsChain.h>
-#include <qtaux_core/prime/ToStringBuilder.h>
 #include <qtaux_core/serialization/ArgList.h>
 
 namespace
@@ -26,40 +25,16 @@ bool readTwoSwitchForm(const QByteArray& bytes, GlobalPermissions* out)
 }
 }
 
-const GlobalPermissions& GlobalPermissions::allDenied()
-{
-    static const GlobalPermissions set(States(PermissionState::Denied));
-    return set;
-}
-
-const GlobalPermissions& GlobalPermissions::allGranted()
-{
-    static const GlobalPermissions set(States(PermissionState::Granted));
-    return set;
-}
-
-GlobalPermissions GlobalPermissions::fromByteArray(const QByteArray& bytes)
-{
-    GlobalPermissions set;
-    fromByteArray(bytes, &set);
-    return set;
-}
-
 bool GlobalPermissions::fromByteArray(const QByteArray& bytes, GlobalPermissions* out)
 {
     // An ArgMap starts with an Int16 key, never a Bool, so the two forms cannot be confused.
     if (readTwoSwitchForm(bytes, out))
         return true;
-    if (!States::fromArgMapBytes(bytes, &out->m_states)) {
+    if (!readArgMap(bytes, out)) {
         qCritical() << "ArgMap::fromByteArray failed";
         return false;
     }
     return true;
-}
-
-QByteArray GlobalPermissions::toByteArray() const
-{
-    return m_states.toByteArray();
 }
 
 GlobalPermissions GlobalPermissions::merge(const QList<GlobalPermissions>& layers)
@@ -82,8 +57,5 @@ GlobalPermissions GlobalPermissions::basicFromByteArray(const QByteArray& stored
 
 QString GlobalPermissions::toString() const
 {
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    for (int key = 1; key <= kCount; ++key)
-        builder.add(QStringLiteral("m_%1.name()").arg(QLatin1StringView(kFieldNames[key - 1])), state(key).name());
-    return builder.toString();
+    return debugText(KORVEL_SHORT_CLASS_NAME, kFieldNames, ".name()", true);
 }

@@ -4,10 +4,10 @@
 // layer: the server's basic set, a user's personal set, and the effective set merged from them.
 // A plain value; any thread. A default set is all Inherited.
 //
-// Byte form: see PermissionStates.h (keys 1 to 7). An older form, an ArgList of two Bools
+// Byte form: see PermissionSet.h (keys 1 to 7). An older form, an ArgList of two Bools
 // (canCreatePrivateRoom, canCreatePublicRoom; the other five Granted), is still read.
 
-#include <persistent_data_entities/PermissionStates.h>
+#include <persistent_data_entities/PermissionSet.h>
 
 #include <QList>
 
@@ -22,34 +22,23 @@
     X(6, uiCanSeeMeetingBoard, UiCanSeeMeetingBoard)                                              \
     X(7, canRenewWebApiAccessToken, CanRenewWebApiAccessToken)
 
-class GlobalPermissions
+class GlobalPermissions : public PermissionSet<GlobalPermissions, 7>
 {
 public:
-    static constexpr int kCount = 7;
-    using States = PermissionStates<kCount>;
-
     GlobalPermissions() = default;
     // The seven states in field order.
     template <typename... S>
         requires(sizeof...(S) == kCount && (std::convertible_to<S, PermissionState> && ...))
-    GlobalPermissions(const S&... states) : m_states({PermissionState(states)...})
+    GlobalPermissions(const S&... states) : PermissionSet({PermissionState(states)...})
     {
     }
 
     KORVEL_GLOBAL_PERMISSIONS_FIELDS(KORVEL_PERMISSION_ACCESSORS)
 
-    // By key, 1 to kCount, in field order.
-    const PermissionState& state(int key) const { return m_states.at(key); }
-    void setState(int key, const PermissionState& state) { m_states.set(key, state); }
-
-    static const GlobalPermissions& allDenied();
-    static const GlobalPermissions& allGranted();
-
     // All Inherited when the bytes are neither form.
-    static GlobalPermissions fromByteArray(const QByteArray& bytes);
+    using PermissionSet::fromByteArray;
     // False (logged), leaving `*out` untouched, when the bytes are neither form.
     static bool fromByteArray(const QByteArray& bytes, GlobalPermissions* out);
-    QByteArray toByteArray() const;
 
     // Per permission, the state of the last layer that is not Inherited; Inherited when none is.
     static GlobalPermissions merge(const QList<GlobalPermissions>& layers);
@@ -60,11 +49,4 @@ public:
     static GlobalPermissions basicFromByteArray(const QByteArray& storedBytes);
 
     QString toString() const;
-
-    friend bool operator==(const GlobalPermissions& a, const GlobalPermissions& b) = default;
-
-private:
-    explicit GlobalPermissions(const States& states) : m_states(states) {}
-
-    States m_states;
 };

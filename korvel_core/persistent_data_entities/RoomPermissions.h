@@ -5,9 +5,9 @@
 // personal set, and the effective set merged from them. A plain value; any thread. A default set
 // is all Inherited.
 //
-// Byte form: see PermissionStates.h (keys 1 to 24).
+// Byte form: see PermissionSet.h (keys 1 to 24).
 
-#include <persistent_data_entities/PermissionStates.h>
+#include <persistent_data_entities/PermissionSet.h>
 
 #include <QList>
 
@@ -40,11 +40,9 @@
     X(23, canCreateIssues, CanCreateIssues)                                                                        \
     X(24, canCreateMeetings, CanCreateMeetings)
 
-class RoomPermissions
+class RoomPermissions : public PermissionSet<RoomPermissions, 24>
 {
 public:
-    static constexpr int kCount = 24;
-    using States = PermissionStates<kCount>;
     // A layer of a merge: the set, and whether the layer may only restrict (deny or inherit).
     using Layer = std::pair<RoomPermissions, bool>;
 
@@ -52,7 +50,7 @@ public:
     // The 24 states in field order.
     template <typename... S>
         requires(sizeof...(S) == kCount && (std::convertible_to<S, PermissionState> && ...))
-    RoomPermissions(const S&... states) : m_states({PermissionState(states)...})
+    RoomPermissions(const S&... states) : PermissionSet({PermissionState(states)...})
     {
     }
 
@@ -70,18 +68,10 @@ public:
     }
     const PermissionState& canSendFilesIntoRoom(bool inDiscussion) const { return state(inDiscussion ? 8 : 7); }
 
-    // By key, 1 to kCount, in field order.
-    const PermissionState& state(int key) const { return m_states.at(key); }
-    void setState(int key, const PermissionState& state) { m_states.set(key, state); }
-
-    static const RoomPermissions& allDenied();
-    static const RoomPermissions& allGranted();
-
     // All Inherited when the bytes are no ArgMap.
-    static RoomPermissions fromByteArray(const QByteArray& bytes);
+    using PermissionSet::fromByteArray;
     // False (logged), leaving `*out` untouched, when the bytes are no ArgMap.
     static bool fromByteArray(const QByteArray& bytes, RoomPermissions* out);
-    QByteArray toByteArray() const;
 
     // Per permission, the layers resolved by RoomPermissionsChain: with no restricting layer, the
     // state of the last layer that is not Inherited; Inherited when none is.
@@ -94,11 +84,4 @@ public:
 
     // Each state shows as its number.
     QString toString() const;
-
-    friend bool operator==(const RoomPermissions& a, const RoomPermissions& b) = default;
-
-private:
-    explicit RoomPermissions(const States& states) : m_states(states) {}
-
-    States m_states;
 };

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <thread>
 
@@ -66,6 +67,13 @@ int run(const QByteArray& kind, QCoreApplication& app)
         worker->moveToThread(thread);
         QMetaObject::invokeMethod(worker, [] { std::printf("%d\n", crashByStackOverflow(runtimeZero())); });
         return app.exec();
+    }
+    if (kind == "descriptors-exhausted") {
+        const rlimit few{64, 64};
+        setrlimit(RLIMIT_NOFILE, &few);
+        while (::open("/dev/null", O_RDONLY) >= 0) {
+        }
+        return ExecutionMonitor::execute([] { crashByNullPointerWrite(runtimeNull()); });
     }
     if (kind == "unmonitored") {
         // The handlers are installed by the main thread's execute; the other thread has no monitor.

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(worker.wait(5000));
         QCOMPARE(firedOn, &worker);
         QVERIFY(workerContext != mainContext);
-        QVERIFY(contextGone);
+        QTRY_VERIFY(contextGone); // thread-local destructors may run just after wait() returns
     }
 
     void realClock()
