@@ -1,0 +1,47 @@
+#include <persistent_data_entities/RoomSet.h>
+
+#include <persistent_data_entities/EntitySetUtil.h>
+#include <qtaux_core/prime/ToStringBuilder.h>
+
+namespace
+{
+qint64 keyOf(const Room& room)
+{
+    return room.roomId();
+}
+}
+
+RoomSet::RoomSet(const QList<Room>& rooms) : m_list(rooms)
+{
+    EntitySetUtil::normalize(m_list, keyOf);
+}
+
+Room RoomSet::findByRoomId(qint64 roomId) const
+{
+    return EntitySetUtil::find(m_list, keyOf, roomId);
+}
+
+void RoomSet::insertOrReplace(const Room& room)
+{
+    EntitySetUtil::insertOrReplace(m_list, keyOf, room);
+}
+
+void RoomSet::removeByRoomId(qint64 roomId)
+{
+    EntitySetUtil::remove(m_list, keyOf, roomId);
+}
+
+FlatSet<qint64> RoomSet::roomIds() const
+{
+    return EntitySetUtil::ids(m_list, keyOf);
+}
+
+RoomSet RoomSet::roomsByRoomIds(const FlatSet<qint64>& roomIds) const
+{
+    return RoomSet(EntitySetUtil::withIdsIn(m_list, keyOf, roomIds));
+}
+
+QString RoomSet::toString() const
+{
+    return EntitySetUtil::toString(KORVEL_SHORT_CLASS_NAME, m_list, [](const Room& room) { return room.toString(); });
+}
