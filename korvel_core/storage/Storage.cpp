@@ -1,0 +1,5 @@
+#include <storage/Storage.h>
+
+Storage::Storage(QObject* parent) : QObject(parent)
+{
+}

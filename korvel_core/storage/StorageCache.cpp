@@ -1,0 +1,5 @@
+#include <storage/StorageCache.h>
+
+StorageCache::StorageCache(QObject* parent) : Storage(parent)
+{
+}

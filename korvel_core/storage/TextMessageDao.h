@@ -1,0 +1,68 @@
+#pragma once
+
+// Text messages: the rows of every room's history, with their read state and the derived
+// per-room views (last-modified maps, summary checksums, discussion and issue charts, unread
+// summaries). Implemented by the SQL storage and again by its cache; main thread only. Database
+// failures throw StorageException; absence is never an error.
+
+#include <persistent_data_entities/FlatSet.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class DiscussionChart;
+class EntityIdRange;
+class EntityIdToLastModifiedMap;
+class IssueChart;
+class IssueFilter;
+class TextMessage;
+class TextMessageSet;
+class TextMessageType;
+class TimeRange;
+class UnreadTextMessagesSummary;
+
+class TextMessageDao
+{
+public:
+    virtual ~TextMessageDao() = default;
+
+    virtual qint64 nextTextMessageId() = 0;
+    virtual void insertTextMessage(const TextMessage& textMessage) = 0;
+    virtual void updateTextMessage(const TextMessage& textMessage) = 0;
+    virtual void deleteTextMessageByTextMessageId(qint64 textMessageId) = 0;
+    virtual void deleteTextMessagesByUserId(qint64 userId) = 0;
+    virtual void deleteTextMessagesByRoomId(qint64 roomId) = 0;
+    virtual void deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 roomId, const EntityIdRange& range) = 0;
+    virtual TextMessage findTextMessageByTextMessageId(qint64 textMessageId) = 0;
+    virtual TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
+    virtual TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) = 0;
+    virtual TextMessageSet selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64>& roomIds,
+                                                                         const TextMessageType& textMessageType) = 0;
+    virtual IssueChart issueChart(const IssueFilter& issueFilter) = 0;
+    virtual FlatSet<qint64> selectAllTextMessageIds() = 0;
+    virtual FlatSet<qint64> selectTextMessageIdsByUserId(qint64 userId) = 0;
+    virtual FlatSet<qint64> selectTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
+    virtual TextMessageSet selectTextMessagesByTextMessageIds(const FlatSet<qint64>& textMessageIds) = 0;
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) = 0;
+    virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId, const EntityIdRange& range) = 0;
+    // SHA-1 over the pages of the room's id-to-last-modified map cut into pages of that size.
+    virtual QByteArray textMessageSummaryChecksumByRoomId(qint64 roomId, int textMessagesPerPage) = 0;
+    virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 greaterThanTextMessageId,
+                                                          int limit) = 0;
+    virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                            qint64 boundaryTextMessageId, int limit) = 0;
+    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                        qint64 boundaryTextMessageId, int limit) = 0;
+    virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
+    virtual void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds, qint64 userId,
+                                                              qint64 readUtcMillis) = 0;
+    // The ids stamped.
+    virtual FlatSet<qint64> setReadTimestampsForUnreadTextMessagesInRoom(qint64 roomId, qint64 userId,
+                                                                         qint64 readUtcMillis) = 0;
+    virtual FlatSet<qint64> selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId) = 0;
+    virtual DiscussionChart discussionChartByRoomId(qint64 roomId) = 0;
+    virtual qint64 textMessageCount() = 0;
+    // The null range when no top-level message of the room was created in the time range.
+    virtual EntityIdRange topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(qint64 roomId,
+                                                                                const TimeRange& createdTimeRange) = 0;
+};

@@ -1,0 +1,167 @@
+#include <storage_impl/StorageImpl.h>
+
+#include <storage_impl/impl/DaoImplNeeds.h>
+#include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/PreparedQueryPool.h>
+#include <storage_impl/impl/SqlError.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace
+{
+constexpr QFile::Permissions FolderPermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions FilePermissions = QFile::ReadOwner | QFile::WriteOwner;
+}
+
+StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
+    : Storage(parent), m_database(std::make_unique<QSqlDatabase>())
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    m_isWidgetApplication = application && application->inherits("QApplication");
+    if (databaseFilePathName.isEmpty())
+        KORVEL_STORAGE_THROW_SILENTLY(QStringLiteral("The databaseFilePathName is empty."));
+    m_databaseFilePathName = databaseFilePathName;
+    const QString folder = QFileInfo(databaseFilePathName).absolutePath();
+    if (!createFolder(folder))
+        KORVEL_STORAGE_THROW_SILENTLY(QStringLiteral("Cannot create folder: ") + folder);
+    try {
+        // SQLite would create the file with the process umask, and its journal copies the file's
+        // mode; the database holds secrets, so a new file is made owner-only first.
+        if (!QFileInfo::exists(m_databaseFilePathName)) {
+            QFile file(m_databaseFilePathName);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, FilePermissions))
+                file.close();
+        }
+        *m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_databaseFilePathName);
+        m_isConnectionAdded = true;
+        m_database->setDatabaseName(m_databaseFilePathName);
+        if (!m_database->open())
+            KORVEL_STORAGE_THROW_SILENTLY(QStringLiteral("Cannot open database: ") + m_databaseFilePathName);
+        {
+            QSqlQuery query(*m_database);
+            query.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            KORVEL_STORAGE_CHECK(query);
+        }
+        if (m_isWidgetApplication) {
+            QSqlQuery query(*m_database);
+            query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            KORVEL_STORAGE_CHECK(query);
+        }
+        m_preparedQueryPool = std::make_unique<storage_impl::PreparedQueryPool>(m_database.get());
+        m_entityIdCounterDao = std::make_unique<storage_impl::EntityIdCounterDaoImpl>(m_preparedQueryPool.get());
+        m_daoImplNeeds =
+            std::make_unique<storage_impl::DaoImplNeeds>(m_preparedQueryPool.get(), m_entityIdCounterDao.get());
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+StorageImpl::~StorageImpl()
+{
+    close();
+}
+
+void StorageImpl::close()
+{
+    m_entityIdCounterDao.reset();
+    m_daoImplNeeds.reset();
+    // Commits the open batch transaction, then finalises the pooled statements.
+    m_preparedQueryPool.reset();
+    if (m_isWidgetApplication && m_database && m_database->isOpen()) {
+        QSqlQuery query(*m_database);
+        query.exec(QStringLiteral("PRAGMA wal_checkpoint(3)"));
+    }
+    m_database.reset();
+    if (m_isConnectionAdded) {
+        QSqlDatabase::removeDatabase(m_databaseFilePathName);
+        m_isConnectionAdded = false;
+    }
+}
+
+bool StorageImpl::createFolder(const QString& folder)
+{
+    // Each missing level is made owner-only; levels that exist keep their modes.
+    QStringList missing;
+    QString path = QDir::cleanPath(folder);
+    while (!QFileInfo(path).isDir()) {
+        if (QFileInfo::exists(path))
+            return false; // a file stands where a folder must be
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            return false;
+        path = parent;
+    }
+    const QDir root;
+    for (const QString& level : std::as_const(missing)) {
+        if (!root.mkdir(level, FolderPermissions) && !QFileInfo(level).isDir())
+            return false;
+    }
+    return true;
+}
+
+UserDao* StorageImpl::userDao()
+{
+    return nullptr;
+}
+
+UserPictureDao* StorageImpl::userPictureDao()
+{
+    return nullptr;
+}
+
+RoomDao* StorageImpl::roomDao()
+{
+    return nullptr;
+}
+
+UserToRoomRelationDao* StorageImpl::userToRoomRelationDao()
+{
+    return nullptr;
+}
+
+TextMessageDao* StorageImpl::textMessageDao()
+{
+    return nullptr;
+}
+
+AttachmentDao* StorageImpl::attachmentDao()
+{
+    return nullptr;
+}
+
+AttachmentUploadTaskDao* StorageImpl::attachmentUploadTaskDao()
+{
+    return nullptr;
+}
+
+AttachmentDownloadTaskDao* StorageImpl::attachmentDownloadTaskDao()
+{
+    return nullptr;
+}
+
+LocalDataItemDao* StorageImpl::localDataItemDao()
+{
+    return nullptr;
+}
+
+ServerPropertyDao* StorageImpl::serverPropertyDao()
+{
+    return nullptr;
+}
+
+UserSessionSnapshotDao* StorageImpl::userSessionSnapshotDao()
+{
+    return nullptr;
+}
+
+const QString& StorageImpl::databaseFilePathName() const
+{
+    return m_databaseFilePathName;
+}

@@ -1,0 +1,272 @@
+// The storage core on its own: the prepared-query pool, the per-turn batch transaction with the
+// event savepoints, and the id counter, over a real SQLite file.
+
+#include "StorageTestSupport.h"
+
+#include <storage_impl/impl/DaoImplNeeds.h>
+#include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/PreparedQueryPool.h>
+#include <storage_impl/impl/SqlError.h>
+#include <storage_impl/impl/TransactionAutomator.h>
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace storage_impl;
+using storage_test::OtherConnection;
+using storage_test::SqlStatementLog;
+
+namespace
+{
+const char* const InsertNote = "INSERT INTO NOTE (NOTE_ID, TEXT) VALUES (?, ?)";
+const char* const SelectNotes = "SELECT NOTE_ID FROM NOTE ORDER BY NOTE_ID ASC";
+}
+
+class tst_StorageCore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QSqlDatabase m_connection;
+    std::unique_ptr<PreparedQueryPool> m_pool;
+    std::unique_ptr<EntityIdCounterDaoImpl> m_counter;
+    std::unique_ptr<DaoImplNeeds> m_needs;
+
+    void insertNote(qint64 id, const QString& text)
+    {
+        QSqlQuery* query = m_needs->preparedQuery(InsertNote);
+        query->bindValue(0, id);
+        query->bindValue(1, text);
+        query->exec();
+        if (query->lastError().isValid())
+            throw StorageException("test", query->lastError().text());
+    }
+
+    QList<qint64> notes()
+    {
+        QSqlQuery* query = m_needs->preparedQuery(SelectNotes);
+        query->exec();
+        QList<qint64> ids;
+        while (query->next())
+            ids.append(query->value(0).toLongLong());
+        query->finish();
+        return ids;
+    }
+
+    TransactionAutomator* automator() { return m_pool->transactionAutomator(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QString("core_%1.db").arg(QTest::currentTestFunction()) +
+                                QString(QTest::currentDataTag()).remove(' '));
+        m_connection = QSqlDatabase::addDatabase("QSQLITE", m_path);
+        m_connection.setDatabaseName(m_path);
+        QVERIFY(m_connection.open());
+        QSqlQuery(m_connection).exec("PRAGMA foreign_keys = ON");
+        m_pool = std::make_unique<PreparedQueryPool>(&m_connection);
+        m_counter = std::make_unique<EntityIdCounterDaoImpl>(m_pool.get());
+        m_needs = std::make_unique<DaoImplNeeds>(m_pool.get(), m_counter.get());
+        m_needs->execSqlQuery("CREATE TABLE IF NOT EXISTS NOTE (NOTE_ID INTEGER PRIMARY KEY, TEXT TEXT NOT NULL)");
+    }
+
+    void cleanup()
+    {
+        m_needs.reset();
+        m_counter.reset();
+        m_pool.reset();
+        m_connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_path);
+    }
+
+    void idCountersStartAtOnePerKind()
+    {
+        QCOMPARE(m_counter->nextEntityId(EntityType::User), 1);
+        OtherConnection other(m_path);
+        storage_test::runEventLoopTurn();
+        QCOMPARE(other.rows("SELECT * FROM ID_COUNTER"), (QList<QStringList>{{"1", "2"}}));
+        QCOMPARE(m_counter->nextEntityId(EntityType::User), 2);
+        QCOMPARE(m_counter->nextEntityId(EntityType::Room), 1);
+        QCOMPARE(m_counter->nextEntityId(EntityType::LocalDataItem), 1);
+        QCOMPARE(m_counter->nextEntityId(EntityType::User), 3);
+        storage_test::runEventLoopTurn();
+        QCOMPARE(other.rows("SELECT * FROM ID_COUNTER ORDER BY ENTITY_TYPE"),
+                 (QList<QStringList>{{"1", "4"}, {"2", "2"}, {"6", "2"}}));
+    }
+
+    void oneTransactionPerTurn()
+    {
+        SqlStatementLog log(m_path);
+        OtherConnection other(m_path);
+        QCOMPARE(notes(), QList<qint64>{});
+        QCOMPARE(log.count("BEGIN TRANSACTION"), 0); // a pooled read opens none
+        insertNote(1, "a");
+        insertNote(2, "b");
+        m_counter->nextEntityId(EntityType::TextMessage);
+        QCOMPARE(log.count("BEGIN TRANSACTION"), 1);
+        QCOMPARE(log.count("COMMIT"), 0);
+        QCOMPARE(notes(), (QList<qint64>{1, 2})); // the connection reads its own open writes
+        QCOMPARE(other.count("NOTE"), 0);          // nobody else does before the commit
+        storage_test::runEventLoopTurn();
+        QCOMPARE(log.count("COMMIT"), 1);
+        QCOMPARE(other.count("NOTE"), 2);
+
+        insertNote(3, "c");
+        storage_test::runEventLoopTurn();
+        QCOMPARE(log.count("BEGIN TRANSACTION"), 2);
+        QCOMPARE(log.count("COMMIT"), 2);
+        storage_test::runEventLoopTurn(); // an idle turn commits nothing
+        QCOMPARE(log.count("COMMIT"), 2);
+        QCOMPARE(m_needs->preparedQuery(InsertNote), m_needs->preparedQuery(InsertNote)); // prepared once
+    }
+
+    void poolDestructionCommits()
+    {
+        insertNote(1, "a");
+        QVERIFY(automator()->isTransactionOpen());
+        cleanup();
+        OtherConnection other(m_path);
+        QCOMPARE(other.count("NOTE"), 1);
+        init();
+    }
+
+    void failedWriteKeepsEarlierWritesOutsideEventScopes()
+    {
+        insertNote(1, "a");
+        QVERIFY_THROWS_EXCEPTION(StorageException, insertNote(1, "duplicate"));
+        insertNote(2, "b");
+        storage_test::runEventLoopTurn();
+        QCOMPARE(OtherConnection(m_path).count("NOTE"), 2);
+    }
+
+    void prepareFailure()
+    {
+        static const char* const broken = "SELEC NOTE_ID FROM NOTE";
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^\"QSqlQuery::prepare\\(\\) failed; "));
+        try {
+            m_needs->preparedQuery(broken);
+            QFAIL("no exception");
+        } catch (const StorageException& exception) {
+            QCOMPARE(exception.what(),
+                     QString("QSqlQuery::prepare() failed; SQL statement syntax error; Unable to execute statement; "
+                             "near \"SELEC\": syntax error; near \"SELEC\": syntax error Unable to execute statement; ") +
+                         broken);
+            QVERIFY(exception.where().startsWith("storage_impl::PreparedQueryPool::preparedQuery:"));
+        }
+    }
+
+    void failedStatementText()
+    {
+        insertNote(1, "a");
+        QSqlQuery* query = m_needs->preparedQuery(InsertNote);
+        query->bindValue(0, 1);
+        query->bindValue(1, "again");
+        query->exec();
+        QCOMPARE(sqlErrorToString(query->lastError()),
+                 QString("Connection error; Unable to fetch row; UNIQUE constraint failed: NOTE.NOTE_ID; "
+                         "UNIQUE constraint failed: NOTE.NOTE_ID Unable to fetch row"));
+    }
+
+    void failedCommitIsRolledBack()
+    {
+        m_needs->execSqlQuery("CREATE TABLE IF NOT EXISTS CHILD (NOTE_ID INTEGER REFERENCES NOTE (NOTE_ID))");
+        insertNote(1, "kept until the commit fails");
+        // Deferred foreign keys are checked at COMMIT, which then fails and leaves the
+        // transaction open unless it is rolled back.
+        m_needs->execSqlQuery("PRAGMA defer_foreign_keys = ON");
+        m_needs->ensureTransaction();
+        m_needs->execSqlQuery("INSERT INTO CHILD VALUES (99)");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("FOREIGN KEY constraint failed"));
+        QTest::ignoreMessage(QtCriticalMsg, "The writes of the failed transaction are rolled back.");
+        storage_test::runEventLoopTurn();
+        QVERIFY(!automator()->isTransactionOpen());
+
+        insertNote(2, "next turn");
+        storage_test::runEventLoopTurn();
+        OtherConnection other(m_path);
+        QCOMPARE(other.rows("SELECT NOTE_ID FROM NOTE"), (QList<QStringList>{{"2"}}));
+        QCOMPARE(other.count("CHILD"), 0);
+    }
+
+    void eventScopes_data()
+    {
+        QTest::addColumn<bool>("rollBack");
+        QTest::addColumn<QList<qint64>>("committed");
+        QTest::newRow("released") << false << QList<qint64>{1, 2, 3, 4};
+        QTest::newRow("rolled back") << true << QList<qint64>{1, 4};
+    }
+    void eventScopes()
+    {
+        QFETCH(bool, rollBack);
+        QFETCH(QList<qint64>, committed);
+        SqlStatementLog log(m_path);
+        insertNote(1, "before the event");
+        automator()->beginEventScope();
+        QCOMPARE(notes(), QList<qint64>{1});
+        QCOMPARE(log.count("SAVEPOINT korvel_event_1"), 0); // reading opens no savepoint
+        insertNote(2, "event");
+        insertNote(3, "event");
+        QCOMPARE(log.count("SAVEPOINT korvel_event_1"), 1);
+        automator()->endEventScope(rollBack);
+        QCOMPARE(log.count("ROLLBACK TO korvel_event_1"), rollBack ? 1 : 0);
+        QCOMPARE(log.count("RELEASE korvel_event_1"), 1);
+        insertNote(4, "after the event");
+        storage_test::runEventLoopTurn();
+        QCOMPARE(log.count("BEGIN TRANSACTION"), 1);
+        QCOMPARE(log.count("COMMIT"), 1);
+        QCOMPARE(notes(), committed);
+    }
+
+    void nestedEventScopes()
+    {
+        SqlStatementLog log(m_path);
+        automator()->beginEventScope();
+        automator()->beginEventScope();
+        insertNote(1, "inner"); // opens the outer savepoint too, so the outer event can undo it
+        QCOMPARE(log.statements().mid(0, 3),
+                 (QStringList{"BEGIN TRANSACTION", "SAVEPOINT korvel_event_1", "SAVEPOINT korvel_event_2"}));
+        automator()->endEventScope(false);
+        insertNote(2, "outer");
+        automator()->endEventScope(true);
+        automator()->beginEventScope();
+        insertNote(3, "next");
+        automator()->endEventScope(false);
+        storage_test::runEventLoopTurn();
+        QCOMPARE(notes(), QList<qint64>{3});
+    }
+
+    void commitWaitsForOpenSavepoint()
+    {
+        automator()->beginEventScope();
+        insertNote(1, "event");
+        storage_test::runEventLoopTurn(); // a nested event loop inside the event's handler
+        QVERIFY(automator()->isTransactionOpen());
+        OtherConnection other(m_path);
+        QCOMPARE(other.count("NOTE"), 0);
+        automator()->endEventScope(false);
+        storage_test::runEventLoopTurn();
+        QVERIFY(!automator()->isTransactionOpen());
+        QCOMPARE(other.count("NOTE"), 1);
+    }
+
+    void indexNames()
+    {
+        m_needs->createIndexesIfNotExists("NOTE", {"TEXT", "NOTE_ID"});
+        OtherConnection other(m_path);
+        QCOMPARE(other.rows("SELECT name, sql FROM sqlite_schema WHERE type = 'index' ORDER BY rowid"),
+                 (QList<QStringList>{{"IDX_NOTE_TEXT", "CREATE INDEX IDX_NOTE_TEXT ON NOTE(TEXT)"},
+                                     {"IDX_NOTE_NOTE_ID", "CREATE INDEX IDX_NOTE_NOTE_ID ON NOTE(NOTE_ID)"}}));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no such column: MISSING"));
+        QVERIFY_THROWS_EXCEPTION(StorageException, m_needs->createIndexesIfNotExists("NOTE", {"MISSING", "TEXT"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StorageCore)
+#include "tst_storagecore.moc"
