@@ -1,5 +1,6 @@
 #include "SslSocketLogger.h"
 
+#include <QSslPreSharedKeyAuthenticator>
 #include <QSslSocket>
 #include <QtDebug>
 

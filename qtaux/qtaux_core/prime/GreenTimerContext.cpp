@@ -2,6 +2,7 @@
 
 #include <qtaux_core/prime/GreenTimer.h>
 
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -42,6 +43,10 @@ GreenTimerContext* GreenTimerContext::instance()
     if (!t_context) {
         thread_local GreenTimerContextReaper reaper;
         t_context = new GreenTimerContext;
+        // A QThread ends its context while its event dispatcher still exists and before wait()
+        // returns; the reaper covers the main thread, which never finishes.
+        connect(QThread::currentThread(), &QThread::finished, t_context,
+                [] { delete std::exchange(t_context, nullptr); }, Qt::DirectConnection);
     }
     return t_context;
 }

@@ -160,6 +160,9 @@ private Q_SLOTS:
         QTest::newRow("restart takes the full maximum")
             << header(11, 0) + frameBytes("0123456789AB") << 10 << QList<QByteArray>{"0123456789AB"}
             << QByteArray() << QStringList{"Invalid dataLength: 11", signatureAt(8)};
+        QTest::newRow("one over 8 MiB") << header(DataFrame::MaxDataLength + 1, 0) + a << max
+                                        << QList<QByteArray>{"first"} << QByteArray()
+                                        << QStringList{"Invalid dataLength: 8388609", signatureAt(8)};
         QTest::newRow("huge length") << header(std::numeric_limits<qint32>::max(), 0) + b << max
                                      << QList<QByteArray>{payloadWithSignature} << QByteArray()
                                      << QStringList{"Invalid dataLength: 2147483647", signatureAt(8)};

@@ -1,0 +1,45 @@
+#pragma once
+
+// The server's one listening socket. It listens from construction until destruction and hands
+// every accepted connection to its owner as a parentless, connected socket: a QTcpSocket for
+// plain TCP when the certificate is null, else a QSslSocket whose server-side handshake is under
+// way (TLS settings other than certificate and key come from the default TLS configuration).
+// Binding failure is fatal: the process ends with exit code -1 after a critical log line.
+// Lives on the thread that created it; its new sockets start on that thread too.
+
+#include <qtaux_core/prime/HostPort.h>
+
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+class TcpListener : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    // A host that is not an address is resolved (a start-up call that may block briefly) and the
+    // first of its addresses that binds is used; a name that resolves to nothing is a binding
+    // failure, so a name never silently means every interface.
+    TcpListener(const HostPort& hostPort, const QSslCertificate& certificate, const QSslKey& privateKey,
+                QObject* parent = nullptr);
+
+    const QSslCertificate& certificate() const { return m_certificate; }
+    const QSslKey& privateKey() const { return m_privateKey; }
+
+Q_SIGNALS:
+    // The receiver takes ownership of `socket`. Sockets never enter QTcpServer's own queue, so
+    // nextPendingConnection() always returns nothing.
+    void newConnection(QTcpSocket* socket);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    void listenOrExit(const HostPort& hostPort);
+
+    QSslCertificate m_certificate;
+    QSslKey m_privateKey;
+};
