@@ -18,6 +18,7 @@
 // yields one.
 
 #include <QDebug>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
@@ -73,6 +74,11 @@ public:                                                                         
     {                                                                                             \
         return Underlying(a.m_value) <=> Underlying(b.m_value);                                   \
     }                                                                                             \
+    /* The number widened to 64 bits is hashed, so values hash like their numbers. */            \
+    friend size_t qHash(Class value, size_t seed = 0) noexcept                                    \
+    {                                                                                             \
+        return ::qHash(qint64(value.m_value), seed);                                              \
+    }                                                                                             \
                                                                                                   \
 private:                                                                                          \
     static constexpr EnumerationEntry s_entries[] = {VALUES(KORVEL_ENUMERATION_ENTRY)};           \
@@ -81,6 +87,10 @@ private:                                                                        
 public:
 
 #define KORVEL_ENUMERATION_DEFINITIONS(Class, fromIntLogText, fallback)                            \
+    KORVEL_ENUMERATION_DEFINITIONS_WITH_NAME_LOG_TEXT(Class, fromIntLogText, fallback, "Unexpected m_value:")
+
+// For the few classes whose name() logs another text for a number outside the table.
+#define KORVEL_ENUMERATION_DEFINITIONS_WITH_NAME_LOG_TEXT(Class, fromIntLogText, fallback, nameLogText) \
     Class Class::fromInt(int intValue)                                                            \
     {                                                                                             \
         if (enumeration_impl::find(s_entries, intValue))                                          \
@@ -93,6 +103,6 @@ public:
     {                                                                                             \
         if (const EnumerationEntry* entry = enumeration_impl::find(s_entries, m_value))           \
             return QString::fromLatin1(entry->name);                                              \
-        qCritical() << "Unexpected m_value:" << QString::number(m_value);                         \
+        qCritical() << nameLogText << QString::number(m_value);                                   \
         return QString::number(m_value);                                                          \
     }

@@ -1,0 +1,6 @@
+#include "AttachmentDownloadTask.h"
+
+QString AttachmentDownloadTask::toString() const
+{
+    return AttachmentTransferTask::toString(KORVEL_SHORT_CLASS_NAME);
+}

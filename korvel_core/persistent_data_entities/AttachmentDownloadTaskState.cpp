@@ -1,0 +1,3 @@
+#include "AttachmentDownloadTaskState.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(AttachmentDownloadTaskState, "Unexpected value:", AttachmentDownloadTaskState::Active)

@@ -1,0 +1,15 @@
+#pragma once
+
+// An attachment upload under way: the attachment, the local file and the transfer's state, as the
+// upload task table stores it. A copyable value; the default is the null task.
+
+#include <persistent_data_entities/AttachmentUploadTaskState.h>
+#include <persistent_data_entities/AttachmentTransferTask.h>
+
+class AttachmentUploadTask : public AttachmentTransferTask<AttachmentUploadTaskState>
+{
+public:
+    using AttachmentTransferTask::AttachmentTransferTask;
+
+    QString toString() const;
+};

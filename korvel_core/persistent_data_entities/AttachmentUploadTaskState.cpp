@@ -1,0 +1,3 @@
+#include "AttachmentUploadTaskState.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(AttachmentUploadTaskState, "Unexpected value:", AttachmentUploadTaskState::Active)
