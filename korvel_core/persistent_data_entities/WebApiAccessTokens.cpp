@@ -16,8 +16,10 @@ void WebApiAccessTokens::insert(const WebApiAccessToken& token)
         qCritical() << "token.isNull()";
         return;
     }
+    // The previous token's bytes leave the index only while they still name this user: another
+    // user's equal bytes, however unlikely for digests, must stay findable.
     const auto previous = m_userIdToTokenMap.constFind(token.userId());
-    if (previous != m_userIdToTokenMap.cend())
+    if (previous != m_userIdToTokenMap.cend() && m_tokenToUserIdHash.value(previous->token(), -1) == token.userId())
         m_tokenToUserIdHash.remove(previous->token());
     m_userIdToTokenMap.insert(token.userId(), token);
     m_tokenToUserIdHash.insert(token.token(), token.userId());

@@ -85,6 +85,16 @@ private Q_SLOTS:
         QCOMPARE(WebApiAccessTokens().userIdByToken(digestOf("second")), qint64(-1));
     }
 
+    void renewalKeepsAnotherUsersEqualBytes()
+    {
+        WebApiAccessTokens tokens;
+        tokens.insert(WebApiAccessToken(1, -1, digestOf("shared")));
+        tokens.insert(WebApiAccessToken(2, -1, digestOf("shared")));
+        tokens.insert(WebApiAccessToken(1, -1, digestOf("renewed")));
+        QCOMPARE(tokens.userIdByToken(digestOf("shared")), qint64(2));
+        QCOMPARE(tokens.userIdByToken(digestOf("renewed")), qint64(1));
+    }
+
     void nullTokenIsRefused()
     {
         WebApiAccessTokens tokens;
