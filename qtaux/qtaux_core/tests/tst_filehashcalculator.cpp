@@ -1,6 +1,8 @@
 #include <qtaux_core/file_hash_calculator/FileHashCalculator.h>
 #include <qtaux_core/file_hash_calculator/impl/TaskManager.h>
 
+#include <execution_monitor/MonitoredThread.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
@@ -312,6 +314,15 @@ private Q_SLOTS:
         QCOMPARE(run.finished, 2);
         QCOMPARE(run.calculator->error(), Error::NoError);
         QCOMPARE(run.calculator->result(), QCryptographicHash::hash(contentOfSize(2000000), QCryptographicHash::Sha1));
+    }
+
+    void oneMonitoredWorker()
+    {
+        QThread* worker = TaskManager::instance()->workerThread();
+        QCOMPARE(TaskManager::instance()->workerThread(), worker);
+        QVERIFY(qobject_cast<MonitoredThread*>(worker));
+        QCOMPARE(worker->objectName(), QString("qtaux_core_file_hash_calculator_impl::TaskManager::m_workerThread"));
+        QVERIFY(worker->isRunning());
     }
 
     void errorValues()

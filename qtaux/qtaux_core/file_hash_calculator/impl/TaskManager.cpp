@@ -3,19 +3,10 @@
 #include <qtaux_core/file_hash_calculator/impl/FileHashCalculatorTask.h>
 #include <qtaux_core/file_hash_calculator/impl/TaskCarousel.h>
 
+#include <execution_monitor/MonitoredThread.h>
+
 namespace qtaux_core_file_hash_calculator_impl
 {
-namespace
-{
-// The one place that decides what thread the hashing runs on. It is meant to run under crash
-// capture (a MonitoredThread of the execution monitor); a plain QThread until that library is
-// linked here.
-std::unique_ptr<QThread> createWorkerThread()
-{
-    return std::make_unique<QThread>();
-}
-}
-
 TaskManager* TaskManager::instance()
 {
     static TaskManager manager;
@@ -23,7 +14,8 @@ TaskManager* TaskManager::instance()
 }
 
 TaskManager::TaskManager()
-    : m_workerThread(createWorkerThread())
+    // Under crash capture: a fault while hashing becomes a crash report naming this thread.
+    : m_workerThread(std::make_unique<MonitoredThread>())
 {
     m_workerThread->setObjectName("qtaux_core_file_hash_calculator_impl::TaskManager::m_workerThread");
     m_workerThread->start(QThread::InheritPriority);
