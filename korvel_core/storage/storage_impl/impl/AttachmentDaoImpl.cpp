@@ -1,5 +1,6 @@
 #include <storage_impl/impl/AttachmentDaoImpl.h>
 
+#include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
 #include <storage_impl/impl/SqlError.h>
@@ -54,49 +55,34 @@ qint64 AttachmentDaoImpl::nextAttachmentId()
 
 void AttachmentDaoImpl::insertAttachment(const Attachment& attachment)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "INSERT INTO ATTACHMENT (ATTACHMENT_ID, TEXT_MESSAGE_ID, ROOM_ID, ATTACHMENT_STATE, FILE_NAME, FILE_SIZE, "
-        "FILE_CHECKSUM, PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?)");
-    query->bindValue(0, attachment.attachmentId());
-    query->bindValue(1, attachment.textMessageId());
-    query->bindValue(2, attachment.roomId());
-    query->bindValue(3, int(attachment.attachmentState().intValue()));
-    query->bindValue(4, attachment.fileName());
-    query->bindValue(5, attachment.fileSize());
-    query->bindValue(6, attachment.fileChecksum());
-    query->bindValue(7, attachment.properties().toByteArray());
-    query->bindValue(8, attachment.createdUtcMillis());
-    query->bindValue(9, attachment.lastModifiedUtcMillis());
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "INSERT INTO ATTACHMENT (ATTACHMENT_ID, TEXT_MESSAGE_ID, ROOM_ID, ATTACHMENT_STATE, FILE_NAME, FILE_SIZE, "
+            "FILE_CHECKSUM, PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?)"),
+        attachment.attachmentId(), attachment.textMessageId(), attachment.roomId(),
+        int(attachment.attachmentState().intValue()), attachment.fileName(), attachment.fileSize(),
+        attachment.fileChecksum(), attachment.properties().toByteArray(), attachment.createdUtcMillis(),
+        attachment.lastModifiedUtcMillis());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void AttachmentDaoImpl::updateAttachment(const Attachment& attachment)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "UPDATE ATTACHMENT SET TEXT_MESSAGE_ID = ?, ROOM_ID = ?, ATTACHMENT_STATE = ?, FILE_NAME = ?, FILE_SIZE = ?, "
-        "FILE_CHECKSUM = ?, PROPERTIES = ?, CREATED_UTC_MILLIS = ?, LAST_MODIFIED_UTC_MILLIS = ? WHERE ATTACHMENT_ID = "
-        "?");
-    query->bindValue(0, attachment.textMessageId());
-    query->bindValue(1, attachment.roomId());
-    query->bindValue(2, int(attachment.attachmentState().intValue()));
-    query->bindValue(3, attachment.fileName());
-    query->bindValue(4, attachment.fileSize());
-    query->bindValue(5, attachment.fileChecksum());
-    query->bindValue(6, attachment.properties().toByteArray());
-    query->bindValue(7, attachment.createdUtcMillis());
-    query->bindValue(8, attachment.lastModifiedUtcMillis());
-    query->bindValue(9, attachment.attachmentId());
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery("UPDATE ATTACHMENT SET TEXT_MESSAGE_ID = ?, ROOM_ID = ?, ATTACHMENT_STATE = ?, "
+                               "FILE_NAME = ?, FILE_SIZE = ?, FILE_CHECKSUM = ?, PROPERTIES = ?, CREATED_UTC_MILLIS = "
+                               "?, LAST_MODIFIED_UTC_MILLIS = ? WHERE ATTACHMENT_ID = ?"),
+        attachment.textMessageId(), attachment.roomId(), int(attachment.attachmentState().intValue()),
+        attachment.fileName(), attachment.fileSize(), attachment.fileChecksum(), attachment.properties().toByteArray(),
+        attachment.createdUtcMillis(), attachment.lastModifiedUtcMillis(), attachment.attachmentId());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void AttachmentDaoImpl::deleteAttachmentByAttachmentId(qint64 attachmentId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM ATTACHMENT WHERE ATTACHMENT_ID = ?");
-    query->bindValue(0, attachmentId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("DELETE FROM ATTACHMENT WHERE ATTACHMENT_ID = ?"), attachmentId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
@@ -111,9 +97,8 @@ void AttachmentDaoImpl::deleteAttachmentsByRoomId(qint64 roomId)
 
 Attachment AttachmentDaoImpl::findAttachmentByAttachmentId(qint64 attachmentId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID = ?");
-    query->bindValue(0, attachmentId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID = ?"), attachmentId);
     KORVEL_STORAGE_CHECK(*query);
     Attachment attachment;
     if (query->next())
@@ -125,10 +110,9 @@ Attachment AttachmentDaoImpl::findAttachmentByAttachmentId(qint64 attachmentId)
 
 AttachmentSet AttachmentDaoImpl::selectAttachmentsByTextMessageId(qint64 textMessageId)
 {
-    QSqlQuery* query =
-        m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE TEXT_MESSAGE_ID = ? ORDER BY ATTACHMENT_ID ASC");
-    query->bindValue(0, textMessageId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE TEXT_MESSAGE_ID = ? ORDER BY ATTACHMENT_ID ASC"),
+        textMessageId);
     KORVEL_STORAGE_CHECK(*query);
     AttachmentSet attachments;
     while (query->next())
@@ -154,13 +138,10 @@ AttachmentSet AttachmentDaoImpl::selectAttachmentsByAttachmentIds(const FlatSet<
 
 EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint64 roomId, const EntityIdRange& range)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? AND ? <= ATTACHMENT_ID AND "
-        "ATTACHMENT_ID <= ?");
-    query->bindValue(0, roomId);
-    query->bindValue(1, range.first());
-    query->bindValue(2, range.last());
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM "
+                                                        "ATTACHMENT WHERE ROOM_ID = ? AND ? <= ATTACHMENT_ID AND "
+                                                        "ATTACHMENT_ID <= ?"),
+                                 roomId, range.first(), range.last());
     KORVEL_STORAGE_CHECK(*query);
     const EntityIdToLastModifiedMap map = mapFromRows(*query);
     query->finish();
@@ -169,10 +150,9 @@ EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint6
 
 EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint64 roomId)
 {
-    QSqlQuery* query =
-        m_needs->preparedQuery("SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? ");
-    query->bindValue(0, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery("SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? "),
+        roomId);
     KORVEL_STORAGE_CHECK(*query);
     const EntityIdToLastModifiedMap map = mapFromRows(*query);
     query->finish();
@@ -181,11 +161,10 @@ EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint6
 
 FlatSet<qint64> AttachmentDaoImpl::attachmentIdsByUserId(qint64 userId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT ATTACHMENT_ID FROM ATTACHMENT WHERE TEXT_MESSAGE_ID IN(SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE "
-        "USER_ID = ?) ORDER BY ATTACHMENT_ID ASC");
-    query->bindValue(0, userId);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT ATTACHMENT_ID FROM ATTACHMENT WHERE TEXT_MESSAGE_ID "
+                                                        "IN(SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = "
+                                                        "?) ORDER BY ATTACHMENT_ID ASC"),
+                                 userId);
     KORVEL_STORAGE_CHECK(*query);
     FlatSet<qint64> ids;
     while (query->next())
@@ -196,18 +175,16 @@ FlatSet<qint64> AttachmentDaoImpl::attachmentIdsByUserId(qint64 userId)
 
 void AttachmentDaoImpl::deleteAttachmentsByTextMessageId(qint64 textMessageId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM ATTACHMENT WHERE TEXT_MESSAGE_ID = ?");
-    query->bindValue(0, textMessageId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("DELETE FROM ATTACHMENT WHERE TEXT_MESSAGE_ID = ?"), textMessageId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void AttachmentDaoImpl::deleteAttachmentsByUserId(qint64 userId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "DELETE FROM ATTACHMENT WHERE TEXT_MESSAGE_ID IN(SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ?)");
-    query->bindValue(0, userId);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("DELETE FROM ATTACHMENT WHERE TEXT_MESSAGE_ID IN(SELECT "
+                                                        "TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ?)"),
+                                 userId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
@@ -218,8 +195,7 @@ QByteArray AttachmentDaoImpl::attachmentSummaryChecksumByRoomId(qint64 roomId, i
 
 qint64 AttachmentDaoImpl::attachmentCount()
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT COUNT (*) FROM ATTACHMENT");
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM ATTACHMENT"));
     KORVEL_STORAGE_CHECK(*query);
     const qint64 count = query->next() ? query->value(0).toLongLong() : 0;
     KORVEL_STORAGE_CHECK(*query);

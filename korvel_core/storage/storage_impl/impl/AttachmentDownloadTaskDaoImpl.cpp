@@ -1,6 +1,7 @@
 #include <storage_impl/impl/AttachmentDownloadTaskDaoImpl.h>
 
 #include <storage_impl/impl/AttachmentTransferTaskRow.h>
+#include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/SqlError.h>
 
@@ -10,35 +11,32 @@ namespace storage_impl
 {
 AttachmentDownloadTaskDaoImpl::AttachmentDownloadTaskDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY "
-                                         "KEY, FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) "
-                                         "REFERENCES ATTACHMENT (ATTACHMENT_ID))"));
+    m_needs->execSqlQuery(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY "
+                       "KEY, FILE_PATH_NAME TEXT, STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) REFERENCES "
+                       "ATTACHMENT (ATTACHMENT_ID))"));
 }
 
 void AttachmentDownloadTaskDaoImpl::insertOrReplaceAttachmentDownloadTask(const AttachmentDownloadTask& task)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "INSERT OR REPLACE INTO ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID, FILE_PATH_NAME, STATE ) VALUES (?, ?, ?)");
-    query->bindValue(0, task.attachmentId());
-    query->bindValue(1, task.filePathName());
-    query->bindValue(2, int(task.state().intValue()));
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "INSERT OR REPLACE INTO ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID, FILE_PATH_NAME, STATE ) VALUES (?, ?, ?)"),
+        task.attachmentId(), task.filePathName(), int(task.state().intValue()));
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void AttachmentDownloadTaskDaoImpl::deleteAttachmentDownloadTaskByAttachmentId(qint64 attachmentId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM ATTACHMENT_DOWNLOAD_TASK WHERE ATTACHMENT_ID = ?");
-    query->bindValue(0, attachmentId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("DELETE FROM ATTACHMENT_DOWNLOAD_TASK WHERE ATTACHMENT_ID = ?"), attachmentId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
 AttachmentDownloadTask AttachmentDownloadTaskDaoImpl::findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM ATTACHMENT_DOWNLOAD_TASK WHERE ATTACHMENT_ID = ?");
-    query->bindValue(0, attachmentId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery("SELECT * FROM ATTACHMENT_DOWNLOAD_TASK WHERE ATTACHMENT_ID = ?"), attachmentId);
     KORVEL_STORAGE_CHECK(*query);
     AttachmentDownloadTask task;
     if (query->next())
@@ -50,8 +48,7 @@ AttachmentDownloadTask AttachmentDownloadTaskDaoImpl::findAttachmentDownloadTask
 
 QList<AttachmentDownloadTask> AttachmentDownloadTaskDaoImpl::selectAllAttachmentDownloadTasks()
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM ATTACHMENT_DOWNLOAD_TASK");
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM ATTACHMENT_DOWNLOAD_TASK"));
     KORVEL_STORAGE_CHECK(*query);
     QList<AttachmentDownloadTask> tasks;
     while (query->next())

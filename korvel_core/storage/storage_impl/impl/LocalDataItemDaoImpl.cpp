@@ -1,5 +1,6 @@
 #include <storage_impl/impl/LocalDataItemDaoImpl.h>
 
+#include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
 #include <storage_impl/impl/SqlError.h>
@@ -50,12 +51,10 @@ qint64 LocalDataItemDaoImpl::nextLocalDataItemId()
 
 void LocalDataItemDaoImpl::insertOrReplaceLocalDataItem(const LocalDataItem& localDataItem)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "INSERT OR REPLACE INTO LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID, DATA_TYPE, DATA) VALUES (?, ?, ?)");
-    query->bindValue(0, localDataItem.localDataItemId());
-    query->bindValue(1, int(localDataItem.dataType().intValue()));
-    query->bindValue(2, localDataItem.data());
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery(
+                      "INSERT OR REPLACE INTO LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID, DATA_TYPE, DATA) VALUES (?, ?, ?)"),
+                  localDataItem.localDataItemId(), int(localDataItem.dataType().intValue()), localDataItem.data());
     KORVEL_STORAGE_CHECK(*query);
     if (localDataItem.dataType() == LocalDataItemDataType::StorageCache)
         createInvalidationTriggers();
@@ -63,9 +62,8 @@ void LocalDataItemDaoImpl::insertOrReplaceLocalDataItem(const LocalDataItem& loc
 
 LocalDataItem LocalDataItemDaoImpl::findLocalDataItemByLocalDataItemId(qint64 localDataItemId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM LOCAL_DATA_ITEM WHERE LOCAL_DATA_ITEM_ID = ?");
-    query->bindValue(0, localDataItemId);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM LOCAL_DATA_ITEM WHERE LOCAL_DATA_ITEM_ID = ?"),
+                                 localDataItemId);
     KORVEL_STORAGE_CHECK(*query);
     LocalDataItem localDataItem;
     if (query->next())
@@ -77,21 +75,16 @@ LocalDataItem LocalDataItemDaoImpl::findLocalDataItemByLocalDataItemId(qint64 lo
     return localDataItem;
 }
 
-LocalDataItemList LocalDataItemDaoImpl::selectLocalDataItemsByDataType(const LocalDataItemDataType& dataType,
-                                                                       int limit)
+LocalDataItemList LocalDataItemDaoImpl::selectLocalDataItemsByDataType(const LocalDataItemDataType& dataType, int limit)
 {
-    QSqlQuery* query = nullptr;
-    if (limit == -1) {
-        query = m_needs->preparedQuery(
-            "SELECT * FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = ? ORDER BY LOCAL_DATA_ITEM_ID ASC");
-        query->bindValue(0, int(dataType.intValue()));
-    } else {
-        query = m_needs->preparedQuery(
-            "SELECT * FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = ? ORDER BY LOCAL_DATA_ITEM_ID ASC LIMIT ?");
-        query->bindValue(0, int(dataType.intValue()));
-        query->bindValue(1, limit);
-    }
-    query->exec();
+    QSqlQuery* query =
+        limit == -1
+            ? execBound(m_needs->preparedQuery(
+                            "SELECT * FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = ? ORDER BY LOCAL_DATA_ITEM_ID ASC"),
+                        int(dataType.intValue()))
+            : execBound(m_needs->preparedQuery(
+                            "SELECT * FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = ? ORDER BY LOCAL_DATA_ITEM_ID ASC LIMIT ?"),
+                        int(dataType.intValue()), limit);
     KORVEL_STORAGE_CHECK(*query);
     LocalDataItemList localDataItems;
     while (query->next())
@@ -103,17 +96,15 @@ LocalDataItemList LocalDataItemDaoImpl::selectLocalDataItemsByDataType(const Loc
 
 void LocalDataItemDaoImpl::deleteLocalDataItemByLocalDataItemId(qint64 localDataItemId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM LOCAL_DATA_ITEM WHERE LOCAL_DATA_ITEM_ID = ?");
-    query->bindValue(0, localDataItemId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("DELETE FROM LOCAL_DATA_ITEM WHERE LOCAL_DATA_ITEM_ID = ?"), localDataItemId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void LocalDataItemDaoImpl::deleteLocalDataItemsByDataType(const LocalDataItemDataType& dataType)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = ?");
-    query->bindValue(0, int(dataType.intValue()));
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("DELETE FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = ?"), int(dataType.intValue()));
     KORVEL_STORAGE_CHECK(*query);
     if (dataType == LocalDataItemDataType::StorageCache)
         dropInvalidationTriggers();
@@ -122,10 +113,9 @@ void LocalDataItemDaoImpl::deleteLocalDataItemsByDataType(const LocalDataItemDat
 QStringList LocalDataItemDaoImpl::loadAvailableTableNames()
 {
     // SQLite's own tables (sqlite_stat1 after an ANALYZE, sqlite_sequence) take no trigger.
-    QSqlQuery* query = m_needs->preparedQuery(
+    QSqlQuery* query = execBound(m_needs->preparedQuery(
         "SELECT name FROM sqlite_schema WHERE type == 'table' and name != 'LOCAL_DATA_ITEM' AND name NOT LIKE "
-        "'sqlite\\_%' ESCAPE '\\'");
-    query->exec();
+        "'sqlite\\_%' ESCAPE '\\'"));
     KORVEL_STORAGE_CHECK(*query);
     QStringList tableNames;
     while (query->next())

@@ -1,5 +1,6 @@
 #include <storage_impl/impl/ServerPropertyDaoImpl.h>
 
+#include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/SqlError.h>
 
@@ -18,18 +19,16 @@ ServerPropertyDaoImpl::ServerPropertyDaoImpl(DaoImplNeeds* needs) : m_needs(need
 
 void ServerPropertyDaoImpl::insertOrReplaceServerProperty(const ServerProperty& serverProperty)
 {
-    QSqlQuery* query = m_needs->preparedQuery("INSERT OR REPLACE INTO SERVER_PROPERTY (TYPE, DATA) VALUES (?, ?)");
-    query->bindValue(0, int(serverProperty.type().intValue()));
-    query->bindValue(1, serverProperty.data());
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("INSERT OR REPLACE INTO SERVER_PROPERTY (TYPE, DATA) VALUES (?, ?)"),
+                  int(serverProperty.type().intValue()), serverProperty.data());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 ServerProperty ServerPropertyDaoImpl::findServerPropertyByServerPropertyType(const ServerPropertyType& type)
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM SERVER_PROPERTY WHERE TYPE = ?");
-    query->bindValue(0, int(type.intValue()));
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("SELECT * FROM SERVER_PROPERTY WHERE TYPE = ?"), int(type.intValue()));
     KORVEL_STORAGE_CHECK(*query);
     ServerProperty serverProperty;
     if (query->next()) {

@@ -1,5 +1,6 @@
 #include <storage_impl/impl/TextMessageDaoImpl.h>
 
+#include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
 #include <storage_impl/impl/SqlError.h>
@@ -71,8 +72,8 @@ TextMessageDaoImpl::TextMessageDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
         "CREATE TABLE IF NOT EXISTS TEXT_MESSAGE (TEXT_MESSAGE_ID INTEGER PRIMARY KEY, USER_ID INTEGER NOT NULL, "
         "ROOM_ID INTEGER NOT NULL, PARENT_TEXT_MESSAGE_ID INTEGER NOT NULL, TEXT_MESSAGE_TYPE INTEGER NOT NULL, "
         "TEXT_MARKUP_TYPE INTEGER NOT NULL, TEXT_MESSAGE_TEXT TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT "
-        "NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN "
-        "KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))"));
+        "NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY "
+        "(ROOM_ID) REFERENCES ROOM (ROOM_ID))"));
     m_needs->createIndexesIfNotExists(QStringLiteral("TEXT_MESSAGE"),
                                       {QStringLiteral("USER_ID"), QStringLiteral("ROOM_ID")});
 }
@@ -104,65 +105,48 @@ qint64 TextMessageDaoImpl::nextTextMessageId()
 
 void TextMessageDaoImpl::insertTextMessage(const TextMessage& textMessage)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "INSERT INTO TEXT_MESSAGE (TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, "
-        "TEXT_MARKUP_TYPE, TEXT_MESSAGE_TEXT, PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?)");
-    query->bindValue(0, textMessage.textMessageId());
-    query->bindValue(1, textMessage.userId());
-    query->bindValue(2, textMessage.roomId());
-    query->bindValue(3, textMessage.parentTextMessageId());
-    query->bindValue(4, int(textMessage.textMessageType().intValue()));
-    query->bindValue(5, int(textMessage.textMarkupType().intValue()));
-    query->bindValue(6, textBytes(textMessage.text()));
-    query->bindValue(7, textMessage.properties().toByteArray());
-    query->bindValue(8, textMessage.createdUtcMillis());
-    query->bindValue(9, textMessage.lastModifiedUtcMillis());
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "INSERT INTO TEXT_MESSAGE (TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, "
+            "TEXT_MARKUP_TYPE, TEXT_MESSAGE_TEXT, PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        textMessage.textMessageId(), textMessage.userId(), textMessage.roomId(), textMessage.parentTextMessageId(),
+        int(textMessage.textMessageType().intValue()), int(textMessage.textMarkupType().intValue()),
+        textBytes(textMessage.text()), textMessage.properties().toByteArray(), textMessage.createdUtcMillis(),
+        textMessage.lastModifiedUtcMillis());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void TextMessageDaoImpl::updateTextMessage(const TextMessage& textMessage)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "UPDATE TEXT_MESSAGE SET USER_ID = ?, ROOM_ID = ?, PARENT_TEXT_MESSAGE_ID = ?, TEXT_MESSAGE_TYPE = ?, "
-        "TEXT_MARKUP_TYPE = ?, TEXT_MESSAGE_TEXT = ?, PROPERTIES = ?, CREATED_UTC_MILLIS = ?, LAST_MODIFIED_UTC_MILLIS "
-        "= ? WHERE TEXT_MESSAGE_ID = ?");
-    query->bindValue(0, textMessage.userId());
-    query->bindValue(1, textMessage.roomId());
-    query->bindValue(2, textMessage.parentTextMessageId());
-    query->bindValue(3, int(textMessage.textMessageType().intValue()));
-    query->bindValue(4, int(textMessage.textMarkupType().intValue()));
-    query->bindValue(5, textBytes(textMessage.text()));
-    query->bindValue(6, textMessage.properties().toByteArray());
-    query->bindValue(7, textMessage.createdUtcMillis());
-    query->bindValue(8, textMessage.lastModifiedUtcMillis());
-    query->bindValue(9, textMessage.textMessageId());
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "UPDATE TEXT_MESSAGE SET USER_ID = ?, ROOM_ID = ?, PARENT_TEXT_MESSAGE_ID = ?, TEXT_MESSAGE_TYPE = ?, "
+            "TEXT_MARKUP_TYPE = ?, TEXT_MESSAGE_TEXT = ?, PROPERTIES = ?, CREATED_UTC_MILLIS = ?, "
+            "LAST_MODIFIED_UTC_MILLIS = ? WHERE TEXT_MESSAGE_ID = ?"),
+        textMessage.userId(), textMessage.roomId(), textMessage.parentTextMessageId(),
+        int(textMessage.textMessageType().intValue()), int(textMessage.textMarkupType().intValue()),
+        textBytes(textMessage.text()), textMessage.properties().toByteArray(), textMessage.createdUtcMillis(),
+        textMessage.lastModifiedUtcMillis(), textMessage.textMessageId());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void TextMessageDaoImpl::deleteTextMessageByTextMessageId(qint64 textMessageId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?");
-    query->bindValue(0, textMessageId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("DELETE FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?"), textMessageId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void TextMessageDaoImpl::deleteTextMessagesByUserId(qint64 userId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM TEXT_MESSAGE WHERE USER_ID = ?");
-    query->bindValue(0, userId);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("DELETE FROM TEXT_MESSAGE WHERE USER_ID = ?"), userId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void TextMessageDaoImpl::deleteTextMessagesByRoomId(qint64 roomId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM TEXT_MESSAGE WHERE ROOM_ID = ?");
-    query->bindValue(0, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("DELETE FROM TEXT_MESSAGE WHERE ROOM_ID = ?"), roomId);
     KORVEL_STORAGE_CHECK(*query);
 }
 
@@ -170,23 +154,18 @@ void TextMessageDaoImpl::deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 
 {
     // One statement, so the thread and its replies go together or not at all. The parent test
     // keeps "> 0": a range starting at 0 must not reach the top-level messages through their parent 0.
-    QSqlQuery* query = m_needs->preparedQuery(
-        "DELETE FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND ((TEXT_MESSAGE_ID >= ? AND TEXT_MESSAGE_ID <= ?) OR "
-        "(PARENT_TEXT_MESSAGE_ID > 0 AND PARENT_TEXT_MESSAGE_ID >= ? AND PARENT_TEXT_MESSAGE_ID <= ?))");
-    query->bindValue(0, roomId);
-    query->bindValue(1, range.first());
-    query->bindValue(2, range.last());
-    query->bindValue(3, range.first());
-    query->bindValue(4, range.last());
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "DELETE FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND ((TEXT_MESSAGE_ID >= ? AND TEXT_MESSAGE_ID <= ?) OR "
+            "(PARENT_TEXT_MESSAGE_ID > 0 AND PARENT_TEXT_MESSAGE_ID >= ? AND PARENT_TEXT_MESSAGE_ID <= ?))"),
+        roomId, range.first(), range.last(), range.first(), range.last());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 TextMessage TextMessageDaoImpl::findTextMessageByTextMessageId(qint64 textMessageId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?");
-    query->bindValue(0, textMessageId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?"), textMessageId);
     KORVEL_STORAGE_CHECK(*query);
     TextMessage textMessage;
     if (query->next())
@@ -198,12 +177,11 @@ TextMessage TextMessageDaoImpl::findTextMessageByTextMessageId(qint64 textMessag
 
 TextMessage TextMessageDaoImpl::lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = (SELECT MAX(TEXT_MESSAGE_ID) FROM TEXT_MESSAGE WHERE "
-        "USER_ID = ? AND ROOM_ID = ?)");
-    query->bindValue(0, userId);
-    query->bindValue(1, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = (SELECT MAX(TEXT_MESSAGE_ID) FROM TEXT_MESSAGE WHERE "
+            "USER_ID = ? AND ROOM_ID = ?)"),
+        userId, roomId);
     KORVEL_STORAGE_CHECK(*query);
     TextMessage textMessage;
     if (query->next())
@@ -215,11 +193,11 @@ TextMessage TextMessageDaoImpl::lastTextMessageByUserIdAndRoomId(qint64 userId, 
 
 TextMessage TextMessageDaoImpl::lastTopLevelTextMessageInRoom(qint64 roomId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID < 1 ORDER BY TEXT_MESSAGE_ID DESC "
-        "LIMIT 1");
-    query->bindValue(0, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID < 1 ORDER BY TEXT_MESSAGE_ID DESC "
+            "LIMIT 1"),
+        roomId);
     KORVEL_STORAGE_CHECK(*query);
     TextMessage textMessage;
     if (query->next())
@@ -229,13 +207,13 @@ TextMessage TextMessageDaoImpl::lastTopLevelTextMessageInRoom(qint64 roomId)
     return textMessage;
 }
 
-TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType(
-    const FlatSet<qint64>& roomIds, const TextMessageType& textMessageType)
+TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64>& roomIds,
+                                                                                 const TextMessageType& textMessageType)
 {
-    QSqlQuery query = runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID IN (") +
-                                   roomIds.joinToString(10) + QStringLiteral(") AND TEXT_MESSAGE_TYPE = ") +
-                                   QString::number(textMessageType.intValue()) +
-                                   QStringLiteral(" ORDER BY TEXT_MESSAGE_ID ASC"));
+    QSqlQuery query =
+        runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID IN (") + roomIds.joinToString(10) +
+                     QStringLiteral(") AND TEXT_MESSAGE_TYPE = ") + QString::number(textMessageType.intValue()) +
+                     QStringLiteral(" ORDER BY TEXT_MESSAGE_ID ASC"));
     KORVEL_STORAGE_CHECK(query);
     TextMessageSet textMessages;
     while (query.next())
@@ -246,8 +224,8 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType
 
 FlatSet<qint64> TextMessageDaoImpl::selectAllTextMessageIds()
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE ORDER BY TEXT_MESSAGE_ID ASC");
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE ORDER BY TEXT_MESSAGE_ID ASC"));
     KORVEL_STORAGE_CHECK(*query);
     const FlatSet<qint64> ids = idsFromRows(*query);
     KORVEL_STORAGE_CHECK(*query);
@@ -257,10 +235,10 @@ FlatSet<qint64> TextMessageDaoImpl::selectAllTextMessageIds()
 
 FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByUserId(qint64 userId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ? ORDER BY TEXT_MESSAGE_ID ASC");
-    query->bindValue(0, userId);
-    query->exec();
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery(
+                      "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ? ORDER BY TEXT_MESSAGE_ID ASC"),
+                  userId);
     KORVEL_STORAGE_CHECK(*query);
     const FlatSet<qint64> ids = idsFromRows(*query);
     KORVEL_STORAGE_CHECK(*query);
@@ -270,11 +248,10 @@ FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByUserId(qint64 userId)
 
 FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ? AND ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC");
-    query->bindValue(0, userId);
-    query->bindValue(1, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ? AND ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC"),
+        userId, roomId);
     KORVEL_STORAGE_CHECK(*query);
     const FlatSet<qint64> ids = idsFromRows(*query);
     KORVEL_STORAGE_CHECK(*query);
@@ -297,12 +274,9 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIds(const Flat
 TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 greaterThanTextMessageId,
                                                                   int limit)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?");
-    query->bindValue(0, roomId);
-    query->bindValue(1, greaterThanTextMessageId);
-    query->bindValue(2, limit);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND "
+                                                        "TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?"),
+                                 roomId, greaterThanTextMessageId, limit);
     KORVEL_STORAGE_CHECK(*query);
     const TextMessageSet textMessages = textMessageSetFromDescendingRows(*query);
     KORVEL_STORAGE_CHECK(*query);
@@ -313,14 +287,10 @@ TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId,
 TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                                     qint64 boundaryTextMessageId, int limit)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID < ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
-        "TEXT_MESSAGE_ID DESC LIMIT ?");
-    query->bindValue(0, boundaryTextMessageId);
-    query->bindValue(1, roomId);
-    query->bindValue(2, parentTextMessageId);
-    query->bindValue(3, limit);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID < ? AND "
+                                                        "ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
+                                                        "TEXT_MESSAGE_ID DESC LIMIT ?"),
+                                 boundaryTextMessageId, roomId, parentTextMessageId, limit);
     KORVEL_STORAGE_CHECK(*query);
     const TextMessageSet textMessages = textMessageSetFromDescendingRows(*query);
     KORVEL_STORAGE_CHECK(*query);
@@ -331,14 +301,10 @@ TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomI
 TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                                 qint64 boundaryTextMessageId, int limit)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID > ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
-        "TEXT_MESSAGE_ID ASC LIMIT ?");
-    query->bindValue(0, boundaryTextMessageId);
-    query->bindValue(1, roomId);
-    query->bindValue(2, parentTextMessageId);
-    query->bindValue(3, limit);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID > ? AND "
+                                                        "ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
+                                                        "TEXT_MESSAGE_ID ASC LIMIT ?"),
+                                 boundaryTextMessageId, roomId, parentTextMessageId, limit);
     KORVEL_STORAGE_CHECK(*query);
     TextMessageSet textMessages;
     while (query->next())
@@ -350,10 +316,9 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, q
 
 FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId)
 {
-    QSqlQuery* query =
-        m_needs->preparedQuery("SELECT DISTINCT USER_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY USER_ID ASC");
-    query->bindValue(0, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery("SELECT DISTINCT USER_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY USER_ID ASC"),
+        roomId);
     KORVEL_STORAGE_CHECK(*query);
     const FlatSet<qint64> userIds = idsFromRows(*query);
     KORVEL_STORAGE_CHECK(*query);
@@ -363,8 +328,7 @@ FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qi
 
 qint64 TextMessageDaoImpl::textMessageCount()
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT COUNT (*) FROM TEXT_MESSAGE");
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM TEXT_MESSAGE"));
     KORVEL_STORAGE_CHECK(*query);
     const qint64 count = query->next() ? query->value(0).toLongLong() : 0;
     KORVEL_STORAGE_CHECK(*query);
@@ -373,15 +337,15 @@ qint64 TextMessageDaoImpl::textMessageCount()
     return count;
 }
 
-EntityIdRange TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(
-    qint64 roomId, const TimeRange& createdTimeRange)
+EntityIdRange
+TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(qint64 roomId,
+                                                                          const TimeRange& createdTimeRange)
 {
-    QSqlQuery* firstQuery = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
-        "CREATED_UTC_MILLIS >= ? ORDER BY TEXT_MESSAGE_ID ASC");
-    firstQuery->bindValue(0, roomId);
-    firstQuery->bindValue(1, createdTimeRange.fromUtcMillis());
-    firstQuery->exec();
+    QSqlQuery* firstQuery =
+        execBound(m_needs->preparedQuery(
+                      "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
+                      "CREATED_UTC_MILLIS >= ? ORDER BY TEXT_MESSAGE_ID ASC"),
+                  roomId, createdTimeRange.fromUtcMillis());
     KORVEL_STORAGE_CHECK(*firstQuery);
     const bool hasFirst = firstQuery->next();
     const qint64 first = hasFirst ? firstQuery->value(0).toLongLong() : 0;
@@ -389,12 +353,11 @@ EntityIdRange TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTi
     if (!hasFirst)
         return EntityIdRange();
 
-    QSqlQuery* lastQuery = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
-        "CREATED_UTC_MILLIS < ? ORDER BY TEXT_MESSAGE_ID DESC");
-    lastQuery->bindValue(0, roomId);
-    lastQuery->bindValue(1, createdTimeRange.toUtcMillis());
-    lastQuery->exec();
+    QSqlQuery* lastQuery =
+        execBound(m_needs->preparedQuery(
+                      "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
+                      "CREATED_UTC_MILLIS < ? ORDER BY TEXT_MESSAGE_ID DESC"),
+                  roomId, createdTimeRange.toUtcMillis());
     KORVEL_STORAGE_CHECK(*lastQuery);
     const bool hasLast = lastQuery->next();
     const qint64 last = hasLast ? lastQuery->value(0).toLongLong() : 0;
@@ -411,9 +374,8 @@ void TextMessageDaoImpl::setTextMessageReadTimestampsByTextMessageIds(const Flat
 {
     for (const qint64 textMessageId : textMessageIds) {
         TextMessageProperties properties;
-        QSqlQuery* select = m_needs->preparedQuery("SELECT PROPERTIES FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?");
-        select->bindValue(0, textMessageId);
-        select->exec();
+        QSqlQuery* select = execBound(
+            m_needs->preparedQuery("SELECT PROPERTIES FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?"), textMessageId);
         KORVEL_STORAGE_CHECK(*select);
         if (select->next()) {
             properties = TextMessageProperties::fromByteArray(select->value(0).toByteArray());
@@ -421,10 +383,9 @@ void TextMessageDaoImpl::setTextMessageReadTimestampsByTextMessageIds(const Flat
         }
         select->finish();
 
-        QSqlQuery* update = m_needs->preparedQuery("UPDATE TEXT_MESSAGE SET PROPERTIES = ? WHERE TEXT_MESSAGE_ID = ?");
-        update->bindValue(0, properties.toByteArray());
-        update->bindValue(1, textMessageId);
-        update->exec();
+        QSqlQuery* update =
+            execBound(m_needs->preparedQuery("UPDATE TEXT_MESSAGE SET PROPERTIES = ? WHERE TEXT_MESSAGE_ID = ?"),
+                      properties.toByteArray(), textMessageId);
         KORVEL_STORAGE_CHECK(*update);
         update->finish();
     }
@@ -433,10 +394,10 @@ void TextMessageDaoImpl::setTextMessageReadTimestampsByTextMessageIds(const Flat
 FlatSet<qint64> TextMessageDaoImpl::setReadTimestampsForUnreadTextMessagesInRoom(qint64 roomId, qint64 userId,
                                                                                  qint64 readUtcMillis)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID, PROPERTIES FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC");
-    query->bindValue(0, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "SELECT TEXT_MESSAGE_ID, PROPERTIES FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC"),
+        roomId);
     KORVEL_STORAGE_CHECK(*query);
     FlatSet<qint64> unreadIds;
     while (query->next()) {
@@ -452,11 +413,11 @@ FlatSet<qint64> TextMessageDaoImpl::setReadTimestampsForUnreadTextMessagesInRoom
 
 UnreadTextMessagesSummary TextMessageDaoImpl::unreadTextMessagesSummaryByUserId(qint64 userId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE WHERE ROOM_ID IN (SELECT ROOM_ID FROM "
-        "USER_TO_ROOM_RELATION WHERE USER_ID = ?) ORDER BY TEXT_MESSAGE_ID ASC");
-    query->bindValue(0, userId);
-    query->exec();
+    QSqlQuery* query = execBound(
+        m_needs->preparedQuery(
+            "SELECT TEXT_MESSAGE_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE WHERE ROOM_ID IN (SELECT ROOM_ID FROM "
+            "USER_TO_ROOM_RELATION WHERE USER_ID = ?) ORDER BY TEXT_MESSAGE_ID ASC"),
+        userId);
     KORVEL_STORAGE_CHECK(*query);
     UnreadTextMessagesSummary::Map unreadIdsByRoomId;
     while (query->next()) {
@@ -470,11 +431,9 @@ UnreadTextMessagesSummary TextMessageDaoImpl::unreadTextMessagesSummaryByUserId(
 
 EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(qint64 roomId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID "
-        "DESC");
-    query->bindValue(0, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM "
+                                                        "TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID DESC"),
+                                 roomId);
     KORVEL_STORAGE_CHECK(*query);
     // Rows come newest first, so each goes in at the front without a search.
     EntityIdToLastModifiedMap map;
@@ -486,13 +445,10 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(qin
 
 EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(qint64 roomId, const EntityIdRange& range)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND ? <= TEXT_MESSAGE_ID "
-        "AND TEXT_MESSAGE_ID <= ? ORDER BY TEXT_MESSAGE_ID ASC");
-    query->bindValue(0, roomId);
-    query->bindValue(1, range.first());
-    query->bindValue(2, range.last());
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM "
+                                                        "TEXT_MESSAGE WHERE ROOM_ID = ? AND ? <= TEXT_MESSAGE_ID AND "
+                                                        "TEXT_MESSAGE_ID <= ? ORDER BY TEXT_MESSAGE_ID ASC"),
+                                 roomId, range.first(), range.last());
     KORVEL_STORAGE_CHECK(*query);
     EntityIdToLastModifiedMap map;
     while (query->next())
@@ -508,11 +464,10 @@ QByteArray TextMessageDaoImpl::textMessageSummaryChecksumByRoomId(qint64 roomId,
 
 DiscussionChart TextMessageDaoImpl::discussionChartByRoomId(qint64 roomId)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "SELECT TEXT_MESSAGE_ID, PARENT_TEXT_MESSAGE_ID, CREATED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER "
-        "BY TEXT_MESSAGE_ID ASC");
-    query->bindValue(0, roomId);
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID, PARENT_TEXT_MESSAGE_ID, "
+                                                        "CREATED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER "
+                                                        "BY TEXT_MESSAGE_ID ASC"),
+                                 roomId);
     KORVEL_STORAGE_CHECK(*query);
     FlatSet<qint64> topLevelIds;
     QMap<qint64, FlatSet<qint64>> discussions;

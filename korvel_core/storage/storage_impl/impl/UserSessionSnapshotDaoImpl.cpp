@@ -1,5 +1,6 @@
 #include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
 
+#include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/SqlError.h>
 
@@ -24,7 +25,8 @@ UserSessionSnapshot UserSessionSnapshotDaoImpl::fromRow(const QSqlQuery& query)
     const QByteArray userSessionIdHex = query.value(0).toByteArray();
     QByteArray userSessionId;
     if (!ByteArrayUtil::fromHex(userSessionIdHex, &userSessionId)) {
-        qCritical() << "Cannot parse userSessionIdStr:" << "length" << userSessionIdHex.size();
+        qCritical() << "Cannot parse userSessionIdStr:"
+                    << "length" << userSessionIdHex.size();
         userSessionId.clear();
     }
     return UserSessionSnapshot(userSessionId, query.value(1).toLongLong(),
@@ -34,8 +36,7 @@ UserSessionSnapshot UserSessionSnapshotDaoImpl::fromRow(const QSqlQuery& query)
 
 QList<UserSessionSnapshot> UserSessionSnapshotDaoImpl::allUserSessionSnapshots() const
 {
-    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM USER_SESSION_SNAPSHOT");
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER_SESSION_SNAPSHOT"));
     KORVEL_STORAGE_CHECK(*query);
     QList<UserSessionSnapshot> snapshots;
     while (query->next())
@@ -47,29 +48,24 @@ QList<UserSessionSnapshot> UserSessionSnapshotDaoImpl::allUserSessionSnapshots()
 
 void UserSessionSnapshotDaoImpl::insertUserSessionSnapshot(const UserSessionSnapshot& snapshot)
 {
-    QSqlQuery* query = m_needs->preparedQuery(
-        "INSERT INTO USER_SESSION_SNAPSHOT (USER_SESSION_ID, USER_ID, PROPERTIES, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS) "
-        "VALUES (?, ?, ?, ?)");
-    query->bindValue(0, snapshot.userSessionId().toHex());
-    query->bindValue(1, snapshot.userId());
-    query->bindValue(2, snapshot.properties().toByteArray());
-    query->bindValue(3, snapshot.lastAccessedByClientUtcMillis());
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("INSERT INTO USER_SESSION_SNAPSHOT (USER_SESSION_ID, USER_ID, "
+                                                        "PROPERTIES, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS) VALUES (?, ?, "
+                                                        "?, ?)"),
+                                 snapshot.userSessionId().toHex(), snapshot.userId(),
+                                 snapshot.properties().toByteArray(), snapshot.lastAccessedByClientUtcMillis());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void UserSessionSnapshotDaoImpl::deleteUserSessionSnapshotByUserSessionId(const QByteArray& userSessionId)
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT WHERE USER_SESSION_ID = ?");
-    query->bindValue(0, userSessionId.toHex());
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT WHERE USER_SESSION_ID = ?"),
+                                 userSessionId.toHex());
     KORVEL_STORAGE_CHECK(*query);
 }
 
 void UserSessionSnapshotDaoImpl::deleteAllUserSessionSnapshots()
 {
-    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT");
-    query->exec();
+    QSqlQuery* query = execBound(m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT"));
     KORVEL_STORAGE_CHECK(*query);
 }
 }

@@ -2,11 +2,13 @@
 
 #include <persistent_data_entities/TextMessageSet.h>
 
+#include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QtEndian>
 
 namespace storage_test
 {
@@ -103,5 +105,18 @@ QList<qint64> idsOf(const TextMessageSet& textMessages)
 QList<qint64> idsOf(const FlatSet<qint64>& ids)
 {
     return ids.values();
+}
+
+QByteArray entryBytes(qint64 id, qint64 lastModifiedUtcMillis)
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    qToLittleEndian(id, bytes.data());
+    qToLittleEndian(lastModifiedUtcMillis, bytes.data() + 8);
+    return bytes;
+}
+
+QByteArray sha1(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 }

@@ -52,5 +52,8 @@ TextMessage textMessage(qint64 textMessageId, qint64 userId, qint64 roomId, qint
                         qint64 createdUtcMillis = 1000, const QString& text = QStringLiteral("text"));
 
 QList<qint64> idsOf(const TextMessageSet& textMessages);
+// One entry of a last-modified map as page checksums hash it: id, then time, 8 bytes each, little-endian.
+QByteArray entryBytes(qint64 id, qint64 lastModifiedUtcMillis);
+QByteArray sha1(const QByteArray& bytes);
 QList<qint64> idsOf(const FlatSet<qint64>& ids);
 }

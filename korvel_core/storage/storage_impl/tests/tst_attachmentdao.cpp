@@ -17,15 +17,15 @@
 #include <persistent_data_entities/EntityIdRange.h>
 #include <persistent_data_entities/EntityIdToLastModifiedMap.h>
 
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTest>
-#include <QtEndian>
 
 #include <memory>
 
 using storage_test::DaoFixture;
+using storage_test::entryBytes;
 using storage_test::idsOf;
+using storage_test::sha1;
 using storage_test::textMessage;
 
 using IdToTime = QMap<qint64, qint64>;
@@ -52,19 +52,6 @@ QList<qint64> idsOf(const AttachmentSet& attachments)
     for (const Attachment& item : attachments.list())
         ids.append(item.attachmentId());
     return ids;
-}
-
-QByteArray sha1(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-}
-
-QByteArray entryBytes(qint64 id, qint64 lastModifiedUtcMillis)
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    qToLittleEndian(id, bytes.data());
-    qToLittleEndian(lastModifiedUtcMillis, bytes.data() + 8);
-    return bytes;
 }
 }
 

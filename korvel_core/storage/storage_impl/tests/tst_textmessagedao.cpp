@@ -17,15 +17,15 @@
 #include <persistent_data_entities/UnreadTextMessagesSummary.h>
 #include <qtaux_core/prime/TimeRange.h>
 
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTest>
-#include <QtEndian>
 
 #include <memory>
 
 using storage_test::DaoFixture;
+using storage_test::entryBytes;
 using storage_test::idsOf;
+using storage_test::sha1;
 using storage_test::textMessage;
 
 using IdToTime = QMap<qint64, qint64>;
@@ -43,19 +43,6 @@ enum class Page
     Previous,
     Next,
 };
-
-QByteArray entryBytes(qint64 id, qint64 lastModifiedUtcMillis)
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    qToLittleEndian(id, bytes.data());
-    qToLittleEndian(lastModifiedUtcMillis, bytes.data() + 8);
-    return bytes;
-}
-
-QByteArray sha1(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-}
 
 TextMessage issue(qint64 id, qint64 userId, qint64 roomId, qint64 parentId, IssueStatus status,
                   const FlatSet<qint64>& assignees)
