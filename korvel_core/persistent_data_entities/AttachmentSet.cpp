@@ -1,0 +1,29 @@
+#include <persistent_data_entities/AttachmentSet.h>
+
+#include <persistent_data_entities/EntitySetUtil.h>
+
+namespace
+{
+qint64 keyOf(const Attachment& attachment)
+{
+    return attachment.attachmentId();
+}
+}
+
+AttachmentSet::AttachmentSet(const QList<Attachment>& attachments) : m_list(attachments)
+{
+    EntitySetUtil::normalize(m_list, keyOf);
+}
+
+void AttachmentSet::insertOrReplace(const Attachment& attachment)
+{
+    EntitySetUtil::insertOrReplace(m_list, keyOf, attachment);
+}
+
+FlatSet<qint64> AttachmentSet::attachmentIds() const
+{
+    FlatSet<qint64> ids;
+    for (const Attachment& attachment : m_list)
+        ids.insert(attachment.attachmentId());
+    return ids;
+}
