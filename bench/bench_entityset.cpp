@@ -1,6 +1,6 @@
 // Entity-set insert-or-replace as the storage fills a set from rows read in id order, against a
-// plain QList append of the same messages (what a sorted insert cannot beat). Replacing the last
-// element and inserting below all others show the fast and the slow path.
+// plain QList append of the same messages (what a sorted insert cannot beat); also replacing an
+// element found by binary search, and filling in reverse order (each insert lands in front).
 #include <persistent_data_entities/TextMessageSet.h>
 
 #include <benchmark/benchmark.h>

@@ -22,8 +22,5 @@ void AttachmentSet::insertOrReplace(const Attachment& attachment)
 
 FlatSet<qint64> AttachmentSet::attachmentIds() const
 {
-    FlatSet<qint64> ids;
-    for (const Attachment& attachment : m_list)
-        ids.insert(attachment.attachmentId());
-    return ids;
+    return EntitySetUtil::ids(m_list, keyOf);
 }

@@ -20,8 +20,10 @@ EntityPageList EntityIdToLastModifiedMap::toEntityPageList(qint64 entitiesPerPag
 
     EntityPageList pages;
     pages.reserve(size() / perPage + 1);
-    // One buffer per page, hashed in one call: far cheaper than one addData per 16 bytes.
+    // One buffer per page, hashed in one call, and one hash object reset per page: far cheaper
+    // than one addData per 16 bytes or a fresh hash per page.
     QByteArray buffer(perPage * entryBytes, Qt::Uninitialized);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
     auto it = cbegin();
     while (it != cend()) {
         const qint64 firstId = it.key();
@@ -34,9 +36,9 @@ EntityPageList EntityIdToLastModifiedMap::toEntityPageList(qint64 entitiesPerPag
             qToLittleEndian<qint64>(it.value(), out + 8);
             out += entryBytes;
         }
-        const QByteArray digest = QCryptographicHash::hash(
-            QByteArrayView(buffer.constData(), count * entryBytes), QCryptographicHash::Sha1);
-        pages.append(EntityPage(firstId, lastId, digest));
+        hash.reset();
+        hash.addData(QByteArrayView(buffer.constData(), count * entryBytes));
+        pages.append(EntityPage(firstId, lastId, hash.result()));
     }
     return pages;
 }

@@ -5,7 +5,11 @@
 // given by a callable; keys are compared with operator< (qint64, or a pair for two-part keys).
 // Stateless: any thread may call it on a list that it alone changes.
 
+#include <persistent_data_entities/FlatSet.h>
+
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -68,6 +72,39 @@ public:
     {
         const qsizetype at = indexOf(list, keyOf, key);
         return at >= 0 ? list.at(at) : Entity();
+    }
+
+    // The keys, ascending; each arrives after the one before, so every insert appends.
+    template <typename Entity, typename KeyOf>
+    static FlatSet<qint64> ids(const QList<Entity>& list, KeyOf keyOf)
+    {
+        FlatSet<qint64> result;
+        for (const Entity& entity : list)
+            result.insert(keyOf(entity));
+        return result;
+    }
+
+    // The elements whose key is in the set, in key order.
+    template <typename Entity, typename KeyOf>
+    static QList<Entity> withIdsIn(const QList<Entity>& list, KeyOf keyOf, const FlatSet<qint64>& ids)
+    {
+        QList<Entity> result;
+        for (const Entity& entity : list) {
+            if (ids.contains(keyOf(entity)))
+                result.append(entity);
+        }
+        return result;
+    }
+
+    // ClassName[text, text, ...], built by hand: the sets print no member names.
+    template <typename Entity, typename TextOf>
+    static QString toString(const QString& className, const QList<Entity>& list, TextOf textOf)
+    {
+        QStringList texts;
+        texts.reserve(list.size());
+        for (const Entity& entity : list)
+            texts.append(textOf(entity));
+        return className + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
 
 private:

@@ -3,8 +3,6 @@
 #include <persistent_data_entities/EntitySetUtil.h>
 #include <qtaux_core/prime/ToStringBuilder.h>
 
-#include <QStringList>
-
 namespace
 {
 qint64 keyOf(const Room& room)
@@ -35,27 +33,15 @@ void RoomSet::removeByRoomId(qint64 roomId)
 
 FlatSet<qint64> RoomSet::roomIds() const
 {
-    FlatSet<qint64> ids;
-    for (const Room& room : m_list)
-        ids.insert(room.roomId());
-    return ids;
+    return EntitySetUtil::ids(m_list, keyOf);
 }
 
 RoomSet RoomSet::roomsByRoomIds(const FlatSet<qint64>& roomIds) const
 {
-    QList<Room> matching;
-    for (const Room& room : m_list) {
-        if (roomIds.contains(room.roomId()))
-            matching.append(room);
-    }
-    return RoomSet(matching);
+    return RoomSet(EntitySetUtil::withIdsIn(m_list, keyOf, roomIds));
 }
 
 QString RoomSet::toString() const
 {
-    QStringList texts;
-    texts.reserve(m_list.size());
-    for (const Room& room : m_list)
-        texts.append(room.toString());
-    return KORVEL_SHORT_CLASS_NAME + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return EntitySetUtil::toString(KORVEL_SHORT_CLASS_NAME, m_list, [](const Room& room) { return room.toString(); });
 }

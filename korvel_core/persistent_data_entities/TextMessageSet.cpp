@@ -3,8 +3,6 @@
 #include <persistent_data_entities/EntitySetUtil.h>
 #include <qtaux_core/prime/ToStringBuilder.h>
 
-#include <QStringList>
-
 namespace
 {
 qint64 keyOf(const TextMessage& textMessage)
@@ -25,9 +23,6 @@ void TextMessageSet::insertOrReplace(const TextMessage& textMessage)
 
 QString TextMessageSet::toString() const
 {
-    QStringList texts;
-    texts.reserve(m_list.size());
-    for (const TextMessage& textMessage : m_list)
-        texts.append(textMessage.toString());
-    return KORVEL_SHORT_CLASS_NAME + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return EntitySetUtil::toString(KORVEL_SHORT_CLASS_NAME, m_list,
+                                  [](const TextMessage& textMessage) { return textMessage.toString(); });
 }

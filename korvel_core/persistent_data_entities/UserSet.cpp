@@ -33,10 +33,7 @@ void UserSet::removeByUserId(qint64 userId)
 
 FlatSet<qint64> UserSet::userIds() const
 {
-    FlatSet<qint64> ids;
-    for (const User& user : m_list)
-        ids.insert(user.userId());
-    return ids;
+    return EntitySetUtil::ids(m_list, keyOf);
 }
 
 UserSet UserSet::usersByAdminRole(bool isAdmin) const
@@ -51,21 +48,11 @@ UserSet UserSet::usersByAdminRole(bool isAdmin) const
 
 UserSet UserSet::usersByUserIds(const FlatSet<qint64>& userIds) const
 {
-    QList<User> matching;
-    for (const User& user : m_list) {
-        if (userIds.contains(user.userId()))
-            matching.append(user);
-    }
-    return UserSet(matching);
+    return UserSet(EntitySetUtil::withIdsIn(m_list, keyOf, userIds));
 }
 
 QString UserSet::toString() const
 {
-    QString text = KORVEL_SHORT_CLASS_NAME + QLatin1Char('[');
-    for (qsizetype i = 0; i < m_list.size(); ++i) {
-        if (i > 0)
-            text += QStringLiteral(", ");
-        text += QString::number(m_list.at(i).userId());
-    }
-    return text + QLatin1Char(']');
+    return EntitySetUtil::toString(KORVEL_SHORT_CLASS_NAME, m_list,
+                                  [](const User& user) { return QString::number(user.userId()); });
 }

@@ -3,8 +3,6 @@
 #include <persistent_data_entities/EntitySetUtil.h>
 #include <qtaux_core/prime/ToStringBuilder.h>
 
-#include <QStringList>
-
 #include <utility>
 
 namespace
@@ -39,10 +37,7 @@ void UserToRoomRelationSet::remove(qint64 userId, qint64 roomId)
 
 FlatSet<qint64> UserToRoomRelationSet::userIds() const
 {
-    FlatSet<qint64> ids;
-    for (const UserToRoomRelation& relation : m_list)
-        ids.insert(relation.userId());
-    return ids;
+    return EntitySetUtil::ids(m_list, [](const UserToRoomRelation& relation) { return relation.userId(); });
 }
 
 FlatSet<qint64> UserToRoomRelationSet::roomIds() const
@@ -65,11 +60,8 @@ QMap<qint64, FlatSet<qint64>> UserToRoomRelationSet::userIdsByRoomId() const
 
 QString UserToRoomRelationSet::toString() const
 {
-    QStringList texts;
-    texts.reserve(m_list.size());
-    for (const UserToRoomRelation& relation : m_list) {
-        texts.append(QString::number(relation.userId()) + QLatin1Char(':') + QString::number(relation.roomId())
-                     + QLatin1Char(':') + relation.properties().toString());
-    }
-    return KORVEL_SHORT_CLASS_NAME + QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return EntitySetUtil::toString(KORVEL_SHORT_CLASS_NAME, m_list, [](const UserToRoomRelation& relation) {
+        return QString::number(relation.userId()) + QLatin1Char(':') + QString::number(relation.roomId())
+            + QLatin1Char(':') + relation.properties().toString();
+    });
 }
