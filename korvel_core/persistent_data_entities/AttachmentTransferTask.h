@@ -4,6 +4,7 @@
 // attachment id with the local file and its state. AttachmentUploadTask and AttachmentDownloadTask
 // derive from it with their own state enumeration. A copyable value; the default is the null task
 // (id 0, no path, state Active).
+// No locks: a thread uses its own copy.
 
 #include <qtaux_core/prime/ToStringBuilder.h>
 

@@ -3,6 +3,7 @@
 // The answer to an issue query: the ids of the matching issues grouped by status, and the rooms, authors
 // and assignees found among them. A status without matching issues has no entry.
 // A copyable value without a null form; the default is empty.
+// No locks: a thread uses its own copy.
 
 #include <persistent_data_entities/FlatSet.h>
 #include <persistent_data_entities/IssueStatus.h>

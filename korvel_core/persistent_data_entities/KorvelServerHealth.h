@@ -3,6 +3,7 @@
 // One sample of the server's health figures: uptime, sampling time, disk, memory and CPU use, TCP and UDP
 // throughput. Filled by the health probe and sent to clients and the web API. A copyable value; the
 // default is the null sample with every figure 0.
+// No locks: a thread uses its own copy.
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 // One frame of scalable video: its layers, the base layer first, of which the server forwards only as
 // many as a receiver can take. A copyable value; the default is null with sequence number 0, no layers
 // and an invalid original size (-1 by -1).
+// No locks: a thread uses its own copy.
 
 #include <persistent_data_entities/SvcVideoFrameLayer.h>
 

@@ -2,6 +2,7 @@
 
 // One layer of a scalable video frame: the picture size it encodes, an encoder parameter carried
 // unchanged, and the layer's encoded bytes. A plain value.
+// No locks: a thread uses its own copy.
 
 #include <QByteArray>
 #include <QSize>

@@ -3,6 +3,7 @@
 // Who receives a text message broadcast: listed users or all users, listed rooms or all rooms.
 // Travels inside BroadcastTextMessageRequest, so its byte form comes from clients. A copyable value;
 // the default is null with empty lists and both "all" flags off.
+// No locks: a thread uses its own copy.
 
 #include <QByteArray>
 #include <QList>

@@ -5,6 +5,7 @@
 // (the only place the byte form goes). A copyable value; copies share the map until one is changed.
 // The null summary ("could not be parsed") has user id 0 and no rooms. A room may be present with an
 // empty set: this type never drops one.
+// No locks: a thread uses its own copy.
 
 #include <persistent_data_entities/FlatSet.h>
 

@@ -2,6 +2,7 @@
 
 // For one user: from which intercom peers the user receives audio and camera video, and to which the user
 // streams them. A copyable value; the default is null with user id 0 and four empty peer lists.
+// No locks: a thread uses its own copy.
 
 #include <persistent_data_entities/IntercomPeers.h>
 

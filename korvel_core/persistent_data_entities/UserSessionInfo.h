@@ -3,6 +3,7 @@
 // How other clients of the same user see one of the user's sessions: the hash of its session id, when it
 // was created, the client's IPv4 address and platform. The session id itself is never part of it.
 // A copyable value; the default is null with an empty hash, zeros and type Unknown.
+// No locks: a thread uses its own copy.
 
 #include <persistent_data_entities/ClientType.h>
 

@@ -2,6 +2,7 @@
 
 // The echo switches of one user session, set by the client with SetUserSessionSettingsRequest.
 // A copyable value; the default is null with every switch off. Its byte form comes from clients.
+// No locks: a thread uses its own copy.
 
 #include <QByteArray>
 #include <QString>

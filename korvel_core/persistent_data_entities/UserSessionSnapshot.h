@@ -2,6 +2,7 @@
 
 // A user session as saved in the session snapshot table, so that it can be restored after a restart.
 // The session id is a secret: this type has no debug text. A copyable value; the default is null.
+// No locks: a thread uses its own copy.
 
 #include <persistent_data_entities/UserSessionSnapshotProperties.h>
 

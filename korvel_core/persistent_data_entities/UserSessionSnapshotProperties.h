@@ -4,6 +4,7 @@
 // push device tokens, push payload key and the client's production-certificate flag. Stored in the
 // session snapshot table as an ArgMap with the keys 1 to 5. Holds secrets (tokens, key): it has no debug
 // text, and nothing sends it to clients. A copyable value; the default has type Unknown and empty fields.
+// No locks: a thread uses its own copy.
 
 #include <persistent_data_entities/ClientType.h>
 

@@ -3,6 +3,8 @@
 #include <persistent_data_entities/EntitySetUtil.h>
 #include <qtaux_core/prime/ToStringBuilder.h>
 
+#include <algorithm>
+
 namespace
 {
 qint64 keyOf(const User& user)
@@ -49,6 +51,69 @@ UserSet UserSet::usersByAdminRole(bool isAdmin) const
 UserSet UserSet::usersByUserIds(const FlatSet<qint64>& userIds) const
 {
     return UserSet(EntitySetUtil::withIdsIn(m_list, keyOf, userIds));
+}
+
+UserSet UserSet::search(const QString& text, int maxCount) const
+{
+    const QString trimmed = text.trimmed();
+    if (maxCount <= 0 || trimmed.isEmpty())
+        return {};
+
+    struct Candidate
+    {
+        qsizetype position;
+        qsizetype index;
+    };
+    QList<Candidate> candidates;
+    for (qsizetype i = 0; i < m_list.size(); ++i) {
+        const User& user = m_list.at(i);
+        qsizetype position = user.userName().indexOf(trimmed, 0, Qt::CaseInsensitive);
+        if (position < 0)
+            position = user.displayName().indexOf(trimmed, 0, Qt::CaseInsensitive);
+        if (position >= 0)
+            candidates.append({position, i});
+    }
+    // Stable, so equal positions keep ascending userId order.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.position < b.position; });
+
+    UserSet ranked;
+    const qsizetype count = std::min<qsizetype>(maxCount, candidates.size());
+    ranked.m_list.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        ranked.m_list.append(m_list.at(candidates.at(i).index));
+    return ranked;
+}
+
+void UserSet::removePasswordHashes()
+{
+    for (User& user : m_list) {
+        if (!user.isNull())
+            user.setPasswordHash(QString());
+    }
+}
+
+void UserSet::clearPersonalDetailsExcept(const QList<qint64>& userIds)
+{
+    for (User& user : m_list) {
+        if (user.isNull() || userIds.contains(user.userId()))
+            continue;
+        UserProperties properties = user.properties();
+        properties.setTitle(QString());
+        properties.setFirstName(QString());
+        properties.setMiddleName(QString());
+        properties.setLastName(QString());
+        properties.setNickname(QString());
+        properties.setDateOfBirth(QDate());
+        properties.setJobTitle(QString());
+        properties.setJobDepartment(QString());
+        properties.setJobDescription(QString());
+        properties.setPhoneNumbers({});
+        properties.setEmailAddress(QString());
+        properties.setSocialProfileUrls({});
+        properties.setPostalAddresses({});
+        user.setProperties(properties);
+    }
 }
 
 QString UserSet::toString() const

@@ -1,9 +1,16 @@
 #include <storage_impl/StorageImpl.h>
 
+#include <storage_impl/impl/AttachmentDaoImpl.h>
+#include <storage_impl/impl/AttachmentDownloadTaskDaoImpl.h>
+#include <storage_impl/impl/AttachmentUploadTaskDaoImpl.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/LocalDataItemDaoImpl.h>
 #include <storage_impl/impl/PreparedQueryPool.h>
+#include <storage_impl/impl/ServerPropertyDaoImpl.h>
 #include <storage_impl/impl/SqlError.h>
+#include <storage_impl/impl/TextMessageDaoImpl.h>
+#include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +63,14 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
         m_entityIdCounterDao = std::make_unique<storage_impl::EntityIdCounterDaoImpl>(m_preparedQueryPool.get());
         m_daoImplNeeds =
             std::make_unique<storage_impl::DaoImplNeeds>(m_preparedQueryPool.get(), m_entityIdCounterDao.get());
+        storage_impl::DaoImplNeeds* needs = m_daoImplNeeds.get();
+        m_textMessageDao = std::make_unique<storage_impl::TextMessageDaoImpl>(needs);
+        m_attachmentDao = std::make_unique<storage_impl::AttachmentDaoImpl>(needs);
+        m_attachmentUploadTaskDao = std::make_unique<storage_impl::AttachmentUploadTaskDaoImpl>(needs);
+        m_attachmentDownloadTaskDao = std::make_unique<storage_impl::AttachmentDownloadTaskDaoImpl>(needs);
+        m_localDataItemDao = std::make_unique<storage_impl::LocalDataItemDaoImpl>(needs);
+        m_serverPropertyDao = std::make_unique<storage_impl::ServerPropertyDaoImpl>(needs);
+        m_userSessionSnapshotDao = std::make_unique<storage_impl::UserSessionSnapshotDaoImpl>(needs);
     } catch (...) {
         close();
         throw;
@@ -71,6 +86,13 @@ void StorageImpl::close()
 {
     m_entityIdCounterDao.reset();
     m_daoImplNeeds.reset();
+    m_textMessageDao.reset();
+    m_attachmentDao.reset();
+    m_attachmentUploadTaskDao.reset();
+    m_attachmentDownloadTaskDao.reset();
+    m_localDataItemDao.reset();
+    m_serverPropertyDao.reset();
+    m_userSessionSnapshotDao.reset();
     // Commits the open batch transaction, then finalises the pooled statements.
     m_preparedQueryPool.reset();
     if (m_isWidgetApplication && m_database && m_database->isOpen()) {
@@ -128,37 +150,37 @@ UserToRoomRelationDao* StorageImpl::userToRoomRelationDao()
 
 TextMessageDao* StorageImpl::textMessageDao()
 {
-    return nullptr;
+    return m_textMessageDao.get();
 }
 
 AttachmentDao* StorageImpl::attachmentDao()
 {
-    return nullptr;
+    return m_attachmentDao.get();
 }
 
 AttachmentUploadTaskDao* StorageImpl::attachmentUploadTaskDao()
 {
-    return nullptr;
+    return m_attachmentUploadTaskDao.get();
 }
 
 AttachmentDownloadTaskDao* StorageImpl::attachmentDownloadTaskDao()
 {
-    return nullptr;
+    return m_attachmentDownloadTaskDao.get();
 }
 
 LocalDataItemDao* StorageImpl::localDataItemDao()
 {
-    return nullptr;
+    return m_localDataItemDao.get();
 }
 
 ServerPropertyDao* StorageImpl::serverPropertyDao()
 {
-    return nullptr;
+    return m_serverPropertyDao.get();
 }
 
 UserSessionSnapshotDao* StorageImpl::userSessionSnapshotDao()
 {
-    return nullptr;
+    return m_userSessionSnapshotDao.get();
 }
 
 const QString& StorageImpl::databaseFilePathName() const

@@ -25,9 +25,16 @@ class StorageEventScope;
 
 namespace storage_impl
 {
+class AttachmentDaoImpl;
+class AttachmentDownloadTaskDaoImpl;
+class AttachmentUploadTaskDaoImpl;
 class DaoImplNeeds;
 class EntityIdCounterDaoImpl;
+class LocalDataItemDaoImpl;
 class PreparedQueryPool;
+class ServerPropertyDaoImpl;
+class TextMessageDaoImpl;
+class UserSessionSnapshotDaoImpl;
 }
 
 class StorageImpl : public Storage
@@ -63,4 +70,11 @@ private:
     std::unique_ptr<storage_impl::PreparedQueryPool> m_preparedQueryPool;
     std::unique_ptr<storage_impl::EntityIdCounterDaoImpl> m_entityIdCounterDao;
     std::unique_ptr<storage_impl::DaoImplNeeds> m_daoImplNeeds;
+    std::unique_ptr<storage_impl::TextMessageDaoImpl> m_textMessageDao;
+    std::unique_ptr<storage_impl::AttachmentDaoImpl> m_attachmentDao;
+    std::unique_ptr<storage_impl::AttachmentUploadTaskDaoImpl> m_attachmentUploadTaskDao;
+    std::unique_ptr<storage_impl::AttachmentDownloadTaskDaoImpl> m_attachmentDownloadTaskDao;
+    std::unique_ptr<storage_impl::LocalDataItemDaoImpl> m_localDataItemDao;
+    std::unique_ptr<storage_impl::ServerPropertyDaoImpl> m_serverPropertyDao;
+    std::unique_ptr<storage_impl::UserSessionSnapshotDaoImpl> m_userSessionSnapshotDao;
 };

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <limits>
 
 namespace qtaux_network_impl
 {
@@ -63,6 +64,9 @@ int passPhraseCallback(char* buffer, int size, int /*rwflag*/, void* userData)
 
 BioPtr readBio(const QByteArray& data)
 {
+    // A negative length would make the library measure the text up to a NUL instead.
+    if (data.size() > std::numeric_limits<int>::max())
+        return {};
     return BioPtr(BIO_new_mem_buf(data.constData(), static_cast<int>(data.size())));
 }
 

@@ -209,10 +209,12 @@ private Q_SLOTS:
             const QByteArray serial = value.certificate().serialNumber();
             QVERIFY(!serial.isEmpty());
             QVERIFY(serial != "01");
-            // Hex octets joined by ':': at most 20 octets, and the first below 0x80 (positive).
+            // Hex octets of the magnitude joined by ':': at most 159 bits fit in 20 octets.
+            // (Qt shows the magnitude without the sign octet, so a leading octet of 0x80 or more
+            // is a short random number, not a negative one.)
             const QList<QByteArray> octets = serial.split(':');
             QVERIFY(octets.size() <= 20);
-            QVERIFY(octets.first().toInt(nullptr, 16) < 0x80);
+            QVERIFY(octets.size() < 20 || octets.first().toInt(nullptr, 16) < 0x80);
             serials.insert(serial);
         }
         QCOMPARE(serials.size(), 3);

@@ -1,0 +1,75 @@
+#include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
+
+#include <storage_impl/impl/DaoImplNeeds.h>
+#include <storage_impl/impl/SqlError.h>
+
+#include <persistent_data_entities/UserSessionSnapshot.h>
+#include <qtaux_core/prime/ByteArrayUtil.h>
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace storage_impl
+{
+UserSessionSnapshotDaoImpl::UserSessionSnapshotDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
+{
+    m_needs->execSqlQuery(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS USER_SESSION_SNAPSHOT (USER_SESSION_ID TEXT PRIMARY KEY, USER_ID INTEGER NOT NULL, "
+        "PROPERTIES BLOB NOT NULL, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) "
+        "REFERENCES USER (USER_ID))"));
+}
+
+UserSessionSnapshot UserSessionSnapshotDaoImpl::fromRow(const QSqlQuery& query)
+{
+    const QByteArray userSessionIdHex = query.value(0).toByteArray();
+    QByteArray userSessionId;
+    if (!ByteArrayUtil::fromHex(userSessionIdHex, &userSessionId)) {
+        qCritical() << "Cannot parse userSessionIdStr:" << "length" << userSessionIdHex.size();
+        userSessionId.clear();
+    }
+    return UserSessionSnapshot(userSessionId, query.value(1).toLongLong(),
+                               UserSessionSnapshotProperties::fromByteArray(query.value(2).toByteArray()),
+                               query.value(3).toLongLong());
+}
+
+QList<UserSessionSnapshot> UserSessionSnapshotDaoImpl::allUserSessionSnapshots() const
+{
+    QSqlQuery* query = m_needs->preparedQuery("SELECT * FROM USER_SESSION_SNAPSHOT");
+    query->exec();
+    KORVEL_STORAGE_CHECK(*query);
+    QList<UserSessionSnapshot> snapshots;
+    while (query->next())
+        snapshots.append(fromRow(*query));
+    KORVEL_STORAGE_CHECK(*query);
+    query->finish();
+    return snapshots;
+}
+
+void UserSessionSnapshotDaoImpl::insertUserSessionSnapshot(const UserSessionSnapshot& snapshot)
+{
+    QSqlQuery* query = m_needs->preparedQuery(
+        "INSERT INTO USER_SESSION_SNAPSHOT (USER_SESSION_ID, USER_ID, PROPERTIES, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS) "
+        "VALUES (?, ?, ?, ?)");
+    query->bindValue(0, snapshot.userSessionId().toHex());
+    query->bindValue(1, snapshot.userId());
+    query->bindValue(2, snapshot.properties().toByteArray());
+    query->bindValue(3, snapshot.lastAccessedByClientUtcMillis());
+    query->exec();
+    KORVEL_STORAGE_CHECK(*query);
+}
+
+void UserSessionSnapshotDaoImpl::deleteUserSessionSnapshotByUserSessionId(const QByteArray& userSessionId)
+{
+    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT WHERE USER_SESSION_ID = ?");
+    query->bindValue(0, userSessionId.toHex());
+    query->exec();
+    KORVEL_STORAGE_CHECK(*query);
+}
+
+void UserSessionSnapshotDaoImpl::deleteAllUserSessionSnapshots()
+{
+    QSqlQuery* query = m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT");
+    query->exec();
+    KORVEL_STORAGE_CHECK(*query);
+}
+}

@@ -1,0 +1,107 @@
+#include "DaoTestSupport.h"
+
+#include <persistent_data_entities/TextMessageSet.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace storage_test
+{
+namespace
+{
+// The referenced tables as the user, room and membership DAOs declare them; IF NOT EXISTS keeps
+// whatever the storage made.
+const char* const ReferencedTables[] = {
+    "CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT NULL, PASSWORD_HASH TEXT "
+    "NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN INTEGER NOT NULL, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER "
+    "NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS USER_PICTURE (USER_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, PROPERTIES BLOB, "
+    "CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES "
+    "USER (USER_ID))",
+    "CREATE TABLE IF NOT EXISTS ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT NULL, ROOM_NAME TEXT, "
+    "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, PROPERTIES "
+    "BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) "
+    "REFERENCES ROOM (ROOM_ID))",
+};
+}
+
+DaoFixture::DaoFixture() : m_path(m_dir.filePath(QStringLiteral("korvel.db")))
+{
+    reopen();
+}
+
+DaoFixture::~DaoFixture() = default;
+
+void DaoFixture::reopen()
+{
+    m_storage.reset();
+    m_storage = std::make_unique<StorageImpl>(m_path, nullptr);
+    for (const char* sql : ReferencedTables)
+        exec(QString::fromUtf8(sql));
+}
+
+void DaoFixture::exec(const QString& sql)
+{
+    QSqlQuery query(QSqlDatabase::database(m_path, false));
+    if (!query.exec(sql))
+        QFAIL(qPrintable(query.lastError().text() + QStringLiteral(" in ") + sql));
+}
+
+QList<QStringList> DaoFixture::rows(const QString& sql)
+{
+    QList<QStringList> result;
+    QSqlQuery query(QSqlDatabase::database(m_path, false));
+    if (!query.exec(sql))
+        qWarning() << "Statement failed:" << sql << query.lastError().text();
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row.append(query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
+        result.append(row);
+    }
+    return result;
+}
+
+void DaoFixture::addUser(qint64 userId)
+{
+    exec(QStringLiteral("INSERT INTO USER (USER_ID, USER_NAME, PASSWORD_HASH, ACCOUNT_STATUS, IS_ADMIN, "
+                        "CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (%1, 'user%1', '', 0, 0, 1, 1)")
+             .arg(userId));
+}
+
+void DaoFixture::addRoom(qint64 roomId)
+{
+    exec(QStringLiteral("INSERT INTO ROOM (ROOM_ID, ROOM_TYPE, ROOM_NAME, CREATED_UTC_MILLIS, "
+                        "LAST_MODIFIED_UTC_MILLIS) VALUES (%1, 1, 'room%1', 1, 1)")
+             .arg(roomId));
+}
+
+void DaoFixture::addMembership(qint64 userId, qint64 roomId)
+{
+    exec(QStringLiteral("INSERT INTO USER_TO_ROOM_RELATION (USER_ID, ROOM_ID) VALUES (%1, %2)").arg(userId).arg(roomId));
+}
+
+TextMessage textMessage(qint64 textMessageId, qint64 userId, qint64 roomId, qint64 parentTextMessageId,
+                        qint64 createdUtcMillis, const QString& text)
+{
+    return TextMessage(textMessageId, userId, roomId, parentTextMessageId, TextMessageType::Regular,
+                       TextMarkupType::TextPlain, text, TextMessageProperties(), createdUtcMillis, createdUtcMillis);
+}
+
+QList<qint64> idsOf(const TextMessageSet& textMessages)
+{
+    QList<qint64> ids;
+    for (const TextMessage& message : textMessages.list())
+        ids.append(message.textMessageId());
+    return ids;
+}
+
+QList<qint64> idsOf(const FlatSet<qint64>& ids)
+{
+    return ids.values();
+}
+}

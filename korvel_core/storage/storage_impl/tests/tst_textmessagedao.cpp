@@ -1,0 +1,507 @@
+// The text message DAO on a real SQLite file: stored forms, writes and their failures, lookups,
+// the paging and time-range vectors, history clearing without orphan replies, read marks,
+// unread summaries, last-modified maps, summary checksums, discussion and issue charts.
+
+#include "DaoTestSupport.h"
+#include "StorageTestSupport.h"
+
+#include <storage/StorageException.h>
+#include <storage/TextMessageDao.h>
+
+#include <persistent_data_entities/DiscussionChart.h>
+#include <persistent_data_entities/EntityIdRange.h>
+#include <persistent_data_entities/EntityIdToLastModifiedMap.h>
+#include <persistent_data_entities/IssueChart.h>
+#include <persistent_data_entities/IssueFilter.h>
+#include <persistent_data_entities/TextMessageSet.h>
+#include <persistent_data_entities/UnreadTextMessagesSummary.h>
+#include <qtaux_core/prime/TimeRange.h>
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+using storage_test::DaoFixture;
+using storage_test::idsOf;
+using storage_test::textMessage;
+
+using IdToTime = QMap<qint64, qint64>;
+
+namespace
+{
+constexpr qint64 Author = 5;
+constexpr qint64 OtherAuthor = 6;
+constexpr qint64 Room = 1;
+constexpr qint64 OtherRoom = 2;
+
+enum class Page
+{
+    Latest,
+    Previous,
+    Next,
+};
+
+QByteArray entryBytes(qint64 id, qint64 lastModifiedUtcMillis)
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    qToLittleEndian(id, bytes.data());
+    qToLittleEndian(lastModifiedUtcMillis, bytes.data() + 8);
+    return bytes;
+}
+
+QByteArray sha1(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+TextMessage issue(qint64 id, qint64 userId, qint64 roomId, qint64 parentId, IssueStatus status,
+                  const FlatSet<qint64>& assignees)
+{
+    TextMessageProperties properties;
+    properties.setIssueStatus(status);
+    properties.setIssueAssignees(assignees);
+    return TextMessage(id, userId, roomId, parentId, TextMessageType::Issue, TextMarkupType::TextPlain,
+                       QStringLiteral("issue"), properties, 1000 + id, 1000 + id);
+}
+}
+
+class tst_TextMessageDao : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DaoFixture> m_fixture;
+
+    TextMessageDao* dao() { return m_fixture->storage().textMessageDao(); }
+
+    void insert(const TextMessage& message) { dao()->insertTextMessage(message); }
+
+    // Messages 1 to 10 of Room where 4 and 7 reply to 3, and one message of OtherRoom.
+    void insertPagingRoom()
+    {
+        for (qint64 id = 1; id <= 10; ++id)
+            insert(textMessage(id, Author, Room, id == 4 || id == 7 ? 3 : 0));
+        insert(textMessage(11, Author, OtherRoom));
+    }
+
+    QList<qint64> remainingIds() { return idsOf(dao()->selectAllTextMessageIds()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<DaoFixture>();
+        for (qint64 user : {Author, OtherAuthor})
+            m_fixture->addUser(user);
+        for (qint64 room : {Room, OtherRoom, qint64(3)})
+            m_fixture->addRoom(room);
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void textsAreStoredAsBlobsAndReadBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("storedType");
+        QTest::addColumn<QString>("readText");
+        QTest::newRow("ascii") << QStringLiteral("hello") << "blob" << QStringLiteral("hello");
+        QTest::newRow("non-ascii") << QStringLiteral("Grüße, 世界 😀") << "blob" << QStringLiteral("Grüße, 世界 😀");
+        QTest::newRow("null text") << QString() << "null" << QString("");
+    }
+
+    void textsAreStoredAsBlobsAndReadBackUnchanged()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, storedType);
+        QFETCH(QString, readText);
+        TextMessageProperties properties;
+        properties.setPriority(TextMessagePriority::High);
+        properties.textMessageReadTimestamps().insert(OtherAuthor, 777);
+        const TextMessage message(42, Author, Room, 0, TextMessageType::Meeting, TextMarkupType::TextMarkdown, text,
+                                  properties, 100, 200);
+        insert(message);
+        storage_test::runEventLoopTurn();
+
+        QCOMPARE(m_fixture->rows("SELECT typeof(TEXT_MESSAGE_TEXT), typeof(PROPERTIES) FROM TEXT_MESSAGE"),
+                 (QList<QStringList>{{storedType, "blob"}}));
+        const TextMessage found = dao()->findTextMessageByTextMessageId(42);
+        QCOMPARE(found.text(), readText);
+        QCOMPARE(found.properties(), properties);
+        QCOMPARE(found.textMessageType(), TextMessageType(TextMessageType::Meeting));
+        QCOMPARE(found.textMarkupType(), TextMarkupType(TextMarkupType::TextMarkdown));
+        QCOMPARE(found.createdUtcMillis(), qint64(100));
+        QCOMPARE(found.lastModifiedUtcMillis(), qint64(200));
+        if (!text.isNull())
+            QCOMPARE(found, message);
+    }
+
+    void failedWritesThrowAndChangeNothing_data()
+    {
+        QTest::addColumn<TextMessage>("message");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("same id twice") << textMessage(1, Author, Room) << "insertTextMessage";
+        QTest::newRow("missing room") << textMessage(2, Author, 99) << "insertTextMessage";
+        QTest::newRow("missing author") << textMessage(2, 99, Room) << "insertTextMessage";
+        QTest::newRow("update to a missing room") << textMessage(1, Author, 99) << "updateTextMessage";
+    }
+
+    void failedWritesThrowAndChangeNothing()
+    {
+        QFETCH(TextMessage, message);
+        QFETCH(QString, where);
+        insert(textMessage(1, Author, Room));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("constraint failed"));
+        try {
+            if (where == "insertTextMessage")
+                insert(message);
+            else
+                dao()->updateTextMessage(message);
+            QFAIL("no StorageException");
+        } catch (const StorageException& exception) {
+            QVERIFY2(exception.where().startsWith("storage_impl::TextMessageDaoImpl::" + where + ":"),
+                     qPrintable(exception.where()));
+            QVERIFY2(exception.what().contains("constraint failed"), qPrintable(exception.what()));
+        }
+        QCOMPARE(remainingIds(), (QList<qint64>{1}));
+        QCOMPARE(dao()->findTextMessageByTextMessageId(1), textMessage(1, Author, Room));
+    }
+
+    void missingRowsAreNoError()
+    {
+        insert(textMessage(1, Author, Room, 3));
+        QVERIFY(dao()->findTextMessageByTextMessageId(2).isNull());
+        QVERIFY(dao()->lastTextMessageByUserIdAndRoomId(OtherAuthor, Room).isNull());
+        QVERIFY(dao()->lastTopLevelTextMessageInRoom(Room).isNull()); // only a reply
+        QVERIFY(dao()->lastTopLevelTextMessageInRoom(OtherRoom).isNull());
+        dao()->updateTextMessage(textMessage(2, Author, Room));
+        dao()->deleteTextMessageByTextMessageId(2);
+        QCOMPARE(dao()->textMessageCount(), qint64(1));
+        QCOMPARE(remainingIds(), (QList<qint64>{1}));
+    }
+
+    void writesAreSeenBeforeTheBatchCommits()
+    {
+        storage_test::OtherConnection other(m_fixture->path());
+        insert(textMessage(1, Author, Room));
+        QCOMPARE(dao()->textMessageCount(), qint64(1));
+        QCOMPARE(other.count("TEXT_MESSAGE"), qint64(0));
+        storage_test::runEventLoopTurn();
+        QCOMPARE(other.count("TEXT_MESSAGE"), qint64(1));
+    }
+
+    void updateReplacesTheWholeRow()
+    {
+        insert(textMessage(1, Author, Room, 0, 100, "before"));
+        TextMessage changed(1, OtherAuthor, OtherRoom, 7, TextMessageType::Issue, TextMarkupType::TextHtml, "after",
+                            TextMessageProperties(), 150, 300);
+        changed.properties().setRepliedToTextMessageId(9);
+        dao()->updateTextMessage(changed);
+        QCOMPARE(dao()->findTextMessageByTextMessageId(1), changed);
+    }
+
+    void lookupsAndIdSets()
+    {
+        insert(textMessage(1, Author, Room));
+        insert(textMessage(2, OtherAuthor, Room));
+        insert(textMessage(3, Author, Room, 1));
+        insert(textMessage(4, Author, OtherRoom));
+        insert(textMessage(5, OtherAuthor, Room, 2));
+        QCOMPARE(dao()->lastTextMessageByUserIdAndRoomId(Author, Room).textMessageId(), qint64(3));
+        QCOMPARE(dao()->lastTopLevelTextMessageInRoom(Room).textMessageId(), qint64(2));
+        QCOMPARE(idsOf(dao()->selectTextMessageIdsByUserId(Author)), (QList<qint64>{1, 3, 4}));
+        QCOMPARE(idsOf(dao()->selectTextMessageIdsByUserIdAndRoomId(Author, Room)), (QList<qint64>{1, 3}));
+        QCOMPARE(idsOf(dao()->selectUserIdsWhoCreatedTextMessagesInRoom(Room)), (QList<qint64>{Author, OtherAuthor}));
+        QCOMPARE(idsOf(dao()->selectUserIdsWhoCreatedTextMessagesInRoom(3)), QList<qint64>());
+        QCOMPARE(idsOf(dao()->selectTextMessagesByTextMessageIds(FlatSet<qint64>{9, 4, 6, 1})), (QList<qint64>{1, 4}));
+        QCOMPARE(idsOf(dao()->selectTextMessagesByTextMessageIds(FlatSet<qint64>())), QList<qint64>());
+        QCOMPARE(dao()->textMessageCount(), qint64(5));
+    }
+
+    void selectByRoomsAndType()
+    {
+        insert(textMessage(1, Author, Room));
+        insert(issue(2, Author, Room, 0, IssueStatus::ToDo, {}));
+        insert(issue(3, Author, OtherRoom, 2, IssueStatus::ToDo, {})); // a reply issue counts too
+        insert(issue(4, Author, 3, 0, IssueStatus::ToDo, {}));
+        QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({Room, OtherRoom}, TextMessageType::Issue)),
+                 (QList<qint64>{2, 3}));
+        QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({Room}, TextMessageType::Regular)),
+                 (QList<qint64>{1}));
+        QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({}, TextMessageType::Issue)),
+                 QList<qint64>());
+    }
+
+    void pages_data()
+    {
+        QTest::addColumn<Page>("page");
+        QTest::addColumn<qint64>("parentId");
+        QTest::addColumn<qint64>("boundaryId");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("latest 3") << Page::Latest << qint64(0) << qint64(0) << 3 << QList<qint64>{8, 9, 10};
+        QTest::newRow("latest above 6, reply included")
+            << Page::Latest << qint64(0) << qint64(6) << 10 << QList<qint64>{7, 8, 9, 10};
+        QTest::newRow("latest without limit")
+            << Page::Latest << qint64(0) << qint64(0) << -1 << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("latest limit 0") << Page::Latest << qint64(0) << qint64(0) << 0 << QList<qint64>{};
+        QTest::newRow("previous top-level") << Page::Previous << qint64(0) << qint64(8) << 3 << QList<qint64>{3, 5, 6};
+        QTest::newRow("next top-level") << Page::Next << qint64(0) << qint64(3) << 3 << QList<qint64>{5, 6, 8};
+        QTest::newRow("previous within a parent") << Page::Previous << qint64(3) << qint64(7) << 10 << QList<qint64>{4};
+        QTest::newRow("next within a parent") << Page::Next << qint64(3) << qint64(0) << 10 << QList<qint64>{4, 7};
+        QTest::newRow("previous limit 0") << Page::Previous << qint64(0) << qint64(8) << 0 << QList<qint64>{};
+        QTest::newRow("next limit 0") << Page::Next << qint64(0) << qint64(3) << 0 << QList<qint64>{};
+        QTest::newRow("next past the end") << Page::Next << qint64(0) << qint64(10) << 5 << QList<qint64>{};
+    }
+
+    void pages()
+    {
+        QFETCH(Page, page);
+        QFETCH(qint64, parentId);
+        QFETCH(qint64, boundaryId);
+        QFETCH(int, limit);
+        QFETCH(QList<qint64>, expected);
+        insertPagingRoom();
+        TextMessageSet result;
+        switch (page) {
+        case Page::Latest:
+            result = dao()->selectLatestTextMessagesInRoom(Room, boundaryId, limit);
+            break;
+        case Page::Previous:
+            result = dao()->selectPreviousTextMessagesInRoom(Room, parentId, boundaryId, limit);
+            break;
+        case Page::Next:
+            result = dao()->selectNextTextMessagesInRoom(Room, parentId, boundaryId, limit);
+            break;
+        }
+        QCOMPARE(idsOf(result), expected);
+    }
+
+    void topLevelIdRangeOfATimeRange_data()
+    {
+        QTest::addColumn<TimeRange>("timeRange");
+        QTest::addColumn<EntityIdRange>("expected");
+        QTest::newRow("inside") << TimeRange(150, 300) << EntityIdRange(2, 2);
+        QTest::newRow("start included, end excluded") << TimeRange(100, 301) << EntityIdRange(1, 3);
+        QTest::newRow("after everything") << TimeRange(301, 10000) << EntityIdRange();
+        QTest::newRow("before everything") << TimeRange(0, 100) << EntityIdRange();
+        QTest::newRow("between two messages, reply inside ignored") << TimeRange(210, 290) << EntityIdRange(3, 2);
+    }
+
+    void topLevelIdRangeOfATimeRange()
+    {
+        QFETCH(TimeRange, timeRange);
+        QFETCH(EntityIdRange, expected);
+        insert(textMessage(1, Author, Room, 0, 100));
+        insert(textMessage(2, Author, Room, 0, 200));
+        insert(textMessage(3, Author, Room, 0, 300));
+        insert(textMessage(4, Author, Room, 1, 250));
+        insert(textMessage(5, Author, OtherRoom, 0, 250));
+        QCOMPARE(dao()->topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(Room, timeRange), expected);
+    }
+
+    void rangeDeletionTakesWholeThreads_data()
+    {
+        QTest::addColumn<EntityIdRange>("range");
+        QTest::addColumn<QList<qint64>>("remaining");
+        // Room: top-level 1, 2, 3, 4; replies 5 (to 2), 6 (to 4), 8 (to 1); OtherRoom: 7 naming parent 2.
+        QTest::newRow("later reply of a thread goes too") << EntityIdRange(1, 3) << QList<qint64>{4, 6, 7};
+        QTest::newRow("reply in the range, thread outside") << EntityIdRange(6, 6) << QList<qint64>{1, 2, 3, 4, 5, 7, 8};
+        QTest::newRow("null range deletes nothing") << EntityIdRange() << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("reversed range deletes nothing")
+            << EntityIdRange(3, 2) << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8};
+    }
+
+    void rangeDeletionTakesWholeThreads()
+    {
+        QFETCH(EntityIdRange, range);
+        QFETCH(QList<qint64>, remaining);
+        for (qint64 id : {1, 2, 3, 4})
+            insert(textMessage(id, Author, Room));
+        insert(textMessage(5, Author, Room, 2));
+        insert(textMessage(6, Author, Room, 4));
+        insert(textMessage(7, Author, OtherRoom, 2));
+        insert(textMessage(8, OtherAuthor, Room, 1));
+        dao()->deleteTextMessagesByRoomIdAndTextMessageIdRange(Room, range);
+        QCOMPARE(remainingIds(), remaining);
+    }
+
+    void bulkDeletions()
+    {
+        insert(textMessage(1, Author, Room));
+        insert(textMessage(2, OtherAuthor, Room));
+        insert(textMessage(3, Author, OtherRoom));
+        insert(textMessage(4, OtherAuthor, OtherRoom));
+        dao()->deleteTextMessagesByUserId(Author);
+        QCOMPARE(remainingIds(), (QList<qint64>{2, 4}));
+        dao()->deleteTextMessagesByRoomId(OtherRoom);
+        QCOMPARE(remainingIds(), (QList<qint64>{2}));
+        dao()->deleteTextMessageByTextMessageId(2);
+        QCOMPARE(remainingIds(), QList<qint64>());
+    }
+
+    void nextIdsCountFromOne()
+    {
+        QCOMPARE(dao()->nextTextMessageId(), qint64(1));
+        QCOMPARE(dao()->nextTextMessageId(), qint64(2));
+    }
+
+    void readMarksWriteOnlyTheReadersEntry()
+    {
+        TextMessage message = textMessage(1, Author, Room, 0, 100);
+        message.properties().textMessageReadTimestamps().insert(OtherAuthor, 50);
+        insert(message);
+        insert(textMessage(2, Author, Room, 0, 200));
+        storage_test::runEventLoopTurn();
+        const QByteArray checksum = dao()->textMessageSummaryChecksumByRoomId(Room, 10);
+
+        {
+            storage_test::SqlStatementLog log(m_fixture->path());
+            dao()->setTextMessageReadTimestampsByTextMessageIds({}, Author, 500);
+            QCOMPARE(log.statements(), QStringList());
+        }
+        dao()->setTextMessageReadTimestampsByTextMessageIds({1, 99}, Author, 500);
+        dao()->setTextMessageReadTimestampsByTextMessageIds({1}, Author, 600);
+
+        const TextMessage read = dao()->findTextMessageByTextMessageId(1);
+        QCOMPARE(read.properties().textMessageReadTimestamps().userIdToReadUtcMillis(),
+                 (IdToTime{{Author, 600}, {OtherAuthor, 50}}));
+        QCOMPARE(read.lastModifiedUtcMillis(), qint64(100));
+        QVERIFY(dao()->findTextMessageByTextMessageId(2).properties().textMessageReadTimestamps().isEmpty());
+        QVERIFY(dao()->findTextMessageByTextMessageId(99).isNull());
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 10), checksum);
+    }
+
+    void unreadMessagesOfARoomAreStampedOnce()
+    {
+        insert(textMessage(1, Author, Room));
+        TextMessage readBefore = textMessage(2, OtherAuthor, Room);
+        readBefore.properties().textMessageReadTimestamps().insert(Author, 100);
+        insert(readBefore);
+        insert(textMessage(3, Author, Room, 1));
+        insert(textMessage(4, Author, OtherRoom));
+
+        QCOMPARE(idsOf(dao()->setReadTimestampsForUnreadTextMessagesInRoom(Room, Author, 700)), (QList<qint64>{1, 3}));
+        for (qint64 id : {1, 3})
+            QCOMPARE(dao()->findTextMessageByTextMessageId(id).properties().textMessageReadTimestamps().readUtcMillis(
+                         Author),
+                     qint64(700));
+        QCOMPARE(dao()->findTextMessageByTextMessageId(2).properties().textMessageReadTimestamps().readUtcMillis(Author),
+                 qint64(100));
+        QVERIFY(dao()->findTextMessageByTextMessageId(4).properties().textMessageReadTimestamps().isEmpty());
+
+        storage_test::SqlStatementLog log(m_fixture->path());
+        QCOMPARE(idsOf(dao()->setReadTimestampsForUnreadTextMessagesInRoom(Room, Author, 800)), QList<qint64>());
+        for (const QString& statement : log.statements())
+            QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
+    }
+
+    void unreadSummaryFollowsMembershipsAndReadMarks()
+    {
+        constexpr qint64 RoomA = Room, RoomB = OtherRoom, NotJoined = 3;
+        m_fixture->addMembership(Author, RoomA);
+        m_fixture->addMembership(Author, RoomB);
+        m_fixture->addMembership(OtherAuthor, NotJoined);
+        insert(textMessage(1, OtherAuthor, RoomA));
+        insert(textMessage(2, OtherAuthor, RoomA));
+        insert(textMessage(3, OtherAuthor, RoomB));
+        insert(textMessage(4, OtherAuthor, NotJoined));
+        insert(textMessage(5, Author, RoomA, 1)); // the user's own reply, unstamped
+        dao()->setTextMessageReadTimestampsByTextMessageIds({2, 3}, Author, 900);
+
+        const UnreadTextMessagesSummary summary = dao()->unreadTextMessagesSummaryByUserId(Author);
+        QVERIFY(!summary.isNull());
+        QCOMPARE(summary.userId(), Author);
+        QCOMPARE(summary.unreadTextMessageIdsByRoomId(), (UnreadTextMessagesSummary::Map{{RoomA, {1, 5}}}));
+
+        const UnreadTextMessagesSummary withoutRooms = dao()->unreadTextMessagesSummaryByUserId(99);
+        QVERIFY(!withoutRooms.isNull());
+        QVERIFY(withoutRooms.unreadTextMessageIdsByRoomId().isEmpty());
+    }
+
+    void lastModifiedMaps()
+    {
+        for (qint64 id = 1; id <= 5; ++id)
+            insert(textMessage(id, Author, id == 3 ? OtherRoom : Room, id == 4 ? 1 : 0, 100 * id));
+        QCOMPARE(IdToTime(dao()->textMessageIdToLastModifiedMap(Room)),
+                 (IdToTime{{1, 100}, {2, 200}, {4, 400}, {5, 500}}));
+        QCOMPARE(IdToTime(dao()->textMessageIdToLastModifiedMap(Room, EntityIdRange(2, 4))),
+                 (IdToTime{{2, 200}, {4, 400}}));
+        QVERIFY(dao()->textMessageIdToLastModifiedMap(Room, EntityIdRange()).isEmpty());
+        QVERIFY(dao()->textMessageIdToLastModifiedMap(3).isEmpty());
+    }
+
+    void summaryChecksums()
+    {
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 2), sha1(QByteArray()));
+        insert(textMessage(1, Author, Room, 0, 100));
+        insert(textMessage(2, Author, Room, 0, 200));
+        insert(textMessage(3, Author, Room, 1, 300));
+        insert(textMessage(4, Author, OtherRoom, 0, 400));
+        const QByteArray first = sha1(entryBytes(1, 100) + entryBytes(2, 200));
+        const QByteArray second = sha1(entryBytes(3, 300));
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 2), sha1(first + second));
+        const QByteArray onePerPage = sha1(sha1(entryBytes(1, 100)) + sha1(entryBytes(2, 200)) + second);
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 0), onePerPage);
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 1), onePerPage);
+    }
+
+    void discussionChart()
+    {
+        insert(textMessage(1, Author, Room, 0, 10));
+        insert(textMessage(2, Author, Room, 1, 20));
+        insert(textMessage(3, Author, Room, 0, 30));
+        insert(textMessage(4, Author, Room, 1, 40));
+        insert(textMessage(5, Author, Room, 99, 50));
+        insert(textMessage(6, Author, OtherRoom, 0, 60));
+        const DiscussionChart expected(Room, {1, 3}, {{1, {2, 4}}, {99, {5}}},
+                                       {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
+        QCOMPARE(dao()->discussionChartByRoomId(Room), expected);
+        const DiscussionChart empty = dao()->discussionChartByRoomId(3);
+        QVERIFY(!empty.isNull());
+        QCOMPARE(empty, DiscussionChart(3, {}, {}, {}));
+    }
+
+    void issueChart_data()
+    {
+        QTest::addColumn<IssueFilter>("filter");
+        QTest::addColumn<IssueChart>("expected");
+        QTest::newRow("empty filter, replies included")
+            << IssueFilter() << IssueChart({{IssueStatus::ToDo, {1, 3}}, {IssueStatus::Done, {2}}}, {Room, OtherRoom},
+                                           {Author, OtherAuthor}, {7, 8, 9});
+        QTest::newRow("one room") << IssueFilter({}, {Room}, {}, {}, {}, {}, false)
+                                  << IssueChart({{IssueStatus::ToDo, {1}}, {IssueStatus::Done, {2}}}, {Room},
+                                                {Author, OtherAuthor}, {7});
+        QTest::newRow("one author") << IssueFilter({OtherAuthor}, {}, {}, {}, {}, {}, false)
+                                    << IssueChart({{IssueStatus::Done, {2}}}, {Room}, {OtherAuthor}, {});
+        QTest::newRow("no match") << IssueFilter({}, {3}, {}, {}, {}, {}, false) << IssueChart();
+    }
+
+    void issueChart()
+    {
+        QFETCH(IssueFilter, filter);
+        QFETCH(IssueChart, expected);
+        insert(issue(1, Author, Room, 0, IssueStatus::ToDo, {7}));
+        insert(issue(2, OtherAuthor, Room, 1, IssueStatus::Done, {}));
+        insert(issue(3, Author, OtherRoom, 0, IssueStatus::ToDo, {8, 9}));
+        insert(textMessage(4, Author, Room));
+        QCOMPARE(dao()->issueChart(filter), expected);
+    }
+
+    void reopeningKeepsRowsAndSchema()
+    {
+        insert(textMessage(1, Author, Room));
+        const QStringList schema = storage_test::schemaOf(m_fixture->path());
+        m_fixture->reopen();
+        QCOMPARE(remainingIds(), (QList<qint64>{1}));
+        QCOMPARE(storage_test::schemaOf(m_fixture->path()), schema);
+        QVERIFY(schema.contains("index|IDX_TEXT_MESSAGE_USER_ID|TEXT_MESSAGE|CREATE INDEX IDX_TEXT_MESSAGE_USER_ID ON "
+                                "TEXT_MESSAGE(USER_ID)"));
+        QVERIFY(schema.contains("index|IDX_TEXT_MESSAGE_ROOM_ID|TEXT_MESSAGE|CREATE INDEX IDX_TEXT_MESSAGE_ROOM_ID ON "
+                                "TEXT_MESSAGE(ROOM_ID)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TextMessageDao)
+#include "tst_textmessagedao.moc"
