@@ -96,6 +96,9 @@ private Q_SLOTS:
         QCOMPARE(dao()->findLocalDataItemByLocalDataItemId(3), readTimestampsItem(3));
         QCOMPARE(dao()->findLocalDataItemByLocalDataItemId(2).data(), QByteArray());
         QVERIFY(dao()->findLocalDataItemByLocalDataItemId(9).isNull());
+        QCOMPARE(m_fixture->rows("SELECT typeof(DATA_TYPE), typeof(DATA) FROM LOCAL_DATA_ITEM ORDER BY "
+                                 "LOCAL_DATA_ITEM_ID"),
+                 (QList<QStringList>{{"integer", "blob"}, {"integer", "null"}, {"integer", "blob"}, {"integer", "blob"}}));
 
         const auto idsOf = [](const LocalDataItemList& items) {
             QList<qint64> ids;
