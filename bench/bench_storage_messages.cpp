@@ -210,7 +210,10 @@ void BM_StorageTextMessageInsertRawSqlite(benchmark::State& state)
 // One filled storage shared by the read benchmarks.
 TextMessageDao* filledDao()
 {
-    ensureApplication(); // before the statics below, so it outlives them
+    // Made before the statics below so that they go first at exit: the application, and Qt's
+    // connection registry, from which the storage removes its connection when it is deleted.
+    ensureApplication();
+    QSqlDatabase::connectionNames();
     static QTemporaryDir dir;
     static std::unique_ptr<StorageImpl> storage;
     if (!storage) {
