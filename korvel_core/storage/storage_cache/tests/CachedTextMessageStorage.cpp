@@ -13,6 +13,18 @@
 
 namespace storage_test
 {
+namespace
+{
+QString roomsText(const QString& label, const UnreadTextMessagesSummary& summary)
+{
+    QString text;
+    const UnreadTextMessagesSummary::Map& map = summary.unreadTextMessageIdsByRoomId();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        text += label + QStringLiteral("%1={%2}").arg(it.key()).arg(it->joinToString(10));
+    return text;
+}
+}
+
 CachedTextMessageStorage::CachedTextMessageStorage(StorageImpl* storageImpl)
     : Storage(nullptr)
     , m_storageImpl(storageImpl)
@@ -66,14 +78,16 @@ QString CachedTextMessageStorage::differenceFromSql(const QList<qint64>& roomIds
             return QStringLiteral("message %1: %2 instead of %3").arg(id).arg(held.toString(), stored.toString());
     }
     const FlatSet<qint64> idSet(textMessageIds);
-    if (cached.selectTextMessagesByTextMessageIds(idSet).list() != database.selectTextMessagesByTextMessageIds(idSet).list())
+    if (cached.selectTextMessagesByTextMessageIds(idSet).list()
+        != database.selectTextMessagesByTextMessageIds(idSet).list())
         return QStringLiteral("messages by ids");
     for (const qint64 roomId : roomIds) {
         const QString room = QStringLiteral(" of room ") + QString::number(roomId);
         if (cached.textMessageIdToLastModifiedMap(roomId) != database.textMessageIdToLastModifiedMap(roomId))
             return QStringLiteral("last-modified map") + room;
         const EntityIdRange range(roomId * 3, roomId * 3 + 40);
-        if (cached.textMessageIdToLastModifiedMap(roomId, range) != database.textMessageIdToLastModifiedMap(roomId, range))
+        if (cached.textMessageIdToLastModifiedMap(roomId, range)
+            != database.textMessageIdToLastModifiedMap(roomId, range))
             return QStringLiteral("last-modified map in a range") + room;
         for (const int pageSize : {1, 3, 10}) {
             if (cached.textMessageSummaryChecksumByRoomId(roomId, pageSize)
@@ -90,12 +104,8 @@ QString CachedTextMessageStorage::differenceFromSql(const QList<qint64>& roomIds
         const UnreadTextMessagesSummary held = cached.unreadTextMessagesSummaryByUserId(userId);
         const UnreadTextMessagesSummary stored = database.unreadTextMessagesSummaryByUserId(userId);
         if (!(held == stored)) {
-            QString text = QStringLiteral("unread summary of user %1:").arg(userId);
-            for (auto it = held.unreadTextMessageIdsByRoomId().cbegin(); it != held.unreadTextMessageIdsByRoomId().cend(); ++it)
-                text += QStringLiteral(" held %1={%2}").arg(it.key()).arg(it->joinToString(10));
-            for (auto it = stored.unreadTextMessageIdsByRoomId().cbegin(); it != stored.unreadTextMessageIdsByRoomId().cend(); ++it)
-                text += QStringLiteral(" stored %1={%2}").arg(it.key()).arg(it->joinToString(10));
-            return text;
+            return QStringLiteral("unread summary of user %1:").arg(userId) + roomsText(QStringLiteral(" held "), held)
+                   + roomsText(QStringLiteral(" stored "), stored);
         }
     }
     for (qsizetype i = 0; i < issueFilters.size(); ++i) {

@@ -122,7 +122,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("throws");
         QTest::addColumn<QString>("logged");
         QTest::newRow("insert of a stored id")
-            << Write::Insert << textMessage(4, 1, 1) << true << QStringLiteral("TextMessage already exists in database.");
+            << Write::Insert << textMessage(4, 1, 1) << true
+            << QStringLiteral("TextMessage already exists in database.");
         QTest::newRow("update of a missing id")
             << Write::Update << textMessage(60, 1, 1) << false << QStringLiteral("TextMessage not found in database.");
         QTest::newRow("delete of a missing id")
@@ -263,7 +264,8 @@ private Q_SLOTS:
         m_fixture->exec(QStringLiteral("CREATE TRIGGER REFUSE BEFORE UPDATE OF PROPERTIES ON TEXT_MESSAGE WHEN "
                                        "NEW.TEXT_MESSAGE_ID = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         CapturedLog log;
-        QVERIFY_THROWS_EXCEPTION(StorageException, m_cache->setTextMessageReadTimestampsByTextMessageIds({1, 2, 3}, 1, 8000));
+        QVERIFY_THROWS_EXCEPTION(StorageException,
+                                 m_cache->setTextMessageReadTimestampsByTextMessageIds({1, 2, 3}, 1, 8000));
         QVERIFY(m_cache->toString().contains(QStringLiteral("m_textMessageHash.size()=0")));
         QVERIFY(m_cache->toString().contains(QStringLiteral("m_unreadTextMessagesSummaryCache.size()=3")));
         QString difference = differenceFromSql();
@@ -367,8 +369,10 @@ private Q_SLOTS:
                                 "m_userIdsByRoomIdCache.size()=0, m_discussionChartCache.size()=3, "
                                 "m_issueChartCache.size()=0]"));
         SqlStatementLog statements(m_fixture->path());
-        for (const qint64 userId : UserIds)
-            QCOMPARE(m_cache->unreadTextMessagesSummaryByUserId(userId), m_sql->unreadTextMessagesSummaryByUserId(userId));
+        for (const qint64 userId : UserIds) {
+            QCOMPARE(m_cache->unreadTextMessagesSummaryByUserId(userId),
+                     m_sql->unreadTextMessagesSummaryByUserId(userId));
+        }
         for (const qint64 roomId : RoomIds) {
             QCOMPARE(m_cache->discussionChartByRoomId(roomId), m_sql->discussionChartByRoomId(roomId));
             QCOMPARE(m_cache->textMessageSummaryChecksumByRoomId(roomId, 3),
