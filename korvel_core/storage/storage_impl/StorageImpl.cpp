@@ -7,10 +7,14 @@
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
 #include <storage_impl/impl/LocalDataItemDaoImpl.h>
 #include <storage_impl/impl/PreparedQueryPool.h>
+#include <storage_impl/impl/RoomDaoImpl.h>
 #include <storage_impl/impl/ServerPropertyDaoImpl.h>
 #include <storage_impl/impl/SqlError.h>
 #include <storage_impl/impl/TextMessageDaoImpl.h>
+#include <storage_impl/impl/UserDaoImpl.h>
+#include <storage_impl/impl/UserPictureDaoImpl.h>
 #include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
+#include <storage_impl/impl/UserToRoomRelationDaoImpl.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +68,10 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
         m_daoImplNeeds =
             std::make_unique<storage_impl::DaoImplNeeds>(m_preparedQueryPool.get(), m_entityIdCounterDao.get());
         storage_impl::DaoImplNeeds* needs = m_daoImplNeeds.get();
+        m_userDao = std::make_unique<storage_impl::UserDaoImpl>(needs);
+        m_userPictureDao = std::make_unique<storage_impl::UserPictureDaoImpl>(needs);
+        m_roomDao = std::make_unique<storage_impl::RoomDaoImpl>(needs);
+        m_userToRoomRelationDao = std::make_unique<storage_impl::UserToRoomRelationDaoImpl>(needs);
         m_textMessageDao = std::make_unique<storage_impl::TextMessageDaoImpl>(needs);
         m_attachmentDao = std::make_unique<storage_impl::AttachmentDaoImpl>(needs);
         m_attachmentUploadTaskDao = std::make_unique<storage_impl::AttachmentUploadTaskDaoImpl>(needs);
@@ -86,6 +94,10 @@ void StorageImpl::close()
 {
     m_entityIdCounterDao.reset();
     m_daoImplNeeds.reset();
+    m_userDao.reset();
+    m_userPictureDao.reset();
+    m_roomDao.reset();
+    m_userToRoomRelationDao.reset();
     m_textMessageDao.reset();
     m_attachmentDao.reset();
     m_attachmentUploadTaskDao.reset();
@@ -130,22 +142,22 @@ bool StorageImpl::createFolder(const QString& folder)
 
 UserDao* StorageImpl::userDao()
 {
-    return nullptr;
+    return m_userDao.get();
 }
 
 UserPictureDao* StorageImpl::userPictureDao()
 {
-    return nullptr;
+    return m_userPictureDao.get();
 }
 
 RoomDao* StorageImpl::roomDao()
 {
-    return nullptr;
+    return m_roomDao.get();
 }
 
 UserToRoomRelationDao* StorageImpl::userToRoomRelationDao()
 {
-    return nullptr;
+    return m_userToRoomRelationDao.get();
 }
 
 TextMessageDao* StorageImpl::textMessageDao()

@@ -32,9 +32,13 @@ class DaoImplNeeds;
 class EntityIdCounterDaoImpl;
 class LocalDataItemDaoImpl;
 class PreparedQueryPool;
+class RoomDaoImpl;
 class ServerPropertyDaoImpl;
 class TextMessageDaoImpl;
+class UserDaoImpl;
+class UserPictureDaoImpl;
 class UserSessionSnapshotDaoImpl;
+class UserToRoomRelationDaoImpl;
 }
 
 class StorageImpl : public Storage
@@ -70,6 +74,10 @@ private:
     std::unique_ptr<storage_impl::PreparedQueryPool> m_preparedQueryPool;
     std::unique_ptr<storage_impl::EntityIdCounterDaoImpl> m_entityIdCounterDao;
     std::unique_ptr<storage_impl::DaoImplNeeds> m_daoImplNeeds;
+    std::unique_ptr<storage_impl::UserDaoImpl> m_userDao;
+    std::unique_ptr<storage_impl::UserPictureDaoImpl> m_userPictureDao;
+    std::unique_ptr<storage_impl::RoomDaoImpl> m_roomDao;
+    std::unique_ptr<storage_impl::UserToRoomRelationDaoImpl> m_userToRoomRelationDao;
     std::unique_ptr<storage_impl::TextMessageDaoImpl> m_textMessageDao;
     std::unique_ptr<storage_impl::AttachmentDaoImpl> m_attachmentDao;
     std::unique_ptr<storage_impl::AttachmentUploadTaskDaoImpl> m_attachmentUploadTaskDao;

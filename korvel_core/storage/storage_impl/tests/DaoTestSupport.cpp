@@ -12,25 +12,6 @@
 
 namespace storage_test
 {
-namespace
-{
-// The referenced tables as the user, room and membership DAOs declare them; IF NOT EXISTS keeps
-// whatever the storage made.
-const char* const ReferencedTables[] = {
-    "CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT NULL, PASSWORD_HASH TEXT "
-    "NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN INTEGER NOT NULL, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER "
-    "NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS USER_PICTURE (USER_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, PROPERTIES BLOB, "
-    "CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES "
-    "USER (USER_ID))",
-    "CREATE TABLE IF NOT EXISTS ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT NULL, ROOM_NAME TEXT, "
-    "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, PROPERTIES "
-    "BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) "
-    "REFERENCES ROOM (ROOM_ID))",
-};
-}
-
 DaoFixture::DaoFixture() : m_path(m_dir.filePath(QStringLiteral("korvel.db")))
 {
     reopen();
@@ -42,8 +23,6 @@ void DaoFixture::reopen()
 {
     m_storage.reset();
     m_storage = std::make_unique<StorageImpl>(m_path, nullptr);
-    for (const char* sql : ReferencedTables)
-        exec(QString::fromUtf8(sql));
 }
 
 void DaoFixture::exec(const QString& sql)
