@@ -11,8 +11,12 @@
 #include <storage_cache/impl/TextMessageCache.h>
 #include <storage_cache/impl/UserToRoomRelationCache.h>
 
+#include <QList>
+#include <QString>
+
 #include <memory>
 
+class IssueFilter;
 class StorageImpl;
 
 namespace storage_test
@@ -36,6 +40,13 @@ public:
     // old one's snapshot payload and restores it into the new one (clearing it when refused).
     // Returns what fromByteArray gave.
     bool restart();
+
+    // Empty when the cache answers every read below as the SQL DAO does on the same file, else
+    // the first difference found: messages by id (one by one and as a set), per room the
+    // last-modified maps (whole and for a range), the summary checksums (pages of 1, 3 and 10),
+    // the authors and the discussion chart, per user the unread summary, and the issue charts.
+    QString differenceFromSql(const QList<qint64>& roomIds, const QList<qint64>& userIds,
+                              const QList<qint64>& textMessageIds, const QList<IssueFilter>& issueFilters);
 
     UserDao* userDao() override;
     UserPictureDao* userPictureDao() override;

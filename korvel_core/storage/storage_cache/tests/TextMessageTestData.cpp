@@ -10,7 +10,7 @@ const QString UnreadSummarySql = QStringLiteral("SELECT TEXT_MESSAGE_ID, ROOM_ID
 const QString DiscussionChartSql = QStringLiteral("SELECT TEXT_MESSAGE_ID, PARENT_TEXT_MESSAGE_ID, CREATED_UTC_MILLIS");
 const QString IssueChartSql = QStringLiteral("SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE");
 const QString LastModifiedMapSql = QStringLiteral("SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE");
-const QString FindTextMessageSql = QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?");
+const QString FindTextMessageSql = QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ");
 
 int countStarting(const SqlStatementLog& log, const QString& prefix)
 {

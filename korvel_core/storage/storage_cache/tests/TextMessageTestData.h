@@ -21,7 +21,7 @@ extern const QString IssueChartSql;
 extern const QString LastModifiedMapSql;
 extern const QString FindTextMessageSql;
 
-// How many logged statements start with the text.
+// How many logged statements start with the text (the driver names bound values :0, :1, ...).
 int countStarting(const SqlStatementLog& log, const QString& prefix);
 
 // An issue of the status with these assignees, otherwise as storage_test::textMessage.

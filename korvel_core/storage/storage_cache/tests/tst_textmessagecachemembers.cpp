@@ -498,7 +498,8 @@ private Q_SLOTS:
         }
 
         // A new room makes the filter without rooms another key; the old entry stays until a clear.
-        m_storage->roomDao()->insertOrReplaceRoom(Room(4, RoomType::Public, QStringLiteral("four"), RoomProperties(), 1, 1));
+        m_storage->roomDao()->insertOrReplaceRoom(
+            Room(4, RoomType::Public, QStringLiteral("four"), RoomProperties(), 1, 1));
         const qint64 before = cache.size();
         log.clear();
         cache.issueChart(IssueFilter());
