@@ -11,17 +11,21 @@
 // because an exception is leaving the handler, or after rollBack(), every write of the event is
 // undone. Scopes nest (an event sent from inside a handler gets its own savepoint).
 //
+// Memory that mirrors the database must not keep what was undone: a storage cache given to the
+// scope is cleared whenever the scope rolls writes back, and refills from the database.
+//
 // Main thread only, on the stack only: scopes end in the reverse order of their creation. A scope
 // whose storage is deleted before it ends does nothing more.
 
 #include <QPointer>
 
+class StorageCache;
 class StorageImpl;
 
 class StorageEventScope
 {
 public:
-    explicit StorageEventScope(StorageImpl* storage);
+    explicit StorageEventScope(StorageImpl* storage, StorageCache* storageCache = nullptr);
     ~StorageEventScope();
 
     // Undoes the event's writes now and ends the scope; the destructor then does nothing.
@@ -33,6 +37,7 @@ private:
     void end(bool rollBack);
 
     QPointer<StorageImpl> m_storage;
+    QPointer<StorageCache> m_storageCache;
     int m_uncaughtExceptions;
     bool m_isActive;
 };

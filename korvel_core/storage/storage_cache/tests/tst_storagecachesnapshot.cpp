@@ -11,11 +11,13 @@
 #include <storage_cache/createStorageCache.h>
 
 #include <storage/LocalDataItemDao.h>
+#include <storage/StorageException.h>
 #include <storage/RoomDao.h>
 #include <storage/StorageCache.h>
 #include <storage/TextMessageDao.h>
 #include <storage/UserDao.h>
 #include <storage/UserToRoomRelationDao.h>
+#include <storage_impl/StorageEventScope.h>
 #include <storage_impl/StorageImpl.h>
 
 #include <persistent_data_entities/DiscussionChart.h>
@@ -482,6 +484,39 @@ private Q_SLOTS:
         server().start();
         server().log().clear();
         QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(2)), QString("1:[1,3,4] 2:[2,5]"));
+        QVERIFY(server().textMessageReads().isEmpty());
+    }
+
+    void anEventRolledBackLeavesNothingInMemory()
+    {
+        // The savepoint undoes the event's writes in the database; what the caches patched after
+        // each write must go too, or it would be served, and saved in the next snapshot.
+        server().start();
+        fill();
+        const QString before = textOf(messages()->unreadTextMessagesSummaryByUserId(1));
+        try {
+            StorageEventScope scope(&server().sql(), &server().storage());
+            server().storage().userDao()->insertOrReplaceUser(
+                User(9, "user9", "hash", UserStatus::Active, false, UserProperties(), 1, 1));
+            messages()->insertTextMessage(textMessage(6, 2, 1, 0, 1006));
+            QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4,6] 2:[2,5]"));
+            throw StorageException("handler", "failed");
+        } catch (const StorageException&) {
+        }
+        QVERIFY(server().sql().userDao()->findUserByUserId(9).isNull());
+        QVERIFY(server().storage().userDao()->findUserByUserId(9).isNull());
+        QVERIFY(messages()->findTextMessageByTextMessageId(6).isNull());
+        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(1)), before);
+        QCOMPARE(messages()->discussionChartByRoomId(1), server().sql().textMessageDao()->discussionChartByRoomId(1));
+
+        // An event that only read rolls nothing back and keeps what memory holds.
+        server().log().clear();
+        {
+            StorageEventScope scope(&server().sql(), &server().storage());
+            messages()->unreadTextMessagesSummaryByUserId(1);
+            scope.rollBack();
+        }
+        messages()->unreadTextMessagesSummaryByUserId(1);
         QVERIFY(server().textMessageReads().isEmpty());
     }
 

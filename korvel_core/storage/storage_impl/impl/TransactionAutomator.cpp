@@ -82,18 +82,20 @@ void TransactionAutomator::beginEventScope()
     ++m_eventScopeDepth;
 }
 
-void TransactionAutomator::endEventScope(bool rollBack)
+bool TransactionAutomator::endEventScope(bool rollBack)
 {
     if (m_eventScopeDepth <= 0) {
         qCritical() << "No event scope to end.";
-        return;
+        return false;
     }
+    bool isRolledBack = false;
     if (m_openSavepointCount == m_eventScopeDepth) {
         const QString name = savepointName(m_eventScopeDepth);
         if (rollBack) {
             const QString error = execute(QStringLiteral("ROLLBACK TO ") + name);
             if (!error.isEmpty())
                 qCritical() << error;
+            isRolledBack = true;
         }
         const QString error = execute(QStringLiteral("RELEASE ") + name);
         if (!error.isEmpty())
@@ -105,6 +107,7 @@ void TransactionAutomator::endEventScope(bool rollBack)
         m_commitDeferred = false;
         m_commitTimer.start();
     }
+    return isRolledBack;
 }
 
 QString TransactionAutomator::savepointName(int depth)

@@ -40,8 +40,8 @@ public:
     // The event dispatcher's bracket around one event; see StorageEventScope. Scopes nest.
     void beginEventScope();
     // Releases the scope's savepoint, after rolling back to it when rollBack is set. Failures are
-    // logged, nothing is thrown.
-    void endEventScope(bool rollBack);
+    // logged, nothing is thrown. True when writes of the scope were rolled back.
+    bool endEventScope(bool rollBack);
 
 private:
     Q_DISABLE_COPY_MOVE(TransactionAutomator)
