@@ -7,6 +7,8 @@
 //
 //   KORVEL_BENCH_V8_MESSAGES (default 100000)
 //   build-rel/bench/korvel_bench --benchmark_filter=Conversion
+#include "BenchSupport.h"
+
 #include <storage_impl/V8ToV9DatabaseConvertor.h>
 
 #include <qtaux_core/prime/ByteArrayUtil.h>
@@ -15,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -25,28 +26,17 @@
 
 namespace
 {
-qint64 sizeFromEnvironment(const char* name, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok && value > 0 ? value : fallback;
-}
+using bench::check;
+using bench::exec;
+using bench::Insert;
+using bench::open;
+using bench::prepare;
 
-const qint64 MessageCount = sizeFromEnvironment("KORVEL_BENCH_V8_MESSAGES", 100000);
+const qint64 MessageCount = bench::sizeFromEnvironment("KORVEL_BENCH_V8_MESSAGES", 100000);
 constexpr int UserCount = 1000;
 constexpr int RoomCount = 100;
 constexpr int MembersPerRoom = 20;
 constexpr qint64 BaseUtcMillis = 1600000000000;
-
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvel_bench";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
 
 // A version 8 table: the columns of that generation, and the version 9 values as SQL expressions
 // over them, in version 9 column order (what the baselines copy).
@@ -89,74 +79,6 @@ constexpr V8Table V8Tables[] = {
     {"LOCAL_DATA_ITEM", "LOCAL_DATA_ITEM_ID INTEGER PRIMARY KEY, DATA_TYPE INTEGER, DATA BLOB",
      "LOCAL_DATA_ITEM_ID, DATA_TYPE, DATA"},
     {"SERVER_PROPERTY", "TYPE INTEGER PRIMARY KEY, DATA BLOB", "TYPE, DATA"},
-};
-
-// Setup faults end the run: a figure over a broken fixture means nothing.
-void check(sqlite3* db, int result, const char* what)
-{
-    if (result != SQLITE_OK && result != SQLITE_DONE && result != SQLITE_ROW)
-        qFatal("%s: %s", what, sqlite3_errmsg(db));
-}
-
-void exec(sqlite3* db, const QString& sql)
-{
-    check(db, sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), qPrintable(sql));
-}
-
-sqlite3* open(const QString& path)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
-        qFatal("Cannot open %s", qPrintable(path));
-    return db;
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    check(db, sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr), qPrintable(sql));
-    return statement;
-}
-
-// Binds the values in order (qint64, int, QString, QByteArray or nullptr for NULL) and runs the
-// statement once.
-class Insert
-{
-public:
-    Insert(sqlite3* db, const QString& table, int columnCount) : m_db(db)
-    {
-        QStringList placeholders;
-        for (int i = 0; i < columnCount; ++i)
-            placeholders.append(QStringLiteral("?"));
-        m_statement = prepare(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, placeholders.join(',')));
-    }
-    ~Insert() { sqlite3_finalize(m_statement); }
-
-    template <typename... Values>
-    void operator()(const Values&... values)
-    {
-        int position = 1;
-        (bind(position++, values), ...);
-        check(m_db, sqlite3_step(m_statement), "insert");
-        sqlite3_reset(m_statement);
-    }
-
-private:
-    void bind(int position, qint64 value) { sqlite3_bind_int64(m_statement, position, value); }
-    void bind(int position, int value) { sqlite3_bind_int64(m_statement, position, value); }
-    void bind(int position, std::nullptr_t) { sqlite3_bind_null(m_statement, position); }
-    void bind(int position, const QString& value)
-    {
-        const QByteArray bytes = value.toUtf8();
-        sqlite3_bind_text(m_statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int position, const QByteArray& value)
-    {
-        sqlite3_bind_blob(m_statement, position, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement;
 };
 
 QByteArray profileFields(int userId)
@@ -202,12 +124,17 @@ QByteArray metadata(qint64 messageId, int userId, qint64 createdUtcMillis)
     return metadata.toByteArray();
 }
 
+void createV8Tables(sqlite3* db)
+{
+    for (const V8Table& table : V8Tables)
+        exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), QLatin1String(table.columns)));
+}
+
 void generateV8(const QString& path)
 {
     sqlite3* db = open(path);
     exec(db, QStringLiteral("BEGIN"));
-    for (const V8Table& table : V8Tables)
-        exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), QLatin1String(table.columns)));
+    createV8Tables(db);
     {
         Insert counter(db, "ID_COUNTER", 2);
         counter(1, UserCount + 1);
@@ -257,15 +184,14 @@ struct Fixture
 const Fixture& fixture()
 {
     static const std::unique_ptr<Fixture> fixture = [] {
-        ensureApplication();
+        bench::ensureApplication();
         auto result = std::make_unique<Fixture>();
         result->v8Path = result->dir.filePath(QStringLiteral("generated_v8.db"));
         generateV8(result->v8Path);
         const QString emptyFolder = result->dir.filePath(QStringLiteral("empty"));
         QDir().mkpath(emptyFolder);
         sqlite3* db = open(QDir(emptyFolder).filePath(V8ToV9DatabaseConvertor::v8DatabaseFileName()));
-        for (const V8Table& table : V8Tables)
-            exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), QLatin1String(table.columns)));
+        createV8Tables(db);
         sqlite3_close(db);
         if (!V8ToV9DatabaseConvertor().tryToConvertIfNotExists(emptyFolder))
             qFatal("Cannot convert an empty version 8 file");
@@ -315,9 +241,10 @@ void BM_ConversionV8ToV9(benchmark::State& state)
     report(state);
 }
 
-// Two connections, one forward SELECT and one prepared INSERT per table, one transaction: the
-// conversion's own shape without Qt and without the re-encoding.
-void BM_ConversionRawSqliteCopyLoop(benchmark::State& state)
+// Runs the copy, timed, once per iteration into a fresh copy of the empty version 9 file, then
+// checks untimed that every message arrived.
+template <typename Copy>
+void copyIntoEmptyV9(benchmark::State& state, Copy copy)
 {
     const Fixture& files = fixture();
     for (auto _ : state) {
@@ -326,31 +253,7 @@ void BM_ConversionRawSqliteCopyLoop(benchmark::State& state)
         const QString v9Path = folder.filePath(V8ToV9DatabaseConvertor::v9DatabaseFileName());
         QFile::copy(files.emptyV9Path, v9Path);
         state.ResumeTiming();
-        sqlite3* v8 = open(files.v8Path);
-        sqlite3* v9 = open(v9Path);
-        exec(v9, QStringLiteral("PRAGMA foreign_keys = ON"));
-        exec(v9, QStringLiteral("BEGIN TRANSACTION"));
-        for (const V8Table& table : V8Tables) {
-            sqlite3_stmt* select = prepare(v8, QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(table.v9Values),
-                                                                                      QLatin1String(table.name)));
-            const int columnCount = sqlite3_column_count(select);
-            QStringList placeholders;
-            for (int i = 0; i < columnCount; ++i)
-                placeholders.append(QStringLiteral("?"));
-            sqlite3_stmt* insert = prepare(
-                v9, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(table.name), placeholders.join(',')));
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                for (int column = 0; column < columnCount; ++column)
-                    sqlite3_bind_value(insert, column + 1, sqlite3_column_value(select, column));
-                check(v9, sqlite3_step(insert), table.name);
-                sqlite3_reset(insert);
-            }
-            sqlite3_finalize(insert);
-            sqlite3_finalize(select);
-        }
-        exec(v9, QStringLiteral("COMMIT"));
-        sqlite3_close(v9);
-        sqlite3_close(v8);
+        copy(files.v8Path, v9Path);
         state.PauseTiming();
         if (messageCountOf(v9Path) != MessageCount)
             state.SkipWithError("copy failed");
@@ -359,21 +262,39 @@ void BM_ConversionRawSqliteCopyLoop(benchmark::State& state)
     report(state);
 }
 
+// Two connections, one forward SELECT and one prepared INSERT per table, one transaction: the
+// conversion's own shape without Qt and without the re-encoding.
+void BM_ConversionRawSqliteCopyLoop(benchmark::State& state)
+{
+    copyIntoEmptyV9(state, [](const QString& v8Path, const QString& v9Path) {
+        sqlite3* v8 = open(v8Path);
+        sqlite3* v9 = open(v9Path);
+        exec(v9, QStringLiteral("PRAGMA foreign_keys = ON"));
+        exec(v9, QStringLiteral("BEGIN TRANSACTION"));
+        for (const V8Table& table : V8Tables) {
+            sqlite3_stmt* select = prepare(v8, QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(table.v9Values),
+                                                                                      QLatin1String(table.name)));
+            const int columnCount = sqlite3_column_count(select);
+            Insert insert(v9, QLatin1String(table.name), columnCount);
+            while (sqlite3_step(select) == SQLITE_ROW)
+                insert.copyRow(select);
+            sqlite3_finalize(select);
+        }
+        exec(v9, QStringLiteral("COMMIT"));
+        sqlite3_close(v9);
+        sqlite3_close(v8);
+    });
+}
+
 // One INSERT ... SELECT per table from the attached old file: the floor of copying these rows.
 void BM_ConversionRawSqliteInsertSelect(benchmark::State& state)
 {
-    const Fixture& files = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir folder;
-        const QString v9Path = folder.filePath(V8ToV9DatabaseConvertor::v9DatabaseFileName());
-        QFile::copy(files.emptyV9Path, v9Path);
-        state.ResumeTiming();
+    copyIntoEmptyV9(state, [](const QString& v8Path, const QString& v9Path) {
         sqlite3* v9 = open(v9Path);
         exec(v9, QStringLiteral("PRAGMA foreign_keys = ON"));
         sqlite3_stmt* attach = prepare(v9, QStringLiteral("ATTACH DATABASE ? AS v8"));
-        const QByteArray v8Path = QFile::encodeName(files.v8Path);
-        sqlite3_bind_text(attach, 1, v8Path.constData(), int(v8Path.size()), SQLITE_TRANSIENT);
+        const QByteArray v8File = QFile::encodeName(v8Path);
+        sqlite3_bind_text(attach, 1, v8File.constData(), int(v8File.size()), SQLITE_TRANSIENT);
         check(v9, sqlite3_step(attach), "attach");
         sqlite3_finalize(attach);
         exec(v9, QStringLiteral("BEGIN TRANSACTION"));
@@ -382,12 +303,7 @@ void BM_ConversionRawSqliteInsertSelect(benchmark::State& state)
                          .arg(QLatin1String(table.name), QLatin1String(table.v9Values)));
         exec(v9, QStringLiteral("COMMIT"));
         sqlite3_close(v9);
-        state.PauseTiming();
-        if (messageCountOf(v9Path) != MessageCount)
-            state.SkipWithError("copy failed");
-        state.ResumeTiming();
-    }
-    report(state);
+    });
 }
 }
 

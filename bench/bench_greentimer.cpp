@@ -1,10 +1,11 @@
 // Restarting and stopping one timer among 10,000 active ones, as every connection's ping timeout
 // is restarted on each message; QTimer, one system timer per timeout, is the baseline.
+#include "BenchSupport.h"
+
 #include <qtaux_core/prime/GreenTimer.h>
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <memory>
@@ -12,20 +13,10 @@
 
 namespace
 {
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvel_bench";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
-
 template <typename Timer>
 std::vector<std::unique_ptr<Timer>> activeTimers(int count)
 {
-    ensureApplication();
+    bench::ensureApplication();
     std::vector<std::unique_ptr<Timer>> timers;
     for (int i = 0; i < count; ++i) {
         timers.push_back(std::make_unique<Timer>());

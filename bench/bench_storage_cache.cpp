@@ -11,6 +11,8 @@
 //   - posting a message (a new id, then the insert) through the cache and through the SQL DAO,
 //     one batch transaction per 100 posts.
 //   build-rel/bench/korvel_bench --benchmark_filter=StorageCache
+#include "BenchSupport.h"
+
 #include <storage/LocalDataItemDao.h>
 #include <storage/RoomDao.h>
 #include <storage/StorageCache.h>
@@ -36,16 +38,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
 
 namespace
 {
+using bench::Insert;
+
 constexpr qint64 UserCount = 10000;
 constexpr qint64 RoomCount = 1000;
 constexpr qint64 RoomsPerUser = 10;
@@ -56,23 +57,6 @@ constexpr qint64 Reader = 1;
 constexpr qint64 ReadRoom = 2;
 // What the previous run held besides: the charts of every room and the summaries of this many users.
 constexpr qint64 HeldSummaryCount = 100;
-
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvel_bench";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
-
-void runEventLoopTurn()
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // User u is in the rooms (u + 100 k) mod 1000 + 1 for k = 0..9.
 qint64 roomOfUser(qint64 userId, qint64 k)
@@ -87,109 +71,58 @@ qint64 memberOfRoom(qint64 roomId, qint64 index)
     return userId == 0 ? UserCount : userId;
 }
 
-bool step(sqlite3* db, sqlite3_stmt* statement)
-{
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    if (!done)
-        qFatal("sqlite3: %s", sqlite3_errmsg(db));
-    sqlite3_reset(statement);
-    return done;
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        qFatal("sqlite3: %s", sqlite3_errmsg(db));
-    return statement;
-}
-
-void bindBlob(sqlite3_stmt* statement, int column, const QByteArray& bytes)
-{
-    sqlite3_bind_blob(statement, column, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 // The schema as the storage makes it, then every row in one transaction.
 void buildDatabase(const QString& path)
 {
     {
         StorageImpl schema(path, nullptr);
     }
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3* db = bench::open(path);
+    bench::exec(db, QStringLiteral("BEGIN"));
+    {
+        Insert user(db, QStringLiteral("INSERT INTO USER (USER_ID, USER_NAME, PASSWORD_HASH, ACCOUNT_STATUS, IS_ADMIN, "
+                                       "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, 0, "
+                                       "0, ?, 1, 1)"));
+        const QByteArray userProperties = UserProperties().toByteArray();
+        for (qint64 id = 1; id <= UserCount; ++id)
+            user(id, QStringLiteral("user%1").arg(id), QStringLiteral("hash"), userProperties);
 
-    sqlite3_stmt* user = prepare(db, "INSERT INTO USER (USER_ID, USER_NAME, PASSWORD_HASH, ACCOUNT_STATUS, IS_ADMIN, "
-                                     "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, 0, 0, "
-                                     "?, 1, 1)");
-    const QByteArray userProperties = UserProperties().toByteArray();
-    for (qint64 id = 1; id <= UserCount; ++id) {
-        sqlite3_bind_int64(user, 1, id);
-        const QByteArray name = "user" + QByteArray::number(id);
-        sqlite3_bind_text(user, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(user, 3, "hash", 4, SQLITE_STATIC);
-        bindBlob(user, 4, userProperties);
-        step(db, user);
-    }
-    sqlite3_finalize(user);
+        Insert room(db, QStringLiteral("INSERT INTO ROOM (ROOM_ID, ROOM_TYPE, ROOM_NAME, PROPERTIES, "
+                                       "CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (?, 1, ?, ?, 1, 1)"));
+        const QByteArray roomProperties = RoomProperties().toByteArray();
+        for (qint64 id = 1; id <= RoomCount; ++id)
+            room(id, QStringLiteral("room%1").arg(id), roomProperties);
 
-    sqlite3_stmt* room = prepare(db, "INSERT INTO ROOM (ROOM_ID, ROOM_TYPE, ROOM_NAME, PROPERTIES, CREATED_UTC_MILLIS, "
-                                     "LAST_MODIFIED_UTC_MILLIS) VALUES (?, 1, ?, ?, 1, 1)");
-    const QByteArray roomProperties = RoomProperties().toByteArray();
-    for (qint64 id = 1; id <= RoomCount; ++id) {
-        sqlite3_bind_int64(room, 1, id);
-        const QByteArray name = "room" + QByteArray::number(id);
-        sqlite3_bind_text(room, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        bindBlob(room, 3, roomProperties);
-        step(db, room);
-    }
-    sqlite3_finalize(room);
+        Insert membership(db, QStringLiteral("INSERT INTO USER_TO_ROOM_RELATION (USER_ID, ROOM_ID, PROPERTIES) VALUES "
+                                             "(?, ?, ?)"));
+        const QByteArray membershipProperties = UserToRoomRelationProperties().toByteArray();
+        for (qint64 userId = 1; userId <= UserCount; ++userId) {
+            for (qint64 k = 0; k < RoomsPerUser; ++k)
+                membership(userId, roomOfUser(userId, k), membershipProperties);
+        }
 
-    sqlite3_stmt* membership =
-        prepare(db, "INSERT INTO USER_TO_ROOM_RELATION (USER_ID, ROOM_ID, PROPERTIES) VALUES (?, ?, ?)");
-    const QByteArray membershipProperties = UserToRoomRelationProperties().toByteArray();
-    for (qint64 userId = 1; userId <= UserCount; ++userId) {
-        for (qint64 k = 0; k < RoomsPerUser; ++k) {
-            sqlite3_bind_int64(membership, 1, userId);
-            sqlite3_bind_int64(membership, 2, roomOfUser(userId, k));
-            bindBlob(membership, 3, membershipProperties);
-            step(db, membership);
+        Insert message(db, QStringLiteral("INSERT INTO TEXT_MESSAGE (TEXT_MESSAGE_ID, USER_ID, ROOM_ID, "
+                                          "PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, "
+                                          "TEXT_MESSAGE_TEXT, PROPERTIES, CREATED_UTC_MILLIS, "
+                                          "LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QByteArray text(100, 'x');
+        const QByteArray messageProperties = TextMessageProperties().toByteArray();
+        const int regular = TextMessageType(TextMessageType::Regular).intValue();
+        const int plain = TextMarkupType(TextMarkupType::TextPlain).intValue();
+        std::vector<qint64> lastTopLevel(size_t(RoomCount), 0);
+        for (qint64 i = 0; i < MessageCount; ++i) {
+            const qint64 id = i + 1;
+            const qint64 roomId = i % RoomCount + 1;
+            const qint64 parent = i % 5 == 4 ? lastTopLevel[size_t(roomId - 1)] : 0;
+            if (parent == 0)
+                lastTopLevel[size_t(roomId - 1)] = id;
+            message(id, memberOfRoom(roomId, i / RoomCount), roomId, parent, regular, plain, text, messageProperties,
+                    1700000000000 + i, 1700000000000 + i);
         }
     }
-    sqlite3_finalize(membership);
-
-    sqlite3_stmt* message = prepare(db, "INSERT INTO TEXT_MESSAGE (TEXT_MESSAGE_ID, USER_ID, ROOM_ID, "
-                                        "PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, TEXT_MESSAGE_TEXT, "
-                                        "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, ?, "
-                                        "?, ?, ?, ?, ?, ?)");
-    const QByteArray text(100, 'x');
-    const QByteArray messageProperties = TextMessageProperties().toByteArray();
-    std::vector<qint64> lastTopLevel(size_t(RoomCount), 0);
-    for (qint64 i = 0; i < MessageCount; ++i) {
-        const qint64 id = i + 1;
-        const qint64 roomId = i % RoomCount + 1;
-        const qint64 parent = i % 5 == 4 ? lastTopLevel[size_t(roomId - 1)] : 0;
-        if (parent == 0)
-            lastTopLevel[size_t(roomId - 1)] = id;
-        sqlite3_bind_int64(message, 1, id);
-        sqlite3_bind_int64(message, 2, memberOfRoom(roomId, i / RoomCount));
-        sqlite3_bind_int64(message, 3, roomId);
-        sqlite3_bind_int64(message, 4, parent);
-        sqlite3_bind_int(message, 5, TextMessageType(TextMessageType::Regular).intValue());
-        sqlite3_bind_int(message, 6, TextMarkupType(TextMarkupType::TextPlain).intValue());
-        sqlite3_bind_blob(message, 7, text.constData(), int(text.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(message, 8, messageProperties.constData(), int(messageProperties.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(message, 9, 1700000000000 + i);
-        sqlite3_bind_int64(message, 10, 1700000000000 + i);
-        step(db, message);
-    }
-    sqlite3_finalize(message);
-
     // New message ids follow the rows written here.
-    const QByteArray counter =
-        "INSERT OR REPLACE INTO ID_COUNTER VALUES (3, " + QByteArray::number(MessageCount + 1) + ")";
-    sqlite3_exec(db, counter.constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    bench::exec(db, QStringLiteral("INSERT OR REPLACE INTO ID_COUNTER VALUES (3, %1)").arg(MessageCount + 1));
+    bench::exec(db, QStringLiteral("COMMIT"));
     sqlite3_close(db);
 }
 
@@ -199,7 +132,7 @@ class Database
 public:
     static Database& instance()
     {
-        ensureApplication(); // before the static below, so it outlives it
+        bench::ensureApplicationOutlivesStatics();
         static Database database;
         return database;
     }
@@ -448,18 +381,15 @@ void BM_StorageCachePostMessage(benchmark::State& state)
         cache.textMessageDao()->textMessageSummaryChecksumByRoomId(ReadRoom, 50);
     }
     const QString text(100, QLatin1Char('y'));
-    qint64 inTurn = 0;
+    bench::Batches turns(PostsPerTurn, bench::runEventLoopTurn);
     for (auto _ : state) {
         const qint64 id = dao->nextTextMessageId();
         dao->insertTextMessage(TextMessage(id, memberOfRoom(ReadRoom, 0), ReadRoom, 0, TextMessageType::Regular,
                                            TextMarkupType::TextPlain, text, TextMessageProperties(),
                                            1800000000000 + id, 1800000000000 + id));
-        if (++inTurn == PostsPerTurn) {
-            runEventLoopTurn();
-            inTurn = 0;
-        }
+        turns.rowDone();
     }
-    runEventLoopTurn();
+    turns.finish();
     // Rows written past the cache would leave it stale for what follows.
     if (!cached)
         cache.clear();

@@ -7,6 +7,8 @@
 //   KORVEL_BENCH_MESSAGES (default 100000), KORVEL_BENCH_ROOMS (default 1000),
 //   KORVEL_BENCH_BATCH (messages per event-loop turn, default 1000).
 //   KORVEL_BENCH_MESSAGES=1000000 build/bench/korvel_bench --benchmark_filter=Storage
+#include "BenchSupport.h"
+
 #include <storage/TextMessageDao.h>
 #include <storage_impl/StorageImpl.h>
 
@@ -17,12 +19,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -34,34 +33,9 @@ constexpr qint64 Reader = 1;
 constexpr int ReaderRoomCount = 100;
 constexpr int PageSize = 50;
 
-qint64 sizeFromEnvironment(const char* name, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-const qint64 MessageCount = sizeFromEnvironment("KORVEL_BENCH_MESSAGES", 100000);
-const qint64 RoomCount = sizeFromEnvironment("KORVEL_BENCH_ROOMS", 1000);
-const qint64 BatchSize = sizeFromEnvironment("KORVEL_BENCH_BATCH", 1000);
-
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvel_bench";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
-
-// Lets the batch commit run, as the end of an event-loop turn does.
-void runEventLoopTurn()
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+const qint64 MessageCount = bench::sizeFromEnvironment("KORVEL_BENCH_MESSAGES", 100000);
+const qint64 RoomCount = bench::sizeFromEnvironment("KORVEL_BENCH_ROOMS", 1000);
+const qint64 BatchSize = bench::sizeFromEnvironment("KORVEL_BENCH_BATCH", 1000);
 
 // Every message i goes to room i % rooms; every fifth is a reply to the room's latest top-level one.
 const std::vector<TextMessage>& messages()
@@ -90,7 +64,7 @@ const std::vector<TextMessage>& messages()
 // tables are made here unless the storage already has them.
 std::unique_ptr<StorageImpl> newStorage(const QString& path)
 {
-    ensureApplication();
+    bench::ensureApplication();
     auto storage = std::make_unique<StorageImpl>(path, nullptr);
     QSqlQuery query(QSqlDatabase::database(path, false));
     query.exec("CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT NULL, "
@@ -114,30 +88,19 @@ std::unique_ptr<StorageImpl> newStorage(const QString& path)
 
 void insertThroughDao(TextMessageDao* dao)
 {
-    qint64 inBatch = 0;
+    bench::Batches batches(BatchSize, bench::runEventLoopTurn);
     for (const TextMessage& message : messages()) {
         dao->insertTextMessage(message);
-        if (++inBatch == BatchSize) {
-            runEventLoopTurn();
-            inBatch = 0;
-        }
+        batches.rowDone();
     }
-    runEventLoopTurn();
+    batches.finish();
 }
 
 void BM_StorageTextMessageInsertThroughDao(benchmark::State& state)
 {
     messages();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto storage = newStorage(dir.filePath("bench.db"));
-        state.ResumeTiming();
-        insertThroughDao(storage->textMessageDao());
-        state.PauseTiming();
-        storage.reset();
-        state.ResumeTiming();
-    }
+    bench::fillNewStorageEachIteration(state, newStorage,
+                                       [](StorageImpl& storage) { insertThroughDao(storage.textMessageDao()); });
     state.SetItemsProcessed(state.iterations() * MessageCount);
     state.counters["rooms"] = double(RoomCount);
     state.counters["batch"] = double(BatchSize);
@@ -162,44 +125,33 @@ void BM_StorageTextMessageInsertRawSqlite(benchmark::State& state)
         QTemporaryDir dir;
         const QString path = dir.filePath("bench.db");
         newStorage(path).reset(); // the same schema, users and rooms
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO TEXT_MESSAGE (TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, "
-                           "TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, TEXT_MESSAGE_TEXT, PROPERTIES, CREATED_UTC_MILLIS, "
-                           "LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &insert, nullptr);
+        auto insert = std::make_unique<bench::RawInsert>(
+            path, "INSERT INTO TEXT_MESSAGE (TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, "
+                  "TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, TEXT_MESSAGE_TEXT, PROPERTIES, CREATED_UTC_MILLIS, "
+                  "LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* statement = insert->statement();
         state.ResumeTiming();
-        qint64 inBatch = 0;
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        bench::Batches batches(BatchSize, [&] { insert->commitAndBegin(); });
+        insert->begin();
         for (size_t i = 0; i < rows.size(); ++i) {
             const TextMessage& message = messages()[i];
-            sqlite3_bind_int64(insert, 1, message.textMessageId());
-            sqlite3_bind_int64(insert, 2, message.userId());
-            sqlite3_bind_int64(insert, 3, message.roomId());
-            sqlite3_bind_int64(insert, 4, message.parentTextMessageId());
-            sqlite3_bind_int(insert, 5, message.textMessageType().intValue());
-            sqlite3_bind_int(insert, 6, message.textMarkupType().intValue());
-            sqlite3_bind_blob(insert, 7, rows[i].text.constData(), int(rows[i].text.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(insert, 8, rows[i].properties.constData(), int(rows[i].properties.size()),
+            sqlite3_bind_int64(statement, 1, message.textMessageId());
+            sqlite3_bind_int64(statement, 2, message.userId());
+            sqlite3_bind_int64(statement, 3, message.roomId());
+            sqlite3_bind_int64(statement, 4, message.parentTextMessageId());
+            sqlite3_bind_int(statement, 5, message.textMessageType().intValue());
+            sqlite3_bind_int(statement, 6, message.textMarkupType().intValue());
+            sqlite3_bind_blob(statement, 7, rows[i].text.constData(), int(rows[i].text.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(statement, 8, rows[i].properties.constData(), int(rows[i].properties.size()),
                               SQLITE_STATIC);
-            sqlite3_bind_int64(insert, 9, message.createdUtcMillis());
-            sqlite3_bind_int64(insert, 10, message.lastModifiedUtcMillis());
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(insert);
-            if (++inBatch == BatchSize) {
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-                inBatch = 0;
-            }
+            sqlite3_bind_int64(statement, 9, message.createdUtcMillis());
+            sqlite3_bind_int64(statement, 10, message.lastModifiedUtcMillis());
+            insert->step(state);
+            batches.rowDone();
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        insert->commit();
         state.PauseTiming();
-        sqlite3_finalize(insert);
-        sqlite3_close(db);
+        insert.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * qint64(rows.size()));
@@ -210,10 +162,7 @@ void BM_StorageTextMessageInsertRawSqlite(benchmark::State& state)
 // One filled storage shared by the read benchmarks.
 TextMessageDao* filledDao()
 {
-    // Made before the statics below so that they go first at exit: the application, and Qt's
-    // connection registry, from which the storage removes its connection when it is deleted.
-    ensureApplication();
-    QSqlDatabase::connectionNames();
+    bench::ensureApplicationOutlivesStatics();
     static QTemporaryDir dir;
     static std::unique_ptr<StorageImpl> storage;
     if (!storage) {

@@ -8,6 +8,8 @@
 //   KORVEL_BENCH_USERS (default 100000), KORVEL_BENCH_ROOMS_PER_USER (default 10),
 //   KORVEL_BENCH_USER_ROOMS (rooms, default 1000), KORVEL_BENCH_USER_BATCH (rows per turn, default 10000).
 //   build-rel/bench/korvel_bench --benchmark_filter=StorageUser
+#include "BenchSupport.h"
+
 #include <storage/RoomDao.h>
 #include <storage/UserDao.h>
 #include <storage/UserToRoomRelationDao.h>
@@ -22,30 +24,18 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace
 {
-qint64 sizeFromEnvironment(const char* name, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-const qint64 UserCount = sizeFromEnvironment("KORVEL_BENCH_USERS", 100000);
-const qint64 RoomsPerUser = sizeFromEnvironment("KORVEL_BENCH_ROOMS_PER_USER", 10);
-const qint64 RoomCount = std::max(sizeFromEnvironment("KORVEL_BENCH_USER_ROOMS", 1000), RoomsPerUser);
-const qint64 BatchSize = sizeFromEnvironment("KORVEL_BENCH_USER_BATCH", 10000);
+const qint64 UserCount = bench::sizeFromEnvironment("KORVEL_BENCH_USERS", 100000);
+const qint64 RoomsPerUser = bench::sizeFromEnvironment("KORVEL_BENCH_ROOMS_PER_USER", 10);
+const qint64 RoomCount = std::max(bench::sizeFromEnvironment("KORVEL_BENCH_USER_ROOMS", 1000), RoomsPerUser);
+const qint64 BatchSize = bench::sizeFromEnvironment("KORVEL_BENCH_USER_BATCH", 10000);
 constexpr qint64 BaseUtcMillis = 1700000000000;
 
 // The statements the DAOs run, so the baseline does the same work in SQLite.
@@ -59,24 +49,6 @@ const char* const InsertMembershipSql =
     "INSERT OR REPLACE INTO USER_TO_ROOM_RELATION (USER_ID, ROOM_ID, PROPERTIES) VALUES (?, ?, ?)";
 const char* const SelectAllUsersSql = "SELECT * FROM USER ORDER BY USER_ID ASC";
 const char* const SelectAllMembershipsSql = "SELECT * FROM USER_TO_ROOM_RELATION ORDER BY USER_ID ASC, ROOM_ID ASC";
-
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvel_bench";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
-
-// Lets the batch commit run, as the end of an event-loop turn does.
-void runEventLoopTurn()
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The bulk membership read logs a progress line every 50,000 rows; the lines are still formatted,
 // only not written to the terminal.
@@ -127,28 +99,9 @@ const std::vector<UserToRoomRelation>& memberships()
     return all;
 }
 
-// Ends a batch every BatchSize rows, and the last one after the loop.
-class Batches
-{
-public:
-    explicit Batches(std::function<void()> endBatch) : m_endBatch(std::move(endBatch)) {}
-    void rowDone()
-    {
-        if (++m_inBatch == BatchSize) {
-            m_endBatch();
-            m_inBatch = 0;
-        }
-    }
-    void finish() { m_endBatch(); }
-
-private:
-    std::function<void()> m_endBatch;
-    qint64 m_inBatch = 0;
-};
-
 void insertUsersThroughDao(StorageImpl& storage)
 {
-    Batches batches(runEventLoopTurn);
+    bench::Batches batches(BatchSize, bench::runEventLoopTurn);
     for (const User& user : users()) {
         storage.userDao()->insertOrReplaceUser(user);
         batches.rowDone();
@@ -161,12 +114,12 @@ void insertRoomsThroughDao(StorageImpl& storage)
     for (qint64 roomId = 1; roomId <= RoomCount; ++roomId)
         storage.roomDao()->insertOrReplaceRoom(Room(roomId, RoomType::Public, QStringLiteral("room%1").arg(roomId),
                                                     RoomProperties(), BaseUtcMillis, BaseUtcMillis));
-    runEventLoopTurn();
+    bench::runEventLoopTurn();
 }
 
 void insertMembershipsThroughDao(StorageImpl& storage)
 {
-    Batches batches(runEventLoopTurn);
+    bench::Batches batches(BatchSize, bench::runEventLoopTurn);
     for (const UserToRoomRelation& membership : memberships()) {
         storage.userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(membership);
         batches.rowDone();
@@ -174,49 +127,11 @@ void insertMembershipsThroughDao(StorageImpl& storage)
     batches.finish();
 }
 
-// A raw connection to the storage's file, with the statement the DAO would run.
-class RawInsert
-{
-public:
-    RawInsert(const QString& path, const char* sql)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr);
-    }
-    ~RawInsert()
-    {
-        sqlite3_finalize(m_statement);
-        sqlite3_close(m_db);
-    }
-    sqlite3_stmt* statement() const { return m_statement; }
-    void begin() { sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr); }
-    void commitAndBegin()
-    {
-        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        begin();
-    }
-    void commit() { sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
-    // Runs the bound statement; false (with the error noted) when it fails.
-    bool step(benchmark::State& state)
-    {
-        const bool done = sqlite3_step(m_statement) == SQLITE_DONE;
-        if (!done)
-            state.SkipWithError(sqlite3_errmsg(m_db));
-        sqlite3_reset(m_statement);
-        return done;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_statement = nullptr;
-};
-
 void insertUsersRaw(const QString& path, benchmark::State& state, const std::vector<QByteArray>& properties)
 {
-    RawInsert insert(path, InsertUserSql);
+    bench::RawInsert insert(path, InsertUserSql);
     sqlite3_stmt* statement = insert.statement();
-    Batches batches([&] { insert.commitAndBegin(); });
+    bench::Batches batches(BatchSize, [&] { insert.commitAndBegin(); });
     insert.begin();
     for (size_t i = 0; i < users().size(); ++i) {
         const User& user = users()[i];
@@ -240,9 +155,9 @@ void insertUsersRaw(const QString& path, benchmark::State& state, const std::vec
 
 void insertMembershipsRaw(const QString& path, benchmark::State& state, const std::vector<QByteArray>& properties)
 {
-    RawInsert insert(path, InsertMembershipSql);
+    bench::RawInsert insert(path, InsertMembershipSql);
     sqlite3_stmt* statement = insert.statement();
-    Batches batches([&] { insert.commitAndBegin(); });
+    bench::Batches batches(BatchSize, [&] { insert.commitAndBegin(); });
     insert.begin();
     for (size_t i = 0; i < memberships().size(); ++i) {
         const UserToRoomRelation& membership = memberships()[i];
@@ -258,8 +173,17 @@ void insertMembershipsRaw(const QString& path, benchmark::State& state, const st
 
 std::unique_ptr<StorageImpl> newStorage(const QString& path)
 {
-    ensureApplication();
+    bench::ensureApplication();
     return std::make_unique<StorageImpl>(path, nullptr);
+}
+
+// What the memberships point at.
+std::unique_ptr<StorageImpl> newStorageWithUsersAndRooms(const QString& path)
+{
+    auto storage = newStorage(path);
+    insertUsersThroughDao(*storage);
+    insertRoomsThroughDao(*storage);
+    return storage;
 }
 
 // The properties bytes the DAOs compute, computed beforehand for the baselines.
@@ -289,16 +213,7 @@ const std::vector<QByteArray>& membershipPropertiesBytes()
 void BM_StorageUserInsertThroughDao(benchmark::State& state)
 {
     users();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto storage = newStorage(dir.filePath("bench.db"));
-        state.ResumeTiming();
-        insertUsersThroughDao(*storage);
-        state.PauseTiming();
-        storage.reset();
-        state.ResumeTiming();
-    }
+    bench::fillNewStorageEachIteration(state, newStorage, insertUsersThroughDao);
     state.SetItemsProcessed(state.iterations() * UserCount);
     state.counters["batch"] = double(BatchSize);
 }
@@ -321,18 +236,7 @@ void BM_StorageUserInsertRawSqlite(benchmark::State& state)
 void BM_StorageUserToRoomRelationInsertThroughDao(benchmark::State& state)
 {
     memberships();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto storage = newStorage(dir.filePath("bench.db"));
-        insertUsersThroughDao(*storage);
-        insertRoomsThroughDao(*storage);
-        state.ResumeTiming();
-        insertMembershipsThroughDao(*storage);
-        state.PauseTiming();
-        storage.reset();
-        state.ResumeTiming();
-    }
+    bench::fillNewStorageEachIteration(state, newStorageWithUsersAndRooms, insertMembershipsThroughDao);
     state.SetItemsProcessed(state.iterations() * qint64(memberships().size()));
     state.counters["rooms"] = double(RoomCount);
     state.counters["batch"] = double(BatchSize);
@@ -345,11 +249,7 @@ void BM_StorageUserToRoomRelationInsertRawSqlite(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         const QString path = dir.filePath("bench.db");
-        {
-            auto storage = newStorage(path);
-            insertUsersThroughDao(*storage);
-            insertRoomsThroughDao(*storage);
-        }
+        newStorageWithUsersAndRooms(path).reset();
         state.ResumeTiming();
         insertMembershipsRaw(path, state, membershipPropertiesBytes());
     }
@@ -361,10 +261,7 @@ void BM_StorageUserToRoomRelationInsertRawSqlite(benchmark::State& state)
 // One filled storage shared by the read benchmarks.
 StorageImpl& filledStorage()
 {
-    // Made before the statics below so that they go first at exit: the application, and Qt's
-    // connection registry, from which the storage removes its connection when it is deleted.
-    ensureApplication();
-    QSqlDatabase::connectionNames();
+    bench::ensureApplicationOutlivesStatics();
     static QTemporaryDir dir;
     static std::unique_ptr<StorageImpl> storage;
     if (!storage) {
