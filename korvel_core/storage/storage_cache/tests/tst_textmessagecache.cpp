@@ -3,11 +3,13 @@
 // following the database), what each kind of write drops, membership changes reaching the unread
 // summaries, and the snapshot payload.
 
-#include "CachedTextMessageStorage.h"
 #include "CapturedLog.h"
 #include "DaoTestSupport.h"
+#include "StorageCacheFixture.h"
 #include "StorageTestSupport.h"
 #include "TextMessageTestData.h"
+
+#include <storage_cache/impl/TextMessageCache.h>
 
 #include <storage/StorageException.h>
 #include <storage/TextMessageDao.h>
@@ -56,8 +58,7 @@ class tst_TextMessageCache : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DaoFixture> m_fixture;
-    std::unique_ptr<CachedTextMessageStorage> m_storage;
+    std::unique_ptr<StorageCacheFixture> m_fixture;
     TextMessageCache* m_cache = nullptr;
     TextMessageDao* m_sql = nullptr;
 
@@ -65,53 +66,48 @@ private:
     // room 3. Messages 1 to 3 in room 1 (2 a reply to 1, 3 an issue), 4 and 5 in room 2.
     void build()
     {
-        m_storage.reset();
-        m_fixture = std::make_unique<DaoFixture>();
+        m_fixture = std::make_unique<StorageCacheFixture>();
         for (const qint64 id : UserIds)
             m_fixture->addUser(id);
         for (const qint64 id : RoomIds)
             m_fixture->addRoom(id);
-        m_fixture->addMembership(1, 1);
-        m_fixture->addMembership(2, 1);
-        m_fixture->addMembership(1, 2);
-        m_fixture->addMembership(3, 2);
-        m_fixture->addMembership(3, 3);
-        m_storage = std::make_unique<CachedTextMessageStorage>(&m_fixture->storage());
-        m_sql = &m_storage->sql();
+        m_fixture->join(1, 1);
+        m_fixture->join(2, 1);
+        m_fixture->join(1, 2);
+        m_fixture->join(3, 2);
+        m_fixture->join(3, 3);
+        m_sql = &m_fixture->sql();
         m_sql->insertTextMessage(textMessage(1, 1, 1));
         m_sql->insertTextMessage(readBy(textMessage(2, 2, 1, 1, 1100), {2}));
         m_sql->insertTextMessage(issue(3, 2, 1, IssueStatus::ToDo, {1}));
         m_sql->insertTextMessage(textMessage(4, 3, 2, 0, 1200));
         m_sql->insertTextMessage(readBy(textMessage(5, 1, 2, 4, 1300), {1, 3}));
-        m_cache = &m_storage->cache();
+        m_cache = &m_fixture->cache();
     }
 
     // Asks everything once, so that every member holds something.
     void fillMembers()
     {
-        const QString difference = m_storage->differenceFromSql(RoomIds, UserIds, {1, 2, 3, 4, 5}, {IssueFilter()});
+        const QString difference = m_fixture->differenceFromSql(RoomIds, UserIds, {1, 2, 3, 4, 5}, {IssueFilter()});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     QString differenceFromSql(const QList<qint64>& textMessageIds = {1, 2, 3, 4, 5, 50})
     {
-        return m_storage->differenceFromSql(RoomIds, UserIds, textMessageIds,
+        return m_fixture->differenceFromSql(RoomIds, UserIds, textMessageIds,
                                             {IssueFilter(), IssueFilter({}, {1}, {}, {}, {}, {}, true)});
     }
 
     void restartCache()
     {
-        m_storage->restart();
-        m_cache = &m_storage->cache();
+        m_fixture->restart();
+        m_cache = &m_fixture->cache();
+        m_sql = &m_fixture->sql();
     }
 
 private Q_SLOTS:
     void init() { build(); }
-    void cleanup()
-    {
-        m_storage.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void newCacheHoldsNothing() { QCOMPARE(m_cache->toString(), EmptyCacheText); }
 
@@ -342,8 +338,8 @@ private Q_SLOTS:
     {
         fillMembers();
         // User 4 joins room 1 with its older messages unread; user 2 leaves it.
-        m_storage->join(4, 1);
-        m_storage->leave(2, 1);
+        m_fixture->join(4, 1);
+        m_fixture->leave(2, 1);
         QVERIFY(m_cache->unreadTextMessagesSummaryByUserId(4).unreadCountByRoomId(1) > 0);
         QCOMPARE(m_cache->unreadTextMessagesSummaryByUserId(2), UnreadTextMessagesSummary(2, {}));
         QString difference = differenceFromSql();
@@ -353,7 +349,7 @@ private Q_SLOTS:
         restartCache();
         difference = differenceFromSql();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        m_storage->join(2, 3);
+        m_fixture->join(2, 3);
         restartCache();
         difference = differenceFromSql();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));

@@ -2,9 +2,9 @@
 // discussion charts and issue charts, patched on each write to what the SQL DAO computes afresh,
 // and the snapshot sections of the first two, refused whole when any part does not read.
 
-#include "CachedTextMessageStorage.h"
 #include "CapturedLog.h"
 #include "DaoTestSupport.h"
+#include "StorageCacheFixture.h"
 #include "StorageTestSupport.h"
 #include "TextMessageTestData.h"
 
@@ -52,27 +52,24 @@ class tst_TextMessageCacheMembers : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DaoFixture> m_fixture;
-    std::unique_ptr<CachedTextMessageStorage> m_storage;
+    std::unique_ptr<StorageCacheFixture> m_fixture;
     TextMessageDao* m_sql = nullptr;
 
     // Users 1 to 4 and rooms 1 to 3. User 1 is in rooms 1 and 2, user 2 in room 1, user 3 in
     // rooms 2 and 3, user 4 in none.
     void build()
     {
-        m_storage.reset();
-        m_fixture = std::make_unique<DaoFixture>();
+        m_fixture = std::make_unique<StorageCacheFixture>();
         for (qint64 id = 1; id <= 4; ++id)
             m_fixture->addUser(id);
         for (qint64 id = 1; id <= 3; ++id)
             m_fixture->addRoom(id);
-        m_fixture->addMembership(1, 1);
-        m_fixture->addMembership(1, 2);
-        m_fixture->addMembership(2, 1);
-        m_fixture->addMembership(3, 2);
-        m_fixture->addMembership(3, 3);
-        m_storage = std::make_unique<CachedTextMessageStorage>(&m_fixture->storage());
-        m_sql = &m_storage->sql();
+        m_fixture->join(1, 1);
+        m_fixture->join(1, 2);
+        m_fixture->join(2, 1);
+        m_fixture->join(3, 2);
+        m_fixture->join(3, 3);
+        m_sql = &m_fixture->sql();
     }
 
     // Every held user's summary, read without a database statement, equals the SQL DAO's.
@@ -107,18 +104,14 @@ private:
 
 private Q_SLOTS:
     void init() { build(); }
-    void cleanup()
-    {
-        m_storage.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void unreadSummaryIsComputedOnce()
     {
         m_sql->insertTextMessage(textMessage(1, 2, 1));
         m_sql->insertTextMessage(readBy(textMessage(2, 2, 1), {1}));
         m_sql->insertTextMessage(textMessage(3, 3, 3));
-        UnreadTextMessagesSummaryCache cache(m_sql, m_storage.get());
+        UnreadTextMessagesSummaryCache cache(m_sql, &m_fixture->storage());
         SqlStatementLog log(m_fixture->path());
 
         const UnreadTextMessagesSummary first = cache.summaryByUserId(1);
@@ -135,7 +128,7 @@ private Q_SLOTS:
         m_sql->insertTextMessage(textMessage(1, 2, 1));
         m_sql->insertTextMessage(textMessage(2, 3, 2));
         m_sql->insertTextMessage(readBy(textMessage(3, 3, 3), {3}));
-        UnreadTextMessagesSummaryCache cache(m_sql, m_storage.get());
+        UnreadTextMessagesSummaryCache cache(m_sql, &m_fixture->storage());
         for (qint64 userId = 1; userId <= 4; ++userId)
             cache.summaryByUserId(userId);
 
@@ -182,9 +175,9 @@ private Q_SLOTS:
         QCOMPARE(cache.summaryByUserId(3), UnreadTextMessagesSummary(3, {}));
 
         // A joining user sees the room's older unread messages, a leaving one loses them.
-        m_storage->join(4, 1);
+        m_fixture->join(4, 1);
         cache.onMembershipChanged(4, 1);
-        m_storage->leave(2, 1);
+        m_fixture->leave(2, 1);
         cache.onMembershipChanged(2, 1);
         QCOMPARE(cache.size(), 2);
         QCOMPARE(cache.summaryByUserId(4), m_sql->unreadTextMessagesSummaryByUserId(4));
@@ -195,7 +188,7 @@ private Q_SLOTS:
 
     void unreadLeavesUsersNotHeldAlone()
     {
-        UnreadTextMessagesSummaryCache cache(m_sql, m_storage.get());
+        UnreadTextMessagesSummaryCache cache(m_sql, &m_fixture->storage());
         cache.summaryByUserId(2);
         const TextMessage message = textMessage(1, 1, 2);
         m_sql->insertTextMessage(message);
@@ -215,12 +208,12 @@ private Q_SLOTS:
     {
         m_sql->insertTextMessage(textMessage(1, 2, 1));
         m_sql->insertTextMessage(textMessage(2, 3, 2));
-        UnreadTextMessagesSummaryCache saved(m_sql, m_storage.get());
+        UnreadTextMessagesSummaryCache saved(m_sql, &m_fixture->storage());
         QCOMPARE(saved.toByteArray(), QByteArray());
         for (qint64 userId = 1; userId <= 4; ++userId)
             saved.summaryByUserId(userId);
 
-        UnreadTextMessagesSummaryCache restored(m_sql, m_storage.get());
+        UnreadTextMessagesSummaryCache restored(m_sql, &m_fixture->storage());
         QVERIFY(restored.fromByteArray(saved.toByteArray()));
         QCOMPARE(restored.size(), 4);
         compareUnread(restored, QStringLiteral("restored"));
@@ -271,7 +264,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, section);
         QFETCH(QString, logged);
         m_sql->insertTextMessage(textMessage(1, 2, 1));
-        UnreadTextMessagesSummaryCache cache(m_sql, m_storage.get());
+        UnreadTextMessagesSummaryCache cache(m_sql, &m_fixture->storage());
         const UnreadTextMessagesSummary held = cache.summaryByUserId(1);
 
         CapturedLog log;
@@ -437,7 +430,7 @@ private Q_SLOTS:
         m_sql->insertTextMessage(issue(1, 1, 1, IssueStatus::ToDo, {3}));
         m_sql->insertTextMessage(issue(2, 2, 2, IssueStatus::ToDo));
         m_sql->insertTextMessage(issue(3, 3, 3, IssueStatus::Done, {4}));
-        IssueChartCache cache(m_sql, m_storage.get());
+        IssueChartCache cache(m_sql, &m_fixture->storage());
         SqlStatementLog log(m_fixture->path());
 
         const IssueChart all = cache.issueChart(IssueFilter());
@@ -498,7 +491,7 @@ private Q_SLOTS:
         }
 
         // A new room makes the filter without rooms another key; the old entry stays until a clear.
-        m_storage->roomDao()->insertOrReplaceRoom(
+        m_fixture->storage().roomDao()->insertOrReplaceRoom(
             Room(4, RoomType::Public, QStringLiteral("four"), RoomProperties(), 1, 1));
         const qint64 before = cache.size();
         log.clear();

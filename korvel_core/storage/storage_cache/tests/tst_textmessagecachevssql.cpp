@@ -3,11 +3,12 @@
 // readers, deletes, read marks of both kinds, bulk deletes), membership changes and restarts
 // through the snapshot, after each of which the cache must answer as the database does.
 
-#include "CachedTextMessageStorage.h"
 #include "CapturedLog.h"
-#include "DaoTestSupport.h"
+#include "StorageCacheFixture.h"
 #include "StorageTestSupport.h"
 #include "TextMessageTestData.h"
+
+#include <storage_cache/impl/TextMessageCache.h>
 
 #include <storage/StorageException.h>
 #include <storage/TextMessageDao.h>
@@ -48,18 +49,18 @@ class tst_TextMessageCacheVsSql : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DaoFixture> m_fixture;
-    std::unique_ptr<CachedTextMessageStorage> m_storage;
-    TextMessageDao* m_sql = nullptr;
+    std::unique_ptr<StorageCacheFixture> m_fixture;
     QRandomGenerator m_random;
     qint64 m_time = 1000;
     int m_refusals = 0;
 
-    TextMessageCache& cache() { return m_storage->cache(); }
+    TextMessageCache& cache() { return m_fixture->cache(); }
+    // Another object after each restart.
+    TextMessageDao& sql() { return m_fixture->sql(); }
     qint64 anyOf(qint64 count) { return 1 + qint64(m_random.bounded(quint32(count))); }
     bool chance(int percent) { return int(m_random.bounded(100)) < percent; }
 
-    QList<qint64> storedIds() { return m_sql->selectAllTextMessageIds().values(); }
+    QList<qint64> storedIds() { return sql().selectAllTextMessageIds().values(); }
 
     qint64 anyStoredId()
     {
@@ -76,7 +77,7 @@ private:
             return 0;
         if (roll < 90) {
             QList<qint64> topLevelIds;
-            const TextMessageSet roomMessages = m_sql->selectLatestTextMessagesInRoom(roomId, 0, -1);
+            const TextMessageSet roomMessages = sql().selectLatestTextMessagesInRoom(roomId, 0, -1);
             for (const TextMessage& message : roomMessages.list()) {
                 if (!message.isInDiscussion())
                     topLevelIds.append(message.textMessageId());
@@ -85,7 +86,7 @@ private:
                 return topLevelIds[qsizetype(m_random.bounded(quint32(topLevelIds.size())))];
             return 0;
         }
-        return anyOf(m_storage->sql().textMessageCount() + 20);
+        return anyOf(sql().textMessageCount() + 20);
     }
 
     void setAnyReaders(TextMessage* message)
@@ -173,7 +174,7 @@ private:
     {
         const int roll = int(m_random.bounded(1000));
         if (roll < 350) {
-            const bool existing = chance(2) && m_sql->textMessageCount() > 0;
+            const bool existing = chance(2) && sql().textMessageCount() > 0;
             const TextMessage message = newMessage(existing ? anyStoredId() : cache().nextTextMessageId());
             if (existing) {
                 ++m_refusals;
@@ -189,7 +190,7 @@ private:
         }
         if (roll < 550) {
             const qint64 id = chance(3) ? 100000 : anyStoredId();
-            const TextMessage old = m_sql->findTextMessageByTextMessageId(id);
+            const TextMessage old = sql().findTextMessageByTextMessageId(id);
             if (old.isNull()) {
                 ++m_refusals;
                 TextMessage missing = newMessage(id);
@@ -202,7 +203,7 @@ private:
         }
         if (roll < 630) {
             const qint64 id = chance(5) ? 100000 : anyStoredId();
-            if (m_sql->findTextMessageByTextMessageId(id).isNull())
+            if (sql().findTextMessageByTextMessageId(id).isNull())
                 ++m_refusals;
             cache().deleteTextMessageByTextMessageId(id);
             return QStringLiteral("delete %1").arg(id);
@@ -240,18 +241,17 @@ private:
         if (roll < 856) {
             const qint64 userId = anyOf(UserCount);
             const qint64 roomId = anyOf(RoomCount);
-            m_storage->join(userId, roomId);
+            m_fixture->join(userId, roomId);
             return QStringLiteral("user %1 joins room %2").arg(userId).arg(roomId);
         }
         if (roll < 906) {
             const qint64 userId = anyOf(UserCount);
             const qint64 roomId = anyOf(RoomCount);
-            m_storage->leave(userId, roomId);
+            m_fixture->leave(userId, roomId);
             return QStringLiteral("user %1 leaves room %2").arg(userId).arg(roomId);
         }
         if (roll < 910) {
-            if (!m_storage->restart())
-                return QStringLiteral("restart refused its own snapshot");
+            m_fixture->restart();
             return QStringLiteral("restart");
         }
         return QStringLiteral("no write");
@@ -274,31 +274,29 @@ private:
         const QList<qint64> users = chance(50) ? QList<qint64>{anyOf(UserCount)} : QList<qint64>{};
         const QList<IssueFilter> filters =
             chance(30) ? QList<IssueFilter>{issueFilters()[qsizetype(m_random.bounded(5))]} : QList<IssueFilter>{};
-        return m_storage->differenceFromSql(rooms, users, ids, filters);
+        return m_fixture->differenceFromSql(rooms, users, ids, filters);
     }
 
     QString fullDifference()
     {
         QList<qint64> ids = storedIds();
         ids.append(100000);
-        return m_storage->differenceFromSql(oneTo(RoomCount), oneTo(UserCount), ids, issueFilters());
+        return m_fixture->differenceFromSql(oneTo(RoomCount), oneTo(UserCount), ids, issueFilters());
     }
 
 private Q_SLOTS:
     void cacheAnswersAsTheDatabaseDoes()
     {
         m_random.seed(20240613);
-        m_fixture = std::make_unique<DaoFixture>();
+        m_fixture = std::make_unique<StorageCacheFixture>();
         for (qint64 id = 1; id <= UserCount; ++id)
             m_fixture->addUser(id);
         for (qint64 id = 1; id <= RoomCount; ++id)
             m_fixture->addRoom(id);
-        m_storage = std::make_unique<CachedTextMessageStorage>(&m_fixture->storage());
-        m_sql = &m_storage->sql();
         for (qint64 userId = 1; userId <= UserCount; ++userId) {
             for (qint64 roomId = 1; roomId <= RoomCount; ++roomId) {
                 if (chance(50))
-                    m_storage->join(userId, roomId);
+                    m_fixture->join(userId, roomId);
             }
         }
 
@@ -313,14 +311,13 @@ private Q_SLOTS:
             const QString difference = i % FullComparisonEvery == 0 ? fullDifference() : partialDifference();
             if (!difference.isEmpty())
                 QFAIL(qPrintable(difference + QStringLiteral("\nafter\n") + trail.join(QLatin1Char('\n'))));
-            largest = qMax(largest, int(m_sql->textMessageCount()));
+            largest = qMax(largest, int(sql().textMessageCount()));
             if (i % 100 == 0)
                 runEventLoopTurn();
         }
         QVERIFY2(largest > 50, "the run kept too few messages to mean much");
         // The refusals are the only lines that say something went wrong.
         QCOMPARE(log.texts(QtCriticalMsg).size(), m_refusals);
-        m_storage.reset();
         m_fixture.reset();
     }
 };

@@ -1,5 +1,12 @@
-#include "CachedTextMessageStorage.h"
+#include "StorageCacheFixture.h"
 
+#include <storage_cache/createStorageCache.h>
+#include <storage_cache/impl/TextMessageCache.h>
+
+#include <storage/RoomDao.h>
+#include <storage/TextMessageDao.h>
+#include <storage/UserDao.h>
+#include <storage/UserToRoomRelationDao.h>
 #include <storage_impl/StorageImpl.h>
 
 #include <persistent_data_entities/DiscussionChart.h>
@@ -7,9 +14,16 @@
 #include <persistent_data_entities/EntityIdToLastModifiedMap.h>
 #include <persistent_data_entities/IssueChart.h>
 #include <persistent_data_entities/IssueFilter.h>
+#include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/TextMessageSet.h>
 #include <persistent_data_entities/UnreadTextMessagesSummary.h>
+#include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
 
 namespace storage_test
 {
@@ -25,49 +39,70 @@ QString roomsText(const QString& label, const UnreadTextMessagesSummary& summary
 }
 }
 
-CachedTextMessageStorage::CachedTextMessageStorage(StorageImpl* storageImpl)
-    : Storage(nullptr)
-    , m_storageImpl(storageImpl)
-    , m_roomCache(std::make_unique<storage_cache_impl::RoomCache>(storageImpl->roomDao()))
-    , m_userToRoomRelationCache(
-          std::make_unique<storage_cache_impl::UserToRoomRelationCache>(storageImpl->userToRoomRelationDao()))
+StorageCacheFixture::StorageCacheFixture() : m_path(m_dir.filePath(QStringLiteral("korvel.db")))
 {
-    buildTextMessageCache();
-    m_userToRoomRelationCache->setMembershipChangedListener(
-        [this](qint64 userId, qint64 roomId) { m_textMessageCache->onMembershipChanged(userId, roomId); });
+    start();
 }
 
-CachedTextMessageStorage::~CachedTextMessageStorage() = default;
+StorageCacheFixture::~StorageCacheFixture() = default;
 
-TextMessageDao& CachedTextMessageStorage::sql()
+void StorageCacheFixture::start()
 {
-    return *m_storageImpl->textMessageDao();
+    m_sql = new StorageImpl(m_path, nullptr);
+    m_storage.reset(createStorageCache(m_sql, nullptr));
 }
 
-void CachedTextMessageStorage::join(qint64 userId, qint64 roomId)
+void StorageCacheFixture::restart()
 {
-    m_userToRoomRelationCache->insertOrReplaceUserToRoomRelation(
+    m_storage.reset();
+    m_sql = nullptr;
+    start();
+}
+
+storage_cache_impl::TextMessageCache& StorageCacheFixture::cache()
+{
+    return dynamic_cast<storage_cache_impl::TextMessageCache&>(*m_storage->textMessageDao());
+}
+
+TextMessageDao& StorageCacheFixture::sql()
+{
+    return *m_sql->textMessageDao();
+}
+
+void StorageCacheFixture::addUser(qint64 userId)
+{
+    m_storage->userDao()->insertOrReplaceUser(
+        User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"), UserStatus::Active, false,
+             UserProperties(), 1, 1));
+}
+
+void StorageCacheFixture::addRoom(qint64 roomId)
+{
+    m_storage->roomDao()->insertOrReplaceRoom(
+        Room(roomId, RoomType::Public, QStringLiteral("room%1").arg(roomId), RoomProperties(), 1, 1));
+}
+
+void StorageCacheFixture::join(qint64 userId, qint64 roomId)
+{
+    m_storage->userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(
         UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
 }
 
-void CachedTextMessageStorage::leave(qint64 userId, qint64 roomId)
+void StorageCacheFixture::leave(qint64 userId, qint64 roomId)
 {
-    m_userToRoomRelationCache->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
+    m_storage->userToRoomRelationDao()->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
 }
 
-bool CachedTextMessageStorage::restart()
+void StorageCacheFixture::exec(const QString& sql)
 {
-    const QByteArray payload = m_textMessageCache->toByteArray();
-    buildTextMessageCache();
-    const bool restored = m_textMessageCache->fromByteArray(payload);
-    if (!restored)
-        m_textMessageCache->clear();
-    return restored;
+    QSqlQuery query(QSqlDatabase::database(m_path, false));
+    if (!query.exec(sql))
+        QFAIL(qPrintable(query.lastError().text() + QStringLiteral(" in ") + sql));
 }
 
-QString CachedTextMessageStorage::differenceFromSql(const QList<qint64>& roomIds, const QList<qint64>& userIds,
-                                                   const QList<qint64>& textMessageIds,
-                                                   const QList<IssueFilter>& issueFilters)
+QString StorageCacheFixture::differenceFromSql(const QList<qint64>& roomIds, const QList<qint64>& userIds,
+                                              const QList<qint64>& textMessageIds,
+                                              const QList<IssueFilter>& issueFilters)
 {
     TextMessageDao& cached = cache();
     TextMessageDao& database = sql();
@@ -113,72 +148,5 @@ QString CachedTextMessageStorage::differenceFromSql(const QList<qint64>& roomIds
             return QStringLiteral("issue chart of filter %1").arg(i);
     }
     return QString();
-}
-
-void CachedTextMessageStorage::buildTextMessageCache()
-{
-    m_textMessageCache.reset();
-    m_textMessageCache =
-        std::make_unique<storage_cache_impl::TextMessageCache>(m_storageImpl->textMessageDao(), this);
-}
-
-UserDao* CachedTextMessageStorage::userDao()
-{
-    return m_storageImpl->userDao();
-}
-
-UserPictureDao* CachedTextMessageStorage::userPictureDao()
-{
-    return m_storageImpl->userPictureDao();
-}
-
-RoomDao* CachedTextMessageStorage::roomDao()
-{
-    return m_roomCache.get();
-}
-
-UserToRoomRelationDao* CachedTextMessageStorage::userToRoomRelationDao()
-{
-    return m_userToRoomRelationCache.get();
-}
-
-TextMessageDao* CachedTextMessageStorage::textMessageDao()
-{
-    return m_textMessageCache.get();
-}
-
-AttachmentDao* CachedTextMessageStorage::attachmentDao()
-{
-    return m_storageImpl->attachmentDao();
-}
-
-AttachmentUploadTaskDao* CachedTextMessageStorage::attachmentUploadTaskDao()
-{
-    return m_storageImpl->attachmentUploadTaskDao();
-}
-
-AttachmentDownloadTaskDao* CachedTextMessageStorage::attachmentDownloadTaskDao()
-{
-    return m_storageImpl->attachmentDownloadTaskDao();
-}
-
-LocalDataItemDao* CachedTextMessageStorage::localDataItemDao()
-{
-    return m_storageImpl->localDataItemDao();
-}
-
-ServerPropertyDao* CachedTextMessageStorage::serverPropertyDao()
-{
-    return m_storageImpl->serverPropertyDao();
-}
-
-UserSessionSnapshotDao* CachedTextMessageStorage::userSessionSnapshotDao()
-{
-    return m_storageImpl->userSessionSnapshotDao();
-}
-
-const QString& CachedTextMessageStorage::databaseFilePathName() const
-{
-    return m_storageImpl->databaseFilePathName();
 }
 }
