@@ -11,6 +11,7 @@ const QString DiscussionChartSql = QStringLiteral("SELECT TEXT_MESSAGE_ID, PAREN
 const QString IssueChartSql = QStringLiteral("SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE");
 const QString LastModifiedMapSql = QStringLiteral("SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE");
 const QString FindTextMessageSql = QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ");
+const QString AuthorsSql = QStringLiteral("SELECT DISTINCT USER_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ");
 
 int countStarting(const SqlStatementLog& log, const QString& prefix)
 {
@@ -47,5 +48,16 @@ TextMessage movedTo(TextMessage textMessage, qint64 roomId, qint64 parentTextMes
     return TextMessage(m.textMessageId(), m.userId(), roomId, parentTextMessageId, m.textMessageType(),
                        m.textMarkupType(), m.text(), m.properties(), m.createdUtcMillis(),
                        m.lastModifiedUtcMillis() + 1);
+}
+
+// On the storage's own connection, inside its open batch: no other connection has to wait for it.
+HiddenTextMessageTable::HiddenTextMessageTable(DaoFixture& fixture) : m_fixture(fixture)
+{
+    m_fixture.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO HIDDEN_TEXT_MESSAGE"));
+}
+
+HiddenTextMessageTable::~HiddenTextMessageTable()
+{
+    m_fixture.exec(QStringLiteral("ALTER TABLE HIDDEN_TEXT_MESSAGE RENAME TO TEXT_MESSAGE"));
 }
 }

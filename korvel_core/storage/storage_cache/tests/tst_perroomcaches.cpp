@@ -1,26 +1,32 @@
-// The per-room caches of derived data over a text message DAO: the id-to-last-modified maps, the
-// summary checksums by page size and the room authors. Each is read once per room and then
-// follows the writes it is told of.
+// The per-room caches of derived data over the SQL text message DAO on a real file: the
+// id-to-last-modified maps, the summary checksums by page size and the room authors. Each is read
+// once per room and then follows the writes it is told of.
 
-#include "InMemoryTextMessageDao.h"
+#include "DaoTestSupport.h"
+#include "StorageTestSupport.h"
+#include "TextMessageTestData.h"
 
 #include <storage_cache/impl/EntityIdToLastModifiedCache.h>
 #include <storage_cache/impl/SummaryChecksumCache.h>
 #include <storage_cache/impl/UserIdsByRoomIdCache.h>
 
 #include <storage/StorageException.h>
+#include <storage/TextMessageDao.h>
 
 #include <persistent_data_entities/EntityPageList.h>
 
 #include <QTest>
 
+#include <memory>
+
 using namespace storage_cache_impl;
+using namespace storage_test;
 
 namespace
 {
 TextMessage message(qint64 id, qint64 userId, qint64 roomId, qint64 lastModifiedUtcMillis = 1000)
 {
-    return InMemoryTextMessageDao::message(id, userId, roomId, lastModifiedUtcMillis);
+    return textMessage(id, userId, roomId, 0, lastModifiedUtcMillis);
 }
 }
 
@@ -29,38 +35,56 @@ class tst_PerRoomCaches : public QObject
     Q_OBJECT
 
 private:
-    InMemoryTextMessageDao m_dao;
+    std::unique_ptr<DaoFixture> m_fixture;
+    TextMessageDao* m_dao = nullptr;
+    // The statements run since the rows were stored.
+    std::unique_ptr<SqlStatementLog> m_log;
 
-    // Rooms 1 and 2 with messages by users 10, 11 and 12; room 3 is empty.
+    // Rooms 1 and 2 with messages by users 10, 11 and 12; room 3 is empty. User 9 has none yet.
     void fill()
     {
-        m_dao = InMemoryTextMessageDao();
-        m_dao.put(message(1, 10, 1, 100));
-        m_dao.put(message(2, 11, 1, 200));
-        m_dao.put(message(3, 10, 1, 300));
-        m_dao.put(message(4, 12, 2, 400));
+        m_log.reset();
+        m_fixture = std::make_unique<DaoFixture>();
+        for (qint64 userId = 9; userId <= 12; ++userId)
+            m_fixture->addUser(userId);
+        for (qint64 roomId = 1; roomId <= 3; ++roomId)
+            m_fixture->addRoom(roomId);
+        m_dao = m_fixture->storage().textMessageDao();
+        m_dao->insertTextMessage(message(1, 10, 1, 100));
+        m_dao->insertTextMessage(message(2, 11, 1, 200));
+        m_dao->insertTextMessage(message(3, 10, 1, 300));
+        m_dao->insertTextMessage(message(4, 12, 2, 400));
+        m_log = std::make_unique<SqlStatementLog>(m_fixture->path());
     }
+
+    int roomMapReads() const { return countStarting(*m_log, LastModifiedMapSql); }
+    int authorsReads() const { return countStarting(*m_log, AuthorsSql); }
 
 private Q_SLOTS:
     void init() { fill(); }
+    void cleanup()
+    {
+        m_log.reset();
+        m_fixture.reset();
+    }
 
     void lastModifiedLoadsOncePerRoom()
     {
-        EntityIdToLastModifiedCache cache(&m_dao);
+        EntityIdToLastModifiedCache cache(m_dao);
         const EntityIdToLastModifiedMap expected{{1, 100}, {2, 200}, {3, 300}};
         QCOMPARE(cache.entityIdToLastModifiedMap(1), expected);
         QCOMPARE(cache.entityIdToLastModifiedMap(1, EntityIdRange(2, 3)), (EntityIdToLastModifiedMap{{2, 200}, {3, 300}}));
-        QCOMPARE(m_dao.roomMapCount, 1);
+        QCOMPARE(roomMapReads(), 1);
 
         QCOMPARE(cache.entityIdToLastModifiedMap(3, EntityIdRange(1, 100)), EntityIdToLastModifiedMap());
         QCOMPARE(cache.size(), 2);
         QCOMPARE(cache.entityIdToLastModifiedMap(3), EntityIdToLastModifiedMap());
-        QCOMPARE(m_dao.roomMapCount, 2);
+        QCOMPARE(roomMapReads(), 2);
     }
 
     void lastModifiedFollowsWrites()
     {
-        EntityIdToLastModifiedCache cache(&m_dao);
+        EntityIdToLastModifiedCache cache(m_dao);
         cache.entityIdToLastModifiedMap(1);
         cache.entityIdToLastModifiedMap(2);
 
@@ -74,34 +98,37 @@ private Q_SLOTS:
 
         QCOMPARE(cache.entityIdToLastModifiedMap(1), (EntityIdToLastModifiedMap{{1, 100}, {5, 500}}));
         QCOMPARE(cache.entityIdToLastModifiedMap(2), (EntityIdToLastModifiedMap{{3, 350}, {4, 400}}));
-        QCOMPARE(m_dao.roomMapCount, 2);
+        QCOMPARE(roomMapReads(), 2);
 
         cache.clear();
         QCOMPARE(cache.size(), 0);
         cache.entityIdToLastModifiedMap(1);
-        QCOMPARE(m_dao.roomMapCount, 3);
+        QCOMPARE(roomMapReads(), 3);
     }
 
     void lastModifiedFailedLoadLeavesRoomAbsent()
     {
-        EntityIdToLastModifiedCache cache(&m_dao);
-        m_dao.failNextRead = true;
-        QVERIFY_THROWS_EXCEPTION(StorageException, cache.entityIdToLastModifiedMap(1));
+        EntityIdToLastModifiedCache cache(m_dao);
+        {
+            const HiddenTextMessageTable hidden(*m_fixture);
+            QVERIFY_THROWS_EXCEPTION(StorageException, cache.entityIdToLastModifiedMap(1));
+            QCOMPARE(hidden.log().texts(QtCriticalMsg).size(), 1);
+        }
         QCOMPARE(cache.size(), 0);
         QCOMPARE(cache.entityIdToLastModifiedMap(1).size(), 3);
     }
 
     void checksumPerPageSize()
     {
-        SummaryChecksumCache cache(&m_dao);
+        SummaryChecksumCache cache(m_dao);
         const EntityIdToLastModifiedMap room1{{1, 100}, {2, 200}, {3, 300}};
         QCOMPARE(cache.checksum(1, 2), room1.toEntityPageList(2).checksum());
         QCOMPARE(cache.checksum(1, 2).size(), 20);
-        QCOMPARE(m_dao.roomMapCount, 1);
+        QCOMPARE(roomMapReads(), 1);
         QCOMPARE(cache.checksum(1, 2), room1.toEntityPageList(2).checksum());
-        QCOMPARE(m_dao.roomMapCount, 1);
+        QCOMPARE(roomMapReads(), 1);
         QCOMPARE(cache.checksum(1, 50), room1.toEntityPageList(50).checksum());
-        QCOMPARE(m_dao.roomMapCount, 2);
+        QCOMPARE(roomMapReads(), 2);
         QVERIFY(cache.checksum(1, 2) != cache.checksum(1, 50));
         QCOMPARE(cache.size(), 1);
     }
@@ -122,11 +149,11 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(bool, room1Kept);
         QFETCH(bool, room2Kept);
-        SummaryChecksumCache cache(&m_dao);
+        SummaryChecksumCache cache(m_dao);
         cache.checksum(1, 2);
         cache.checksum(1, 3);
         cache.checksum(2, 2);
-        QCOMPARE(m_dao.roomMapCount, 3);
+        QCOMPARE(roomMapReads(), 3);
         switch (kind) {
         case 0: cache.invalidateRoomOf(message(9, 10, 1)); break;
         case 1: cache.invalidateRoomsOf(message(3, 10, 2), message(3, 10, 1)); break;
@@ -136,71 +163,71 @@ private Q_SLOTS:
         cache.checksum(1, 2);
         cache.checksum(1, 3);
         cache.checksum(2, 2);
-        QCOMPARE(m_dao.roomMapCount, 3 + (room1Kept ? 0 : 2) + (room2Kept ? 0 : 1));
+        QCOMPARE(roomMapReads(), 3 + (room1Kept ? 0 : 2) + (room2Kept ? 0 : 1));
     }
 
     void checksumSnapshotSection()
     {
-        SummaryChecksumCache saved(&m_dao);
+        SummaryChecksumCache saved(m_dao);
         saved.checksum(1, 2);
         saved.checksum(1, 3);
         saved.checksum(2, 2);
 
-        SummaryChecksumCache restored(&m_dao);
+        SummaryChecksumCache restored(m_dao);
         QVERIFY(restored.fromByteArray(saved.toByteArray()));
-        const int reads = m_dao.roomMapCount;
+        const int reads = roomMapReads();
         QCOMPARE(restored.checksum(1, 2), saved.checksum(1, 2));
         QCOMPARE(restored.checksum(1, 3), saved.checksum(1, 3));
         QCOMPARE(restored.checksum(2, 2), saved.checksum(2, 2));
-        QCOMPARE(m_dao.roomMapCount, reads);
+        QCOMPARE(roomMapReads(), reads);
         QCOMPARE(restored.size(), 2);
 
         QTest::ignoreMessage(QtCriticalMsg, "\"Cannot create ArgList from QByteArray\"");
         QVERIFY(!restored.fromByteArray(QByteArray("\x08", 1)));
         QCOMPARE(restored.size(), 2);
-        QCOMPARE(SummaryChecksumCache(&m_dao).toByteArray(), QByteArray());
+        QCOMPARE(SummaryChecksumCache(m_dao).toByteArray(), QByteArray());
     }
 
     void authorsFollowWrites()
     {
-        UserIdsByRoomIdCache cache(&m_dao);
+        UserIdsByRoomIdCache cache(m_dao);
         QCOMPARE(cache.userIdsByRoomId(1), (FlatSet<qint64>{10, 11}));
         QCOMPARE(cache.userIdsByRoomId(1), (FlatSet<qint64>{10, 11}));
-        QCOMPARE(m_dao.authorsCount, 1);
+        QCOMPARE(authorsReads(), 1);
 
         // A new author is added without a read.
-        m_dao.put(message(7, 9, 1));
+        m_dao->insertTextMessage(message(7, 9, 1));
         cache.add(message(7, 9, 1));
         QCOMPARE(cache.userIdsByRoomId(1), (FlatSet<qint64>{9, 10, 11}));
-        QCOMPARE(m_dao.authorsCount, 1);
+        QCOMPARE(authorsReads(), 1);
 
         // A text edit keeps the database keys: nothing changes.
         TextMessage edited = message(2, 11, 1);
         edited.setText("edited");
         cache.update(edited, message(2, 11, 1));
         QCOMPARE(cache.userIdsByRoomId(1), (FlatSet<qint64>{9, 10, 11}));
-        QCOMPARE(m_dao.authorsCount, 1);
+        QCOMPARE(authorsReads(), 1);
 
         // User 11's only message there is deleted: the room is computed anew without it.
-        m_dao.drop(2);
+        m_dao->deleteTextMessageByTextMessageId(2);
         cache.invalidate(message(2, 11, 1));
         QCOMPARE(cache.userIdsByRoomId(1), (FlatSet<qint64>{9, 10}));
-        QCOMPARE(m_dao.authorsCount, 2);
+        QCOMPARE(authorsReads(), 2);
     }
 
     void authorsOfMovedMessage()
     {
-        UserIdsByRoomIdCache cache(&m_dao);
+        UserIdsByRoomIdCache cache(m_dao);
         cache.userIdsByRoomId(1);
         cache.userIdsByRoomId(2);
-        QCOMPARE(m_dao.authorsCount, 2);
+        QCOMPARE(authorsReads(), 2);
         // Message 2 of user 11 moves to room 2: room 1 is recomputed, room 2 gains the author.
-        m_dao.put(message(2, 11, 2));
+        m_dao->updateTextMessage(message(2, 11, 2));
         cache.update(message(2, 11, 2), message(2, 11, 1));
         QCOMPARE(cache.userIdsByRoomId(2), (FlatSet<qint64>{11, 12}));
-        QCOMPARE(m_dao.authorsCount, 2);
+        QCOMPARE(authorsReads(), 2);
         QCOMPARE(cache.userIdsByRoomId(1), (FlatSet<qint64>{10}));
-        QCOMPARE(m_dao.authorsCount, 3);
+        QCOMPARE(authorsReads(), 3);
 
         cache.clear();
         QCOMPARE(cache.size(), 0);

@@ -1,53 +1,89 @@
-// The bounded recency map of text messages: hits without a database read, misses that are never
-// remembered, least-recently-used eviction at 10,240, and invalidation.
+// The bounded recency map of text messages over the SQL text message DAO on a real file: hits
+// without a database read, misses that are never remembered, least-recently-used eviction at
+// 10,240, and invalidation.
 
-#include "InMemoryTextMessageDao.h"
+#include "DaoTestSupport.h"
+#include "StorageTestSupport.h"
+#include "TextMessageTestData.h"
 
 #include <storage_cache/impl/TextMessageHash.h>
 
 #include <storage/StorageException.h>
+#include <storage/TextMessageDao.h>
+
+#include <persistent_data_entities/TextMessageSet.h>
 
 #include <QTest>
 
+#include <memory>
+
 using storage_cache_impl::TextMessageHash;
+using namespace storage_test;
+
+namespace
+{
+TextMessage message(qint64 id, qint64 userId, qint64 roomId, qint64 lastModifiedUtcMillis = 1000)
+{
+    return textMessage(id, userId, roomId, 0, lastModifiedUtcMillis);
+}
+}
 
 class tst_TextMessageHash : public QObject
 {
     Q_OBJECT
 
 private:
-    InMemoryTextMessageDao m_dao;
+    std::unique_ptr<DaoFixture> m_fixture;
+    TextMessageDao* m_dao = nullptr;
+    // The statements run since the rows were stored.
+    std::unique_ptr<SqlStatementLog> m_log;
+
+    int findReads() const { return countStarting(*m_log, FindTextMessageSql); }
 
 private Q_SLOTS:
+    // Messages 1 to 10,250 in room 7 by users 100 to 102; user 1 and room 1 have none.
     void init()
     {
-        m_dao = InMemoryTextMessageDao();
+        m_log.reset();
+        m_fixture = std::make_unique<DaoFixture>();
+        for (const qint64 userId : {1, 100, 101, 102})
+            m_fixture->addUser(userId);
+        for (const qint64 roomId : {1, 7})
+            m_fixture->addRoom(roomId);
+        m_dao = m_fixture->storage().textMessageDao();
         for (qint64 id = 1; id <= TextMessageHash::Capacity + 10; ++id)
-            m_dao.put(InMemoryTextMessageDao::message(id, 100 + id % 3, 7));
+            m_dao->insertTextMessage(message(id, 100 + id % 3, 7));
+        m_log = std::make_unique<SqlStatementLog>(m_fixture->path());
+    }
+
+    void cleanup()
+    {
+        m_log.reset();
+        m_fixture.reset();
     }
 
     void hitReadsNoDatabase()
     {
-        TextMessageHash hash(&m_dao);
-        QCOMPARE(hash.findTextMessageByTextMessageId(5), InMemoryTextMessageDao::message(5, 102, 7));
-        QCOMPARE(m_dao.findCount, 1);
-        QCOMPARE(hash.findTextMessageByTextMessageId(5), InMemoryTextMessageDao::message(5, 102, 7));
-        QCOMPARE(m_dao.findCount, 1);
+        TextMessageHash hash(m_dao);
+        QCOMPARE(hash.findTextMessageByTextMessageId(5), message(5, 102, 7));
+        QCOMPARE(findReads(), 1);
+        QCOMPARE(hash.findTextMessageByTextMessageId(5), message(5, 102, 7));
+        QCOMPARE(findReads(), 1);
         QCOMPARE(hash.size(), 1);
     }
 
     void missIsNotRemembered()
     {
-        TextMessageHash hash(&m_dao);
+        TextMessageHash hash(m_dao);
         QVERIFY(hash.findTextMessageByTextMessageId(999999).isNull());
         QVERIFY(hash.findTextMessageByTextMessageId(999999).isNull());
-        QCOMPARE(m_dao.findCount, 2);
+        QCOMPARE(findReads(), 2);
         QCOMPARE(hash.size(), 0);
     }
 
     void evictsLeastRecentlyUsed()
     {
-        TextMessageHash hash(&m_dao);
+        TextMessageHash hash(m_dao);
         QCOMPARE(hash.capacity(), 10240);
         for (qint64 id = 1; id <= TextMessageHash::Capacity; ++id)
             hash.findTextMessageByTextMessageId(id);
@@ -62,19 +98,19 @@ private Q_SLOTS:
         QVERIFY(hash.contains(3));
         QVERIFY(hash.contains(TextMessageHash::Capacity + 1));
 
-        const int reads = m_dao.findCount;
+        const int reads = findReads();
         hash.findTextMessageByTextMessageId(1);
-        QCOMPARE(m_dao.findCount, reads);
+        QCOMPARE(findReads(), reads);
         hash.findTextMessageByTextMessageId(2);
-        QCOMPARE(m_dao.findCount, reads + 1);
+        QCOMPARE(findReads(), reads + 1);
         QVERIFY(!hash.contains(3));
     }
 
     void selectByIds()
     {
-        TextMessageHash hash(&m_dao);
+        TextMessageHash hash(m_dao);
         QCOMPARE(hash.selectTextMessagesByTextMessageIds({}).size(), 0);
-        QCOMPARE(m_dao.findCount, 0);
+        QCOMPARE(findReads(), 0);
 
         const TextMessageSet found = hash.selectTextMessagesByTextMessageIds({9, 3, 999999});
         QCOMPARE(found.size(), 2);
@@ -82,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(found.list().at(1).textMessageId(), 9);
         hash.selectTextMessagesByTextMessageIds({9, 3, 999999});
         // Only the missing id asks again.
-        QCOMPARE(m_dao.findCount, 4);
+        QCOMPARE(findReads(), 4);
     }
 
     void invalidation_data()
@@ -98,31 +134,34 @@ private Q_SLOTS:
     void invalidation()
     {
         QFETCH(int, kind);
-        TextMessageHash hash(&m_dao);
+        TextMessageHash hash(m_dao);
         hash.findTextMessageByTextMessageId(4);
         hash.findTextMessageByTextMessageId(8);
-        TextMessage changed = InMemoryTextMessageDao::message(4, 101, 7, 2000);
-        m_dao.put(changed);
+        TextMessage changed = message(4, 101, 7, 2000);
+        m_dao->updateTextMessage(changed);
         switch (kind) {
         case 0: hash.remove(4); break;
         case 1: hash.onTextMessageInsertedOrDeleted(changed); break;
-        case 2: hash.onTextMessageUpdated(InMemoryTextMessageDao::message(8, 1, 1), changed); break;
-        case 3: hash.onTextMessageUpdated(changed, InMemoryTextMessageDao::message(8, 1, 1)); break;
+        case 2: hash.onTextMessageUpdated(message(8, 1, 1), changed); break;
+        case 3: hash.onTextMessageUpdated(changed, message(8, 1, 1)); break;
         case 4: hash.clear(); break;
         }
         QVERIFY(!hash.contains(4));
         QCOMPARE(hash.findTextMessageByTextMessageId(4), changed);
-        QCOMPARE(m_dao.findCount, 3);
+        QCOMPARE(findReads(), 3);
         if (kind == 4)
             QCOMPARE(hash.capacity(), 10240);
     }
 
     void failedReadChangesNothing()
     {
-        TextMessageHash hash(&m_dao);
+        TextMessageHash hash(m_dao);
         hash.findTextMessageByTextMessageId(1);
-        m_dao.failNextRead = true;
-        QVERIFY_THROWS_EXCEPTION(StorageException, hash.findTextMessageByTextMessageId(2));
+        {
+            const HiddenTextMessageTable hidden(*m_fixture);
+            QVERIFY_THROWS_EXCEPTION(StorageException, hash.findTextMessageByTextMessageId(2));
+            QCOMPARE(hidden.log().texts(QtCriticalMsg).size(), 1);
+        }
         QCOMPARE(hash.size(), 1);
         QVERIFY(hash.contains(1));
     }
