@@ -23,6 +23,11 @@ int countStarting(const SqlStatementLog& log, const QString& prefix)
     return count;
 }
 
+TextMessage message(qint64 textMessageId, qint64 userId, qint64 roomId, qint64 lastModifiedUtcMillis)
+{
+    return textMessage(textMessageId, userId, roomId, 0, lastModifiedUtcMillis);
+}
+
 TextMessage issue(qint64 textMessageId, qint64 userId, qint64 roomId, IssueStatus issueStatus,
                   const FlatSet<qint64>& assignees)
 {
@@ -48,16 +53,5 @@ TextMessage movedTo(TextMessage textMessage, qint64 roomId, qint64 parentTextMes
     return TextMessage(m.textMessageId(), m.userId(), roomId, parentTextMessageId, m.textMessageType(),
                        m.textMarkupType(), m.text(), m.properties(), m.createdUtcMillis(),
                        m.lastModifiedUtcMillis() + 1);
-}
-
-// On the storage's own connection, inside its open batch: no other connection has to wait for it.
-HiddenTextMessageTable::HiddenTextMessageTable(DaoFixture& fixture) : m_fixture(fixture)
-{
-    m_fixture.exec(QStringLiteral("ALTER TABLE TEXT_MESSAGE RENAME TO HIDDEN_TEXT_MESSAGE"));
-}
-
-HiddenTextMessageTable::~HiddenTextMessageTable()
-{
-    m_fixture.exec(QStringLiteral("ALTER TABLE HIDDEN_TEXT_MESSAGE RENAME TO TEXT_MESSAGE"));
 }
 }

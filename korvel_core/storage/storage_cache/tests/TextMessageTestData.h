@@ -1,9 +1,7 @@
 #pragma once
 
-// Builders of the text messages the text message cache tests store, the SQL texts by which they
-// count the database reads of the cache, and a way to make those reads fail. Test thread only.
-
-#include "CapturedLog.h"
+// Builders of the text messages the text message cache tests store, and the SQL texts by which
+// they count the database reads of the cache. Test thread only.
 
 #include <persistent_data_entities/FlatSet.h>
 #include <persistent_data_entities/IssueStatus.h>
@@ -14,7 +12,6 @@
 
 namespace storage_test
 {
-class DaoFixture;
 class SqlStatementLog;
 
 // The statements by which the SQL text message DAO computes what the member caches hold.
@@ -28,6 +25,8 @@ extern const QString AuthorsSql;
 // How many logged statements start with the text (the driver names bound values :0, :1, ...).
 int countStarting(const SqlStatementLog& log, const QString& prefix);
 
+// A top-level message created and last modified at the time, otherwise as storage_test::textMessage.
+TextMessage message(qint64 textMessageId, qint64 userId, qint64 roomId, qint64 lastModifiedUtcMillis = 1000);
 // An issue of the status with these assignees, otherwise as storage_test::textMessage.
 TextMessage issue(qint64 textMessageId, qint64 userId, qint64 roomId, IssueStatus issueStatus,
                   const FlatSet<qint64>& assignees = {});
@@ -35,22 +34,4 @@ TextMessage issue(qint64 textMessageId, qint64 userId, qint64 roomId, IssueStatu
 TextMessage readBy(TextMessage textMessage, const QList<qint64>& userIds, qint64 readUtcMillis = 5000);
 // The message moved to another room and parent.
 TextMessage movedTo(TextMessage textMessage, qint64 roomId, qint64 parentTextMessageId);
-
-// While it lives the TEXT_MESSAGE table has another name, so every read of the SQL text message
-// DAO on the fixture's file fails as on a damaged file: the DAO throws StorageException after a
-// critical log line, which is captured here. The name comes back when it goes.
-class HiddenTextMessageTable
-{
-public:
-    explicit HiddenTextMessageTable(DaoFixture& fixture);
-    ~HiddenTextMessageTable();
-    HiddenTextMessageTable(const HiddenTextMessageTable&) = delete;
-    HiddenTextMessageTable& operator=(const HiddenTextMessageTable&) = delete;
-
-    const CapturedLog& log() const { return m_log; }
-
-private:
-    DaoFixture& m_fixture;
-    CapturedLog m_log;
-};
 }

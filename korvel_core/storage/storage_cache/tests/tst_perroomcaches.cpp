@@ -2,8 +2,7 @@
 // id-to-last-modified maps, the summary checksums by page size and the room authors. Each is read
 // once per room and then follows the writes it is told of.
 
-#include "DaoTestSupport.h"
-#include "StorageTestSupport.h"
+#include "StoredTextMessages.h"
 #include "TextMessageTestData.h"
 
 #include <storage_cache/impl/EntityIdToLastModifiedCache.h>
@@ -22,51 +21,28 @@
 using namespace storage_cache_impl;
 using namespace storage_test;
 
-namespace
-{
-TextMessage message(qint64 id, qint64 userId, qint64 roomId, qint64 lastModifiedUtcMillis = 1000)
-{
-    return textMessage(id, userId, roomId, 0, lastModifiedUtcMillis);
-}
-}
-
 class tst_PerRoomCaches : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DaoFixture> m_fixture;
+    std::unique_ptr<StoredTextMessages> m_stored;
     TextMessageDao* m_dao = nullptr;
-    // The statements run since the rows were stored.
-    std::unique_ptr<SqlStatementLog> m_log;
 
-    // Rooms 1 and 2 with messages by users 10, 11 and 12; room 3 is empty. User 9 has none yet.
-    void fill()
-    {
-        m_log.reset();
-        m_fixture = std::make_unique<DaoFixture>();
-        for (qint64 userId = 9; userId <= 12; ++userId)
-            m_fixture->addUser(userId);
-        for (qint64 roomId = 1; roomId <= 3; ++roomId)
-            m_fixture->addRoom(roomId);
-        m_dao = m_fixture->storage().textMessageDao();
-        m_dao->insertTextMessage(message(1, 10, 1, 100));
-        m_dao->insertTextMessage(message(2, 11, 1, 200));
-        m_dao->insertTextMessage(message(3, 10, 1, 300));
-        m_dao->insertTextMessage(message(4, 12, 2, 400));
-        m_log = std::make_unique<SqlStatementLog>(m_fixture->path());
-    }
-
-    int roomMapReads() const { return countStarting(*m_log, LastModifiedMapSql); }
-    int authorsReads() const { return countStarting(*m_log, AuthorsSql); }
+    int roomMapReads() const { return m_stored->reads(LastModifiedMapSql); }
+    int authorsReads() const { return m_stored->reads(AuthorsSql); }
 
 private Q_SLOTS:
-    void init() { fill(); }
-    void cleanup()
+    // Rooms 1 and 2 with messages by users 10, 11 and 12; room 3 is empty. User 9 has none yet.
+    void init()
     {
-        m_log.reset();
-        m_fixture.reset();
+        m_stored = std::make_unique<StoredTextMessages>(
+            QList<qint64>{9, 10, 11, 12}, QList<qint64>{1, 2, 3},
+            QList<TextMessage>{message(1, 10, 1, 100), message(2, 11, 1, 200), message(3, 10, 1, 300),
+                               message(4, 12, 2, 400)});
+        m_dao = m_stored->dao();
     }
+    void cleanup() { m_stored.reset(); }
 
     void lastModifiedLoadsOncePerRoom()
     {
@@ -110,7 +86,7 @@ private Q_SLOTS:
     {
         EntityIdToLastModifiedCache cache(m_dao);
         {
-            const HiddenTextMessageTable hidden(*m_fixture);
+            const StoredTextMessages::HiddenTable hidden(*m_stored);
             QVERIFY_THROWS_EXCEPTION(StorageException, cache.entityIdToLastModifiedMap(1));
             QCOMPARE(hidden.log().texts(QtCriticalMsg).size(), 1);
         }

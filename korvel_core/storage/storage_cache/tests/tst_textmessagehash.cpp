@@ -2,8 +2,7 @@
 // without a database read, misses that are never remembered, least-recently-used eviction at
 // 10,240, and invalidation.
 
-#include "DaoTestSupport.h"
-#include "StorageTestSupport.h"
+#include "StoredTextMessages.h"
 #include "TextMessageTestData.h"
 
 #include <storage_cache/impl/TextMessageHash.h>
@@ -20,47 +19,27 @@
 using storage_cache_impl::TextMessageHash;
 using namespace storage_test;
 
-namespace
-{
-TextMessage message(qint64 id, qint64 userId, qint64 roomId, qint64 lastModifiedUtcMillis = 1000)
-{
-    return textMessage(id, userId, roomId, 0, lastModifiedUtcMillis);
-}
-}
-
 class tst_TextMessageHash : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DaoFixture> m_fixture;
+    std::unique_ptr<StoredTextMessages> m_stored;
     TextMessageDao* m_dao = nullptr;
-    // The statements run since the rows were stored.
-    std::unique_ptr<SqlStatementLog> m_log;
 
-    int findReads() const { return countStarting(*m_log, FindTextMessageSql); }
+    int findReads() const { return m_stored->reads(FindTextMessageSql); }
 
 private Q_SLOTS:
     // Messages 1 to 10,250 in room 7 by users 100 to 102; user 1 and room 1 have none.
     void init()
     {
-        m_log.reset();
-        m_fixture = std::make_unique<DaoFixture>();
-        for (const qint64 userId : {1, 100, 101, 102})
-            m_fixture->addUser(userId);
-        for (const qint64 roomId : {1, 7})
-            m_fixture->addRoom(roomId);
-        m_dao = m_fixture->storage().textMessageDao();
+        QList<TextMessage> messages;
         for (qint64 id = 1; id <= TextMessageHash::Capacity + 10; ++id)
-            m_dao->insertTextMessage(message(id, 100 + id % 3, 7));
-        m_log = std::make_unique<SqlStatementLog>(m_fixture->path());
+            messages.append(message(id, 100 + id % 3, 7));
+        m_stored = std::make_unique<StoredTextMessages>(QList<qint64>{1, 100, 101, 102}, QList<qint64>{1, 7}, messages);
+        m_dao = m_stored->dao();
     }
-
-    void cleanup()
-    {
-        m_log.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { m_stored.reset(); }
 
     void hitReadsNoDatabase()
     {
@@ -158,7 +137,7 @@ private Q_SLOTS:
         TextMessageHash hash(m_dao);
         hash.findTextMessageByTextMessageId(1);
         {
-            const HiddenTextMessageTable hidden(*m_fixture);
+            const StoredTextMessages::HiddenTable hidden(*m_stored);
             QVERIFY_THROWS_EXCEPTION(StorageException, hash.findTextMessageByTextMessageId(2));
             QCOMPARE(hidden.log().texts(QtCriticalMsg).size(), 1);
         }
