@@ -375,6 +375,9 @@ void BM_StorageCachePostMessage(benchmark::State& state)
     StorageCache& cache = database.cache();
     TextMessageDao* dao = textMessageDaoOf(cached);
     if (cached) {
+        // The first post would otherwise pay for loading every membership, which the unread
+        // summaries need to learn the room's readers.
+        cache.userToRoomRelationDao()->selectUserToRoomRelationsByRoomId(ReadRoom);
         for (qint64 index = 0; index < UserCount / RoomCount; ++index)
             cache.textMessageDao()->unreadTextMessagesSummaryByUserId(memberOfRoom(ReadRoom, index));
         cache.textMessageDao()->discussionChartByRoomId(ReadRoom);
