@@ -47,11 +47,6 @@ public:
         return field;
     }
 
-    // A populated database for benchmarks: 1,000 users, 100 rooms with 20 members each, and
-    // `messageCount` messages (every tenth an issue, every fifth with read marks, every hundredth
-    // with an attachment).
-    static void generate(const QString& path, int messageCount);
-
 private:
     QString m_connectionName;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_inserts;
