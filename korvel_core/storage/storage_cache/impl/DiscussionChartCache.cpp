@@ -82,6 +82,11 @@ bool DiscussionChartCache::fromByteArray(const QByteArray& bytes)
                 qCritical() << "Cannot read DiscussionChart from empty bytes";
             return false;
         }
+        // A chart held under another room's key could never be patched again.
+        if (chart.roomId() != roomId) {
+            qCritical() << "Wrong roomId" << chart.roomId() << "for" << roomId;
+            return false;
+        }
         loaded.insert(roomId, chart);
     }
     if (reader.hasError()) {

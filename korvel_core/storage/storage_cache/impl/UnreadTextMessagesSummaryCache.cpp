@@ -141,7 +141,10 @@ bool UnreadTextMessagesSummaryCache::fromByteArray(const QByteArray& bytes)
                 qCritical() << "Cannot read UnreadTextMessagesSummary from empty bytes";
             return false;
         }
-        loaded.insert(summary.userId(), summary.unreadTextMessageIdsByRoomId());
+        // A room without unread messages is not listed, as the database gives it.
+        Map unread = summary.unreadTextMessageIdsByRoomId();
+        unread.removeIf([](const auto& room) { return room.value().isEmpty(); });
+        loaded.insert(summary.userId(), unread);
     }
     if (reader.hasError()) {
         qCritical() << reader.errorText();

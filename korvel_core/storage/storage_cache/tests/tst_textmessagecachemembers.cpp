@@ -228,6 +228,12 @@ private Q_SLOTS:
         });
         QVERIFY(restored.fromByteArray(twice));
         QCOMPARE(restored.summaryByUserId(7), UnreadTextMessagesSummary(7, {{2, {6}}}));
+
+        // A room listed without unread ids is dropped, as the database never lists one.
+        const QByteArray emptyRoom =
+            argListOf([](ArgList* args) { args->append(summaryBytes(8, {{1, {}}, {2, {4}}})); });
+        QVERIFY(restored.fromByteArray(emptyRoom));
+        QCOMPARE(restored.summaryByUserId(8), UnreadTextMessagesSummary(8, {{2, {4}}}));
     }
 
     void unreadSectionRefusedWhenDamaged_data()
@@ -363,8 +369,8 @@ private Q_SLOTS:
         QVERIFY(restored.fromByteArray(QByteArray()));
         QCOMPARE(restored.size(), 0);
 
-        const DiscussionChart first = m_sql->discussionChartByRoomId(1);
-        const DiscussionChart later = m_sql->discussionChartByRoomId(3);
+        const DiscussionChart first(5, {1}, {}, {{1, 1000}});
+        const DiscussionChart later(5, {2}, {{2, {3}}}, {{2, 2000}, {3, 3000}});
         const QByteArray twice = argListOf([&](ArgList* args) {
             args->append(qint64(5));
             args->append(first.toByteArray());
@@ -397,6 +403,12 @@ private Q_SLOTS:
                    args->append(QByteArray());
                })
             << QStringLiteral("Cannot read DiscussionChart from empty bytes");
+        QTest::newRow("chart of another room")
+            << argListOf([&](ArgList* args) {
+                   args->append(qint64(2));
+                   args->append(good);
+               })
+            << QStringLiteral("Wrong roomId 1 for 2");
         QTest::newRow("chart without its maps")
             << argListOf([&](ArgList* args) {
                    args->append(qint64(2));
