@@ -27,10 +27,15 @@ bool readTwoSwitchForm(const QByteArray& bytes, GlobalPermissions* out)
 
 bool GlobalPermissions::fromByteArray(const QByteArray& bytes, GlobalPermissions* out)
 {
+    return readEitherForm(bytes, out, UnknownState::Inherited);
+}
+
+bool GlobalPermissions::readEitherForm(const QByteArray& bytes, GlobalPermissions* out, UnknownState unknown)
+{
     // An ArgMap starts with an Int16 key, never a Bool, so the two forms cannot be confused.
     if (readTwoSwitchForm(bytes, out))
         return true;
-    if (!readArgMap(bytes, out)) {
+    if (!readArgMap(bytes, out, unknown)) {
         qCritical() << "ArgMap::fromByteArray failed";
         return false;
     }
@@ -48,7 +53,7 @@ GlobalPermissions GlobalPermissions::merge(const QList<GlobalPermissions>& layer
 GlobalPermissions GlobalPermissions::basicFromByteArray(const QByteArray& storedBytes)
 {
     GlobalPermissions stored;
-    if (!fromByteArray(storedBytes, &stored)) {
+    if (!readEitherForm(storedBytes, &stored, UnknownState::Denied)) {
         qCritical() << "Stored basic global permissions are unreadable; all of them are denied";
         return allDenied();
     }

@@ -44,9 +44,13 @@ public:
     static GlobalPermissions merge(const QList<GlobalPermissions>& layers);
 
     // The server-wide basic set from its stored bytes: laid over allGranted, so what is stored as
-    // Inherited is Granted. Bytes that do not parse give allDenied, logged: a damaged set must
-    // not grant what it may have denied. (With nothing stored at all, the basic set is allGranted.)
+    // Inherited, or not stored, is Granted. A damaged set must not grant what it may have denied:
+    // bytes that do not parse give allDenied, and a present key that holds no known state is
+    // Denied, both logged. (With nothing stored at all, the basic set is allGranted.)
     static GlobalPermissions basicFromByteArray(const QByteArray& storedBytes);
 
     QString toString() const;
+
+private:
+    static bool readEitherForm(const QByteArray& bytes, GlobalPermissions* out, UnknownState unknown);
 };

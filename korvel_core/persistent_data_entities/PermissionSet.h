@@ -6,7 +6,8 @@
 //
 // Byte form: an ArgMap in which key k holds the state of field k as one Int8 (0 Denied, 1 Granted,
 // 2 Inherited). The writer writes every key; the reader starts from all Inherited and takes an
-// absent or mistyped key as Inherited.
+// absent key as Inherited. A present key that holds no known state (another type, another integer
+// width, an unknown number) reads as Inherited in a layer, and as Denied in a basic set.
 
 #include <persistent_data_entities/PermissionState.h>
 #include <qtaux_core/prime/ToStringBuilder.h>
@@ -58,15 +59,24 @@ protected:
     PermissionSet() : m_states(filled(PermissionState::Inherited, std::make_index_sequence<N>())) {}
     explicit PermissionSet(const std::array<PermissionState, N>& states) : m_states(states) {}
 
+    // What a present key that holds no known state reads as. A basic set is laid over allGranted,
+    // so Inherited there would grant what the stored set may have denied.
+    enum class UnknownState {
+        Inherited, // a layer: an unknown number logs "Unexpected intValue:", another type nothing
+        Denied,    // a basic set: logged
+    };
+
     // The ArgMap form; false, leaving `*out` untouched, when the bytes are no ArgMap. The caller logs.
-    static bool readArgMap(const QByteArray& bytes, Derived* out)
+    static bool readArgMap(const QByteArray& bytes, Derived* out, UnknownState unknown)
     {
         ArgMap map;
         if (!ArgMap::fromByteArray(bytes, &map))
             return false;
         Derived read;
         for (int key = 1; key <= kCount; ++key)
-            read.setState(key, PermissionState::fromInt(map.value(qint16(key), qint8(PermissionState::Inherited))));
+            read.setState(key, unknown == UnknownState::Denied ? basicState(map, qint16(key))
+                                                               : PermissionState::fromInt(map.value(
+                                                                     qint16(key), qint8(PermissionState::Inherited))));
         *out = read;
         return true;
     }
@@ -88,6 +98,21 @@ protected:
     }
 
 private:
+    static PermissionState basicState(const ArgMap& map, qint16 key)
+    {
+        if (!map.contains(key))
+            return PermissionState::Inherited;
+        qint8 number = -1;
+        if (map.value(key, &number)) {
+            for (const PermissionState& state : PermissionState::allValues()) {
+                if (state.intValue() == number)
+                    return state;
+            }
+        }
+        qCritical() << "Stored basic permission" << key << "holds no known state; it is denied";
+        return PermissionState::Denied;
+    }
+
     static Derived uniform(PermissionState state)
     {
         Derived set;

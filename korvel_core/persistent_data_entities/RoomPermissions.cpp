@@ -10,7 +10,12 @@ static_assert(std::size(kFieldNames) == RoomPermissions::kCount);
 
 bool RoomPermissions::fromByteArray(const QByteArray& bytes, RoomPermissions* out)
 {
-    if (!readArgMap(bytes, out)) {
+    return readStored(bytes, out, UnknownState::Inherited);
+}
+
+bool RoomPermissions::readStored(const QByteArray& bytes, RoomPermissions* out, UnknownState unknown)
+{
+    if (!readArgMap(bytes, out, unknown)) {
         qCritical() << "ArgMap::fromByteArray failed";
         return false;
     }
@@ -28,7 +33,7 @@ RoomPermissions RoomPermissions::merge(const QList<Layer>& layers)
 RoomPermissions RoomPermissions::basicFromByteArray(const QByteArray& storedBytes)
 {
     RoomPermissions stored;
-    if (!fromByteArray(storedBytes, &stored)) {
+    if (!readStored(storedBytes, &stored, UnknownState::Denied)) {
         qCritical() << "Stored basic room permissions are unreadable; all of them are denied";
         return allDenied();
     }

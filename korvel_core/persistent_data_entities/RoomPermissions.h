@@ -77,11 +77,15 @@ public:
     // state of the last layer that is not Inherited; Inherited when none is.
     static RoomPermissions merge(const QList<Layer>& layers);
 
-    // A basic room set from its stored bytes: laid over allGranted, so what is stored as Inherited
-    // is Granted. Bytes that do not parse give allDenied, logged: a damaged set must not grant
-    // what it may have denied. (With nothing stored at all, the basic set is allGranted.)
+    // A basic room set from its stored bytes: laid over allGranted, so what is stored as Inherited,
+    // or not stored, is Granted. A damaged set must not grant what it may have denied: bytes that
+    // do not parse give allDenied, and a present key that holds no known state is Denied, both
+    // logged. (With nothing stored at all, the basic set is allGranted.)
     static RoomPermissions basicFromByteArray(const QByteArray& storedBytes);
 
     // Each state shows as its number.
     QString toString() const;
+
+private:
+    static bool readStored(const QByteArray& bytes, RoomPermissions* out, UnknownState unknown);
 };

@@ -36,6 +36,23 @@ QByteArray argMapOfInt8(const QList<std::pair<qint16, qint8>>& entries)
     return map.toByteArray();
 }
 
+// An ArgMap whose key 2 holds `value`, a one-element list of any tag, and whose other keys are absent.
+QByteArray keyTwoHolding(const ArgList& value)
+{
+    ArgList map;
+    map.append(qint16(2));
+    map.append(value.toByteArray());
+    return map.toByteArray();
+}
+
+template <typename T>
+ArgList elementOf(const T& value)
+{
+    ArgList list;
+    list.append(value);
+    return list;
+}
+
 QByteArray twoSwitches(bool first, bool second, bool third = false, bool withThird = false)
 {
     ArgList list;
@@ -253,6 +270,51 @@ private Q_SLOTS:
         expectLog("Stored basic room permissions are unreadable; all of them are denied");
         const RoomPermissions room = RoomPermissions::basicFromByteArray(stored);
         QCOMPARE(states(room), QList<int>{firstState} + repeated(otherStates, 23));
+    }
+
+    // A basic set is laid over allGranted: a present key that holds no known state is Denied, an
+    // absent one reads Inherited and so comes out Granted.
+    void basicSetsFailClosed_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("keyTwo");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("Int8 0 Denied") << keyTwoHolding(elementOf(qint8(0))) << int(D) << false;
+        QTest::newRow("Int8 1 Granted") << keyTwoHolding(elementOf(qint8(1))) << int(G) << false;
+        QTest::newRow("Int8 2 Inherited") << keyTwoHolding(elementOf(qint8(2))) << int(G) << false;
+        QTest::newRow("key absent") << argMapOfInt8({{1, 1}}) << int(G) << false;
+        for (qint8 number : {qint8(3), qint8(7), qint8(127), qint8(-1), qint8(-128)})
+            QTest::addRow("Int8 %d", number) << keyTwoHolding(elementOf(number)) << int(D) << true;
+        QTest::newRow("Int16 0") << keyTwoHolding(elementOf(qint16(0))) << int(D) << true;
+        QTest::newRow("UInt16 0") << keyTwoHolding(elementOf(quint16(0))) << int(D) << true;
+        QTest::newRow("Int32 0") << keyTwoHolding(elementOf(qint32(0))) << int(D) << true;
+        QTest::newRow("UInt32 0") << keyTwoHolding(elementOf(quint32(0))) << int(D) << true;
+        QTest::newRow("Int64 0") << keyTwoHolding(elementOf(qint64(0))) << int(D) << true;
+        QTest::newRow("Int32 1") << keyTwoHolding(elementOf(qint32(1))) << int(D) << true;
+        QTest::newRow("Int64 2") << keyTwoHolding(elementOf(qint64(2))) << int(D) << true;
+        QTest::newRow("Bool false") << keyTwoHolding(elementOf(false)) << int(D) << true;
+        QTest::newRow("Bool true") << keyTwoHolding(elementOf(true)) << int(D) << true;
+        QTest::newRow("Double 0") << keyTwoHolding(elementOf(0.0)) << int(D) << true;
+        QTest::newRow("String 0") << keyTwoHolding(elementOf(QStringLiteral("0"))) << int(D) << true;
+    }
+
+    void basicSetsFailClosed()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, keyTwo);
+        QFETCH(bool, logged);
+        const QStringList log = logged ? QStringList{"Stored basic permission 2 holds no known state; it is denied"}
+                                       : QStringList{};
+        {
+            LogCapture capture;
+            QCOMPARE(states(GlobalPermissions::basicFromByteArray(stored)), (QList<int>{G, keyTwo} + repeated(G, 5)));
+            QCOMPARE(capture.texts(), log);
+        }
+        {
+            LogCapture capture;
+            QCOMPARE(states(RoomPermissions::basicFromByteArray(stored)), (QList<int>{G, keyTwo} + repeated(G, 22)));
+            QCOMPARE(capture.texts(), log);
+        }
     }
 
     void debugTexts()

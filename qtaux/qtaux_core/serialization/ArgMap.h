@@ -38,6 +38,9 @@ public:
     template <typename T>
     void insert(qint16 key, const T*) = delete;
 
+    // Whether `key` holds a value, of any type.
+    bool contains(qint16 key) const { return m_map.contains(key); }
+
     // The value under `key` when its tag is exactly the requested type's; else `defaultValue`.
     bool value(qint16 key, bool defaultValue) const;
     qint8 value(qint16 key, qint8 defaultValue) const;
