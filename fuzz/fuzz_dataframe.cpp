@@ -1,6 +1,6 @@
 // Feeds outside bytes to the frame reader in reads of fuzzer-chosen sizes and checks what the
 // reader promises: valid frames only, bytes only ever removed from the front, and a stop leaves
-// either signature-free garbage or the start of one frame.
+// either at most seven bytes without a signature or the start of one frame.
 #include <qtaux_core/serialization/DataFrame.h>
 
 #include <QtEndian>
@@ -39,11 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (DataFrame::readFrom(again, DataFrame::MaxDataLength).data() != frame.data() || !again.isEmpty())
                     abort();
             }
-            if (status == DataFrame::ReadStatus::Incomplete || status == DataFrame::ReadStatus::Overflow) {
-                // What is left is garbage without a signature, or the start of one frame.
+            if (status == DataFrame::ReadStatus::Incomplete) {
+                // What is left is what may start a split signature, or the start of one frame.
                 const qsizetype at = buffer.indexOf(DataFrame::signature());
-                if (at > 0 || (at < 0 && status == DataFrame::ReadStatus::Incomplete
-                               && buffer.size() >= DataFrame::MaxReceiveBufferSize))
+                if (at > 0 || (at < 0 && buffer.size() >= DataFrame::signature().size()))
                     abort();
                 // After a bad length the reader goes on with the full maximum, whatever the caller gave.
                 if (at == 0 && buffer.size() >= DataFrame::HeaderSize) {

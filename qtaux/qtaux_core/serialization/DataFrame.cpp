@@ -136,20 +136,73 @@ QByteArray DataFrame::toByteArray() const
     return bytes;
 }
 
-DataFrame DataFrame::readFrom(QByteArray& buffer, int maxDataLength)
+namespace
 {
-    ReadStatus status;
-    DataFrame frame;
-    do {
-        frame = readFrom(buffer, maxDataLength, status);
-    } while (status == ReadStatus::Dropped);
-    return frame;
-}
+// What one call of readFrom dropped, logged in one line when the call ends: a peer that packs
+// garbage or bad headers into its reads gets one line per call, not one per bad header. A call
+// whose only loss is one garbage run before a signature or one bad checksum logs that loss's own
+// line. A bad length never comes alone: the eight bytes behind its signature are garbage too.
+class DropLog
+{
+public:
+    void garbageBeforeSignature(qsizetype size)
+    {
+        m_garbage += size;
+        m_signatureAt = size;
+        ++m_signatureRuns;
+    }
+    void garbageWithoutSignature(qsizetype size)
+    {
+        m_garbage += size;
+        ++m_trims;
+    }
+    void invalidLength()
+    {
+        m_headerBytes += DataFrame::signature().size();
+        ++m_invalidLengths;
+    }
+    void wrongChecksum(qsizetype frameSize, qint32 computed, qint32 stored)
+    {
+        m_frameBytes += frameSize;
+        m_computed = computed;
+        m_stored = stored;
+        ++m_wrongChecksums;
+    }
 
-DataFrame DataFrame::readFrom(QByteArray& buffer, int maxDataLength, ReadStatus& status)
+    int losses() const { return m_signatureRuns + m_trims + m_invalidLengths + m_wrongChecksums; }
+
+    // The one line, into a critical stream opened by readFrom so that it carries readFrom's name.
+    void writeTo(QDebug line) const
+    {
+        if (losses() > 1 || m_trims > 0 || m_invalidLengths > 0) {
+            line << "Dropped" << m_garbage + m_headerBytes + m_frameBytes << "bytes of the data frame stream:"
+                 << m_garbage << "without a frame start," << m_invalidLengths << "with an invalid dataLength,"
+                 << m_wrongChecksums << "with a wrong checksum";
+        } else if (m_wrongChecksums > 0) {
+            line << "Wrong checksum:" << m_computed << ", while" << m_stored << "expected";
+        } else {
+            line << "Data frame signature " << DataFrame::signature() << " found at index" << m_signatureAt
+                 << " while expected at zero index. All previous data will be ignored.";
+        }
+    }
+
+private:
+    int m_signatureRuns = 0;
+    int m_trims = 0;
+    int m_invalidLengths = 0;
+    int m_wrongChecksums = 0;
+    qsizetype m_garbage = 0;
+    qsizetype m_signatureAt = 0;
+    qsizetype m_headerBytes = 0;
+    qsizetype m_frameBytes = 0;
+    qint32 m_computed = 0;
+    qint32 m_stored = 0;
+};
+
+DataFrame readOne(QByteArray& buffer, int maxDataLength, DataFrame::ReadStatus& status, DropLog& dropLog)
 {
-    const QByteArray& frameSignature = signature();
-    const qsizetype bufferCap = HeaderSize + qMax<qsizetype>(maxDataLength, MaxDataLength);
+    using ReadStatus = DataFrame::ReadStatus;
+    const QByteArray& frameSignature = DataFrame::signature();
     for (;;) {
         status = ReadStatus::Incomplete;
         if (buffer.isEmpty())
@@ -157,28 +210,33 @@ DataFrame DataFrame::readFrom(QByteArray& buffer, int maxDataLength, ReadStatus&
         // A sender in step leaves the next signature at the front: skip the search then.
         const qsizetype at = buffer.startsWith(frameSignature) ? 0 : buffer.indexOf(frameSignature);
         if (at < 0) {
-            if (buffer.size() >= bufferCap)
-                status = ReadStatus::Overflow;
+            // No frame can start before the last signature().size() - 1 bytes, which may hold the
+            // start of a split signature. Keeping only those makes the next search cover the new
+            // bytes alone, so garbage costs per byte received, not per byte held.
+            const qsizetype keep = frameSignature.size() - 1;
+            if (buffer.size() > keep) {
+                dropLog.garbageWithoutSignature(buffer.size() - keep);
+                buffer.remove(0, buffer.size() - keep);
+            }
             return {};
         }
         if (at > 0) {
-            qCritical() << "Data frame signature " << frameSignature << " found at index" << at
-                        << " while expected at zero index. All previous data will be ignored.";
+            dropLog.garbageBeforeSignature(at);
             buffer.remove(0, at);
         }
-        if (buffer.size() < HeaderSize)
+        if (buffer.size() < DataFrame::HeaderSize)
             return {};
 
         const qint32 dataLength = qFromLittleEndian<qint32>(buffer.constData() + 8);
         const qint32 storedChecksum = qFromLittleEndian<qint32>(buffer.constData() + 12);
         if (dataLength < 0 || dataLength > maxDataLength) {
-            qCritical() << "Invalid dataLength:" << dataLength;
+            dropLog.invalidLength();
             // Drop the signature only: a real frame may start inside the bad header.
             buffer.remove(0, frameSignature.size());
-            maxDataLength = MaxDataLength;
+            maxDataLength = DataFrame::MaxDataLength;
             continue;
         }
-        const qsizetype frameSize = HeaderSize + qsizetype(dataLength);
+        const qsizetype frameSize = DataFrame::HeaderSize + qsizetype(dataLength);
         if (buffer.size() < frameSize)
             return {};
 
@@ -186,19 +244,42 @@ DataFrame DataFrame::readFrom(QByteArray& buffer, int maxDataLength, ReadStatus&
         if (buffer.size() == frameSize) {
             // The usual case of one frame per read: hand the buffer over instead of copying it.
             payload = std::exchange(buffer, QByteArray());
-            payload.remove(0, HeaderSize);
+            payload.remove(0, DataFrame::HeaderSize);
         } else {
-            payload = buffer.mid(HeaderSize, dataLength);
+            payload = buffer.mid(DataFrame::HeaderSize, dataLength);
             buffer.remove(0, frameSize);
         }
 
-        const qint32 computedChecksum = checksum(payload);
+        const qint32 computedChecksum = DataFrame::checksum(payload);
         if (computedChecksum != storedChecksum) {
-            qCritical() << "Wrong checksum:" << computedChecksum << ", while" << storedChecksum << "expected";
+            dropLog.wrongChecksum(frameSize, computedChecksum, storedChecksum);
             status = ReadStatus::Dropped;
             return {};
         }
         status = ReadStatus::Frame;
         return DataFrame(payload);
     }
+}
+}
+
+DataFrame DataFrame::readFrom(QByteArray& buffer, int maxDataLength)
+{
+    DropLog dropLog;
+    ReadStatus status;
+    DataFrame frame;
+    do {
+        frame = readOne(buffer, maxDataLength, status, dropLog);
+    } while (status == ReadStatus::Dropped);
+    if (dropLog.losses() > 0)
+        dropLog.writeTo(qCritical());
+    return frame;
+}
+
+DataFrame DataFrame::readFrom(QByteArray& buffer, int maxDataLength, ReadStatus& status)
+{
+    DropLog dropLog;
+    const DataFrame frame = readOne(buffer, maxDataLength, status, dropLog);
+    if (dropLog.losses() > 0)
+        dropLog.writeTo(qCritical());
+    return frame;
 }

@@ -2,7 +2,8 @@
 
 // One frame of a binary TCP channel, and the reader that cuts frames from a receive buffer.
 // readFrom parses bytes from outside: it never trusts a length, never reads past the buffer and
-// resynchronises on the signature when the stream holds garbage.
+// resynchronises on the signature when the stream holds garbage. Its cost follows the bytes that
+// arrived since the last call, and each call logs at most one line, whatever the peer sends.
 //
 // Wire form (little-endian): "KVDEVDF:", data length (int32), checksum (int32), payload.
 // The checksum is h = h * 31 + byte over the payload, bytes signed, 32-bit wrap, starting at 0.
@@ -17,16 +18,15 @@ public:
     // The largest payload that callers accept and the writer produces.
     static constexpr int MaxDataLength = 8388608;
     static constexpr int HeaderSize = 16;
-    // After a read loop has stopped, a buffer that still starts with a signature holds less than
-    // one header plus one maximal payload. A buffer of at least this size therefore holds no frame
-    // start: its owner drops it or closes the connection (readFrom reports Overflow).
+    // After a read loop with at most MaxDataLength has stopped, the buffer holds less than this:
+    // the start of one frame, or at most signature().size() - 1 bytes that may begin a split
+    // signature (readFrom drops the bytes before them). The owner needs no cap of its own.
     static constexpr qsizetype MaxReceiveBufferSize = HeaderSize + MaxDataLength;
 
     enum class ReadStatus {
         Frame,      // a frame was taken from the buffer
         Dropped,    // a damaged frame was consumed and lost; call again, more frames may follow
         Incomplete, // no whole frame yet: wait for more bytes
-        Overflow,   // no whole frame and the buffer reached MaxReceiveBufferSize without a frame start
     };
 
     DataFrame() = default; // the null frame: "no frame"
@@ -41,11 +41,14 @@ public:
 
     // Takes the first whole valid frame from the front of the buffer and removes the bytes used.
     // Damaged frames are skipped, so a loop "until the null frame" drains every whole frame that
-    // arrived. After such a loop, check the buffer against MaxReceiveBufferSize.
+    // arrived. Without a signature in the buffer, all but its last signature().size() - 1 bytes
+    // are dropped: no frame can start in them, and the frames found are the same as if they
+    // stayed. What one call drops (garbage, bad headers, damaged frames) is logged in one critical
+    // line with the counts; a call with a single loss logs that loss's own line.
     static DataFrame readFrom(QByteArray& buffer, int maxDataLength);
 
     // One step: takes at most one frame or one damaged frame and says which happened. The frame is
-    // not null exactly when status is Frame; loop while status is Frame or Dropped.
+    // not null exactly when status is Frame; loop while status is Frame or Dropped. Logs as above.
     static DataFrame readFrom(QByteArray& buffer, int maxDataLength, ReadStatus& status);
 
     static qint32 checksum(const char* data, qsizetype size);
