@@ -18,47 +18,28 @@ struct Layout
 {
     enum Shape : quint8 { Rejected, Fixed, Counted, Nested, Texts };
     Shape shape;
-    quint8 size; // Fixed: the whole element; Counted: one item
+    quint8 size; // Fixed: the whole element; Counted: one item; Nested: one byte
 };
 
-constexpr std::array<Layout, 36> kLayouts = {{
-    {Layout::Rejected, 0}, // Invalid
-    {Layout::Fixed, 2},    // Bool
-    {Layout::Fixed, 2},    // Int8
-    {Layout::Fixed, 2},    // UInt8
-    {Layout::Fixed, 3},    // Int16
-    {Layout::Fixed, 3},    // UInt16
-    {Layout::Fixed, 5},    // Int32
-    {Layout::Fixed, 5},    // UInt32
-    {Layout::Fixed, 9},    // Int64
-    {Layout::Fixed, 9},    // UInt64
-    {Layout::Fixed, 5},    // Float
-    {Layout::Fixed, 9},    // Double
-    {Layout::Counted, 1},  // Int8List
-    {Layout::Counted, 1},  // UInt8List
-    {Layout::Counted, 2},  // Int16List
-    {Layout::Counted, 2},  // UInt16List
-    {Layout::Counted, 4},  // Int32List
-    {Layout::Counted, 4},  // UInt32List
-    {Layout::Counted, 8},  // Int64List
-    {Layout::Counted, 8},  // UInt64List
-    {Layout::Counted, 4},  // FloatList
-    {Layout::Counted, 8},  // DoubleList
-    {Layout::Nested, 1},   // ArgList
-    {Layout::Rejected, 0}, // BitArray
-    {Layout::Counted, 1},  // ByteArray
-    {Layout::Rejected, 0}, // ByteArrayList
-    {Layout::Counted, 1},  // String
-    {Layout::Texts, 0},    // StringList
-    {Layout::Fixed, 9},    // Point
-    {Layout::Rejected, 0}, // PointF
-    {Layout::Fixed, 9},    // Size
-    {Layout::Rejected, 0}, // SizeF
-    {Layout::Rejected, 0}, // Line
-    {Layout::Rejected, 0}, // LineF
-    {Layout::Fixed, 17},   // Rect
-    {Layout::Rejected, 0}, // RectF
-}};
+template <Layout::Shape Shape, typename Item, int Items>
+constexpr Layout layoutOf()
+{
+    if constexpr (Shape == Layout::Fixed)
+        return {Shape, quint8(1 + Items * sizeof(Item))};
+    else if constexpr (Shape == Layout::Counted)
+        return {Shape, quint8(sizeof(Item))};
+    else if constexpr (Shape == Layout::Nested)
+        return {Shape, 1};
+    else
+        return {Shape, 0};
+}
+
+constexpr Layout kLayouts[] = {
+#define QTAUX_ARG_LAYOUT(name, number, layout, Item, items, text) layoutOf<Layout::layout, Item, items>(),
+    QTAUX_ARG_TYPES(QTAUX_ARG_LAYOUT)
+#undef QTAUX_ARG_LAYOUT
+};
+static_assert(std::size(kLayouts) == ArgType::kCount);
 
 // Indexed by the raw tag byte, so the walk needs no range check: what ArgType::fromInt turns into
 // Invalid (0 and 36 to 255) is Rejected here.

@@ -72,55 +72,37 @@ void appendInts(QString& text, const QString& name, const char* payload, int cou
     text += u']';
 }
 
-void appendElement(QString& text, const char* p)
+enum class TextForm { None, Switch, Number, Items, Text, TextList, List, Ints };
+
+void appendUnknown(QString& text, const QString& name)
 {
-    const ArgType type = ArgType::fromInt(qint8(p[0]));
-    const QString name = type.name();
+    text += name;
+    text += QLatin1String(":?");
+}
+
+// The debug text of one element `p` of the type `name`, in the form its row of the table gives.
+template <TextForm Form, typename Item, int Items>
+void appendAs(QString& text, const QString& name, const char* p)
+{
     const char* payload = p + 1;
     // Only variable-size elements have a count; read it only for them.
     const auto count = [payload] { return at<qint32>(payload); };
     const char* items = p + kHeaderSize;
-    switch (type.value()) {
-    case ArgType::Bool:
+    if constexpr (Form == TextForm::Switch) {
         text += name;
         text += p[1] ? QLatin1String(":true") : QLatin1String(":false");
-        return;
-    case ArgType::Int8: return appendScalar(text, name, at<qint8>(payload));
-    case ArgType::UInt8: return appendScalar(text, name, at<quint8>(payload));
-    case ArgType::Int16: return appendScalar(text, name, at<qint16>(payload));
-    case ArgType::UInt16: return appendScalar(text, name, at<quint16>(payload));
-    case ArgType::Int32: return appendScalar(text, name, at<qint32>(payload));
-    case ArgType::UInt32: return appendScalar(text, name, at<quint32>(payload));
-    case ArgType::Int64: return appendScalar(text, name, at<qint64>(payload));
-    case ArgType::UInt64: return appendScalar(text, name, at<quint64>(payload));
-    case ArgType::Float: return appendScalar(text, name, at<float>(payload));
-    case ArgType::Double: return appendScalar(text, name, at<double>(payload));
-    case ArgType::Int8List: return appendItems<qint8>(text, name, items, count());
-    case ArgType::UInt8List: return appendItems<quint8>(text, name, items, count());
-    case ArgType::Int16List: return appendItems<qint16>(text, name, items, count());
-    case ArgType::UInt16List: return appendItems<quint16>(text, name, items, count());
-    case ArgType::Int32List: return appendItems<qint32>(text, name, items, count());
-    case ArgType::UInt32List: return appendItems<quint32>(text, name, items, count());
-    case ArgType::Int64List: return appendItems<qint64>(text, name, items, count());
-    case ArgType::UInt64List: return appendItems<quint64>(text, name, items, count());
-    case ArgType::FloatList: return appendItems<float>(text, name, items, count());
-    case ArgType::DoubleList: return appendItems<double>(text, name, items, count());
-    case ArgType::ByteArray: return appendItems<qint8>(text, name, items, count());
-    case ArgType::ArgList: {
-        ArgList nested;
-        // Fails only beyond the nesting bound, for a list nested that deep by append.
-        if (!ArgList::fromByteArray(QByteArray::fromRawData(items, count()), &nested))
-            break;
-        text += nested.toString();
-        return;
-    }
-    case ArgType::String:
+    } else if constexpr (Form == TextForm::Number) {
+        appendScalar(text, name, at<Item>(payload));
+    } else if constexpr (Form == TextForm::Items) {
+        appendItems<Item>(text, name, items, count());
+    } else if constexpr (Form == TextForm::Ints) {
+        appendInts(text, name, payload, Items);
+    } else if constexpr (Form == TextForm::Text) {
         text += name;
         text += u'[';
         text += QString::fromUtf8(items, count());
         text += u']';
-        return;
-    case ArgType::StringList: {
+    } else if constexpr (Form == TextForm::TextList) {
         text += name;
         text += u'[';
         const char* q = items;
@@ -133,15 +115,32 @@ void appendElement(QString& text, const char* p)
             q += 4 + m;
         }
         text += u']';
-        return;
+    } else if constexpr (Form == TextForm::List) {
+        ArgList nested;
+        // Fails only beyond the nesting bound, for a list nested that deep by append.
+        if (ArgList::fromByteArray(QByteArray::fromRawData(items, count()), &nested))
+            text += nested.toString();
+        else
+            appendUnknown(text, name);
+    } else {
+        appendUnknown(text, name);
     }
-    case ArgType::Point:
-    case ArgType::Size: return appendInts(text, name, payload, 2);
-    case ArgType::Rect: return appendInts(text, name, payload, 4);
-    default: break;
-    }
-    text += name;
-    text += QLatin1String(":?");
+}
+
+using AppendElement = void (*)(QString& text, const QString& name, const char* p);
+
+constexpr AppendElement kAppendByType[] = {
+#define QTAUX_ARG_TEXT(name, number, layout, Item, items, text) &appendAs<TextForm::text, Item, items>,
+    QTAUX_ARG_TYPES(QTAUX_ARG_TEXT)
+#undef QTAUX_ARG_TEXT
+};
+static_assert(std::size(kAppendByType) == ArgType::kCount);
+
+void appendElement(QString& text, const char* p)
+{
+    // fromInt keeps the index in the table; a well-formed list holds accepted tags only anyway.
+    const ArgType type = ArgType::fromInt(qint8(p[0]));
+    kAppendByType[type.value()](text, type.name(), p);
 }
 }
 
