@@ -16,6 +16,8 @@
 #include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
 #include <storage_impl/impl/UserToRoomRelationDaoImpl.h>
 
+#include <qtaux_core/misc/PrivateFiles.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,6 +42,8 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
     const QString folder = QFileInfo(databaseFilePathName).absolutePath();
     if (!createFolder(folder))
         KORVEL_STORAGE_THROW_SILENTLY(QStringLiteral("Cannot create folder: ") + folder);
+    // Modes an older version or a copy left open to other users are closed on every open.
+    PrivateFiles::tightenFolder(folder);
     try {
         // SQLite would create the file with the process umask, and its journal copies the file's
         // mode; the database holds secrets, so a new file is made owner-only first.
