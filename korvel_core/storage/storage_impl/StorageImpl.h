@@ -67,7 +67,6 @@ private:
 
     // Tears down whatever exists, in the reverse order of building; also after a failed build.
     void close();
-    static bool createFolder(const QString& folder);
 
     QString m_databaseFilePathName;
     std::unique_ptr<QSqlDatabase> m_database;
