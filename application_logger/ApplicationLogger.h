@@ -9,6 +9,7 @@
 // Folders are created owner-only (0700), log and crash-report files 0600; each setSettings, the
 // first at construction, takes group and other bits off the folders and the logger's own files
 // (with a warning naming each), so an open mode left by an older version does not survive a start.
+// A log folder that also holds other files is shared and keeps its mode; only its log files change.
 //
 // Any thread may log and call the accessors. logEvent is emitted on the logging thread while the
 // logger's mutex is held: direct receivers must be quick and their own messages do not come back

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -186,10 +187,17 @@ void ApplicationLoggerImpl::tightenFolders() const
     // An older version, or a folder made by hand, may have left them open to other users.
     if (m_settings.fileOutput()) {
         const QDir logs = logsDir();
-        // The current folder is only the last fallback, and other files of a shared log folder
-        // are not the logger's to change.
+        // The current folder is only the last fallback. A folder that holds anything but log
+        // files is shared with others (a given --log-dir), so it keeps its mode, and what is
+        // not the logger's in it is not changed.
         if (logs.absolutePath() != QDir::current().absolutePath()) {
-            PrivateFiles::tighten(logs.absolutePath());
+            const QFileInfoList entries =
+                logs.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const bool shared = std::any_of(entries.begin(), entries.end(), [](const QFileInfo& entry) {
+                return entry.isSymLink() || !entry.isFile() || !LogFile::isLogFileName(entry.fileName());
+            });
+            if (!shared)
+                PrivateFiles::tighten(logs.absolutePath());
             for (const QFileInfo& file : LogFile::logFiles(logs))
                 PrivateFiles::tighten(file.absoluteFilePath());
         }

@@ -532,14 +532,28 @@ private Q_SLOTS:
             if (event.level() == LogLevel::Warning)
                 warnings << event.text();
         }
-        QCOMPARE(warnings, QStringList({changedLine(logs, 0755, 0700), changedLine(ownLog, 0644, 0600),
-                                        changedLine(reports, 0755, 0700), changedLine(oldReport, 0644, 0600)}));
-        QCOMPARE(modeOf(logs), 0700);
+        // A folder with another program's file in it is shared: it and that file keep their modes.
+        QCOMPARE(warnings, QStringList({changedLine(ownLog, 0644, 0600), changedLine(reports, 0755, 0700),
+                                        changedLine(oldReport, 0644, 0600)}));
+        QCOMPARE(modeOf(logs), 0755);
         QCOMPARE(modeOf(ownLog), 0600);
-        QCOMPARE(modeOf(foreignLog), 0644); // another program's file in a shared folder
+        QCOMPARE(modeOf(foreignLog), 0644);
         QCOMPARE(modeOf(reports), 0700);
         QCOMPARE(modeOf(oldReport), 0600);
         logger->removeAllCrashReports();
+
+        // The logger's own folder is closed.
+        QVERIFY(QFile::remove(foreignLog));
+        logger->setSettings(quiet());
+        spy.events.clear();
+        logger->setSettings(filesOnly());
+        warnings.clear();
+        for (const LogEvent& event : std::as_const(spy.events)) {
+            if (event.level() == LogLevel::Warning)
+                warnings << event.text();
+        }
+        QCOMPARE(warnings, QStringList{changedLine(logs, 0755, 0700)});
+        QCOMPARE(modeOf(logs), 0700);
     }
 
     void crashReportsNeverFallBackToTheCurrentFolder()
