@@ -3,7 +3,13 @@
 // The one process-wide sink of all diagnostic output: once instance() has run, every Qt message
 // of the program passes through it and is written, as one line, to the console, to a rotating
 // set of log files and to an in-memory tail of recent output, and then offered as a LogEvent.
-// A critical message of the category "crash" also writes a crash-report file.
+// A critical message of the category "crash" also writes a crash-report file (appended to the
+// minimal report the execution monitor's fault handler wrote into it, after a fault).
+//
+// Folders are created owner-only (0700), log and crash-report files 0600; each setSettings, the
+// first at construction, takes group and other bits off the folders and the logger's own files
+// (with a warning naming each), so an open mode left by an older version does not survive a start.
+// A log folder that also holds other files is shared and keeps its mode; only its log files change.
 //
 // Any thread may log and call the accessors. logEvent is emitted on the logging thread while the
 // logger's mutex is held: direct receivers must be quick and their own messages do not come back
@@ -39,7 +45,9 @@ public:
     // The given log folder, else "logs" under the application-data folder, else the current one;
     // created when missing.
     virtual QDir logsDir() const = 0;
-    // "crash_reports" under the application-data folder (else the current one); created when missing.
+    // "crash_reports" under the application-data folder, else under the XDG state folder
+    // ($XDG_STATE_HOME or ~/.local/state, then organization and application); created when
+    // missing. Never the current folder: when neither can be created, reports are not written.
     virtual QDir crashReportsDir() const = 0;
 
 Q_SIGNALS:

@@ -3,13 +3,18 @@
 #include "CrashReportFile.h"
 #include "MessageText.h"
 
+#include <execution_monitor/CrashReportFolder.h>
+#include <qtaux_core/misc/PrivateFiles.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace application_logger_impl
 {
@@ -36,9 +41,29 @@ bool isCrashMessage(QtMsgType type, const QMessageLogContext& context)
 
 QDir createdOr(const QString& path, const QDir& fallback)
 {
-    if (!path.isEmpty() && QDir().mkpath(path))
+    if (!path.isEmpty() && PrivateFiles::createFolder(path))
         return QDir(path);
     return fallback;
+}
+
+// "/organization/application" as the application-data location appends it.
+QString applicationSubPath()
+{
+    QString path;
+    if (!QCoreApplication::organizationName().isEmpty())
+        path += QLatin1Char('/') + QCoreApplication::organizationName();
+    if (!QCoreApplication::applicationName().isEmpty())
+        path += QLatin1Char('/') + QCoreApplication::applicationName();
+    return path;
+}
+
+// The XDG state folder of the application ($XDG_STATE_HOME, else ~/.local/state).
+QString statePath(const char* sub)
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::toNativeSeparators(base + applicationSubPath() + QLatin1Char('/') + QLatin1String(sub));
 }
 
 QString appDataPath(const char* sub)
@@ -89,6 +114,7 @@ void ApplicationLoggerImpl::setSettings(const ApplicationLoggerSettings& setting
     if (settings.fileOutput())
         QMessageLogger().info() << "Current Logs directory: " << logsDir().absolutePath();
     QMessageLogger().info() << "Current Crash Reports directory: " << crashReportsDir().absolutePath();
+    tightenFolders();
 }
 
 QString ApplicationLoggerImpl::newCrashReportFileName() const
@@ -145,7 +171,43 @@ QDir ApplicationLoggerImpl::logsDir() const
 
 QDir ApplicationLoggerImpl::crashReportsDir() const
 {
-    return createdOr(appDataPath("crash_reports"), QDir::current());
+    // Never the current folder: reports hold secrets and must not land wherever the program started.
+    const QString appData = appDataPath("crash_reports");
+    const QString state = statePath("crash_reports");
+    for (const QString& path : {appData, state}) {
+        if (!path.isEmpty() && PrivateFiles::createFolder(path))
+            return QDir(path);
+    }
+    // Missing: no report can be written, which is reported nowhere, as for any unwritable report.
+    return QDir(appData.isEmpty() ? state : appData);
+}
+
+void ApplicationLoggerImpl::tightenFolders() const
+{
+    // An older version, or a folder made by hand, may have left them open to other users.
+    if (m_settings.fileOutput()) {
+        const QDir logs = logsDir();
+        // The current folder is only the last fallback. A folder that holds anything but log
+        // files is shared with others (a given --log-dir), so it keeps its mode, and what is
+        // not the logger's in it is not changed.
+        if (logs.absolutePath() != QDir::current().absolutePath()) {
+            const QFileInfoList entries =
+                logs.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const bool shared = std::any_of(entries.begin(), entries.end(), [](const QFileInfo& entry) {
+                return entry.isSymLink() || !entry.isFile() || !LogFile::isLogFileName(entry.fileName());
+            });
+            if (!shared)
+                PrivateFiles::tighten(logs.absolutePath());
+            for (const QFileInfo& file : LogFile::logFiles(logs))
+                PrivateFiles::tighten(file.absoluteFilePath());
+        }
+    }
+    const QDir reports = crashReportsDir();
+    if (reports.exists()) {
+        PrivateFiles::tightenFolder(reports.absolutePath());
+        // Opened now, while the program is healthy: a fault handler can only use what exists.
+        CrashReportFolder::prepare(reports.absolutePath());
+    }
 }
 
 void ApplicationLoggerImpl::messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -231,10 +293,18 @@ void ApplicationLoggerImpl::appendToTail(const QByteArray& line)
 
 void ApplicationLoggerImpl::writeCrashReport(const QString& crashText) const
 {
-    const QString path =
-        QDir::toNativeSeparators(crashReportsDir().absolutePath() + QLatin1Char('/') + newCrashReportFileName());
-    if (!CrashReportFile::write(path, crashText))
+    // After a fault the file exists already, holding the minimal report of the fault handler.
+    QString name;
+    int fd = CrashReportFolder::takePendingReport(&name);
+    if (fd < 0)
+        fd = CrashReportFolder::createReport(&name);
+    if (fd < 0)
         return;
+    const bool written = CrashReportFile::write(fd, crashText);
+    ::close(fd);
+    if (!written)
+        return;
+    const QString path = QDir::toNativeSeparators(CrashReportFolder::folderPath() + QLatin1Char('/') + name);
     // Issued inside the message handler, so Qt sends it to standard error, not back here.
     qDebug() << "Wrote new Crash Report by path: " << path;
 }

@@ -42,6 +42,9 @@ private:
     void writeToFile(const QByteArray& line);
     void appendToTail(const QByteArray& line);
     void writeCrashReport(const QString& crashText) const;
+    // Takes group and other bits off the log and crash-report folders and their files, and
+    // prepares the crash-report folder for the fault handler.
+    void tightenFolders() const;
 
     mutable QRecursiveMutex m_mutex;
     ApplicationLoggerSettings m_settings;

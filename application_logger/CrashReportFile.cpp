@@ -2,12 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QSysInfo>
 
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace application_logger_impl
@@ -15,8 +13,6 @@ namespace application_logger_impl
 namespace
 {
 std::atomic<QString*> preparedPlatform{nullptr};
-// Held open from startup and given up for the report when the process has run out of descriptors.
-std::atomic<int> reserveDescriptor{-1};
 
 QString platformName()
 {
@@ -49,28 +45,12 @@ void CrashReportFile::prepare()
     // Kept to process exit: the crash path may read it at any time.
     auto* name = new QString(QSysInfo::prettyProductName());
     QString* expected = nullptr;
-    if (!preparedPlatform.compare_exchange_strong(expected, name)) {
+    if (!preparedPlatform.compare_exchange_strong(expected, name))
         delete name;
-        return;
-    }
-    reserveDescriptor.store(::open("/dev/null", O_RDONLY | O_CLOEXEC));
 }
 
-bool CrashReportFile::write(const QString& path, const QString& crashText)
+bool CrashReportFile::write(int fd, const QString& crashText)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
-    int fd = ::open(nativePath.constData(), kFlags, 0600);
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
-        const int reserve = reserveDescriptor.exchange(-1);
-        if (reserve >= 0) {
-            ::close(reserve);
-            fd = ::open(nativePath.constData(), kFlags, 0600);
-        }
-    }
-    if (fd < 0)
-        return false;
-
     QString report;
     report += QStringLiteral("Please, send this crash report to application manufacturer.\r\n\r\n");
     report += QStringLiteral("Timestamp: ") + QDateTime::currentDateTimeUtc().toString(Qt::TextDate)
@@ -80,8 +60,6 @@ bool CrashReportFile::write(const QString& path, const QString& crashText)
     report += QStringLiteral("Platform: ") + platformName() + QStringLiteral("\r\n\r\n");
     report += crashText;
 
-    const bool ok = writeAll(fd, report.toUtf8());
-    ::close(fd);
-    return ok;
+    return writeAll(fd, report.toUtf8());
 }
 }

@@ -6,6 +6,12 @@
 // handler; then the process dies by the fault's signal. Threads that never call execute keep
 // the default course of a fault.
 //
+// A fault may leave locks held that building the crash text needs (the allocator's, after heap
+// corruption). So, with a crash handler set, the fault handler first writes a minimal report with
+// system calls only into a new file of the prepared CrashReportFolder (the logger prepares its
+// crash-report folder), and the full report is appended to that file; and a watchdog ends the
+// process by the fault's signal when the report takes longer than a few seconds.
+//
 // execute may be called on any thread, also nested; setCrashHandler only at start, before
 // other threads run.
 

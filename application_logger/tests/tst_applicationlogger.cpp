@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
 #include <ctime>
+#include <sys/stat.h>
 
 namespace
 {
@@ -28,6 +30,27 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status{};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+void makeFile(const QString& path, const QByteArray& content, int mode)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+QString changedLine(const QString& path, int from, int to)
+{
+    return QStringLiteral("Mode 0%1 of \"%2\" let other users in; changed to 0%3")
+        .arg(QString::number(from, 8), path, QString::number(to, 8));
 }
 
 bool isOwnerOnly(QFileDevice::Permissions permissions)
@@ -455,6 +478,107 @@ private Q_SLOTS:
                     .endsWith("CRITICAL CoreCrashReporter::onCrashReport:9 - boom\\nline two\r\n"));
         logger->removeAllCrashReports();
         QCOMPARE(logger->crashReportFiles().size(), 0);
+    }
+
+    void crashReportNeverReusesAFile()
+    {
+        ApplicationLogger* logger = ApplicationLogger::instance();
+        logger->removeAllCrashReports();
+        const QDir reports = logger->crashReportsDir();
+        // The names of this second and the next two are taken by files that must stay as they are.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QStringList taken;
+        for (int second = 0; second < 3; ++second) {
+            taken << QStringLiteral("crash-") + now.addSecs(second).toString(QStringLiteral("dd-MM-yyyy-hh-mm-ss"))
+                         + QStringLiteral(".log");
+            makeFile(reports.filePath(taken.last()), "foreign", 0600);
+        }
+        logRaw(QtCriticalMsg, "void CoreCrashReporter::onCrashReport(const QString&)", 9, "crash", "boom");
+        QStringList created;
+        for (const QFileInfo& file : logger->crashReportFiles()) {
+            if (taken.contains(file.fileName()))
+                QCOMPARE(readAll(file.absoluteFilePath()), QByteArray("foreign"));
+            else
+                created << file.fileName();
+        }
+        QCOMPARE(created.size(), 1);
+        QVERIFY2(created[0].endsWith(QStringLiteral("_001.log")) && taken.contains(created[0].left(25) + ".log"),
+                 qPrintable(created[0]));
+        QVERIFY(readAll(reports.filePath(created[0])).endsWith("\r\n\r\nboom"));
+        QCOMPARE(modeOf(reports.filePath(created[0])), 0600);
+        logger->removeAllCrashReports();
+    }
+
+    // An older version may have left the folders and files open to other users; the next
+    // setSettings (the first runs at start) closes them, with a warning naming each.
+    void settingsCloseFoldersAndOwnFilesToOthers()
+    {
+        ApplicationLogger* logger = ApplicationLogger::instance();
+        const QString logs = m_logs->path();
+        const QString ownLog = logs + QStringLiteral("/2020-01-01-00-00-00.log");
+        const QString foreignLog = logs + QStringLiteral("/notes.log");
+        makeFile(ownLog, "old line\r\n", 0644);
+        makeFile(foreignLog, "not ours\r\n", 0644);
+        const QString reports = logger->crashReportsDir().absolutePath();
+        const QString oldReport = reports + QStringLiteral("/crash-01-01-2020-00-00-00.log");
+        makeFile(oldReport, "old report", 0644);
+        QCOMPARE(chmod(QFile::encodeName(logs).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(reports).constData(), 0755), 0);
+
+        EventSpy spy;
+        logger->setSettings(filesOnly());
+        QStringList warnings;
+        for (const LogEvent& event : std::as_const(spy.events)) {
+            if (event.level() == LogLevel::Warning)
+                warnings << event.text();
+        }
+        // A folder with another program's file in it is shared: it and that file keep their modes.
+        QCOMPARE(warnings, QStringList({changedLine(ownLog, 0644, 0600), changedLine(reports, 0755, 0700),
+                                        changedLine(oldReport, 0644, 0600)}));
+        QCOMPARE(modeOf(logs), 0755);
+        QCOMPARE(modeOf(ownLog), 0600);
+        QCOMPARE(modeOf(foreignLog), 0644);
+        QCOMPARE(modeOf(reports), 0700);
+        QCOMPARE(modeOf(oldReport), 0600);
+        logger->removeAllCrashReports();
+
+        // The logger's own folder is closed.
+        QVERIFY(QFile::remove(foreignLog));
+        logger->setSettings(quiet());
+        spy.events.clear();
+        logger->setSettings(filesOnly());
+        warnings.clear();
+        for (const LogEvent& event : std::as_const(spy.events)) {
+            if (event.level() == LogLevel::Warning)
+                warnings << event.text();
+        }
+        QCOMPARE(warnings, QStringList{changedLine(logs, 0755, 0700)});
+        QCOMPARE(modeOf(logs), 0700);
+    }
+
+    void crashReportsNeverFallBackToTheCurrentFolder()
+    {
+        ApplicationLogger* logger = ApplicationLogger::instance();
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_DATA_HOME", dataHome);
+            qunsetenv("XDG_STATE_HOME");
+        });
+        // A file stands where the application-data folder would be: the XDG state folder is used.
+        const QString blocker = m_home.filePath(QStringLiteral("blocker"));
+        makeFile(blocker, "x", 0600);
+        qputenv("XDG_DATA_HOME", blocker.toUtf8());
+        qputenv("XDG_STATE_HOME", m_home.filePath(QStringLiteral("state")).toUtf8());
+        const QString state = m_home.filePath(QStringLiteral("state/loggertest/crash_reports"));
+        QCOMPARE(logger->crashReportsDir().absolutePath(), state);
+        QCOMPARE(modeOf(state), 0700);
+        QCOMPARE(modeOf(m_home.filePath(QStringLiteral("state"))), 0700);
+
+        // Neither can be made: no folder at all rather than the current one.
+        qputenv("XDG_STATE_HOME", (blocker + QStringLiteral("/state")).toUtf8());
+        const QDir none = logger->crashReportsDir();
+        QVERIFY(none.absolutePath() != QDir::currentPath());
+        QVERIFY(!none.exists());
     }
 };
 

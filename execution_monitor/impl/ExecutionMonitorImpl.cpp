@@ -57,6 +57,11 @@ void ExecutionMonitorImpl::setCrashHandler(const CrashHandler& handler)
     crashHandler() = handler;
 }
 
+bool ExecutionMonitorImpl::hasCrashHandler()
+{
+    return bool(crashHandler());
+}
+
 void ExecutionMonitorImpl::onUnhandledException(const QString& exceptionText, const void* context)
 {
     try {

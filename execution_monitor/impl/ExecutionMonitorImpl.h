@@ -22,6 +22,8 @@ public:
 
     // Read without a lock by the crash path: set it before monitored threads start.
     static void setCrashHandler(const CrashHandler& handler);
+    // Whether a crash handler is set. Async-signal-safe.
+    static bool hasCrashHandler();
 
     static constexpr int kMaxCallStackFrames = 150;
 

@@ -1,7 +1,9 @@
 #include "SignalTranslator.h"
 
+#include "CrashWatchdog.h"
 #include "ExceptionCode.h"
 #include "ExecutionMonitorImpl.h"
+#include "MinimalCrashReport.h"
 #include "ThreadExceptionState.h"
 
 #include <QString>
@@ -44,14 +46,21 @@ void translate(int signal, siginfo_t* info, void* context)
         passOn(signal);
         return;
     }
+    // First, before anything that could block: a report that hangs still ends the process.
+    CrashWatchdog::arm(signal);
     state->faultSignal = signal;
     const bool onStackGuard = signal == SIGSEGV && state->isOnStackGuard(quintptr(info->si_addr));
     const quint32 code = ExceptionCode::fromSignal(signal, info->si_code, onStackGuard);
+    // The full report allocates, which blocks for ever when the fault left the allocator locked;
+    // what can be written without allocating goes to the file first.
+    if (ExecutionMonitorImpl::hasCrashHandler())
+        MinimalCrashReport::write(signal, info, context, ExceptionCode::text(code));
     ExecutionMonitorImpl::onUnhandledException(QString::fromLatin1(ExceptionCode::text(code)), context);
 }
 
 void installOnce()
 {
+    MinimalCrashReport::warmUp();
     struct sigaction action{};
     action.sa_sigaction = &translate;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -51,4 +51,29 @@ __attribute__((noinline)) QList<StackFrame> StackWalkerImplLinux::walk(int skip,
     }
     return frames;
 }
+
+__attribute__((noinline)) int StackWalkerImplLinux::addresses(const void* context, quint64* out, int maxFrames)
+{
+    unw_context_t own;
+    int flags = 0;
+    if (context) {
+        std::memcpy(&own, context, sizeof own);
+        flags = UNW_INIT_SIGNAL_FRAME;
+    } else if (unw_getcontext(&own) != 0) {
+        return 0;
+    }
+    unw_cursor_t cursor;
+    if (unw_init_local2(&cursor, &own, flags) != 0)
+        return 0;
+    int count = 0;
+    while (count < maxFrames) {
+        unw_word_t pc = 0;
+        if (unw_get_reg(&cursor, UNW_REG_IP, &pc) != 0 || pc == 0)
+            break;
+        out[count++] = pc;
+        if (unw_step(&cursor) <= 0)
+            break;
+    }
+    return count;
+}
 }

@@ -8,13 +8,47 @@
 
 namespace
 {
+const QString kFullReportStart = QStringLiteral("Please, send this crash report to application manufacturer.\r\n\r\n");
+
 struct ChildResult
 {
     QProcess::ExitStatus status = QProcess::NormalExit;
     int exitCode = 0;
     QString output;
+    // The report files, whole: the minimal report, then the full one when it could be built.
     QStringList reports;
+    QList<QFile::Permissions> reportModes;
 };
+
+// The minimal report at the start of a report file (all of it when no full report follows).
+QString minimalPartOf(const QString& report)
+{
+    const qsizetype full = report.indexOf(kFullReportStart);
+    return full < 0 ? report : report.left(full);
+}
+
+QString fullPartOf(const QString& report)
+{
+    const qsizetype full = report.indexOf(kFullReportStart);
+    return full < 0 ? QString() : report.mid(full);
+}
+
+// The minimal report names the signal, the thread and at least one raw return address.
+bool isMinimalReportOf(const QString& minimal, int signal)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "\\ACrash, minimal report \\(the full report follows when it could be built\\):\n"
+        "Signal: (\\d+) SIG[A-Z]+\n"
+        "Signal code: -?\\d+\n"
+        "Fault address: 0x[0-9a-f]{16}\n"
+        "Exception: \"[^\"\n]+\"\n"
+        "Thread: \\d+ \"[^\"\n]*\"( \\(main\\))?\n"
+        "Return addresses:\n"
+        "(0x[0-9a-f]{16}\n)+"
+        "Executable mappings:\n"));
+    const QRegularExpressionMatch match = form.match(minimal);
+    return match.hasMatch() && match.captured(1).toInt() == signal && minimal.endsWith(QStringLiteral("\n\n"));
+}
 
 ChildResult runChild(const QString& kind, const QTemporaryDir& home)
 {
@@ -38,8 +72,10 @@ ChildResult runChild(const QString& kind, const QTemporaryDir& home)
     const QDir reports(home.filePath(QStringLiteral("crashchild/crash_reports")));
     for (const QString& name : reports.entryList({QStringLiteral("*.log")}, QDir::Files)) {
         QFile file(reports.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
+        if (file.open(QIODevice::ReadOnly)) {
             result.reports << QString::fromUtf8(file.readAll());
+            result.reportModes << file.permissions();
+        }
     }
     return result;
 }
@@ -100,9 +136,10 @@ private Q_SLOTS:
         QCOMPARE(result.status, QProcess::CrashExit);
         QCOMPARE(result.exitCode, signal);
         QCOMPARE(result.reports.size(), 1);
-        const QString& report = result.reports.first();
-        QVERIFY2(report.startsWith(QStringLiteral("Please, send this crash report to application manufacturer.\r\n\r\n")),
-                 qPrintable(report));
+        QVERIFY2(isMinimalReportOf(minimalPartOf(result.reports.first()), signal), qPrintable(result.reports.first()));
+        QCOMPARE(result.reportModes.first(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        const QString report = fullPartOf(result.reports.first());
+        QVERIFY2(report.startsWith(kFullReportStart), qPrintable(result.reports.first()));
         QVERIFY(report.contains(QStringLiteral("\r\nApplication: crashchild\r\nVersion: 1.2.3\r\n")));
 
         const QString expectedHead = QStringLiteral("\r\n\r\nUnable to continue because of a hardware or system error:\n\n\"")
@@ -146,39 +183,70 @@ private Q_SLOTS:
         QTemporaryDir home;
         const ChildResult result = runChild(kind, home);
         QCOMPARE(result.reports.size(), 1);
-        const QStringList frames = callStackOf(result.reports.first());
+        const QStringList frames = callStackOf(fullPartOf(result.reports.first()));
         QVERIFY2(!frames.isEmpty() && frames.first().contains(QStringLiteral(" - ") + function),
                  qPrintable(result.reports.first()));
         if (kind == QStringLiteral("stack-overflow"))
             QCOMPARE(frames.size(), 150);
     }
 
-    void diesBySignalWithoutReport_data()
+    // The fault left the allocator's lock held, so the full report blocks in its first allocation:
+    // the watchdog ends the process by the fault's signal, and the minimal report is on disk.
+    void lockedAllocatorStillEndsBySignal_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("double free with a second thread") << "double-free" << SIGABRT;
+        QTest::newRow("fault inside the allocator's lock") << "inside-malloc-lock" << SIGSEGV;
+    }
+
+    void lockedAllocatorStillEndsBySignal()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, signal);
+        QTemporaryDir home;
+        const ChildResult result = runChild(kind, home);
+        QCOMPARE(result.status, QProcess::CrashExit);
+        QCOMPARE(result.exitCode, signal);
+        QCOMPARE(result.reports.size(), 1);
+        QVERIFY2(isMinimalReportOf(minimalPartOf(result.reports.first()), signal), qPrintable(result.reports.first()));
+        QCOMPARE(result.reportModes.first(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+
+    void diesBySignalWithoutFullReport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("minimalReport");
         QTest::addColumn<QString>("expectedOutput");
         QTest::addColumn<QString>("forbiddenOutput");
         // The handlers are in place (the main thread is monitored), yet the fault takes its default course.
-        QTest::newRow("thread without a monitor") << "unmonitored" << QString() << "Unable to continue";
+        QTest::newRow("thread without a monitor") << "unmonitored" << false << QString() << "Unable to continue";
         // The text is logged, quoted by the debug stream with its line breaks escaped: one log line.
         QTest::newRow("no crash handler")
-            << "no-handler"
+            << "no-handler" << false
             << " - \"Unable to continue because of a hardware or system error:\\n\\n\"The thread tried" << QString();
-        // The crash message re-enters Qt's logging, which sends it to its standard-error fallback.
+        // The crash message re-enters Qt's logging, which sends it to its standard-error fallback;
+        // the file holds what the fault handler wrote before.
         QTest::newRow("fault inside the logger")
-            << "fault-in-log-receiver" << "Unable to continue because of a hardware or system error:" << QString();
+            << "fault-in-log-receiver" << true << "Unable to continue because of a hardware or system error:"
+            << QString();
     }
 
-    void diesBySignalWithoutReport()
+    void diesBySignalWithoutFullReport()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, minimalReport);
         QFETCH(QString, expectedOutput);
         QFETCH(QString, forbiddenOutput);
         QTemporaryDir home;
         const ChildResult result = runChild(kind, home);
         QCOMPARE(result.status, QProcess::CrashExit);
         QCOMPARE(result.exitCode, SIGSEGV);
-        QVERIFY(result.reports.isEmpty());
+        QCOMPARE(result.reports.size(), minimalReport ? 1 : 0);
+        if (minimalReport) {
+            QVERIFY2(isMinimalReportOf(result.reports.first(), SIGSEGV), qPrintable(result.reports.first()));
+            QVERIFY(fullPartOf(result.reports.first()).isEmpty());
+        }
         if (!expectedOutput.isEmpty())
             QVERIFY2(result.output.contains(expectedOutput), qPrintable(result.output));
         if (!forbiddenOutput.isEmpty())

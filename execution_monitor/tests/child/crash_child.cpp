@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -38,11 +41,50 @@ __attribute__((noinline)) void crashByAbort()
     std::abort();
 }
 
+// Too large for the per-thread cache and the fast bins: a free of it takes the arena's lock.
+constexpr size_t kArenaChunk = 4000;
+
+// The second free is detected by glibc, which aborts while it holds the arena lock.
+__attribute__((noinline)) void crashByDoubleFree()
+{
+    void* volatile chunk = std::malloc(kArenaChunk);
+    void* volatile guard = std::malloc(kArenaChunk);  // keeps the chunk off the top of the heap
+    std::free(chunk);
+    std::free(chunk);
+    std::free(guard);
+}
+
+// A freed chunk whose list link is bent to an unmapped address: the next allocation of its size
+// follows the link while it holds the arena lock, and faults there.
+__attribute__((noinline)) void crashInsideMallocLock()
+{
+    void* volatile chunk = std::malloc(kArenaChunk);
+    void* volatile guard = std::malloc(kArenaChunk);
+    std::free(chunk);
+    static_cast<void* volatile*>(chunk)[1] = reinterpret_cast<void*>(std::strtoull("16", nullptr, 10));
+    void* volatile next = std::malloc(kArenaChunk);
+    std::free(next);
+    std::free(guard);
+}
+
 namespace
 {
 // Values the compiler cannot see through.
 int* runtimeNull() { return reinterpret_cast<int*>(std::strtoull("0", nullptr, 10)); }
 int runtimeZero() { return int(std::strtol("0", nullptr, 10)); }
+
+// With a second thread alive, glibc's allocator takes its arena lock on every call.
+void withSecondThread(void (*crash)())
+{
+    static std::mutex mutex;
+    static std::condition_variable never;
+    std::thread sleeper([] {
+        std::unique_lock lock(mutex);
+        never.wait(lock, [] { return false; });
+    });
+    sleeper.detach();
+    crash();
+}
 
 int run(const QByteArray& kind, QCoreApplication& app)
 {
@@ -52,6 +94,10 @@ int run(const QByteArray& kind, QCoreApplication& app)
         return ExecutionMonitor::execute([] { std::printf("%d\n", crashByIntegerDivision(7, runtimeZero())); });
     if (kind == "abort")
         return ExecutionMonitor::execute(&crashByAbort);
+    if (kind == "double-free")
+        return ExecutionMonitor::execute([] { withSecondThread(&crashByDoubleFree); });
+    if (kind == "inside-malloc-lock")
+        return ExecutionMonitor::execute([] { withSecondThread(&crashInsideMallocLock); });
     if (kind == "simulate")
         return ExecutionMonitor::execute(&ExecutionMonitor::simulateCrashInCurrentThread);
     if (kind == "simulate-worker")

@@ -16,6 +16,8 @@
 #include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
 #include <storage_impl/impl/UserToRoomRelationDaoImpl.h>
 
+#include <qtaux_core/misc/PrivateFiles.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,7 +27,6 @@
 
 namespace
 {
-constexpr QFile::Permissions FolderPermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions FilePermissions = QFile::ReadOwner | QFile::WriteOwner;
 }
 
@@ -38,8 +39,10 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
         KORVEL_STORAGE_THROW_SILENTLY(QStringLiteral("The databaseFilePathName is empty."));
     m_databaseFilePathName = databaseFilePathName;
     const QString folder = QFileInfo(databaseFilePathName).absolutePath();
-    if (!createFolder(folder))
+    if (!PrivateFiles::createFolder(folder))
         KORVEL_STORAGE_THROW_SILENTLY(QStringLiteral("Cannot create folder: ") + folder);
+    // Modes an older version or a copy left open to other users are closed on every open.
+    PrivateFiles::tightenFolder(folder);
     try {
         // SQLite would create the file with the process umask, and its journal copies the file's
         // mode; the database holds secrets, so a new file is made owner-only first.
@@ -116,28 +119,6 @@ void StorageImpl::close()
         QSqlDatabase::removeDatabase(m_databaseFilePathName);
         m_isConnectionAdded = false;
     }
-}
-
-bool StorageImpl::createFolder(const QString& folder)
-{
-    // Each missing level is made owner-only; levels that exist keep their modes.
-    QStringList missing;
-    QString path = QDir::cleanPath(folder);
-    while (!QFileInfo(path).isDir()) {
-        if (QFileInfo::exists(path))
-            return false; // a file stands where a folder must be
-        missing.prepend(path);
-        const QString parent = QFileInfo(path).absolutePath();
-        if (parent == path)
-            return false;
-        path = parent;
-    }
-    const QDir root;
-    for (const QString& level : std::as_const(missing)) {
-        if (!root.mkdir(level, FolderPermissions) && !QFileInfo(level).isDir())
-            return false;
-    }
-    return true;
 }
 
 UserDao* StorageImpl::userDao()

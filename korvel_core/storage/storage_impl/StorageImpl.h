@@ -11,7 +11,9 @@
 // open batch transaction and removes the connection.
 //
 // The Qt connection is named after the file path, so one process opens a path once at a time.
-// A new storage folder is created 0700 and a new database file 0600.
+// A new storage folder is created 0700 and a new database file 0600; on every open the folder and
+// the files directly in it (database, journal, lock, the old version 8 file) lose their group and
+// other bits, with a warning naming each file changed (PrivateFiles).
 //
 // The event dispatcher brackets each event with a StorageEventScope over this object so that a
 // failing event leaves none of its writes in the batch.
@@ -65,7 +67,6 @@ private:
 
     // Tears down whatever exists, in the reverse order of building; also after a failed build.
     void close();
-    static bool createFolder(const QString& folder);
 
     QString m_databaseFilePathName;
     std::unique_ptr<QSqlDatabase> m_database;

@@ -7,6 +7,7 @@
 #include <persistent_data_entities/UserPropertyKey.h>
 #include <persistent_data_entities/UserToRoomRelationProperties.h>
 #include <qtaux_core/serialization/ArgList.h>
+#include <qtaux_core/misc/PrivateFiles.h>
 #include <qtaux_core/serialization/ByteArrayReader.h>
 
 #include <QDebug>
@@ -379,6 +380,7 @@ bool V8ToV9DatabaseConvertor::tryToConvertIfNotExists(const QString& storageDire
                             : QStringLiteral("Cannot create the lock file ") + lock.fileName());
         return false;
     }
+    PrivateFiles::tighten(lock.fileName());
     if (QFileInfo::exists(v9Path))
         return true; // converted by another process while this one waited for the lock
 
@@ -407,6 +409,8 @@ bool V8ToV9DatabaseConvertor::tryToConvertIfNotExists(const QString& storageDire
         removeDatabaseFile(temporaryPath);
         return false;
     }
+    // The old file stays beside the new one and holds password-equivalent SHA-1 values.
+    PrivateFiles::tighten(v8Path);
     qDebug("Done converting database. (%lld ms)", timer.elapsed());
     return true;
 }

@@ -12,7 +12,8 @@
 // it that is renamed into place only after its commit; the whole conversion runs under the database
 // lock file (the version 9 path + ".lock", the one the server takes right afterwards), so two
 // processes never convert into the same folder at once. Both connections are closed and removed
-// from Qt's registry before the call returns.
+// from Qt's registry before the call returns. The lock file, and after a conversion the old file
+// (it holds password-equivalent SHA-1 values), lose their group and other bits (PrivateFiles).
 //
 // Start-up: create the storage folder, then
 //   if (!V8ToV9DatabaseConvertor().tryToConvertIfNotExists(folder)) -> exit code 1;

@@ -5,6 +5,7 @@
 #include <persistent_data_entities/TextMessageProperties.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelationProperties.h>
+#include <qtaux_core/misc/PrivateFiles.h>
 #include <qtaux_core/prime/ByteArrayUtil.h>
 #include <storage/UserDao.h>
 
@@ -146,6 +147,7 @@ class tst_V8ToV9DatabaseConvertor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void nothingToDo_data();
@@ -173,7 +175,14 @@ private slots:
     void failure();
     void lockHeldByAnotherHolder();
     void leftoversOfAKilledRun();
+    void oldFileIsOwnerOnlyAfterConversion();
 };
+
+void tst_V8ToV9DatabaseConvertor::initTestCase()
+{
+    // As the programs start; the files a test opens on purpose say so.
+    PrivateFiles::restrictNewFiles();
+}
 
 void tst_V8ToV9DatabaseConvertor::init()
 {
@@ -942,6 +951,22 @@ void tst_V8ToV9DatabaseConvertor::leftoversOfAKilledRun()
     QCOMPARE(folder.files(), QStringList({V8ToV9DatabaseConvertor::v8DatabaseFileName(),
                                           V8ToV9DatabaseConvertor::v9DatabaseFileName()}));
     QCOMPARE(storage_test::OtherConnection(folder.v9Path()).count(QStringLiteral("ROOM")), 1);
+}
+
+void tst_V8ToV9DatabaseConvertor::oldFileIsOwnerOnlyAfterConversion()
+{
+    // The old file stays beside the new one, and its password hashes are plain SHA-1 values.
+    Folder folder;
+    folder.writeV8([](V8Database& v8) { fillUserAndRoom(v8); });
+    QVERIFY(QFile::setPermissions(folder.v8Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                       | QFile::ReadOther));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("Mode 0644 of \"%1\" let other users in; changed to 0600")
+                                        .arg(QDir(folder.dir.path()).absoluteFilePath(
+                                            V8ToV9DatabaseConvertor::v8DatabaseFileName()))));
+    QVERIFY(folder.convert());
+    QCOMPARE(QFile(folder.v8Path()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(tst_V8ToV9DatabaseConvertor)
