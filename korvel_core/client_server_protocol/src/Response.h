@@ -17,7 +17,7 @@ public:
     int requestId() const { return m_requestId; }
     const ResponseError& error() const { return m_error; }
 
-    // "Response[m_isNull=false, m_requestId=5, m_error=ResponseError[...]]"; a response class
+    // "Response[m_requestId=5, m_error=ResponseError[...]]" ("Response[Null]"); a response class
     // passes it as the base text of its own.
     QString toString() const override;
 
