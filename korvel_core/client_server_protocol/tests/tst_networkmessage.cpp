@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <thread>
-#include <utility>
 #include <vector>
 
 using namespace client_server_protocol;
@@ -69,21 +68,14 @@ public:
 };
 
 // Calls f.template operator()<type>() for every catalogue value whose class has joined.
-template <typename F, std::size_t... I>
-void forEachJoinedClass(F&& f, std::index_sequence<I...>)
-{
-    auto visit = [&]<std::size_t index>() {
-        constexpr auto type = NetworkMessageType::Value(network_message_type_impl::kRows[index].number);
-        if constexpr (HasNetworkMessageClass<type>)
-            f.template operator()<type>();
-    };
-    (visit.template operator()<I>(), ...);
-}
-
 template <typename F>
 void forEachJoinedClass(F&& f)
 {
-    forEachJoinedClass(std::forward<F>(f), std::make_index_sequence<std::size(network_message_type_impl::kRows)>());
+#define KORVEL_VISIT_JOINED_CLASS(Name, number, traits)                                            \
+    if constexpr (HasNetworkMessageClass<NetworkMessageType::Name>)                                \
+        f.template operator()<NetworkMessageType::Name>();
+    KORVEL_NETWORK_MESSAGE_TYPES(KORVEL_VISIT_JOINED_CLASS)
+#undef KORVEL_VISIT_JOINED_CLASS
 }
 
 QSet<int> joinedTypes()
@@ -422,7 +414,9 @@ private Q_SLOTS:
         QVERIFY(read);
         QVERIFY(capture.texts().isEmpty());
         QCOMPARE(read->type(), message->type());
-        QCOMPARE(typeid(*read), typeid(*message));
+        const NetworkMessage& readMessage = *read;
+        const NetworkMessage& writtenMessage = *message;
+        QCOMPARE(typeid(readMessage), typeid(writtenMessage));
         QVERIFY(!read->isNull());
         QCOMPARE(read->toArgs(), message->toArgs());
         QCOMPARE(read->toString(), message->toString());
