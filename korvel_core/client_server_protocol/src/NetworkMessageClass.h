@@ -11,8 +11,9 @@
 //   - derived from Request, from Response, or directly from NetworkMessage, as the last word of
 //     its name says;
 //   - `static X fromArgs(const ArgList&)`, giving a null X for a wrong argument list;
-//   - a copy constructor (the heap copies), and constructors that all set the value named X;
-//   - for the response of a request with an error response: X(int requestId, const ResponseError&).
+//   - the null constructor X(), a copy constructor (the heap copies), and constructors that all
+//     set the value named X;
+//   - for a response, the error-response constructor X(int requestId, const ResponseError&).
 
 #include <client_server_protocol/src/NetworkMessageType.h>
 

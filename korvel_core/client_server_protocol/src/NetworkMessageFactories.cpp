@@ -37,7 +37,10 @@ constexpr bool fitsCatalogue()
                   "a class derives from Request exactly when its name ends in Request");
     static_assert(std::is_base_of_v<Response, Class> == (kind == NetworkMessageKind::Response),
                   "a class derives from Response exactly when its name ends in Response");
+    static_assert(std::is_default_constructible_v<Class>, "the null constructor");
     static_assert(std::is_copy_constructible_v<Class>);
+    static_assert(kind != NetworkMessageKind::Response || std::is_constructible_v<Class, int, const ResponseError&>,
+                  "every response has the error-response constructor X(int requestId, const ResponseError&)");
     static_assert(std::is_same_v<decltype(Class::fromArgs(std::declval<const ArgList&>())), Class>,
                   "static X fromArgs(const ArgList&)");
     return true;
