@@ -281,7 +281,8 @@ private Q_SLOTS:
         QCOMPARE(NetworkMessageUtil::toByteArray(EntityPage(11, 20, "sum")),
                  argsOf(qint64(11), qint64(20), QByteArray("sum")));
 
-        const QList<UserToRoomRelation> memberships = {membership(9, 1), membership(1, 9, true), membership(1, 9, true)};
+        const QList<UserToRoomRelation> memberships = {membership(9, 1), membership(1, 9, true), membership(1, 9, true),
+                                                       membership(2, 2)};
         QList<UserToRoomRelation> readMemberships;
         QVERIFY(NetworkMessageUtil::fromByteArray(NetworkMessageUtil::toByteArray(memberships), &readMemberships));
         QCOMPARE(readMemberships, memberships); // a plain list keeps its order and repeats

@@ -178,7 +178,49 @@ QByteArray NetworkMessageUtil::toByteArray(const EntityPageList& pages)
 
 // ---- memberships
 
-bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, UserToRoomRelation* relation)
+namespace
+{
+// Most members of a chart hold the same properties (the defaults above all), whose byte form costs far
+// more than the ids: a run of equal properties is decoded, or encoded, once.
+class PropertiesDecoder
+{
+public:
+    const UserToRoomRelationProperties& decode(const QByteArray& bytes)
+    {
+        if (!m_hasLast || bytes != m_lastBytes) {
+            m_last = UserToRoomRelationProperties::fromByteArray(bytes);
+            m_lastBytes = bytes;
+            m_hasLast = true;
+        }
+        return m_last;
+    }
+
+private:
+    QByteArray m_lastBytes;
+    UserToRoomRelationProperties m_last;
+    bool m_hasLast = false;
+};
+
+class PropertiesEncoder
+{
+public:
+    const QByteArray& encode(const UserToRoomRelationProperties& properties)
+    {
+        if (!m_hasLast || !(properties == m_last)) {
+            m_lastBytes = properties.toByteArray();
+            m_last = properties;
+            m_hasLast = true;
+        }
+        return m_lastBytes;
+    }
+
+private:
+    UserToRoomRelationProperties m_last;
+    QByteArray m_lastBytes;
+    bool m_hasLast = false;
+};
+
+bool readMembership(const QByteArray& bytes, PropertiesDecoder& decoder, UserToRoomRelation* relation)
 {
     ArgList args;
     if (!parseArgs(bytes, &args))
@@ -188,28 +230,43 @@ bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, UserToRoomRelati
     QByteArray properties;
     if (!args.read(0, &userId) || !args.read(1, &roomId) || !args.read(2, &properties))
         return refuse(args);
-    *relation = UserToRoomRelation(userId, roomId, UserToRoomRelationProperties::fromByteArray(properties));
+    *relation = UserToRoomRelation(userId, roomId, decoder.decode(properties));
     return true;
 }
 
-QByteArray NetworkMessageUtil::toByteArray(const UserToRoomRelation& relation)
+QByteArray writeMembership(const UserToRoomRelation& relation, PropertiesEncoder& encoder)
 {
     ArgList args;
     args.append(relation.userId());
     args.append(relation.roomId());
-    args.append(relation.properties().toByteArray());
+    args.append(encoder.encode(relation.properties()));
     return args.toByteArray();
+}
+}
+
+bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, UserToRoomRelation* relation)
+{
+    PropertiesDecoder decoder;
+    return readMembership(bytes, decoder, relation);
+}
+
+QByteArray NetworkMessageUtil::toByteArray(const UserToRoomRelation& relation)
+{
+    PropertiesEncoder encoder;
+    return writeMembership(relation, encoder);
 }
 
 bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, QList<UserToRoomRelation>* relations)
 {
-    const auto readOne = [](const QByteArray& one, UserToRoomRelation* out) { return fromByteArray(one, out); };
+    PropertiesDecoder decoder;
+    const auto readOne = [&](const QByteArray& one, UserToRoomRelation* out) { return readMembership(one, decoder, out); };
     return readList(bytes, readOne, relations);
 }
 
 QByteArray NetworkMessageUtil::toByteArray(const QList<UserToRoomRelation>& relations)
 {
-    return writeList(relations, [](const UserToRoomRelation& relation) { return toByteArray(relation); });
+    PropertiesEncoder encoder;
+    return writeList(relations, [&](const UserToRoomRelation& relation) { return writeMembership(relation, encoder); });
 }
 
 // ---- users-to-rooms chart
