@@ -1,5 +1,7 @@
 #include "NetworkMessageUtil.h"
 
+#include "EntityListForm.h"
+
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 
 #include <QDebug>
@@ -26,8 +28,8 @@ bool refuse(const ArgList& args)
     return false;
 }
 
-// The list form of pages and memberships: one ByteArray per entry, each read by `readOne`, which logs
-// its own refusal before this reader logs the list.
+// The list form of pages and memberships, as EntityListForm.h writes it but with this class's log lines:
+// each entry is read by `readOne`, which logs its own refusal before this reader logs the list.
 template <typename Entry, typename ReadOne>
 bool readList(const QByteArray& bytes, ReadOne readOne, QList<Entry>* out)
 {
@@ -45,15 +47,6 @@ bool readList(const QByteArray& bytes, ReadOne readOne, QList<Entry>* out)
     }
     *out = entries;
     return true;
-}
-
-template <typename Entry, typename WriteOne>
-QByteArray writeList(const QList<Entry>& entries, WriteOne writeOne)
-{
-    ArgList args;
-    for (const Entry& entry : entries)
-        args.append(writeOne(entry));
-    return args.toByteArray();
 }
 }
 
@@ -173,7 +166,7 @@ bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, EntityPageList* 
 
 QByteArray NetworkMessageUtil::toByteArray(const EntityPageList& pages)
 {
-    return writeList<EntityPage>(pages, [](const EntityPage& page) { return toByteArray(page); });
+    return writeEntityList<EntityPage>(pages, [](const EntityPage& page) { return toByteArray(page); });
 }
 
 // ---- memberships
@@ -259,14 +252,17 @@ QByteArray NetworkMessageUtil::toByteArray(const UserToRoomRelation& relation)
 bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, QList<UserToRoomRelation>* relations)
 {
     PropertiesDecoder decoder;
-    const auto readOne = [&](const QByteArray& one, UserToRoomRelation* out) { return readMembership(one, decoder, out); };
+    const auto readOne = [&](const QByteArray& one, UserToRoomRelation* out) {
+        return readMembership(one, decoder, out);
+    };
     return readList(bytes, readOne, relations);
 }
 
 QByteArray NetworkMessageUtil::toByteArray(const QList<UserToRoomRelation>& relations)
 {
     PropertiesEncoder encoder;
-    return writeList(relations, [&](const UserToRoomRelation& relation) { return writeMembership(relation, encoder); });
+    return writeEntityList(relations,
+                           [&](const UserToRoomRelation& relation) { return writeMembership(relation, encoder); });
 }
 
 // ---- users-to-rooms chart
