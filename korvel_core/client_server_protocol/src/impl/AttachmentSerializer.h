@@ -1,0 +1,35 @@
+#pragma once
+
+// The byte forms in which attachments travel: one attachment, and a list read into an AttachmentSet.
+// Reads outside bytes.
+//
+// One attachment is an ArgList of ten elements: attachmentId, textMessageId, roomId (Int64),
+// attachmentState (Int8), fileName (String), fileSize (Int64), fileChecksum (ByteArray, raw), the
+// properties' bytes (ByteArray), createdUtcMillis and lastModifiedUtcMillis (Int64). A null attachment
+// is empty bytes, and empty bytes read as the null attachment. Later elements are ignored; an unknown
+// state is logged by AttachmentState and read as "Initial". The list form has no budget.
+//
+// Readers write their target only on success and log a refusal at Critical level with the ArgReader's
+// text. Stateless: any thread.
+
+#include <persistent_data_entities/Attachment.h>
+#include <persistent_data_entities/AttachmentSet.h>
+
+#include <QByteArray>
+#include <QList>
+
+namespace client_server_protocol
+{
+class AttachmentSerializer
+{
+public:
+    AttachmentSerializer() = delete;
+
+    static bool fromByteArray(const QByteArray& bytes, Attachment* attachment);
+    // Any order; the set sorts by id. An empty element adds a null attachment.
+    static bool fromByteArray(const QByteArray& bytes, AttachmentSet* attachments);
+
+    static QByteArray toByteArray(const Attachment& attachment);
+    static QByteArray toByteArray(const QList<Attachment>& attachments);
+};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The byte forms of rooms, which travel only as a list (RoomsByRoomIdsResponse). Reads outside bytes.
+//
+// One room is an ArgList of six elements: roomId (Int64), roomType (Int8), roomName (String), the
+// properties' bytes (ByteArray), createdUtcMillis and lastModifiedUtcMillis (Int64). A null room is
+// empty bytes, and empty bytes read as the null room. Later elements are ignored; an unknown room type
+// is logged by RoomType and read as "Private". A list is read into a RoomSet, sorted by id.
+//
+// Readers write their target only on success and log a refusal at Critical level with the ArgReader's
+// text. Stateless: any thread.
+
+#include <persistent_data_entities/Room.h>
+#include <persistent_data_entities/RoomSet.h>
+
+#include <QByteArray>
+
+namespace client_server_protocol_impl
+{
+class RoomSerializer
+{
+public:
+    RoomSerializer() = delete;
+
+    static bool fromByteArray(const QByteArray& bytes, Room* room);
+    static bool fromByteArray(const QByteArray& bytes, RoomSet* rooms);
+    static QByteArray toByteArray(const Room& room);
+    static QByteArray toByteArray(const RoomSet& rooms);
+};
+}

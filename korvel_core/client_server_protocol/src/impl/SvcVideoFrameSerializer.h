@@ -1,0 +1,28 @@
+#pragma once
+
+// The byte form of one scalable-video frame (TransmitSvcVideoFrameRequest, SvcVideoFrameEvent), on the
+// media path: once per frame from the sender and once per frame to each receiver. Reads outside bytes.
+//
+// An ArgList of 4 + 3n elements for n layers: sequenceNumber (Int32), isKeyFrame (Bool), n (Int32),
+// then per layer its size (Size), layerValue (Int32) and data (ByteArray), and last the frame's
+// originalSize (Size). The null frame is empty bytes, and empty bytes read as the null frame. A count
+// of zero or less gives a frame without layers.
+//
+// The reader writes its target only on success and logs nothing: a frame that is not complete is
+// simply dropped. Stateless: any thread.
+
+#include <persistent_data_entities/SvcVideoFrame.h>
+
+#include <QByteArray>
+
+namespace client_server_protocol_impl
+{
+class SvcVideoFrameSerializer
+{
+public:
+    SvcVideoFrameSerializer() = delete;
+
+    static bool fromByteArray(const QByteArray& bytes, SvcVideoFrame* frame);
+    static QByteArray toByteArray(const SvcVideoFrame& frame);
+};
+}

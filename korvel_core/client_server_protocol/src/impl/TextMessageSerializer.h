@@ -1,0 +1,49 @@
+#pragma once
+
+// The byte forms in which text messages travel: one message, a list read into a TextMessageSet, and a
+// list cut at a byte budget. Reads outside bytes.
+//
+// One message is an ArgList of ten elements: textMessageId, userId, roomId, parentTextMessageId
+// (Int64), textMessageType (Int16), textMarkupType (Int8), text (String), the properties' bytes
+// (ByteArray), createdUtcMillis and lastModifiedUtcMillis (Int64). A null message is empty bytes, and
+// empty bytes read as the null message. Later elements are ignored; an unknown enumeration value is
+// logged by its class and read as its fallback.
+//
+// Readers write their target only on success and log a refusal at Critical level with the ArgReader's
+// text. Stateless: any thread.
+
+#include <persistent_data_entities/TextMessage.h>
+#include <persistent_data_entities/TextMessageSet.h>
+#include <qtaux_core/serialization/DataFrame.h>
+
+#include <QByteArray>
+#include <QList>
+
+namespace client_server_protocol
+{
+class TextMessageSerializer
+{
+public:
+    TextMessageSerializer() = delete;
+
+    // What a response may spend on its message list: nine tenths of a DataFrame's data, leaving room
+    // for the rest of the answer (its attachments, ids, envelope).
+    static constexpr int kResponseByteBudget = int(qint64(DataFrame::MaxDataLength) * 9 / 10);
+    static_assert(kResponseByteBudget == 7549747);
+
+    static bool fromByteArray(const QByteArray& bytes, TextMessage* textMessage);
+    // Any order of messages; the set sorts them by id. An empty element adds a null message.
+    static bool fromByteArray(const QByteArray& bytes, TextMessageSet* textMessages);
+
+    static QByteArray toByteArray(const TextMessage& textMessage);
+    // The longest prefix of the list whose list form is at most `byteBudget` bytes; each message costs
+    // its own form plus 5 bytes. The first message that does not fit ends the list: later, smaller
+    // ones are not tried. `writtenCount`, when not null, receives the number of messages written.
+    static QByteArray toByteArray(QList<TextMessage> textMessages, int byteBudget, int* writtenCount);
+
+    // The message list of every response that carries one, so that each answer fits its frame: cut at
+    // kResponseByteBudget, and when messages are left out their number is logged at Warning level
+    // ("3 TextMessages were not serialized due to buffer overflow."). `writtenCount` as above.
+    static QByteArray toResponseByteArray(const QList<TextMessage>& textMessages, int* writtenCount = nullptr);
+};
+}

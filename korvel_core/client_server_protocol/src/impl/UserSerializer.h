@@ -1,0 +1,36 @@
+#pragma once
+
+// The byte forms in which users travel to clients (CreateUserResponse, SearchUserResponse,
+// UsersByUserIdsResponse). Reads outside bytes.
+//
+// One user is an ArgList of eight elements: userId (Int64), userName, passwordHash (String), status
+// (Int8), isAdmin (Bool), the profile's bytes (ByteArray), createdUtcMillis and lastModifiedUtcMillis
+// (Int64). A null user is empty bytes, and empty bytes read as the null user. Later elements are
+// ignored; an unknown status is logged by UserStatus and read as "Suspended". A list keeps the order
+// of its bytes, repeats included.
+//
+// Every user form the server writes goes to a client, so the writers put an empty text where the
+// password hash stands, whatever the user holds: what UserSet::removePasswordHashes does, on this one
+// path that no handler can bypass.
+//
+// Readers write their target only on success and log a refusal at Critical level with the ArgReader's
+// text. Stateless: any thread.
+
+#include <persistent_data_entities/User.h>
+
+#include <QByteArray>
+#include <QList>
+
+namespace client_server_protocol_impl
+{
+class UserSerializer
+{
+public:
+    UserSerializer() = delete;
+
+    static bool fromByteArray(const QByteArray& bytes, User* user);
+    static bool fromByteArray(const QByteArray& bytes, QList<User>* users);
+    static QByteArray toByteArray(const User& user);
+    static QByteArray toByteArray(const QList<User>& users);
+};
+}
