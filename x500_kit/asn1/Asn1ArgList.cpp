@@ -105,7 +105,7 @@ void Asn1ArgList::appendContextSpecific(int tagNumber, const QString& text)
 
 bool Asn1ArgList::fromByteArray(const QByteArray& bytes, Asn1ArgList* out)
 {
-    QList<qint64> offsets;
+    QVarLengthArray<qint64, 8> offsets;
     const qint64 end = bytes.size();
     qint64 position = 0;
     while (position < end) {
@@ -143,29 +143,51 @@ bool Asn1ArgList::readElement(qint64 index, bool wholeElement, QByteArray* out) 
 
 bool Asn1ArgList::content(qint64 index, const Asn1Identifier& expected, QByteArray* out) const
 {
+    qint64 start = 0;
+    qint64 size = 0;
+    if (!locateContent(index, expected, &start, &size))
+        return false;
+    *out = m_bytes.mid(start, size);
+    return true;
+}
+
+bool Asn1ArgList::nestedList(qint64 index, const Asn1Identifier& expected, Asn1ArgList* out) const
+{
+    qint64 start = 0;
+    qint64 size = 0;
+    // Refers to this list's bytes, which the caller keeps alive: decoding a search answer would
+    // otherwise copy every entry's octets once per nesting level.
+    return locateContent(index, expected, &start, &size)
+           && fromByteArray(QByteArray::fromRawData(m_bytes.constData() + start, size), out);
+}
+
+bool Asn1ArgList::locateContent(qint64 index, const Asn1Identifier& expected, qint64* start, qint64* size) const
+{
     if (index < 0 || index >= m_offsets.size())
         return false;
-    const qint64 start = m_offsets[index];
     Asn1Identifier identifier;
     qint64 contentStart = 0;
     qint64 contentSize = 0;
-    if (!readHeader(m_bytes, start, m_bytes.size(), &identifier, &contentStart, &contentSize))
+    if (!readHeader(m_bytes, m_offsets[index], m_bytes.size(), &identifier, &contentStart, &contentSize))
         return false;
     if (identifier != expected)
         return false;
-    *out = m_bytes.mid(contentStart, contentSize);
+    *start = contentStart;
+    *size = contentSize;
     return true;
 }
 
 bool Asn1ArgList::readNumber(qint64 index, const Asn1Identifier& expected, qint32* out) const
 {
-    QByteArray octets;
-    if (!content(index, expected, &octets) || octets.isEmpty() || octets.size() > 4)
+    qint64 start = 0;
+    qint64 size = 0;
+    if (!locateContent(index, expected, &start, &size) || size < 1 || size > 4)
         return false;
+    const char* octets = m_bytes.constData() + start;
     // Two's complement: the first octet's top bit is the sign.
     quint32 value = quint8(octets[0]) & 0x80 ? 0xFFFFFFFFu : 0u;
-    for (char octet : std::as_const(octets))
-        value = (value << 8) | quint8(octet);
+    for (qint64 i = 0; i < size; ++i)
+        value = (value << 8) | quint8(octets[i]);
     *out = qint32(value);
     return true;
 }
@@ -187,21 +209,34 @@ bool Asn1ArgList::readOctetString(qint64 index, QByteArray* out) const
 
 bool Asn1ArgList::readOctetString(qint64 index, QString* out) const
 {
-    QByteArray octets;
-    if (!content(index, asn1_identifiers::octetString, &octets))
+    qint64 start = 0;
+    qint64 size = 0;
+    if (!locateContent(index, asn1_identifiers::octetString, &start, &size))
         return false;
-    *out = QString::fromUtf8(octets);
+    *out = QString::fromUtf8(m_bytes.constData() + start, size);
+    return true;
+}
+
+bool Asn1ArgList::readTagged(qint64 index, Asn1Identifier* identifier, Asn1ArgList* out) const
+{
+    if (index < 0 || index >= m_offsets.size())
+        return false;
+    Asn1Identifier found;
+    qint64 contentStart = 0;
+    qint64 contentSize = 0;
+    if (!readHeader(m_bytes, m_offsets[index], m_bytes.size(), &found, &contentStart, &contentSize)
+        || !fromByteArray(QByteArray::fromRawData(m_bytes.constData() + contentStart, contentSize), out))
+        return false;
+    *identifier = found;
     return true;
 }
 
 bool Asn1ArgList::readSequence(qint64 index, Asn1ArgList* out) const
 {
-    QByteArray octets;
-    return content(index, asn1_identifiers::sequence, &octets) && fromByteArray(octets, out);
+    return nestedList(index, asn1_identifiers::sequence, out);
 }
 
 bool Asn1ArgList::readSet(qint64 index, Asn1ArgList* out) const
 {
-    QByteArray octets;
-    return content(index, asn1_identifiers::set, &octets) && fromByteArray(octets, out);
+    return nestedList(index, asn1_identifiers::set, out);
 }

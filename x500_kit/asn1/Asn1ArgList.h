@@ -6,8 +6,8 @@
 // throws. A plain value; any thread.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 class Asn1Identifier;
 
@@ -39,18 +39,26 @@ public:
     bool readEnumerated(qint64 index, qint32* out) const;
     bool readOctetString(qint64 index, QByteArray* out) const;
     bool readOctetString(qint64 index, QString* out) const;
+    // The nested list refers to this list's bytes: keep this list alive and unchanged while the
+    // nested one is read. Values read out of either are independent copies.
     bool readSequence(qint64 index, Asn1ArgList* out) const;
     bool readSet(qint64 index, Asn1ArgList* out) const;
     // Any element: whole, or its content only.
     bool readElement(qint64 index, bool wholeElement, QByteArray* out) const;
+    // Any element's identifier and its content split into elements, referring to this list's bytes
+    // like readSequence; for implicitly tagged constructed elements.
+    bool readTagged(qint64 index, Asn1Identifier* identifier, Asn1ArgList* out) const;
 
 private:
     void appendElement(const Asn1Identifier& identifier, const QByteArray& content);
     void appendNumber(const Asn1Identifier& identifier, qint32 value);
     // The content of the element at `index` when its identifier is `expected`.
     bool content(qint64 index, const Asn1Identifier& expected, QByteArray* out) const;
+    bool nestedList(qint64 index, const Asn1Identifier& expected, Asn1ArgList* out) const;
+    bool locateContent(qint64 index, const Asn1Identifier& expected, qint64* start, qint64* size) const;
     bool readNumber(qint64 index, const Asn1Identifier& expected, qint32* out) const;
 
-    QList<qint64> m_offsets;
+    // Inline room for the few elements of a typical LDAP body, so nested reads rarely allocate.
+    QVarLengthArray<qint64, 8> m_offsets;
     QByteArray m_bytes;
 };

@@ -22,18 +22,12 @@ QByteArray Asn1Length::toByteArray() const
     return octets;
 }
 
-Asn1Length Asn1Length::read(const char* data, qint64 available)
+Asn1Length Asn1Length::readLongForm(const char* data, qint64 available)
 {
     if (available < 1)
         return {};
     const auto first = quint8(data[0]);
     Asn1Length length;
-    if (!(first & 0x80)) {
-        length.m_isNull = false;
-        length.m_octetCount = 0;
-        length.m_value = first;
-        return length;
-    }
     const int n = first & 0x7F;
     if (available < n + 1)
         return {};

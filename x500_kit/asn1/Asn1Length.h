@@ -27,11 +27,20 @@ public:
     // Reads the length at the start of `bytes`; an unsupported form (the indefinite one among
     // them) is logged, too few octets are not.
     static Asn1Length fromByteArray(const QByteArray& bytes);
-    static Asn1Length read(const char* data, qint64 available);
+    static Asn1Length read(const char* data, qint64 available)
+    {
+        // The short form, which nearly every element of an LDAP message has, stays inline.
+        if (available >= 1 && !(quint8(data[0]) & 0x80))
+            return Asn1Length(true, quint8(data[0]));
+        return readLongForm(data, available);
+    }
     // Reads the same way and removes the length's octets on success only.
     static Asn1Length takeFromByteArray(QByteArray& bytes);
 
 private:
+    Asn1Length(bool, quint32 shortValue) : m_isNull(false), m_octetCount(0), m_value(shortValue) {}
+    static Asn1Length readLongForm(const char* data, qint64 available);
+
     bool m_isNull = true;
     int m_octetCount = -1;
     quint32 m_value = 0;

@@ -228,19 +228,10 @@ std::unique_ptr<LDAPMessage> LDAPMessage::createFromByteArray(const QByteArray& 
     if (!Asn1ArgList::fromByteArray(content, &elements))
         return nullptr;
     qint32 messageId = 0;
-    QByteArray protocolOp;
-    // A negative id is none the client ever sent.
-    if (!elements.readInteger(0, &messageId) || messageId < 0 || !elements.readElement(1, true, &protocolOp))
-        return nullptr;
-    QByteArray rest = protocolOp;
-    const Asn1Identifier identifier = Asn1Identifier::fromByteArray(rest);
-    if (identifier.isNull())
-        return nullptr;
-    const Asn1Length length = Asn1Length::takeFromByteArray(rest);
-    if (length.isNull())
-        return nullptr;
+    Asn1Identifier identifier;
     Asn1ArgList body;
-    if (!Asn1ArgList::fromByteArray(rest, &body))
+    // A negative id is none the client ever sent.
+    if (!elements.readInteger(0, &messageId) || messageId < 0 || !elements.readTagged(1, &identifier, &body))
         return nullptr;
     if (identifier.tagClass() == Asn1Identifier::Application) {
         switch (identifier.tagNumber()) {
@@ -264,6 +255,8 @@ std::unique_ptr<LDAPMessage> LDAPMessage::createFromByteArray(const QByteArray& 
             break;
         }
     }
+    QByteArray protocolOp;
+    elements.readElement(1, true, &protocolOp);
     qCritical() << "Unhandled LDAPMessage: " << protocolOp;
     return nullptr;
 }
