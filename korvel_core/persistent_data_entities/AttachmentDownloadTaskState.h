@@ -3,7 +3,7 @@
 // The state of an attachment download that is under way, as the task table stores it.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_ATTACHMENT_DOWNLOAD_TASK_STATE_VALUES(X) \
     X(Active, 1)                                        \

@@ -3,7 +3,7 @@
 // The life cycle of an attachment upload; the numbers have gaps.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_ATTACHMENT_STATE_VALUES(X)             \
     X(Initial, 1)                                     \

@@ -3,7 +3,7 @@
 // The state of an attachment upload that is under way, as the task table stores it.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_ATTACHMENT_UPLOAD_TASK_STATE_VALUES(X) \
     X(Active, 1)                                      \

@@ -3,7 +3,7 @@
 // The platform of a client: sent at login, kept with each session and in its saved snapshot.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_CLIENT_TYPE_VALUES(X) \
     X(Unknown, 0)                    \

@@ -3,7 +3,7 @@
 // The status of an issue (there is no number 6).
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 #include <persistent_data_entities/FlatSet.h>
 
 #define KORVEL_ISSUE_STATUS_VALUES(X) \

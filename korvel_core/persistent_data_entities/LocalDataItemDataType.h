@@ -3,7 +3,7 @@
 // The kind of a blob the server keeps for its own bookkeeping.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_LOCAL_DATA_ITEM_DATA_TYPE_VALUES(X) \
     X(Undefined, 0)                                \

@@ -3,7 +3,7 @@
 // The state of one permission in one layer of the permission model.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_PERMISSION_STATE_VALUES(X) \
     X(Denied, 0)                          \

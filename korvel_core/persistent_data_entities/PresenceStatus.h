@@ -3,7 +3,7 @@
 // The presence a user shows to others (there is no number 4).
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_PRESENCE_STATUS_VALUES(X) \
     X(Undefined, 0)                      \

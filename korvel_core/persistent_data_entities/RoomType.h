@@ -3,7 +3,7 @@
 // Whether a room is private or public.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_ROOM_TYPE_VALUES(X) \
     X(Private, 0)                  \

@@ -3,7 +3,7 @@
 // Which server-wide setting a stored server property holds.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_SERVER_PROPERTY_TYPE_VALUES(X) \
     X(Undefined, 0)                           \

@@ -3,7 +3,7 @@
 // The format of a message text.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_TEXT_MARKUP_TYPE_VALUES(X) \
     X(TextPlain, 1)                       \

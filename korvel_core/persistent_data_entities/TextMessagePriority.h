@@ -3,7 +3,7 @@
 // The priority of a text message.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_TEXT_MESSAGE_PRIORITY_VALUES(X) \
     X(Blocker, 0)                              \

@@ -3,7 +3,7 @@
 // The kind of a text message: a post, an issue or a meeting (16 bits wide).
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_TEXT_MESSAGE_TYPE_VALUES(X) \
     X(Regular, 0)                          \

@@ -4,7 +4,7 @@
 // (1 to 16) and the user's picture (17), which the directory field mapping also names.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_USER_PROPERTY_KEY_VALUES(X) \
     X(Undefined, 0)                        \

@@ -3,7 +3,7 @@
 // The state of a user account; stored as its number in the user table.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_USER_STATUS_VALUES(X) \
     X(Active, 0)                     \

@@ -1,6 +1,6 @@
 #pragma once
 
-// The one mechanism behind the data model's enumeration classes (UserStatus, RoomType, ...).
+// The one mechanism behind the enumeration classes of the tree (UserStatus, RoomType, LdapResultCode, ...).
 //
 // A class lists its values once, as an X-macro of (Name, number) pairs; from that list come the
 // nested `Value` type, the name table and the common operations:
