@@ -4,7 +4,7 @@
 // CommonError is what a refused request is answered with, and the fallback of fromInt.
 // A plain value; see Enumeration.h for the operations every enumeration has.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_RESPONSE_ERROR_CODE_VALUES(X) \
     X(NoError, 0)                            \
