@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -49,16 +50,35 @@ public:
     virtual void createOrUpdateTextMessages(const QList<TextMessage>& textMessages) = 0;
     // With its replies and the attachments of each, each announced as it goes.
     virtual void deleteTextMessage(qint64 textMessageId) = 0;
+    // deleteTextMessage for each id, ascending, the list taken once before the first deletion.
+    virtual void deleteTextMessagesByUserId(qint64 userId) = 0;
+    virtual void deleteTextMessagesByRoomId(qint64 roomId) = 0;
+    virtual void deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 roomId, const EntityIdRange& range) = 0;
 
     virtual TextMessage findTextMessageByTextMessageId(qint64 textMessageId) = 0;
+    // The message of the next smaller id in its room, replies counted; null for the oldest.
+    virtual TextMessage previousTextMessageInRoom(qint64 textMessageId) = 0;
+    virtual TextMessage latestTextMessageInRoom(qint64 roomId) = 0;
     virtual TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
     virtual TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) = 0;
+    virtual TextMessage lastTopLevelTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
+    // The thread's top-level message counts as the user's when no later reply of the user exists.
+    virtual TextMessage lastTextMessageByUserIdInDiscussion(qint64 userId, qint64 topLevelTextMessageId) = 0;
+    // Only the messages of rooms the user is a member of.
+    virtual TextMessageSet selectTextMessagesByTextMessageIdsForUser(const FlatSet<qint64>& textMessageIds,
+                                                                     qint64 userId) = 0;
     virtual TextMessageSet selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64>& roomIds,
                                                                          const TextMessageType& textMessageType) = 0;
     virtual IssueChart issueChart(const IssueFilter& issueFilter) = 0;
+    // The meetings of the user's rooms, by their start time.
+    virtual QList<qint64> meetingTextMessageIdsByUserId(qint64 userId) = 0;
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId, const EntityIdRange& range) = 0;
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) = 0;
     virtual DiscussionChart discussionChartByRoomId(qint64 roomId) = 0;
+    // The replies under a top-level message; empty, and logged, for a reply or a missing message.
+    virtual FlatSet<qint64> discussionTextMessageIds(qint64 topLevelTextMessageId) = 0;
+    // The authors of the replies.
+    virtual FlatSet<qint64> discussionParticipantUserIds(qint64 topLevelTextMessageId) = 0;
     virtual QByteArray textMessageSummaryChecksumByRoomId(qint64 roomId, int textMessagesPerPage) = 0;
     virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 greaterThanTextMessageId,
                                                           int maxTextMessagesLimit) = 0;
@@ -66,7 +86,15 @@ public:
                                                             qint64 textMessageId, int limit) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                         qint64 textMessageId, int limit) = 0;
+    // The read marks a client reports with its own times, each limited to [0, now], only in the
+    // reader's rooms; one updated event, no local data item.
+    virtual void setTextMessagesReadTimestamps(qint64 readerUserId, const QMap<qint64, qint64>& readTimestamps) = 0;
     virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
+    // Marked read now, recorded as local data items, announced as one marked-as-read event (also
+    // for no message). Neither the messages nor the reader's memberships are checked.
+    virtual void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds,
+                                                              qint64 readerUserId) = 0;
+    virtual void setReadTimestampsForUnreadTextMessagesInRoom(qint64 roomId, qint64 readerUserId) = 0;
     virtual FlatSet<qint64> selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId) = 0;
     virtual qint64 textMessageCount() = 0;
 };

@@ -3,7 +3,13 @@
 #include <engine/impl/AttachmentDownloadTaskEngineImpl.h>
 #include <engine/impl/AttachmentEngineImpl.h>
 #include <engine/impl/AttachmentUploadTaskEngineImpl.h>
+#include <engine/impl/LocalDataItemEngineImpl.h>
+#include <engine/impl/RoomEngineImpl.h>
+#include <engine/impl/ServerPropertyEngineImpl.h>
 #include <engine/impl/TextMessageEngineImpl.h>
+#include <engine/impl/UserEngineImpl.h>
+#include <engine/impl/UserPictureEngineImpl.h>
+#include <engine/impl/UserSessionSnapshotEngineImpl.h>
 #include <engine/impl/UserToRoomRelationEngineImpl.h>
 
 #include <storage/Storage.h>
@@ -14,11 +20,17 @@ EngineImpl::EngineImpl(Storage* storage, QObject* parent) : Engine(parent), m_st
 {
     // The storage becomes the first child, so it is deleted before the sub-engines.
     m_storage->setParent(this);
+    m_userEngine = adopt(new UserEngineImpl(m_storage, this));
+    m_userPictureEngine = adopt(new UserPictureEngineImpl(m_storage, this));
+    m_roomEngine = adopt(new RoomEngineImpl(m_storage, this));
     m_userToRoomRelationEngine = adopt(new UserToRoomRelationEngineImpl(m_storage, this));
     m_textMessageEngine = adopt(new TextMessageEngineImpl(m_storage, this));
     m_attachmentEngine = adopt(new AttachmentEngineImpl(m_storage, this));
     m_attachmentUploadTaskEngine = adopt(new AttachmentUploadTaskEngineImpl(m_storage, this));
     m_attachmentDownloadTaskEngine = adopt(new AttachmentDownloadTaskEngineImpl(m_storage, this));
+    m_localDataItemEngine = adopt(new LocalDataItemEngineImpl(m_storage, this));
+    m_serverPropertyEngine = adopt(new ServerPropertyEngineImpl(m_storage, this));
+    m_userSessionSnapshotEngine = adopt(new UserSessionSnapshotEngineImpl(m_storage, this));
 }
 
 EngineImpl::~EngineImpl() = default;

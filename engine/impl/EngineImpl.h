@@ -4,9 +4,6 @@
 // fixed order, as its QObject children; each sub-engine's engineEvent is connected directly to
 // the relay that re-emits it as Engine::engineEvent. Deleting the engine deletes the storage
 // first, then the sub-engines in creation order. Main thread only.
-//
-// The user, user picture, room, local data item, server property and session snapshot engines
-// are not built yet: their accessors return null and their members stay null until they land.
 
 #include <engine/Engine.h>
 
@@ -17,7 +14,13 @@ namespace engine_impl
 class AttachmentDownloadTaskEngineImpl;
 class AttachmentEngineImpl;
 class AttachmentUploadTaskEngineImpl;
+class LocalDataItemEngineImpl;
+class RoomEngineImpl;
+class ServerPropertyEngineImpl;
 class TextMessageEngineImpl;
+class UserEngineImpl;
+class UserPictureEngineImpl;
+class UserSessionSnapshotEngineImpl;
 class UserToRoomRelationEngineImpl;
 
 class EngineImpl : public Engine
@@ -50,16 +53,16 @@ private:
     SubEngine* adopt(SubEngine* subEngine);
 
     Storage* m_storage;
-    UserEngine* m_userEngine = nullptr;
-    UserPictureEngine* m_userPictureEngine = nullptr;
-    RoomEngine* m_roomEngine = nullptr;
+    UserEngineImpl* m_userEngine = nullptr;
+    UserPictureEngineImpl* m_userPictureEngine = nullptr;
+    RoomEngineImpl* m_roomEngine = nullptr;
     UserToRoomRelationEngineImpl* m_userToRoomRelationEngine = nullptr;
     TextMessageEngineImpl* m_textMessageEngine = nullptr;
     AttachmentEngineImpl* m_attachmentEngine = nullptr;
     AttachmentUploadTaskEngineImpl* m_attachmentUploadTaskEngine = nullptr;
     AttachmentDownloadTaskEngineImpl* m_attachmentDownloadTaskEngine = nullptr;
-    LocalDataItemEngine* m_localDataItemEngine = nullptr;
-    ServerPropertyEngine* m_serverPropertyEngine = nullptr;
-    UserSessionSnapshotEngine* m_userSessionSnapshotEngine = nullptr;
+    LocalDataItemEngineImpl* m_localDataItemEngine = nullptr;
+    ServerPropertyEngineImpl* m_serverPropertyEngine = nullptr;
+    UserSessionSnapshotEngineImpl* m_userSessionSnapshotEngine = nullptr;
 };
 }

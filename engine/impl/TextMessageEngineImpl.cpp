@@ -1,6 +1,9 @@
 #include <engine/impl/TextMessageEngineImpl.h>
 
 #include <engine/AttachmentEngine.h>
+#include <engine/LocalDataItemEngine.h>
+#include <engine/RoomEngine.h>
+#include <engine/UserToRoomRelationEngine.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/EngineEvents.h>
@@ -19,12 +22,16 @@
 #include <persistent_data_entities/IssueChart.h>
 #include <persistent_data_entities/IssueFilter.h>
 #include <persistent_data_entities/Room.h>
+#include <persistent_data_entities/RoomSet.h>
 #include <persistent_data_entities/TextMessageSet.h>
 #include <persistent_data_entities/UnreadTextMessagesSummary.h>
 #include <persistent_data_entities/User.h>
 
 #include <QDateTime>
 #include <QMap>
+
+#include <algorithm>
+#include <iterator>
 
 namespace engine_impl
 {
@@ -199,6 +206,173 @@ void TextMessageEngineImpl::deleteTextMessage(qint64 textMessageId)
         m_engine->attachmentEngine()->deleteAttachment(attachment.attachmentId());
     dao->deleteTextMessageByTextMessageId(textMessageId);
     emit engineEvent(TextMessageDeletedEngineEvent(stored));
+}
+
+void TextMessageEngineImpl::deleteEach(const FlatSet<qint64>& textMessageIds)
+{
+    // A reply already gone with its thread is looked up again and logged as not found.
+    for (const qint64 textMessageId : textMessageIds)
+        deleteTextMessage(textMessageId);
+}
+
+void TextMessageEngineImpl::deleteTextMessagesByUserId(qint64 userId)
+{
+    deleteEach(m_storage->textMessageDao()->selectTextMessageIdsByUserId(userId));
+}
+
+void TextMessageEngineImpl::deleteTextMessagesByRoomId(qint64 roomId)
+{
+    deleteEach(m_storage->textMessageDao()->textMessageIdToLastModifiedMap(roomId).entityIds());
+}
+
+void TextMessageEngineImpl::deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 roomId, const EntityIdRange& range)
+{
+    deleteEach(m_storage->textMessageDao()->textMessageIdToLastModifiedMap(roomId, range).entityIds());
+}
+
+TextMessage TextMessageEngineImpl::previousTextMessageInRoom(qint64 textMessageId)
+{
+    const TextMessage stored = findTextMessageByTextMessageId(textMessageId);
+    if (stored.isNull())
+        return TextMessage();
+    const EntityIdToLastModifiedMap map = textMessageIdToLastModifiedMap(stored.roomId());
+    const auto it = map.constFind(textMessageId);
+    if (it == map.cend() || it == map.cbegin())
+        return TextMessage();
+    return m_storage->textMessageDao()->findTextMessageByTextMessageId(std::prev(it).key());
+}
+
+TextMessage TextMessageEngineImpl::latestTextMessageInRoom(qint64 roomId)
+{
+    const TextMessageSet latest = m_storage->textMessageDao()->selectLatestTextMessagesInRoom(roomId, 0, 1);
+    return latest.size() == 0 ? TextMessage() : latest.list().constFirst();
+}
+
+TextMessage TextMessageEngineImpl::lastTopLevelTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId)
+{
+    const FlatSet<qint64> ids = m_storage->textMessageDao()->selectTextMessageIdsByUserIdAndRoomId(userId, roomId);
+    for (auto it = ids.values().crbegin(); it != ids.values().crend(); ++it) {
+        const TextMessage textMessage = findTextMessageByTextMessageId(*it);
+        if (!textMessage.isInDiscussion())
+            return textMessage;
+    }
+    return TextMessage();
+}
+
+TextMessage TextMessageEngineImpl::lastTextMessageByUserIdInDiscussion(qint64 userId, qint64 topLevelTextMessageId)
+{
+    FlatSet<qint64> ids = discussionTextMessageIds(topLevelTextMessageId);
+    ids.insert(topLevelTextMessageId);
+    for (auto it = ids.values().crbegin(); it != ids.values().crend(); ++it) {
+        const TextMessage textMessage = findTextMessageByTextMessageId(*it);
+        if (!textMessage.isNull() && textMessage.userId() == userId)
+            return textMessage;
+    }
+    return TextMessage();
+}
+
+TextMessageSet TextMessageEngineImpl::selectTextMessagesByTextMessageIdsForUser(const FlatSet<qint64>& textMessageIds,
+                                                                               qint64 userId)
+{
+    const TextMessageSet found = m_storage->textMessageDao()->selectTextMessagesByTextMessageIds(textMessageIds);
+    const FlatSet<qint64> roomIds = m_engine->userToRoomRelationEngine()->roomIdsByUserId(userId);
+    QList<TextMessage> visible;
+    for (const TextMessage& textMessage : found.list()) {
+        if (roomIds.contains(textMessage.roomId()))
+            visible.append(textMessage);
+    }
+    return TextMessageSet(visible);
+}
+
+QList<qint64> TextMessageEngineImpl::meetingTextMessageIdsByUserId(qint64 userId)
+{
+    const FlatSet<qint64> roomIds = m_engine->roomEngine()->selectRoomsByUserId(userId).roomIds();
+    QList<TextMessage> meetings =
+        m_storage->textMessageDao()->selectTextMessagesByRoomIdsAndTextMessageType(roomIds, TextMessageType::Meeting).list();
+    std::sort(meetings.begin(), meetings.end(), [](const TextMessage& a, const TextMessage& b) {
+        return a.properties().dateTimeDuration().dateTimeUtcMillis()
+               < b.properties().dateTimeDuration().dateTimeUtcMillis();
+    });
+    QList<qint64> ids;
+    ids.reserve(meetings.size());
+    for (const TextMessage& meeting : meetings)
+        ids.append(meeting.textMessageId());
+    return ids;
+}
+
+FlatSet<qint64> TextMessageEngineImpl::discussionTextMessageIds(qint64 topLevelTextMessageId)
+{
+    const TextMessage stored = findTextMessageByTextMessageId(topLevelTextMessageId);
+    if (stored.isNull()) {
+        engineCritical() << EngineErrorText::textMessageNotFound(topLevelTextMessageId);
+        return FlatSet<qint64>();
+    }
+    if (stored.isInDiscussion()) {
+        engineCritical() << EngineErrorText::topLevelTextMessageExpected(topLevelTextMessageId);
+        return FlatSet<qint64>();
+    }
+    return discussionChartByRoomId(stored.roomId()).discussionTextMessageIds(topLevelTextMessageId);
+}
+
+FlatSet<qint64> TextMessageEngineImpl::discussionParticipantUserIds(qint64 topLevelTextMessageId)
+{
+    FlatSet<qint64> userIds;
+    for (const qint64 replyId : discussionTextMessageIds(topLevelTextMessageId)) {
+        const TextMessage reply = findTextMessageByTextMessageId(replyId);
+        if (reply.isNull()) {
+            engineCritical() << EngineErrorText::textMessageNotFound(replyId);
+            continue;
+        }
+        userIds.insert(reply.userId());
+    }
+    return userIds;
+}
+
+void TextMessageEngineImpl::setTextMessagesReadTimestamps(qint64 readerUserId, const QMap<qint64, qint64>& readTimestamps)
+{
+    TextMessageDao* dao = m_storage->textMessageDao();
+    const FlatSet<qint64> roomIds = m_engine->userToRoomRelationEngine()->roomIdsByUserId(readerUserId);
+    QList<TextMessage> updated;
+    QList<TextMessage> old;
+    for (auto it = readTimestamps.cbegin(); it != readTimestamps.cend(); ++it) {
+        const TextMessage stored = dao->findTextMessageByTextMessageId(it.key());
+        if (stored.isNull()) {
+            engineCritical() << EngineErrorText::textMessageNotFound(it.key());
+            continue;
+        }
+        if (!roomIds.contains(stored.roomId())) {
+            engineCritical() << "Cannot set read timestamp because the reader is not related to the room in which the "
+                                "text message is located.";
+            continue;
+        }
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        TextMessage marked = stored;
+        marked.properties().textMessageReadTimestamps().insert(readerUserId, std::clamp(it.value(), qint64(0), now));
+        marked.setLastModifiedUtcMillis(now);
+        dao->updateTextMessage(marked);
+        updated.append(marked);
+        old.append(stored);
+    }
+    if (!updated.isEmpty())
+        emit engineEvent(TextMessagesUpdatedEngineEvent(TextMessageSet(updated), TextMessageSet(old)));
+}
+
+void TextMessageEngineImpl::setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds,
+                                                                         qint64 readerUserId)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_storage->textMessageDao()->setTextMessageReadTimestampsByTextMessageIds(textMessageIds, readerUserId, now);
+    m_engine->localDataItemEngine()->saveTextMessagesReadTimestamps(textMessageIds.values(), now);
+    emit engineEvent(TextMessagesMarkedAsReadEngineEvent(readerUserId));
+}
+
+void TextMessageEngineImpl::setReadTimestampsForUnreadTextMessagesInRoom(qint64 roomId, qint64 readerUserId)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const FlatSet<qint64> marked =
+        m_storage->textMessageDao()->setReadTimestampsForUnreadTextMessagesInRoom(roomId, readerUserId, now);
+    m_engine->localDataItemEngine()->saveTextMessagesReadTimestamps(marked.values(), now);
+    emit engineEvent(TextMessagesMarkedAsReadEngineEvent(readerUserId));
 }
 
 TextMessage TextMessageEngineImpl::findTextMessageByTextMessageId(qint64 textMessageId)

@@ -10,7 +10,13 @@
 #include <engine/AttachmentUploadTaskEngine.h>
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>
+#include <engine/LocalDataItemEngine.h>
+#include <engine/RoomEngine.h>
+#include <engine/ServerPropertyEngine.h>
 #include <engine/TextMessageEngine.h>
+#include <engine/UserEngine.h>
+#include <engine/UserPictureEngine.h>
+#include <engine/UserSessionSnapshotEngine.h>
 #include <engine/UserToRoomRelationEngine.h>
 
 #include <storage/AttachmentDao.h>
@@ -108,18 +114,16 @@ void tst_Engine::accessorsAndPath()
 {
     EngineFixture fixture;
     Engine& engine = fixture.engine();
-    const QList<QObject*> built = {engine.userToRoomRelationEngine(), engine.textMessageEngine(),
-                                   engine.attachmentEngine(), engine.attachmentUploadTaskEngine(),
-                                   engine.attachmentDownloadTaskEngine()};
-    for (QObject* subEngine : built) {
-        QVERIFY(subEngine);
-        QCOMPARE(subEngine->parent(), &engine);
-    }
+    const QList<QObject*> subEngines = {
+        engine.userEngine(),           engine.userPictureEngine(),          engine.roomEngine(),
+        engine.userToRoomRelationEngine(), engine.textMessageEngine(),      engine.attachmentEngine(),
+        engine.attachmentUploadTaskEngine(), engine.attachmentDownloadTaskEngine(), engine.localDataItemEngine(),
+        engine.serverPropertyEngine(), engine.userSessionSnapshotEngine()};
+    // The storage first, then the sub-engines in creation order.
+    QCOMPARE(engine.children(), QList<QObject*>{&fixture.storage()} + subEngines);
     QCOMPARE(engine.textMessageEngine(), engine.textMessageEngine());
     QCOMPARE(engine.attachmentEngine(), engine.attachmentEngine());
     QCOMPARE(engine.databaseFilePathName(), fixture.path());
-    // The storage is the engine's first child.
-    QCOMPARE(engine.children().constFirst(), &fixture.storage());
 }
 
 void tst_Engine::relayReachesListenersInOrderBeforeReturn()
@@ -160,7 +164,7 @@ void tst_Engine::destroyingTheEngineDestroysStorageAndSubEngines()
     QList<QPointer<QObject>> children;
     for (QObject* child : engine->children())
         children.append(child);
-    QCOMPARE(children.size(), 6);
+    QCOMPARE(children.size(), 12);
     delete engine;
     for (const QPointer<QObject>& child : children)
         QVERIFY(child.isNull());
