@@ -13,6 +13,7 @@
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 
+#include <persistent_data_entities/LocalDataItem.h>
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
@@ -196,6 +197,13 @@ QString EngineFixture::describe(const EngineEvent& event)
         return name
                + QStringLiteral(" %1").arg(
                    as<AttachmentDownloadTaskDeletedEngineEvent>(event).deletedAttachmentDownloadTask().attachmentId());
+    case EngineEventType::LocalDataItemCreatedEngineEvent: {
+        const QList<qint64> ids =
+            as<LocalDataItemCreatedEngineEvent>(event).localDataItem().dataAsTextMessagesReadTimestamps().keys();
+        if (ids.isEmpty())
+            return name + QStringLiteral(" {}");
+        return name + QStringLiteral(" {%1..%2}/%3").arg(ids.constFirst()).arg(ids.constLast()).arg(ids.size());
+    }
     default:
         return event.toString();
     }

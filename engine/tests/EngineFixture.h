@@ -47,7 +47,8 @@ public:
     static Attachment attachment(qint64 attachmentId, qint64 textMessageId, qint64 roomId,
                                  const QString& fileName = QStringLiteral("file.bin"), qint64 fileSize = 5);
     // Messages as "id@room" with "^parent" for a reply; attachments as "id on message@room", an
-    // update adding where it was ("from message@room").
+    // update adding where it was ("from message@room"); read-mark items as "{first..last}/count" of
+    // their message ids; events without such a form by their debug text.
     static QString describe(const EngineEvent& event);
 
 private:
