@@ -255,6 +255,12 @@ private:
             engine->textMessageEngine()->updateTextMessage(unread);
         }
         bench::runEventLoopTurn();
+        for (qint64 userId = 1; userId <= ReaderCount; ++userId) {
+            const UnreadTextMessagesSummary summary =
+                engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(userId);
+            if (summary.unreadTextMessageIdsByRoomId().value(ReadRoom) != FlatSet<qint64>({userId}))
+                qFatal("Reader %lld should have exactly one unread message", userId);
+        }
     }
 };
 
@@ -265,7 +271,7 @@ void BM_EngineUnreadSummaryAfterMarking(benchmark::State& state)
     qint64 unread = 0;
     for (auto _ : state) {
         for (qint64 userId = 1; userId <= ReaderCount; ++userId)
-            unread += messages->unreadTextMessagesSummaryByUserId(userId).unreadTextMessageIdsByRoomId().size();
+            unread += messages->unreadTextMessagesSummaryByUserId(userId).unreadCountByRoomId(ReadRoom);
     }
     benchmark::DoNotOptimize(unread);
     state.SetItemsProcessed(state.iterations() * ReaderCount);
@@ -288,7 +294,7 @@ void BM_EngineUnreadSummaryAfterMarkingSqlStorage(benchmark::State& state)
     qint64 unread = 0;
     for (auto _ : state) {
         for (qint64 userId = 1; userId <= ReaderCount; ++userId)
-            unread += sql.textMessageDao()->unreadTextMessagesSummaryByUserId(userId).unreadTextMessageIdsByRoomId().size();
+            unread += sql.textMessageDao()->unreadTextMessagesSummaryByUserId(userId).unreadCountByRoomId(ReadRoom);
     }
     benchmark::DoNotOptimize(unread);
     state.SetItemsProcessed(state.iterations() * ReaderCount);
