@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 
 class UserSessionSnapshot;
 
@@ -16,5 +17,7 @@ public:
     virtual QList<UserSessionSnapshot> allUserSessionSnapshots() const = 0;
     virtual void insertUserSessionSnapshot(const UserSessionSnapshot& snapshot) = 0;
     virtual void deleteUserSessionSnapshotByUserSessionId(const QByteArray& userSessionId) = 0;
+    // Every snapshot of the user: a user is deleted only once none refers to it.
+    virtual void deleteUserSessionSnapshotsByUserId(qint64 userId) = 0;
     virtual void deleteAllUserSessionSnapshots() = 0;
 };

@@ -63,6 +63,13 @@ void UserSessionSnapshotDaoImpl::deleteUserSessionSnapshotByUserSessionId(const 
     KORVEL_STORAGE_CHECK(*query);
 }
 
+void UserSessionSnapshotDaoImpl::deleteUserSessionSnapshotsByUserId(qint64 userId)
+{
+    QSqlQuery* query =
+        execBound(m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT WHERE USER_ID = ?"), userId);
+    KORVEL_STORAGE_CHECK(*query);
+}
+
 void UserSessionSnapshotDaoImpl::deleteAllUserSessionSnapshots()
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("DELETE FROM USER_SESSION_SNAPSHOT"));

@@ -30,6 +30,7 @@ public:
     void insertUserSessionSnapshot(const UserSessionSnapshot& snapshot) override;
     // Takes the raw session id.
     void deleteUserSessionSnapshotByUserSessionId(const QByteArray& userSessionId) override;
+    void deleteUserSessionSnapshotsByUserId(qint64 userId) override;
     void deleteAllUserSessionSnapshots() override;
 
     static UserSessionSnapshot fromRow(const QSqlQuery& query);

@@ -1,5 +1,6 @@
 // The session snapshot DAO on a real SQLite file: session ids stored as hex bytes (BLOB values)
-// and matched the same way, rows whose id does not decode, and the failures of the insert.
+// and matched the same way, rows whose id does not decode, deletion of one user's snapshots, and
+// the failures of the insert.
 
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
@@ -80,6 +81,19 @@ private Q_SLOTS:
         QCOMPARE(all.at(0), snapshot('\x02'));
         QVERIFY(all.at(1).userSessionId().isEmpty());
         QCOMPARE(all.at(1).lastAccessedByClientUtcMillis(), qint64(7));
+    }
+
+    void deleteByUserIdLeavesOtherUsersSnapshots()
+    {
+        m_fixture->addUser(User + 1);
+        UserSessionSnapshot other(QByteArray(32, '\x09'), User + 1, {}, 1);
+        snapshots()->insertUserSessionSnapshot(snapshot('\x01'));
+        snapshots()->insertUserSessionSnapshot(snapshot('\x02'));
+        snapshots()->insertUserSessionSnapshot(other);
+        snapshots()->deleteUserSessionSnapshotsByUserId(User);
+        QCOMPARE(snapshots()->allUserSessionSnapshots(), QList<UserSessionSnapshot>{other});
+        snapshots()->deleteUserSessionSnapshotsByUserId(User);
+        QCOMPARE(snapshots()->allUserSessionSnapshots().size(), 1);
     }
 
     void failedSnapshotInserts_data()

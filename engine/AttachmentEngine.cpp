@@ -1,0 +1,5 @@
+#include <engine/AttachmentEngine.h>
+
+AttachmentEngine::AttachmentEngine(QObject* parent) : QObject(parent)
+{
+}

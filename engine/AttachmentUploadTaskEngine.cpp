@@ -1,0 +1,5 @@
+#include <engine/AttachmentUploadTaskEngine.h>
+
+AttachmentUploadTaskEngine::AttachmentUploadTaskEngine(QObject* parent) : QObject(parent)
+{
+}

@@ -1,0 +1,8 @@
+#include <engine/EngineEvent.h>
+
+EngineEvent::~EngineEvent() = default;
+
+QString EngineEvent::toString() const
+{
+    return m_type.name() + QStringLiteral("[]");
+}

@@ -1,0 +1,5 @@
+#include <engine/LocalDataItemEngine.h>
+
+LocalDataItemEngine::LocalDataItemEngine(QObject* parent) : QObject(parent)
+{
+}

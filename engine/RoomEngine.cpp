@@ -1,0 +1,5 @@
+#include <engine/RoomEngine.h>
+
+RoomEngine::RoomEngine(QObject* parent) : QObject(parent)
+{
+}

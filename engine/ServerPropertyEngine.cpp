@@ -1,0 +1,5 @@
+#include <engine/ServerPropertyEngine.h>
+
+ServerPropertyEngine::ServerPropertyEngine(QObject* parent) : QObject(parent)
+{
+}

@@ -1,0 +1,5 @@
+#include <engine/TextMessageEngine.h>
+
+TextMessageEngine::TextMessageEngine(QObject* parent) : QObject(parent)
+{
+}

@@ -1,0 +1,5 @@
+#include <engine/UserEngine.h>
+
+UserEngine::UserEngine(QObject* parent) : QObject(parent)
+{
+}

@@ -1,0 +1,5 @@
+#include <engine/UserPictureEngine.h>
+
+UserPictureEngine::UserPictureEngine(QObject* parent) : QObject(parent)
+{
+}

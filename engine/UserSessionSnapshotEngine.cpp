@@ -1,0 +1,5 @@
+#include <engine/UserSessionSnapshotEngine.h>
+
+UserSessionSnapshotEngine::UserSessionSnapshotEngine(QObject* parent) : QObject(parent)
+{
+}

@@ -1,0 +1,5 @@
+#include <engine/UserToRoomRelationEngine.h>
+
+UserToRoomRelationEngine::UserToRoomRelationEngine(QObject* parent) : QObject(parent)
+{
+}
