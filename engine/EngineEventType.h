@@ -4,7 +4,7 @@
 // class name of its event; 3 and 26 have a name but no class and are never emitted.
 // A plain value; any thread. A number outside the table can be held and prints as itself.
 
-#include <persistent_data_entities/Enumeration.h>
+#include <qtaux_core/misc/Enumeration.h>
 
 #define KORVEL_ENGINE_EVENT_TYPE_VALUES(X)          \
     X(UserCreatedEngineEvent, 0)                    \
