@@ -10,24 +10,35 @@
 
 #include <storage/AttachmentDownloadTaskDao.h>
 
+#include <storage_impl/impl/AttachmentTransferTaskTable.h>
+
 namespace storage_impl
 {
-class DaoImplNeeds;
-
 class AttachmentDownloadTaskDaoImpl : public AttachmentDownloadTaskDao
 {
 public:
     // Creates the table unless it exists.
-    explicit AttachmentDownloadTaskDaoImpl(DaoImplNeeds* needs);
+    explicit AttachmentDownloadTaskDaoImpl(DaoImplNeeds* needs) : m_table(needs) {}
 
     // A second task for the same attachment replaces the first.
-    void insertOrReplaceAttachmentDownloadTask(const AttachmentDownloadTask& task) override;
-    void deleteAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override;
-    AttachmentDownloadTask findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override;
+    void insertOrReplaceAttachmentDownloadTask(const AttachmentDownloadTask& task) override
+    {
+        m_table.insertOrReplace(task, KORVEL_STORAGE_HERE);
+    }
+    void deleteAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override
+    {
+        m_table.remove(attachmentId, KORVEL_STORAGE_HERE);
+    }
+    AttachmentDownloadTask findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override
+    {
+        return m_table.find(attachmentId, KORVEL_STORAGE_HERE);
+    }
     // In the order the database returns them.
-    QList<AttachmentDownloadTask> selectAllAttachmentDownloadTasks() override;
+    QList<AttachmentDownloadTask> selectAllAttachmentDownloadTasks() override { return m_table.selectAll(KORVEL_STORAGE_HERE); }
+
+    static constexpr const char* CreateTableStatement = AttachmentTransferTaskStatements<AttachmentDownloadTask>::CreateTable;
 
 private:
-    DaoImplNeeds* m_needs;
+    AttachmentTransferTaskTable<AttachmentDownloadTask> m_table;
 };
 }

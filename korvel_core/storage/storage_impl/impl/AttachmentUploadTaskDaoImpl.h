@@ -10,24 +10,35 @@
 
 #include <storage/AttachmentUploadTaskDao.h>
 
+#include <storage_impl/impl/AttachmentTransferTaskTable.h>
+
 namespace storage_impl
 {
-class DaoImplNeeds;
-
 class AttachmentUploadTaskDaoImpl : public AttachmentUploadTaskDao
 {
 public:
     // Creates the table unless it exists.
-    explicit AttachmentUploadTaskDaoImpl(DaoImplNeeds* needs);
+    explicit AttachmentUploadTaskDaoImpl(DaoImplNeeds* needs) : m_table(needs) {}
 
     // A second task for the same attachment replaces the first.
-    void insertOrReplaceAttachmentUploadTask(const AttachmentUploadTask& task) override;
-    void deleteAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override;
-    AttachmentUploadTask findAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override;
+    void insertOrReplaceAttachmentUploadTask(const AttachmentUploadTask& task) override
+    {
+        m_table.insertOrReplace(task, KORVEL_STORAGE_HERE);
+    }
+    void deleteAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override
+    {
+        m_table.remove(attachmentId, KORVEL_STORAGE_HERE);
+    }
+    AttachmentUploadTask findAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override
+    {
+        return m_table.find(attachmentId, KORVEL_STORAGE_HERE);
+    }
     // In the order the database returns them.
-    QList<AttachmentUploadTask> selectAllAttachmentUploadTasks() override;
+    QList<AttachmentUploadTask> selectAllAttachmentUploadTasks() override { return m_table.selectAll(KORVEL_STORAGE_HERE); }
+
+    static constexpr const char* CreateTableStatement = AttachmentTransferTaskStatements<AttachmentUploadTask>::CreateTable;
 
 private:
-    DaoImplNeeds* m_needs;
+    AttachmentTransferTaskTable<AttachmentUploadTask> m_table;
 };
 }

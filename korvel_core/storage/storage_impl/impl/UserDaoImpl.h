@@ -15,6 +15,7 @@ class QSqlQuery;
 namespace storage_impl
 {
 class DaoImplNeeds;
+struct StatementSite;
 
 class UserDaoImpl : public UserDao
 {
@@ -35,9 +36,17 @@ public:
     // The user of a "SELECT * FROM USER" row; never null.
     static User userFromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT "
+        "NULL, PASSWORD_HASH TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN INTEGER NOT "
+        "NULL, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS "
+        "INTEGER NOT NULL)";
+
 private:
-    User findUser(QSqlQuery* query);
-    UserSet selectUsers(QSqlQuery* query);
+    // The rows of an executed statement, failures named after the site.
+    User findUser(QSqlQuery* query, const StatementSite& site);
+    UserSet selectUsers(QSqlQuery* query, const StatementSite& site);
 
     DaoImplNeeds* m_needs;
 };

@@ -15,6 +15,7 @@ class QSqlQuery;
 namespace storage_impl
 {
 class DaoImplNeeds;
+struct StatementSite;
 
 class UserToRoomRelationDaoImpl : public UserToRoomRelationDao
 {
@@ -37,8 +38,15 @@ public:
     // The membership of a "SELECT * FROM USER_TO_ROOM_RELATION" row; never null.
     static UserToRoomRelation relationFromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID "
+        "INTEGER NOT NULL, PROPERTIES BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY (USER_ID) "
+        "REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))";
+
 private:
-    UserToRoomRelationSet selectRelations(QSqlQuery* query);
+    // The rows of an executed statement, failures named after the site.
+    UserToRoomRelationSet selectRelations(QSqlQuery* query, const StatementSite& site);
 
     DaoImplNeeds* m_needs;
 };
