@@ -50,6 +50,7 @@
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 #include <persistent_data_entities/WebApiAccessTokens.h>
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -77,7 +78,14 @@ namespace
 class Backend
 {
 public:
-    explicit Backend(bool cached) : m_cached(cached), m_path(m_dir.filePath(QStringLiteral("korvel.db"))) { open(); }
+    // On a copy of `databaseFile` when one is given, else on a new file.
+    explicit Backend(bool cached, const QString& databaseFile = QString())
+        : m_cached(cached), m_path(m_dir.filePath(QStringLiteral("korvel.db")))
+    {
+        if (!databaseFile.isEmpty() && !QFile::copy(databaseFile, m_path))
+            qFatal("Cannot copy %s", qPrintable(databaseFile));
+        open();
+    }
 
     Storage& storage() { return *m_storage; }
     const QString& path() const { return m_path; }
@@ -435,6 +443,7 @@ class tst_DaoBehaviour : public QObject
 private:
     std::unique_ptr<Backend> m_backend;
     bool m_cached = false;
+    QTemporaryDir m_everyKindOfRowDir;
     // What the SQL run answered, per test, for the cache run to compare with.
     QHash<QString, QStringList> m_sqlAnswers;
     QStringList m_answers;
@@ -457,17 +466,22 @@ private:
             storage().roomDao()->insertOrReplaceRoom(room(roomId, QStringLiteral("room%1").arg(roomId)));
     }
 
-    // Two rooms of several messages each (a thread, an issue, read marks), their attachments and
-    // tasks, and rows in every other table a multi-row read covers; then the file is opened again,
-    // so nothing of it is held in memory.
-    void addEveryKindOfRow()
+    // A file with two rooms of several messages each (a thread, an issue, read marks), their
+    // attachments and tasks, and rows in every other table a multi-row read covers. Written once by
+    // the SQL storage alone; every case opens a copy, so nothing of it is held in memory.
+    QString everyKindOfRowFile()
     {
-        addUsers({1, 2, 3});
-        addRooms({1, 2});
-        UserToRoomRelationDao* memberships = storage().userToRoomRelationDao();
+        const QString path = m_everyKindOfRowDir.filePath(QStringLiteral("every-kind-of-row.db"));
+        if (QFile::exists(path))
+            return path;
+        StorageImpl storage(path, nullptr);
+        for (qint64 userId : {1, 2, 3})
+            storage.userDao()->insertOrReplaceUser(user(userId, QStringLiteral("user%1").arg(userId)));
+        for (qint64 roomId : {1, 2})
+            storage.roomDao()->insertOrReplaceRoom(room(roomId, QStringLiteral("room%1").arg(roomId)));
         for (const UserToRoomRelation& relation : {membership(1, 1), membership(2, 1), membership(1, 2), membership(3, 2)})
-            memberships->insertOrReplaceUserToRoomRelation(relation);
-        TextMessageDao* messages = storage().textMessageDao();
+            storage.userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(relation);
+        TextMessageDao* messages = storage.textMessageDao();
         for (const TextMessage& message :
              {textMessage(1, 1, 1), textMessage(2, 2, 1, 0, 1020), textMessage(3, 1, 1, 1, 1030), textMessage(4, 2, 1, 1, 1040),
               textMessage(6, 1, 2), textMessage(7, 3, 2, 0, 1070), textMessage(8, 3, 2, 0, 1080)})
@@ -479,26 +493,25 @@ private:
         messages->setTextMessageReadTimestampsByTextMessageIds(FlatSet<qint64>{1, 6}, 1, 5000);
         messages->setTextMessageReadTimestampsByTextMessageIds(FlatSet<qint64>{1}, 2, 5000);
 
-        AttachmentDao* attachments = storage().attachmentDao();
         for (const Attachment& item :
              {attachment(1, 1, 1, 100), attachment(2, 1, 1, 200), attachment(3, 2, 1, 300), attachment(4, 6, 2, 400)})
-            attachments->insertAttachment(item);
+            storage.attachmentDao()->insertAttachment(item);
         for (qint64 id : {1, 2}) {
-            storage().attachmentUploadTaskDao()->insertOrReplaceAttachmentUploadTask(
+            storage.attachmentUploadTaskDao()->insertOrReplaceAttachmentUploadTask(
                 AttachmentUploadTask(id, QStringLiteral("/up/%1").arg(id), AttachmentUploadTaskState::Active));
-            storage().attachmentDownloadTaskDao()->insertOrReplaceAttachmentDownloadTask(
+            storage.attachmentDownloadTaskDao()->insertOrReplaceAttachmentDownloadTask(
                 AttachmentDownloadTask(id + 1, QStringLiteral("/down/%1").arg(id), AttachmentDownloadTaskState::Paused));
         }
         for (qint64 id : {101, 102, 103})
-            storage().localDataItemDao()->insertOrReplaceLocalDataItem(
+            storage.localDataItemDao()->insertOrReplaceLocalDataItem(
                 LocalDataItem(id, LocalDataItemDataType::TextMessagesReadTimestamps, QByteArray::number(id)));
         for (qint64 userId : {1, 2}) {
-            storage().userPictureDao()->insertOrReplaceUserPicture(
+            storage.userPictureDao()->insertOrReplaceUserPicture(
                 UserPicture(userId, "png", UserPictureProperties(), 10 * userId, 20 * userId));
-            storage().userSessionSnapshotDao()->insertUserSessionSnapshot(
+            storage.userSessionSnapshotDao()->insertUserSessionSnapshot(
                 UserSessionSnapshot(QByteArray(32, char(userId)), userId, UserSessionSnapshotProperties(), 7000 + userId));
         }
-        m_backend->reopen();
+        return path;
     }
 
     template <typename Operation>
@@ -622,7 +635,10 @@ private Q_SLOTS:
         QFETCH_GLOBAL(bool, cached);
         m_cached = cached;
         m_answers.clear();
-        m_backend = std::make_unique<Backend>(cached);
+        // The step failure cases open copies of one file instead: a new file's schema costs them
+        // more than the rest of the case.
+        if (qstrcmp(QTest::currentTestFunction(), "aStepThatFailsPartWayThrowsAndLeavesNothingHeld") != 0)
+            m_backend = std::make_unique<Backend>(cached);
     }
 
     void cleanup()
@@ -892,7 +908,7 @@ private Q_SLOTS:
     {
         QFETCH(int, read);
         const MultiRowRead& multiRowRead = MultiRowReads[read];
-        addEveryKindOfRow();
+        m_backend = std::make_unique<Backend>(m_cached, everyKindOfRowFile());
         {
             FailingTable failing(m_backend->path(), QString::fromLatin1(multiRowRead.table), multiRowRead.passingRows);
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("injected step failure")));
