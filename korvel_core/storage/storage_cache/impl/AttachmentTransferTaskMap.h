@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QString>
 
+#include <qtaux_core/prime/ToStringBuilder.h>
+
 #include <memory>
 
 namespace storage_cache_impl
@@ -69,4 +71,42 @@ private:
     Operations m_operations;
     std::unique_ptr<QMap<qint64, Task>> m_tasks;
 };
+
+// The cache of one kind, Attachment<Kind>TaskCache over Attachment<Kind>TaskDao, on the map above. The
+// interface names differ by kind, which a template cannot spell; this is the one place they are written.
+#define KORVEL_ATTACHMENT_TRANSFER_TASK_CACHE(Kind)                                                            \
+    class Attachment##Kind##TaskCache : public Attachment##Kind##TaskDao                                       \
+    {                                                                                                          \
+    public:                                                                                                    \
+        /* The SQL DAO; not owned. */                                                                          \
+        explicit Attachment##Kind##TaskCache(Attachment##Kind##TaskDao* dao)                                   \
+            : m_tasks(dao,                                                                                     \
+                      {&Attachment##Kind##TaskDao::insertOrReplaceAttachment##Kind##Task,                      \
+                       &Attachment##Kind##TaskDao::deleteAttachment##Kind##TaskByAttachmentId,                 \
+                       &Attachment##Kind##TaskDao::selectAllAttachment##Kind##Tasks})                          \
+        {                                                                                                      \
+        }                                                                                                      \
+                                                                                                               \
+        void insertOrReplaceAttachment##Kind##Task(const Attachment##Kind##Task& task) override                \
+        {                                                                                                      \
+            m_tasks.insertOrReplace(task);                                                                     \
+        }                                                                                                      \
+        void deleteAttachment##Kind##TaskByAttachmentId(qint64 attachmentId) override                          \
+        {                                                                                                      \
+            m_tasks.remove(attachmentId);                                                                      \
+        }                                                                                                      \
+        Attachment##Kind##Task findAttachment##Kind##TaskByAttachmentId(qint64 attachmentId) override          \
+        {                                                                                                      \
+            return m_tasks.find(attachmentId);                                                                 \
+        }                                                                                                      \
+        /* In ascending attachment id order. */                                                                \
+        QList<Attachment##Kind##Task> selectAllAttachment##Kind##Tasks() override { return m_tasks.all(); }    \
+                                                                                                               \
+        /* Attachment<Kind>TaskCache[2]: the number of tasks held, 0 before the first use. */                 \
+        QString toString() const { return m_tasks.toString(KORVEL_SHORT_CLASS_NAME); }                         \
+        void clear() { m_tasks.clear(); }                                                                      \
+                                                                                                               \
+    private:                                                                                                   \
+        AttachmentTransferTaskMap<Attachment##Kind##TaskDao, Attachment##Kind##Task> m_tasks;                  \
+    }
 }

@@ -6,7 +6,8 @@
 //
 // Main thread only, like the storage that owns it. Writes join the turn's batch transaction; a
 // failed statement (a task for a missing attachment among them) is logged at critical level and
-// thrown as StorageException; a missing row is never an error.
+// thrown as StorageException; a missing row is never an error. A second task for the same attachment
+// replaces the first; the select-all gives the tasks in the order the database returns them.
 
 #include <storage/AttachmentDownloadTaskDao.h>
 
@@ -14,31 +15,5 @@
 
 namespace storage_impl
 {
-class AttachmentDownloadTaskDaoImpl : public AttachmentDownloadTaskDao
-{
-public:
-    // Creates the table unless it exists.
-    explicit AttachmentDownloadTaskDaoImpl(DaoImplNeeds* needs) : m_table(needs) {}
-
-    // A second task for the same attachment replaces the first.
-    void insertOrReplaceAttachmentDownloadTask(const AttachmentDownloadTask& task) override
-    {
-        m_table.insertOrReplace(task, KORVEL_STORAGE_HERE);
-    }
-    void deleteAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override
-    {
-        m_table.remove(attachmentId, KORVEL_STORAGE_HERE);
-    }
-    AttachmentDownloadTask findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override
-    {
-        return m_table.find(attachmentId, KORVEL_STORAGE_HERE);
-    }
-    // In the order the database returns them.
-    QList<AttachmentDownloadTask> selectAllAttachmentDownloadTasks() override { return m_table.selectAll(KORVEL_STORAGE_HERE); }
-
-    static constexpr const char* CreateTableStatement = AttachmentTransferTaskStatements<AttachmentDownloadTask>::CreateTable;
-
-private:
-    AttachmentTransferTaskTable<AttachmentDownloadTask> m_table;
-};
+KORVEL_ATTACHMENT_TRANSFER_TASK_DAO_IMPL(Download);
 }

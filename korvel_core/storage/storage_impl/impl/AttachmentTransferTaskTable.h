@@ -104,4 +104,39 @@ private:
 
     DaoImplNeeds* m_needs;
 };
+
+// The SQL DAO of one kind, Attachment<Kind>TaskDaoImpl over Attachment<Kind>TaskDao: each operation of
+// the interface on the table above, with its own site, so a failure is named
+// "storage_impl::Attachment<Kind>TaskDaoImpl::<operation>". The interface names differ by kind, which a
+// template cannot spell; this is the one place they are written.
+#define KORVEL_ATTACHMENT_TRANSFER_TASK_DAO_IMPL(Kind)                                                         \
+    class Attachment##Kind##TaskDaoImpl : public Attachment##Kind##TaskDao                                     \
+    {                                                                                                          \
+    public:                                                                                                    \
+        /* Creates the table unless it exists. */                                                             \
+        explicit Attachment##Kind##TaskDaoImpl(DaoImplNeeds* needs) : m_table(needs) {}                        \
+                                                                                                               \
+        void insertOrReplaceAttachment##Kind##Task(const Attachment##Kind##Task& task) override                \
+        {                                                                                                      \
+            m_table.insertOrReplace(task, KORVEL_STORAGE_HERE);                                                \
+        }                                                                                                      \
+        void deleteAttachment##Kind##TaskByAttachmentId(qint64 attachmentId) override                          \
+        {                                                                                                      \
+            m_table.remove(attachmentId, KORVEL_STORAGE_HERE);                                                 \
+        }                                                                                                      \
+        Attachment##Kind##Task findAttachment##Kind##TaskByAttachmentId(qint64 attachmentId) override          \
+        {                                                                                                      \
+            return m_table.find(attachmentId, KORVEL_STORAGE_HERE);                                            \
+        }                                                                                                      \
+        QList<Attachment##Kind##Task> selectAllAttachment##Kind##Tasks() override                              \
+        {                                                                                                      \
+            return m_table.selectAll(KORVEL_STORAGE_HERE);                                                     \
+        }                                                                                                      \
+                                                                                                               \
+        static constexpr const char* CreateTableStatement =                                                    \
+            AttachmentTransferTaskStatements<Attachment##Kind##Task>::CreateTable;                             \
+                                                                                                               \
+    private:                                                                                                   \
+        AttachmentTransferTaskTable<Attachment##Kind##Task> m_table;                                           \
+    }
 }
