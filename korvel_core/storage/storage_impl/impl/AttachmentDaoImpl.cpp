@@ -25,14 +25,6 @@ EntityIdToLastModifiedMap mapFromRows(QSqlQuery* query, const StatementSite& sit
     forEachRow(query, site, [&](const QSqlQuery& row) { map.insert(row.value(0).toLongLong(), row.value(1).toLongLong()); });
     return map;
 }
-
-AttachmentSet attachmentSetFromRows(QSqlQuery* query, const StatementSite& site)
-{
-    AttachmentSet attachments;
-    forEachRow(query, site,
-               [&](const QSqlQuery& row) { attachments.insertOrReplace(AttachmentDaoImpl::attachmentFromRow(row)); });
-    return attachments;
-}
 }
 
 AttachmentDaoImpl::AttachmentDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
@@ -102,9 +94,7 @@ Attachment AttachmentDaoImpl::findAttachmentByAttachmentId(qint64 attachmentId)
 {
     QSqlQuery* query =
         execBound(m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID = ?"), attachmentId);
-    Attachment attachment;
-    readFirstRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { attachment = attachmentFromRow(row); });
-    return attachment;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &attachmentFromRow);
 }
 
 AttachmentSet AttachmentDaoImpl::selectAttachmentsByTextMessageId(qint64 textMessageId)
@@ -112,7 +102,7 @@ AttachmentSet AttachmentDaoImpl::selectAttachmentsByTextMessageId(qint64 textMes
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE TEXT_MESSAGE_ID = ? ORDER BY ATTACHMENT_ID ASC"),
         textMessageId);
-    return attachmentSetFromRows(query, KORVEL_STORAGE_HERE);
+    return readEntitySet<AttachmentSet>(query, KORVEL_STORAGE_HERE, &attachmentFromRow);
 }
 
 AttachmentSet AttachmentDaoImpl::selectAttachmentsByAttachmentIds(const FlatSet<qint64>& attachmentIds)
@@ -121,7 +111,7 @@ AttachmentSet AttachmentDaoImpl::selectAttachmentsByAttachmentIds(const FlatSet<
     query.setForwardOnly(true);
     query.exec(QStringLiteral("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID IN (") + attachmentIds.joinToString(10) +
                QStringLiteral(") ORDER BY ATTACHMENT_ID ASC"));
-    return attachmentSetFromRows(&query, KORVEL_STORAGE_HERE);
+    return readEntitySet<AttachmentSet>(&query, KORVEL_STORAGE_HERE, &attachmentFromRow);
 }
 
 EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint64 roomId, const EntityIdRange& range)

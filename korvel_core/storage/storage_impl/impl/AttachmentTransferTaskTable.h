@@ -79,10 +79,8 @@ public:
     // The null task when absent.
     Task find(qint64 attachmentId, const StatementSite& site)
     {
-        Task task;
-        readFirstRow(execBound(m_needs->preparedQuery(Statements::FindByAttachmentId), attachmentId), site,
-                     [&](const QSqlQuery& row) { task = taskFromRow(row); });
-        return task;
+        return readFirstEntity(execBound(m_needs->preparedQuery(Statements::FindByAttachmentId), attachmentId), site,
+                               &taskFromRow);
     }
 
     // In the order the database returns them.

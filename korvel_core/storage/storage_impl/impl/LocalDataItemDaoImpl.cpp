@@ -64,9 +64,7 @@ LocalDataItem LocalDataItemDaoImpl::findLocalDataItemByLocalDataItemId(qint64 lo
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM LOCAL_DATA_ITEM WHERE LOCAL_DATA_ITEM_ID = ?"),
                                  localDataItemId);
-    LocalDataItem localDataItem;
-    readFirstRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { localDataItem = localDataItemFromRow(row); });
-    return localDataItem;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &localDataItemFromRow);
 }
 
 LocalDataItemList LocalDataItemDaoImpl::selectLocalDataItemsByDataType(const LocalDataItemDataType& dataType, int limit)

@@ -65,6 +65,25 @@ bool readFirstRow(QSqlQuery* query, const StatementSite& site, Row&& row)
     return detail::readRows(query, site, 1, row) == 1;
 }
 
+// The entity fromRow(row) makes of the first row, or the default (null) entity without a row.
+template <typename FromRow>
+auto readFirstEntity(QSqlQuery* query, const StatementSite& site, FromRow fromRow)
+{
+    decltype(fromRow(*query)) entity;
+    readFirstRow(query, site, [&](const QSqlQuery& row) { entity = fromRow(row); });
+    return entity;
+}
+
+// The entities fromRow(row) makes of every row, as a set of them (a later one of an id replaces an
+// earlier one).
+template <typename EntitySet, typename FromRow>
+EntitySet readEntitySet(QSqlQuery* query, const StatementSite& site, FromRow fromRow)
+{
+    EntitySet entities;
+    forEachRow(query, site, [&](const QSqlQuery& row) { entities.insertOrReplace(fromRow(row)); });
+    return entities;
+}
+
 // The first column of the first row as an integer (a count, an id), if there is a row.
 inline std::optional<qint64> readFirstInteger(QSqlQuery* query, const StatementSite& site)
 {

@@ -45,17 +45,13 @@ void RoomDaoImpl::insertOrReplaceRoom(const Room& room)
 Room RoomDaoImpl::findRoomByRoomId(qint64 roomId)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM ROOM WHERE ROOM_ID = ?"), roomId);
-    Room room;
-    readFirstRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { room = roomFromRow(row); });
-    return room;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &roomFromRow);
 }
 
 RoomSet RoomDaoImpl::selectAllRooms()
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM ROOM ORDER BY ROOM_ID ASC"));
-    RoomSet rooms;
-    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { rooms.insertOrReplace(roomFromRow(row)); });
-    return rooms;
+    return readEntitySet<RoomSet>(query, KORVEL_STORAGE_HERE, &roomFromRow);
 }
 
 void RoomDaoImpl::deleteRoomByRoomId(qint64 roomId)

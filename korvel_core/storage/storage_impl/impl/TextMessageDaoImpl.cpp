@@ -48,21 +48,6 @@ QByteArray textBytes(const QString& text)
     return text.isNull() ? QByteArray() : text.toUtf8();
 }
 
-TextMessage textMessageFromFirstRow(QSqlQuery* query, const StatementSite& site)
-{
-    TextMessage textMessage;
-    readFirstRow(query, site, [&](const QSqlQuery& row) { textMessage = TextMessageDaoImpl::textMessageFromRow(row); });
-    return textMessage;
-}
-
-TextMessageSet textMessageSetFromRows(QSqlQuery* query, const StatementSite& site)
-{
-    TextMessageSet textMessages;
-    forEachRow(query, site,
-               [&](const QSqlQuery& row) { textMessages.insertOrReplace(TextMessageDaoImpl::textMessageFromRow(row)); });
-    return textMessages;
-}
-
 // The rows of a "SELECT *" statement newest first, as the ascending set.
 TextMessageSet textMessageSetFromDescendingRows(QSqlQuery* query, const StatementSite& site)
 {
@@ -169,7 +154,7 @@ TextMessage TextMessageDaoImpl::findTextMessageByTextMessageId(qint64 textMessag
 {
     QSqlQuery* query =
         execBound(m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?"), textMessageId);
-    return textMessageFromFirstRow(query, KORVEL_STORAGE_HERE);
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessage TextMessageDaoImpl::lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId)
@@ -179,7 +164,7 @@ TextMessage TextMessageDaoImpl::lastTextMessageByUserIdAndRoomId(qint64 userId, 
             "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = (SELECT MAX(TEXT_MESSAGE_ID) FROM TEXT_MESSAGE WHERE "
             "USER_ID = ? AND ROOM_ID = ?)"),
         userId, roomId);
-    return textMessageFromFirstRow(query, KORVEL_STORAGE_HERE);
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessage TextMessageDaoImpl::lastTopLevelTextMessageInRoom(qint64 roomId)
@@ -189,7 +174,7 @@ TextMessage TextMessageDaoImpl::lastTopLevelTextMessageInRoom(qint64 roomId)
             "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID < 1 ORDER BY TEXT_MESSAGE_ID DESC "
             "LIMIT 1"),
         roomId);
-    return textMessageFromFirstRow(query, KORVEL_STORAGE_HERE);
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64>& roomIds,
@@ -199,7 +184,7 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType
         runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID IN (") + roomIds.joinToString(10) +
                      QStringLiteral(") AND TEXT_MESSAGE_TYPE = ") + QString::number(textMessageType.intValue()) +
                      QStringLiteral(" ORDER BY TEXT_MESSAGE_ID ASC"));
-    return textMessageSetFromRows(&query, KORVEL_STORAGE_HERE);
+    return readEntitySet<TextMessageSet>(&query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectAllTextMessageIds()
@@ -231,7 +216,7 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIds(const Flat
 {
     QSqlQuery query = runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN (") +
                                    textMessageIds.joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
-    return textMessageSetFromRows(&query, KORVEL_STORAGE_HERE);
+    return readEntitySet<TextMessageSet>(&query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 greaterThanTextMessageId,
@@ -260,7 +245,7 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, q
                                                         "ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
                                                         "TEXT_MESSAGE_ID ASC LIMIT ?"),
                                  boundaryTextMessageId, roomId, parentTextMessageId, limit);
-    return textMessageSetFromRows(query, KORVEL_STORAGE_HERE);
+    return readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId)

@@ -57,19 +57,19 @@ void UserDaoImpl::deleteUserByUserId(qint64 userId)
 User UserDaoImpl::findUserByUserId(qint64 userId)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER WHERE USER_ID = ?"), userId);
-    return findUser(query, KORVEL_STORAGE_HERE);
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 
 User UserDaoImpl::findUserByUserName(const QString& userName)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER WHERE USER_NAME = ?"), userName);
-    return findUser(query, KORVEL_STORAGE_HERE);
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 
 UserSet UserDaoImpl::selectAllUsers()
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER ORDER BY USER_ID ASC"));
-    return selectUsers(query, KORVEL_STORAGE_HERE);
+    return readEntitySet<UserSet>(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 
 UserSet UserDaoImpl::selectUsersByAdminRole(bool isAdmin)
@@ -77,20 +77,6 @@ UserSet UserDaoImpl::selectUsersByAdminRole(bool isAdmin)
     QSqlQuery* query =
         execBound(isAdmin ? m_needs->preparedQuery("SELECT * FROM USER WHERE IS_ADMIN != 0 ORDER BY USER_ID ASC")
                           : m_needs->preparedQuery("SELECT * FROM USER WHERE IS_ADMIN = 0 ORDER BY USER_ID ASC"));
-    return selectUsers(query, KORVEL_STORAGE_HERE);
-}
-
-User UserDaoImpl::findUser(QSqlQuery* query, const StatementSite& site)
-{
-    User user;
-    readFirstRow(query, site, [&](const QSqlQuery& row) { user = userFromRow(row); });
-    return user;
-}
-
-UserSet UserDaoImpl::selectUsers(QSqlQuery* query, const StatementSite& site)
-{
-    UserSet users;
-    forEachRow(query, site, [&](const QSqlQuery& row) { users.insertOrReplace(userFromRow(row)); });
-    return users;
+    return readEntitySet<UserSet>(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 }

@@ -15,7 +15,6 @@ class QSqlQuery;
 namespace storage_impl
 {
 class DaoImplNeeds;
-struct StatementSite;
 
 class UserDaoImpl : public UserDao
 {
@@ -44,10 +43,6 @@ public:
         "INTEGER NOT NULL)";
 
 private:
-    // The rows of an executed statement, failures named after the site.
-    User findUser(QSqlQuery* query, const StatementSite& site);
-    UserSet selectUsers(QSqlQuery* query, const StatementSite& site);
-
     DaoImplNeeds* m_needs;
 };
 }

@@ -47,9 +47,7 @@ void UserPictureDaoImpl::deleteUserPictureByUserId(qint64 userId)
 UserPicture UserPictureDaoImpl::findUserPictureByUserId(qint64 userId)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER_PICTURE WHERE USER_ID = ?"), userId);
-    UserPicture userPicture;
-    readFirstRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { userPicture = userPictureFromRow(row); });
-    return userPicture;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &userPictureFromRow);
 }
 
 QByteArray UserPictureDaoImpl::usersPicturesChecksumByUsersIds(const FlatSet<qint64>& userIds)

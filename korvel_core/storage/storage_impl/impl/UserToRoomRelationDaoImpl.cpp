@@ -54,14 +54,14 @@ UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByUser
 {
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM USER_TO_ROOM_RELATION WHERE USER_ID = ? ORDER BY ROOM_ID ASC"), userId);
-    return selectRelations(query, KORVEL_STORAGE_HERE);
+    return readEntitySet<UserToRoomRelationSet>(query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoomId(qint64 roomId)
 {
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM USER_TO_ROOM_RELATION WHERE ROOM_ID = ? ORDER BY USER_ID ASC"), roomId);
-    return selectRelations(query, KORVEL_STORAGE_HERE);
+    return readEntitySet<UserToRoomRelationSet>(query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoomIds(const FlatSet<qint64>& roomIds)
@@ -70,7 +70,7 @@ UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoom
     query.setForwardOnly(true);
     query.exec(QStringLiteral("SELECT * FROM USER_TO_ROOM_RELATION WHERE ROOM_ID IN (") + roomIds.joinToString(10) +
                QStringLiteral(") ORDER BY USER_ID ASC, ROOM_ID ASC"));
-    return selectRelations(&query, KORVEL_STORAGE_HERE);
+    return readEntitySet<UserToRoomRelationSet>(&query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 UserToRoomRelationSet UserToRoomRelationDaoImpl::selectAllUserToRoomRelations()
@@ -97,9 +97,7 @@ UserToRoomRelation UserToRoomRelationDaoImpl::findUserToRoomRelationByUserIdAndR
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM USER_TO_ROOM_RELATION WHERE USER_ID = ? AND ROOM_ID = ?"), userId,
         roomId);
-    UserToRoomRelation relation;
-    readFirstRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { relation = relationFromRow(row); });
-    return relation;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 FlatSet<qint64> UserToRoomRelationDaoImpl::userIdsByMutualRooms(qint64 userId)
@@ -122,12 +120,5 @@ qint64 UserToRoomRelationDaoImpl::count()
     return readFirstInteger(execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM USER_TO_ROOM_RELATION")),
                             KORVEL_STORAGE_HERE)
         .value_or(0);
-}
-
-UserToRoomRelationSet UserToRoomRelationDaoImpl::selectRelations(QSqlQuery* query, const StatementSite& site)
-{
-    UserToRoomRelationSet relations;
-    forEachRow(query, site, [&](const QSqlQuery& row) { relations.insertOrReplace(relationFromRow(row)); });
-    return relations;
 }
 }

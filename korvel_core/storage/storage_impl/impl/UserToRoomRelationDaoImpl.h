@@ -15,7 +15,6 @@ class QSqlQuery;
 namespace storage_impl
 {
 class DaoImplNeeds;
-struct StatementSite;
 
 class UserToRoomRelationDaoImpl : public UserToRoomRelationDao
 {
@@ -45,9 +44,6 @@ public:
         "REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))";
 
 private:
-    // The rows of an executed statement, failures named after the site.
-    UserToRoomRelationSet selectRelations(QSqlQuery* query, const StatementSite& site);
-
     DaoImplNeeds* m_needs;
 };
 }
