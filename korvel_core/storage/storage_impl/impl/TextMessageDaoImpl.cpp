@@ -266,20 +266,19 @@ EntityIdRange
 TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(qint64 roomId,
                                                                           const TimeRange& createdTimeRange)
 {
-    const std::optional<qint64> first = readFirstInteger(
-        execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND "
-                                         "PARENT_TEXT_MESSAGE_ID = 0 AND CREATED_UTC_MILLIS >= ? ORDER BY "
-                                         "TEXT_MESSAGE_ID ASC"),
-                  roomId, createdTimeRange.fromUtcMillis()),
-        KORVEL_STORAGE_HERE);
+    const auto topLevelId = [&](const char* sql, qint64 createdUtcMillis) {
+        return readFirstInteger(execBound(m_needs->preparedQuery(sql), roomId, createdUtcMillis), KORVEL_STORAGE_HERE);
+    };
+    const std::optional<qint64> first =
+        topLevelId("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
+                   "CREATED_UTC_MILLIS >= ? ORDER BY TEXT_MESSAGE_ID ASC",
+                   createdTimeRange.fromUtcMillis());
     if (!first)
         return EntityIdRange();
-    const std::optional<qint64> last = readFirstInteger(
-        execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND "
-                                         "PARENT_TEXT_MESSAGE_ID = 0 AND CREATED_UTC_MILLIS < ? ORDER BY "
-                                         "TEXT_MESSAGE_ID DESC"),
-                  roomId, createdTimeRange.toUtcMillis()),
-        KORVEL_STORAGE_HERE);
+    const std::optional<qint64> last =
+        topLevelId("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
+                   "CREATED_UTC_MILLIS < ? ORDER BY TEXT_MESSAGE_ID DESC",
+                   createdTimeRange.toUtcMillis());
     if (!last)
         return EntityIdRange();
     return EntityIdRange(*first, *last);
