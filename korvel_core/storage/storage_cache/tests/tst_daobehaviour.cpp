@@ -923,8 +923,9 @@ private Q_SLOTS:
             QVERIFY(failing.hasFailed());
             // Through the cache, a read of one id at a time fails in a find of the same DAO.
             const QString sqlOperation = QString::fromLatin1(multiRowRead.sqlOperation);
-            const QString expectedWhere = QStringLiteral("storage_impl::")
-                                          + (m_cached ? sqlOperation.section(QStringLiteral("::"), 0, 0) : sqlOperation);
+            const QString expectedWhere =
+                QStringLiteral("storage_impl::")
+                + (m_cached ? sqlOperation.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::") : sqlOperation + ':');
             QVERIFY2(where.startsWith(expectedWhere), qPrintable(where));
             if (!m_cached && multiRowRead.partWay)
                 QVERIFY2(failing.rowsBeforeFailure() > 0, "the failure came at the first step");
