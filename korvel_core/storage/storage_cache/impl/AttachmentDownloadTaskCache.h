@@ -11,24 +11,5 @@
 
 namespace storage_cache_impl
 {
-class AttachmentDownloadTaskCache : public AttachmentDownloadTaskDao
-{
-public:
-    // The SQL DAO; not owned.
-    explicit AttachmentDownloadTaskCache(AttachmentDownloadTaskDao* attachmentDownloadTaskDao);
-
-    void insertOrReplaceAttachmentDownloadTask(const AttachmentDownloadTask& task) override;
-    void deleteAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override;
-    AttachmentDownloadTask findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override;
-    // In ascending attachment id order.
-    QList<AttachmentDownloadTask> selectAllAttachmentDownloadTasks() override;
-
-    // AttachmentDownloadTaskCache[2]: the number of tasks held, 0 before the first use.
-    QString toString() const;
-    void clear();
-
-private:
-    AttachmentDownloadTaskDao* m_attachmentDownloadTaskDao;
-    AttachmentTransferTaskMap<AttachmentDownloadTask> m_tasks;
-};
+KORVEL_ATTACHMENT_TRANSFER_TASK_CACHE(Download);
 }

@@ -12,25 +12,14 @@ AttachmentHash::AttachmentHash(AttachmentDao* attachmentDao) : m_attachmentDao(a
 
 Attachment AttachmentHash::findAttachmentByAttachmentId(qint64 attachmentId)
 {
-    Attachment attachment;
-    if (m_hash.find(attachmentId, &attachment))
-        return attachment;
-    attachment = m_attachmentDao->findAttachmentByAttachmentId(attachmentId);
-    if (!attachment.isNull())
-        m_hash.insert(attachmentId, attachment);
-    return attachment;
+    return m_hash.findOrRead(attachmentId,
+                             [this](qint64 id) { return m_attachmentDao->findAttachmentByAttachmentId(id); });
 }
 
 AttachmentSet AttachmentHash::selectAttachmentsByAttachmentIds(const FlatSet<qint64>& attachmentIds)
 {
-    QList<Attachment> found;
-    found.reserve(attachmentIds.size());
-    for (const qint64 attachmentId : attachmentIds) {
-        const Attachment attachment = findAttachmentByAttachmentId(attachmentId);
-        if (!attachment.isNull())
-            found.append(attachment);
-    }
-    return AttachmentSet(found);
+    return AttachmentSet(m_hash.findOrReadAll(
+        attachmentIds, [this](qint64 id) { return m_attachmentDao->findAttachmentByAttachmentId(id); }));
 }
 
 AttachmentSet AttachmentHash::selectAttachmentsByTextMessageId(qint64 textMessageId)

@@ -11,24 +11,5 @@
 
 namespace storage_cache_impl
 {
-class AttachmentUploadTaskCache : public AttachmentUploadTaskDao
-{
-public:
-    // The SQL DAO; not owned.
-    explicit AttachmentUploadTaskCache(AttachmentUploadTaskDao* attachmentUploadTaskDao);
-
-    void insertOrReplaceAttachmentUploadTask(const AttachmentUploadTask& task) override;
-    void deleteAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override;
-    AttachmentUploadTask findAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override;
-    // In ascending attachment id order.
-    QList<AttachmentUploadTask> selectAllAttachmentUploadTasks() override;
-
-    // AttachmentUploadTaskCache[2]: the number of tasks held, 0 before the first use.
-    QString toString() const;
-    void clear();
-
-private:
-    AttachmentUploadTaskDao* m_attachmentUploadTaskDao;
-    AttachmentTransferTaskMap<AttachmentUploadTask> m_tasks;
-};
+KORVEL_ATTACHMENT_TRANSFER_TASK_CACHE(Upload);
 }

@@ -9,7 +9,10 @@
 // one counter per entity type that lives as long as the process and only grows, so a later use
 // always has a larger stamp (clear does not reset it).
 
+#include <persistent_data_entities/FlatSet.h>
+
 #include <QHash>
+#include <QList>
 
 #include <map>
 
@@ -36,6 +39,33 @@ public:
         m_idsByStamp.emplace(it->stamp, id);
         *out = it->entity;
         return true;
+    }
+
+    // The held entity, else the one read(id) gives, held from then on unless it is null (not stored).
+    template <typename Read>
+    Entity findOrRead(qint64 id, Read read)
+    {
+        Entity entity;
+        if (find(id, &entity))
+            return entity;
+        entity = read(id);
+        if (!entity.isNull())
+            insert(id, entity);
+        return entity;
+    }
+
+    // findOrRead of every id, in id order; the ids that are not stored are skipped.
+    template <typename Read>
+    QList<Entity> findOrReadAll(const FlatSet<qint64>& ids, Read read)
+    {
+        QList<Entity> found;
+        found.reserve(ids.size());
+        for (const qint64 id : ids) {
+            const Entity entity = findOrRead(id, read);
+            if (!entity.isNull())
+                found.append(entity);
+        }
+        return found;
     }
 
     // Holds the entity as the most recently used one, replacing what the id held, and then drops

@@ -10,25 +10,14 @@ TextMessageHash::TextMessageHash(TextMessageDao* textMessageDao) : m_textMessage
 
 TextMessage TextMessageHash::findTextMessageByTextMessageId(qint64 textMessageId)
 {
-    TextMessage textMessage;
-    if (m_hash.find(textMessageId, &textMessage))
-        return textMessage;
-    textMessage = m_textMessageDao->findTextMessageByTextMessageId(textMessageId);
-    if (!textMessage.isNull())
-        m_hash.insert(textMessageId, textMessage);
-    return textMessage;
+    return m_hash.findOrRead(textMessageId,
+                             [this](qint64 id) { return m_textMessageDao->findTextMessageByTextMessageId(id); });
 }
 
 TextMessageSet TextMessageHash::selectTextMessagesByTextMessageIds(const FlatSet<qint64>& textMessageIds)
 {
-    QList<TextMessage> found;
-    found.reserve(textMessageIds.size());
-    for (const qint64 textMessageId : textMessageIds) {
-        const TextMessage textMessage = findTextMessageByTextMessageId(textMessageId);
-        if (!textMessage.isNull())
-            found.append(textMessage);
-    }
-    return TextMessageSet(found);
+    return TextMessageSet(m_hash.findOrReadAll(
+        textMessageIds, [this](qint64 id) { return m_textMessageDao->findTextMessageByTextMessageId(id); }));
 }
 
 void TextMessageHash::remove(qint64 textMessageId)

@@ -1,7 +1,8 @@
 // The DAOs the engine uses, run twice on real SQLite files: once as the SQL storage alone and once
 // through the storage cache over it. Both runs check the same expected answers, before and after
 // the file is closed and opened again, and the answers that are not spelled out here (checksums,
-// full entity texts) must be the same in both runs. The cache-only cases then show which reads
+// full entity texts) must be the same in both runs. A read whose step fails part-way throws in both
+// runs and leaves the cache holding nothing of it. The cache-only cases then show which reads
 // the cache spares the database, its bound, and that no write leaves it serving stale data.
 
 #include "DaoTestSupport.h"
@@ -21,31 +22,45 @@
 #include <storage/TextMessageDao.h>
 #include <storage/UserDao.h>
 #include <storage/UserPictureDao.h>
+#include <storage/UserSessionSnapshotDao.h>
 #include <storage/UserToRoomRelationDao.h>
 #include <storage_impl/StorageImpl.h>
 
 #include <persistent_data_entities/Attachment.h>
+#include <persistent_data_entities/DiscussionChart.h>
 #include <persistent_data_entities/AttachmentDownloadTask.h>
 #include <persistent_data_entities/AttachmentSet.h>
 #include <persistent_data_entities/AttachmentUploadTask.h>
 #include <persistent_data_entities/EntityIdRange.h>
 #include <persistent_data_entities/EntityIdToLastModifiedMap.h>
+#include <persistent_data_entities/IssueChart.h>
+#include <persistent_data_entities/IssueFilter.h>
 #include <persistent_data_entities/LocalDataItem.h>
 #include <persistent_data_entities/LocalDataItemList.h>
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/RoomSet.h>
 #include <persistent_data_entities/ServerProperty.h>
+#include <persistent_data_entities/TextMessageSet.h>
+#include <persistent_data_entities/UnreadTextMessagesSummary.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserPicture.h>
+#include <persistent_data_entities/UserSessionSnapshot.h>
 #include <persistent_data_entities/UserSet.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 #include <persistent_data_entities/WebApiAccessTokens.h>
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -63,7 +78,14 @@ namespace
 class Backend
 {
 public:
-    explicit Backend(bool cached) : m_cached(cached), m_path(m_dir.filePath(QStringLiteral("korvel.db"))) { open(); }
+    // On a copy of `databaseFile` when one is given, else on a new file.
+    explicit Backend(bool cached, const QString& databaseFile = QString())
+        : m_cached(cached), m_path(m_dir.filePath(QStringLiteral("korvel.db")))
+    {
+        if (!databaseFile.isEmpty() && !QFile::copy(databaseFile, m_path))
+            qFatal("Cannot copy %s", qPrintable(databaseFile));
+        open();
+    }
 
     Storage& storage() { return *m_storage; }
     const QString& path() const { return m_path; }
@@ -189,6 +211,229 @@ int hashSizeOf(AttachmentDao* dao)
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("m_hash\\.size\\(\\)=(\\d+)")).match(text);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
+
+// Makes every read of one table fail part-way on the storage's own connection: a TEMP view of the
+// table's name (SQLite looks in the temp schema first, and re-prepares the pooled statements on the
+// schema change) passes the table's rows through korvel_step_gate(), which raises after the first
+// `passingRows` calls. The rows the reading statements had already produced when it raised are
+// counted (SQLITE_TRACE_ROW), so a case can show the failure came after the first step.
+class FailingTable
+{
+public:
+    FailingTable(const QString& connectionName, const QString& table, int passingRows)
+        : m_connectionName(connectionName), m_table(table), m_passingRows(passingRows)
+    {
+        const QVariant handle = QSqlDatabase::database(connectionName, false).driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3* const*>(handle.constData());
+        if (!m_handle)
+            qFatal("No SQLite handle for connection %s", qPrintable(connectionName));
+        sqlite3_create_function_v2(m_handle, "korvel_step_gate", 0, SQLITE_UTF8, this, &FailingTable::gate, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_ROW, &FailingTable::onRow, this);
+        exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM main.%1 WHERE korvel_step_gate()").arg(table));
+    }
+
+    ~FailingTable()
+    {
+        exec(QStringLiteral("DROP VIEW temp.%1").arg(m_table));
+        sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+        sqlite3_create_function_v2(m_handle, "korvel_step_gate", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
+    }
+
+    bool hasFailed() const { return m_rowsBeforeFailure >= 0; }
+    // Rows of statements on the table produced before the first raise.
+    int rowsBeforeFailure() const { return m_rowsBeforeFailure; }
+
+private:
+    void exec(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        if (!query.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    }
+
+    static void gate(sqlite3_context* context, int, sqlite3_value**)
+    {
+        auto* self = static_cast<FailingTable*>(sqlite3_user_data(context));
+        if (self->m_calls++ < self->m_passingRows) {
+            sqlite3_result_int(context, 1);
+            return;
+        }
+        if (!self->hasFailed())
+            self->m_rowsBeforeFailure = self->m_rows;
+        sqlite3_result_error(context, "injected step failure", -1);
+    }
+
+    static int onRow(unsigned, void* context, void* statement, void*)
+    {
+        auto* self = static_cast<FailingTable*>(context);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && QByteArray(sql).contains(self->m_table.toLatin1()))
+            ++self->m_rows;
+        return 0;
+    }
+
+    QString m_connectionName;
+    QString m_table;
+    int m_passingRows;
+    sqlite3* m_handle = nullptr;
+    int m_calls = 0;
+    int m_rows = 0;
+    int m_rowsBeforeFailure = -1;
+};
+
+QString textOf(const FlatSet<qint64>& ids)
+{
+    return ids.joinToString(10);
+}
+
+QString textOf(const EntityIdToLastModifiedMap& map)
+{
+    QStringList entries;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        entries.append(QString::number(it.key()) + QLatin1Char('@') + QString::number(it.value()));
+    return entries.join(QLatin1Char(','));
+}
+
+QString textOf(const IssueChart& chart)
+{
+    QStringList parts{textOf(chart.roomIds()), textOf(chart.userIds()), textOf(chart.issueAssignees())};
+    for (auto it = chart.textMessageIdsByIssueStatus().cbegin(); it != chart.textMessageIdsByIssueStatus().cend(); ++it)
+        parts.append(it.key().name() + QLatin1Char('=') + textOf(it.value()));
+    parts.sort();
+    return parts.join(QLatin1Char(';'));
+}
+
+QString textOf(const AttachmentSet& attachments)
+{
+    QStringList texts;
+    for (const Attachment& item : attachments.list())
+        texts.append(item.toString());
+    return texts.join(QLatin1Char('\n'));
+}
+
+template <typename Task>
+QString textOfTasks(const QList<Task>& tasks)
+{
+    QStringList texts;
+    for (const Task& task : tasks)
+        texts.append(task.toString());
+    texts.sort();
+    return texts.join(QLatin1Char('\n'));
+}
+
+// A multi-row read of the DAOs: the table it reads, the SQL DAO operation that runs its statement,
+// how many rows of the table pass before the failure, and whether a row has reached the DAO by
+// then. It has not where the statement sorts (or keeps distinct) before its first row: SQLite then
+// reads every row in the first step, and the failure comes there.
+struct MultiRowRead
+{
+    const char* name;
+    const char* table;
+    const char* sqlOperation;
+    int passingRows;
+    bool partWay;
+    QString (*read)(Storage& storage);
+};
+
+const MultiRowRead MultiRowReads[] = {
+    {"messages by rooms and type", "TEXT_MESSAGE", "TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType", 1, false,
+     [](Storage& s) {
+         return s.textMessageDao()
+             ->selectTextMessagesByRoomIdsAndTextMessageType(FlatSet<qint64>{1, 2}, TextMessageType::Regular)
+             .toString();
+     }},
+    {"issue chart", "TEXT_MESSAGE", "TextMessageDaoImpl::issueChart", 5, true,
+     [](Storage& s) { return textOf(s.textMessageDao()->issueChart(IssueFilter())); }},
+    {"all message ids", "TEXT_MESSAGE", "TextMessageDaoImpl::selectAllTextMessageIds", 1, true,
+     [](Storage& s) { return textOf(s.textMessageDao()->selectAllTextMessageIds()); }},
+    {"message ids of a user", "TEXT_MESSAGE", "TextMessageDaoImpl::selectTextMessageIdsByUserId", 1, true,
+     [](Storage& s) { return textOf(s.textMessageDao()->selectTextMessageIdsByUserId(1)); }},
+    {"message ids of a user in a room", "TEXT_MESSAGE", "TextMessageDaoImpl::selectTextMessageIdsByUserIdAndRoomId", 1, true,
+     [](Storage& s) { return textOf(s.textMessageDao()->selectTextMessageIdsByUserIdAndRoomId(1, 1)); }},
+    {"messages by ids", "TEXT_MESSAGE", "TextMessageDaoImpl::selectTextMessagesByTextMessageIds", 1, true,
+     [](Storage& s) {
+         return s.textMessageDao()->selectTextMessagesByTextMessageIds(FlatSet<qint64>{1, 2, 3, 6}).toString();
+     }},
+    {"last-modified map of a room", "TEXT_MESSAGE", "TextMessageDaoImpl::textMessageIdToLastModifiedMap", 1, true,
+     [](Storage& s) { return textOf(s.textMessageDao()->textMessageIdToLastModifiedMap(1)); }},
+    {"last-modified map of a range", "TEXT_MESSAGE", "TextMessageDaoImpl::textMessageIdToLastModifiedMap", 1, true,
+     [](Storage& s) { return textOf(s.textMessageDao()->textMessageIdToLastModifiedMap(1, EntityIdRange(1, 4))); }},
+    {"message summary checksum", "TEXT_MESSAGE", "TextMessageDaoImpl::textMessageIdToLastModifiedMap", 1, true,
+     [](Storage& s) { return QString::fromLatin1(s.textMessageDao()->textMessageSummaryChecksumByRoomId(1, 2).toHex()); }},
+    {"latest page", "TEXT_MESSAGE", "TextMessageDaoImpl::selectLatestTextMessagesInRoom", 1, true,
+     [](Storage& s) { return s.textMessageDao()->selectLatestTextMessagesInRoom(1, 0, 10).toString(); }},
+    {"previous page", "TEXT_MESSAGE", "TextMessageDaoImpl::selectPreviousTextMessagesInRoom", 1, true,
+     [](Storage& s) { return s.textMessageDao()->selectPreviousTextMessagesInRoom(1, 0, 100, 10).toString(); }},
+    {"next page", "TEXT_MESSAGE", "TextMessageDaoImpl::selectNextTextMessagesInRoom", 1, true,
+     [](Storage& s) { return s.textMessageDao()->selectNextTextMessagesInRoom(1, 0, 0, 10).toString(); }},
+    {"unread ids of a user", "TEXT_MESSAGE", "TextMessageDaoImpl::unreadTextMessagesSummaryByUserId", 1, false,
+     [](Storage& s) {
+         return QString::fromLatin1(s.textMessageDao()->unreadTextMessagesSummaryByUserId(1).toByteArray().toHex());
+     }},
+    {"unread ids of a room, marked read", "TEXT_MESSAGE",
+     "TextMessageDaoImpl::setReadTimestampsForUnreadTextMessagesInRoom", 1, true,
+     [](Storage& s) { return textOf(s.textMessageDao()->setReadTimestampsForUnreadTextMessagesInRoom(1, 2, 9000)); }},
+    {"authors of a room", "TEXT_MESSAGE", "TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom", 1, false,
+     [](Storage& s) { return textOf(s.textMessageDao()->selectUserIdsWhoCreatedTextMessagesInRoom(1)); }},
+    {"discussion chart", "TEXT_MESSAGE", "TextMessageDaoImpl::discussionChartByRoomId", 1, true,
+     [](Storage& s) { return QString::fromLatin1(s.textMessageDao()->discussionChartByRoomId(1).toByteArray().toHex()); }},
+    {"all users", "USER", "UserDaoImpl::selectAllUsers", 1, true,
+     [](Storage& s) { return s.userDao()->selectAllUsers().toString(); }},
+    {"users by role", "USER", "UserDaoImpl::selectUsersByAdminRole", 1, true,
+     [](Storage& s) { return s.userDao()->selectUsersByAdminRole(false).toString(); }},
+    {"all rooms", "ROOM", "RoomDaoImpl::selectAllRooms", 1, true, [](Storage& s) { return s.roomDao()->selectAllRooms().toString(); }},
+    {"memberships of a user", "USER_TO_ROOM_RELATION", "UserToRoomRelationDaoImpl::selectUserToRoomRelationsByUserId", 1, true,
+     [](Storage& s) { return s.userToRoomRelationDao()->selectUserToRoomRelationsByUserId(1).toString(); }},
+    {"memberships of a room", "USER_TO_ROOM_RELATION", "UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoomId", 1, false,
+     [](Storage& s) { return s.userToRoomRelationDao()->selectUserToRoomRelationsByRoomId(1).toString(); }},
+    {"memberships of rooms", "USER_TO_ROOM_RELATION", "UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoomIds", 1, false,
+     [](Storage& s) {
+         return s.userToRoomRelationDao()->selectUserToRoomRelationsByRoomIds(FlatSet<qint64>{1, 2}).toString();
+     }},
+    {"all memberships", "USER_TO_ROOM_RELATION", "UserToRoomRelationDaoImpl::selectAllUserToRoomRelations", 5, true,
+     [](Storage& s) { return s.userToRoomRelationDao()->selectAllUserToRoomRelations().toString(); }},
+    {"users of mutual rooms", "USER_TO_ROOM_RELATION", "UserToRoomRelationDaoImpl::userIdsByMutualRooms", 1, false,
+     [](Storage& s) { return textOf(s.userToRoomRelationDao()->userIdsByMutualRooms(1)); }},
+    {"attachments of a message", "ATTACHMENT", "AttachmentDaoImpl::selectAttachmentsByTextMessageId", 1, true,
+     [](Storage& s) { return textOf(s.attachmentDao()->selectAttachmentsByTextMessageId(1)); }},
+    {"attachments by ids", "ATTACHMENT", "AttachmentDaoImpl::selectAttachmentsByAttachmentIds", 1, true,
+     [](Storage& s) { return textOf(s.attachmentDao()->selectAttachmentsByAttachmentIds(FlatSet<qint64>{1, 2, 3})); }},
+    {"attachment map of a room", "ATTACHMENT", "AttachmentDaoImpl::attachmentIdToLastModifiedMap", 1, true,
+     [](Storage& s) { return textOf(s.attachmentDao()->attachmentIdToLastModifiedMap(1)); }},
+    {"attachment map of a range", "ATTACHMENT", "AttachmentDaoImpl::attachmentIdToLastModifiedMap", 1, true,
+     [](Storage& s) { return textOf(s.attachmentDao()->attachmentIdToLastModifiedMap(1, EntityIdRange(1, 3))); }},
+    {"attachment ids of a user", "ATTACHMENT", "AttachmentDaoImpl::attachmentIdsByUserId", 1, false,
+     [](Storage& s) { return textOf(s.attachmentDao()->attachmentIdsByUserId(1)); }},
+    {"attachment summary checksum", "ATTACHMENT", "AttachmentDaoImpl::attachmentIdToLastModifiedMap", 1, true,
+     [](Storage& s) { return QString::fromLatin1(s.attachmentDao()->attachmentSummaryChecksumByRoomId(1, 2).toHex()); }},
+    {"upload tasks", "ATTACHMENT_UPLOAD_TASK", "AttachmentUploadTaskDaoImpl::selectAllAttachmentUploadTasks", 1, true,
+     [](Storage& s) { return textOfTasks(s.attachmentUploadTaskDao()->selectAllAttachmentUploadTasks()); }},
+    {"download tasks", "ATTACHMENT_DOWNLOAD_TASK", "AttachmentDownloadTaskDaoImpl::selectAllAttachmentDownloadTasks", 1, true,
+     [](Storage& s) { return textOfTasks(s.attachmentDownloadTaskDao()->selectAllAttachmentDownloadTasks()); }},
+    {"local data items of a type", "LOCAL_DATA_ITEM", "LocalDataItemDaoImpl::selectLocalDataItemsByDataType", 1, true,
+     [](Storage& s) {
+         QStringList texts;
+         for (const LocalDataItem& item :
+              s.localDataItemDao()->selectLocalDataItemsByDataType(LocalDataItemDataType::TextMessagesReadTimestamps, -1))
+             texts.append(item.toString());
+         return texts.join(QLatin1Char('\n'));
+     }},
+    {"pictures checksum", "USER_PICTURE", "UserPictureDaoImpl::usersPicturesChecksumByUsersIds", 1, true,
+     [](Storage& s) {
+         return QString::fromLatin1(s.userPictureDao()->usersPicturesChecksumByUsersIds(FlatSet<qint64>{1, 2}).toHex());
+     }},
+    {"session snapshots", "USER_SESSION_SNAPSHOT", "UserSessionSnapshotDaoImpl::allUserSessionSnapshots", 1, true,
+     [](Storage& s) {
+         QStringList texts;
+         for (const UserSessionSnapshot& snapshot : s.userSessionSnapshotDao()->allUserSessionSnapshots())
+             texts.append(QString::number(snapshot.userId()) + QLatin1Char('@')
+                          + QString::number(snapshot.lastAccessedByClientUtcMillis()));
+         return texts.join(QLatin1Char(','));
+     }},
+};
 }
 
 class tst_DaoBehaviour : public QObject
@@ -198,6 +443,7 @@ class tst_DaoBehaviour : public QObject
 private:
     std::unique_ptr<Backend> m_backend;
     bool m_cached = false;
+    QTemporaryDir m_everyKindOfRowDir;
     // What the SQL run answered, per test, for the cache run to compare with.
     QHash<QString, QStringList> m_sqlAnswers;
     QStringList m_answers;
@@ -218,6 +464,54 @@ private:
     {
         for (qint64 roomId : roomIds)
             storage().roomDao()->insertOrReplaceRoom(room(roomId, QStringLiteral("room%1").arg(roomId)));
+    }
+
+    // A file with two rooms of several messages each (a thread, an issue, read marks), their
+    // attachments and tasks, and rows in every other table a multi-row read covers. Written once by
+    // the SQL storage alone; every case opens a copy, so nothing of it is held in memory.
+    QString everyKindOfRowFile()
+    {
+        const QString path = m_everyKindOfRowDir.filePath(QStringLiteral("every-kind-of-row.db"));
+        if (QFile::exists(path))
+            return path;
+        StorageImpl storage(path, nullptr);
+        for (qint64 userId : {1, 2, 3})
+            storage.userDao()->insertOrReplaceUser(user(userId, QStringLiteral("user%1").arg(userId)));
+        for (qint64 roomId : {1, 2})
+            storage.roomDao()->insertOrReplaceRoom(room(roomId, QStringLiteral("room%1").arg(roomId)));
+        for (const UserToRoomRelation& relation : {membership(1, 1), membership(2, 1), membership(1, 2), membership(3, 2)})
+            storage.userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(relation);
+        TextMessageDao* messages = storage.textMessageDao();
+        for (const TextMessage& message :
+             {textMessage(1, 1, 1), textMessage(2, 2, 1, 0, 1020), textMessage(3, 1, 1, 1, 1030), textMessage(4, 2, 1, 1, 1040),
+              textMessage(6, 1, 2), textMessage(7, 3, 2, 0, 1070), textMessage(8, 3, 2, 0, 1080)})
+            messages->insertTextMessage(message);
+        TextMessageProperties issueProperties;
+        issueProperties.setIssueAssignees(FlatSet<qint64>{2});
+        messages->insertTextMessage(TextMessage(5, 1, 1, 0, TextMessageType::Issue, TextMarkupType::TextPlain,
+                                                QStringLiteral("issue"), issueProperties, 1050, 1050));
+        messages->setTextMessageReadTimestampsByTextMessageIds(FlatSet<qint64>{1, 6}, 1, 5000);
+        messages->setTextMessageReadTimestampsByTextMessageIds(FlatSet<qint64>{1}, 2, 5000);
+
+        for (const Attachment& item :
+             {attachment(1, 1, 1, 100), attachment(2, 1, 1, 200), attachment(3, 2, 1, 300), attachment(4, 6, 2, 400)})
+            storage.attachmentDao()->insertAttachment(item);
+        for (qint64 id : {1, 2}) {
+            storage.attachmentUploadTaskDao()->insertOrReplaceAttachmentUploadTask(
+                AttachmentUploadTask(id, QStringLiteral("/up/%1").arg(id), AttachmentUploadTaskState::Active));
+            storage.attachmentDownloadTaskDao()->insertOrReplaceAttachmentDownloadTask(
+                AttachmentDownloadTask(id + 1, QStringLiteral("/down/%1").arg(id), AttachmentDownloadTaskState::Paused));
+        }
+        for (qint64 id : {101, 102, 103})
+            storage.localDataItemDao()->insertOrReplaceLocalDataItem(
+                LocalDataItem(id, LocalDataItemDataType::TextMessagesReadTimestamps, QByteArray::number(id)));
+        for (qint64 userId : {1, 2}) {
+            storage.userPictureDao()->insertOrReplaceUserPicture(
+                UserPicture(userId, "png", UserPictureProperties(), 10 * userId, 20 * userId));
+            storage.userSessionSnapshotDao()->insertUserSessionSnapshot(
+                UserSessionSnapshot(QByteArray(32, char(userId)), userId, UserSessionSnapshotProperties(), 7000 + userId));
+        }
+        return path;
     }
 
     template <typename Operation>
@@ -341,7 +635,10 @@ private Q_SLOTS:
         QFETCH_GLOBAL(bool, cached);
         m_cached = cached;
         m_answers.clear();
-        m_backend = std::make_unique<Backend>(cached);
+        // The step failure cases open copies of one file instead: a new file's schema costs them
+        // more than the rest of the case.
+        if (qstrcmp(QTest::currentTestFunction(), "aStepThatFailsPartWayThrowsAndLeavesNothingHeld") != 0)
+            m_backend = std::make_unique<Backend>(cached);
     }
 
     void cleanup()
@@ -598,6 +895,44 @@ private Q_SLOTS:
             QCOMPARE(found.data(), tokensProperty(2).data());
             QVERIFY(dao->findServerPropertyByServerPropertyType(ServerPropertyType::SmtpServerOptions).isNull());
         }
+    }
+
+    void aStepThatFailsPartWayThrowsAndLeavesNothingHeld_data()
+    {
+        QTest::addColumn<int>("read");
+        for (int i = 0; i < int(std::size(MultiRowReads)); ++i)
+            QTest::newRow(MultiRowReads[i].name) << i;
+    }
+
+    void aStepThatFailsPartWayThrowsAndLeavesNothingHeld()
+    {
+        QFETCH(int, read);
+        const MultiRowRead& multiRowRead = MultiRowReads[read];
+        m_backend = std::make_unique<Backend>(m_cached, everyKindOfRowFile());
+        {
+            FailingTable failing(m_backend->path(), QString::fromLatin1(multiRowRead.table), multiRowRead.passingRows);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("injected step failure")));
+            QString where;
+            try {
+                const QString answer = multiRowRead.read(storage());
+                QFAIL(qPrintable(QStringLiteral("no StorageException; answered ") + answer));
+            } catch (const StorageException& exception) {
+                where = exception.where();
+                QVERIFY2(exception.what().contains(QStringLiteral("injected step failure")), qPrintable(exception.what()));
+            }
+            QVERIFY(failing.hasFailed());
+            // Through the cache, a read of one id at a time fails in a find of the same DAO.
+            const QString sqlOperation = QString::fromLatin1(multiRowRead.sqlOperation);
+            const QString expectedWhere =
+                QStringLiteral("storage_impl::")
+                + (m_cached ? sqlOperation.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::") : sqlOperation + ':');
+            QVERIFY2(where.startsWith(expectedWhere), qPrintable(where));
+            if (!m_cached && multiRowRead.partWay)
+                QVERIFY2(failing.rowsBeforeFailure() > 0, "the failure came at the first step");
+        }
+        // Read again once the table reads well: the whole answer, in both runs alike.
+        note(QStringLiteral("answer"), multiRowRead.read(storage()));
+        note(QStringLiteral("again"), multiRowRead.read(storage()));
     }
 
     // -- The cache alone --

@@ -3,6 +3,7 @@
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/Attachment.h>
@@ -18,23 +19,17 @@ namespace storage_impl
 {
 namespace
 {
-EntityIdToLastModifiedMap mapFromRows(QSqlQuery& query)
+EntityIdToLastModifiedMap mapFromRows(QSqlQuery* query, const StatementSite& site)
 {
     EntityIdToLastModifiedMap map;
-    while (query.next())
-        map.insert(query.value(0).toLongLong(), query.value(1).toLongLong());
+    forEachRow(query, site, [&](const QSqlQuery& row) { map.insert(row.value(0).toLongLong(), row.value(1).toLongLong()); });
     return map;
 }
 }
 
 AttachmentDaoImpl::AttachmentDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS ATTACHMENT (ATTACHMENT_ID INTEGER PRIMARY KEY, TEXT_MESSAGE_ID INTEGER NOT NULL, "
-        "ROOM_ID INTEGER NOT NULL, ATTACHMENT_STATE INTEGER NOT NULL, FILE_NAME TEXT, FILE_SIZE INTEGER NOT NULL, "
-        "FILE_CHECKSUM BLOB, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER "
-        "NOT NULL, FOREIGN KEY (TEXT_MESSAGE_ID) REFERENCES TEXT_MESSAGE (TEXT_MESSAGE_ID), FOREIGN KEY (ROOM_ID) "
-        "REFERENCES ROOM (ROOM_ID))"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
     m_needs->createIndexesIfNotExists(QStringLiteral("ATTACHMENT"),
                                       {QStringLiteral("TEXT_MESSAGE_ID"), QStringLiteral("ROOM_ID")});
 }
@@ -99,13 +94,7 @@ Attachment AttachmentDaoImpl::findAttachmentByAttachmentId(qint64 attachmentId)
 {
     QSqlQuery* query =
         execBound(m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID = ?"), attachmentId);
-    KORVEL_STORAGE_CHECK(*query);
-    Attachment attachment;
-    if (query->next())
-        attachment = attachmentFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return attachment;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &attachmentFromRow);
 }
 
 AttachmentSet AttachmentDaoImpl::selectAttachmentsByTextMessageId(qint64 textMessageId)
@@ -113,13 +102,7 @@ AttachmentSet AttachmentDaoImpl::selectAttachmentsByTextMessageId(qint64 textMes
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM ATTACHMENT WHERE TEXT_MESSAGE_ID = ? ORDER BY ATTACHMENT_ID ASC"),
         textMessageId);
-    KORVEL_STORAGE_CHECK(*query);
-    AttachmentSet attachments;
-    while (query->next())
-        attachments.insertOrReplace(attachmentFromRow(*query));
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return attachments;
+    return readEntitySet<AttachmentSet>(query, KORVEL_STORAGE_HERE, &attachmentFromRow);
 }
 
 AttachmentSet AttachmentDaoImpl::selectAttachmentsByAttachmentIds(const FlatSet<qint64>& attachmentIds)
@@ -128,12 +111,7 @@ AttachmentSet AttachmentDaoImpl::selectAttachmentsByAttachmentIds(const FlatSet<
     query.setForwardOnly(true);
     query.exec(QStringLiteral("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID IN (") + attachmentIds.joinToString(10) +
                QStringLiteral(") ORDER BY ATTACHMENT_ID ASC"));
-    KORVEL_STORAGE_CHECK(query);
-    AttachmentSet attachments;
-    while (query.next())
-        attachments.insertOrReplace(attachmentFromRow(query));
-    KORVEL_STORAGE_CHECK(query);
-    return attachments;
+    return readEntitySet<AttachmentSet>(&query, KORVEL_STORAGE_HERE, &attachmentFromRow);
 }
 
 EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint64 roomId, const EntityIdRange& range)
@@ -142,10 +120,7 @@ EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint6
                                                         "ATTACHMENT WHERE ROOM_ID = ? AND ? <= ATTACHMENT_ID AND "
                                                         "ATTACHMENT_ID <= ?"),
                                  roomId, range.first(), range.last());
-    KORVEL_STORAGE_CHECK(*query);
-    const EntityIdToLastModifiedMap map = mapFromRows(*query);
-    query->finish();
-    return map;
+    return mapFromRows(query, KORVEL_STORAGE_HERE);
 }
 
 EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint64 roomId)
@@ -153,10 +128,7 @@ EntityIdToLastModifiedMap AttachmentDaoImpl::attachmentIdToLastModifiedMap(qint6
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS FROM ATTACHMENT WHERE ROOM_ID = ? "),
         roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    const EntityIdToLastModifiedMap map = mapFromRows(*query);
-    query->finish();
-    return map;
+    return mapFromRows(query, KORVEL_STORAGE_HERE);
 }
 
 FlatSet<qint64> AttachmentDaoImpl::attachmentIdsByUserId(qint64 userId)
@@ -165,12 +137,7 @@ FlatSet<qint64> AttachmentDaoImpl::attachmentIdsByUserId(qint64 userId)
                                                         "IN(SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = "
                                                         "?) ORDER BY ATTACHMENT_ID ASC"),
                                  userId);
-    KORVEL_STORAGE_CHECK(*query);
-    FlatSet<qint64> ids;
-    while (query->next())
-        ids.insert(query->value(0).toLongLong());
-    query->finish();
-    return ids;
+    return readIds(query, KORVEL_STORAGE_HERE);
 }
 
 void AttachmentDaoImpl::deleteAttachmentsByTextMessageId(qint64 textMessageId)
@@ -195,12 +162,7 @@ QByteArray AttachmentDaoImpl::attachmentSummaryChecksumByRoomId(qint64 roomId, i
 
 qint64 AttachmentDaoImpl::attachmentCount()
 {
-    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM ATTACHMENT"));
-    KORVEL_STORAGE_CHECK(*query);
-    const qint64 count = query->next() ? query->value(0).toLongLong() : 0;
-    KORVEL_STORAGE_CHECK(*query);
-    // An unfinished statement would keep a read transaction, and its lock, open between turns.
-    query->finish();
-    return count;
+    return readFirstInteger(execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM ATTACHMENT")), KORVEL_STORAGE_HERE)
+        .value_or(0);
 }
 }

@@ -45,6 +45,15 @@ public:
     // The attachment of a "SELECT *" row; never null.
     static Attachment attachmentFromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS ATTACHMENT (ATTACHMENT_ID INTEGER PRIMARY KEY, "
+        "TEXT_MESSAGE_ID INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, ATTACHMENT_STATE INTEGER NOT "
+        "NULL, FILE_NAME TEXT, FILE_SIZE INTEGER NOT NULL, FILE_CHECKSUM BLOB, PROPERTIES BLOB, "
+        "CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN "
+        "KEY (TEXT_MESSAGE_ID) REFERENCES TEXT_MESSAGE (TEXT_MESSAGE_ID), FOREIGN KEY (ROOM_ID) "
+        "REFERENCES ROOM (ROOM_ID))";
+
 private:
     DaoImplNeeds* m_needs;
 };

@@ -6,28 +6,14 @@
 //
 // Main thread only, like the storage that owns it. Writes join the turn's batch transaction; a
 // failed statement (a task for a missing attachment among them) is logged at critical level and
-// thrown as StorageException; a missing row is never an error.
+// thrown as StorageException; a missing row is never an error. A second task for the same attachment
+// replaces the first; the select-all gives the tasks in the order the database returns them.
 
 #include <storage/AttachmentDownloadTaskDao.h>
 
+#include <storage_impl/impl/AttachmentTransferTaskTable.h>
+
 namespace storage_impl
 {
-class DaoImplNeeds;
-
-class AttachmentDownloadTaskDaoImpl : public AttachmentDownloadTaskDao
-{
-public:
-    // Creates the table unless it exists.
-    explicit AttachmentDownloadTaskDaoImpl(DaoImplNeeds* needs);
-
-    // A second task for the same attachment replaces the first.
-    void insertOrReplaceAttachmentDownloadTask(const AttachmentDownloadTask& task) override;
-    void deleteAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override;
-    AttachmentDownloadTask findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override;
-    // In the order the database returns them.
-    QList<AttachmentDownloadTask> selectAllAttachmentDownloadTasks() override;
-
-private:
-    DaoImplNeeds* m_needs;
-};
+KORVEL_ATTACHMENT_TRANSFER_TASK_DAO_IMPL(Download);
 }

@@ -6,28 +6,14 @@
 //
 // Main thread only, like the storage that owns it. Writes join the turn's batch transaction; a
 // failed statement (a task for a missing attachment among them) is logged at critical level and
-// thrown as StorageException; a missing row is never an error.
+// thrown as StorageException; a missing row is never an error. A second task for the same attachment
+// replaces the first; the select-all gives the tasks in the order the database returns them.
 
 #include <storage/AttachmentUploadTaskDao.h>
 
+#include <storage_impl/impl/AttachmentTransferTaskTable.h>
+
 namespace storage_impl
 {
-class DaoImplNeeds;
-
-class AttachmentUploadTaskDaoImpl : public AttachmentUploadTaskDao
-{
-public:
-    // Creates the table unless it exists.
-    explicit AttachmentUploadTaskDaoImpl(DaoImplNeeds* needs);
-
-    // A second task for the same attachment replaces the first.
-    void insertOrReplaceAttachmentUploadTask(const AttachmentUploadTask& task) override;
-    void deleteAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override;
-    AttachmentUploadTask findAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override;
-    // In the order the database returns them.
-    QList<AttachmentUploadTask> selectAllAttachmentUploadTasks() override;
-
-private:
-    DaoImplNeeds* m_needs;
-};
+KORVEL_ATTACHMENT_TRANSFER_TASK_DAO_IMPL(Upload);
 }

@@ -20,6 +20,11 @@ public:
 
     qint64 nextEntityId(const EntityType& type);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS ID_COUNTER (ENTITY_TYPE INTEGER PRIMARY KEY, NEXT_ENTITY_ID "
+        "INTEGER)";
+
 private:
     PreparedQueryPool* m_pool;
 };

@@ -3,6 +3,7 @@
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/LocalDataItem.h>
@@ -32,8 +33,7 @@ constexpr int InvalidationEventCount = 3;
 
 LocalDataItemDaoImpl::LocalDataItemDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID INTEGER "
-                                         "PRIMARY KEY, DATA_TYPE INTEGER NOT NULL, DATA BLOB)"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
     m_needs->createIndexesIfNotExists(QStringLiteral("LOCAL_DATA_ITEM"), {QStringLiteral("DATA_TYPE")});
 }
 
@@ -64,15 +64,7 @@ LocalDataItem LocalDataItemDaoImpl::findLocalDataItemByLocalDataItemId(qint64 lo
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM LOCAL_DATA_ITEM WHERE LOCAL_DATA_ITEM_ID = ?"),
                                  localDataItemId);
-    KORVEL_STORAGE_CHECK(*query);
-    LocalDataItem localDataItem;
-    if (query->next())
-        localDataItem = localDataItemFromRow(*query);
-    else
-        KORVEL_STORAGE_CHECK(*query);
-    // Finished in both cases: an open statement would hold a read lock between turns.
-    query->finish();
-    return localDataItem;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &localDataItemFromRow);
 }
 
 LocalDataItemList LocalDataItemDaoImpl::selectLocalDataItemsByDataType(const LocalDataItemDataType& dataType, int limit)
@@ -85,12 +77,8 @@ LocalDataItemList LocalDataItemDaoImpl::selectLocalDataItemsByDataType(const Loc
             : execBound(m_needs->preparedQuery(
                             "SELECT * FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = ? ORDER BY LOCAL_DATA_ITEM_ID ASC LIMIT ?"),
                         int(dataType.intValue()), limit);
-    KORVEL_STORAGE_CHECK(*query);
     LocalDataItemList localDataItems;
-    while (query->next())
-        localDataItems.append(localDataItemFromRow(*query));
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { localDataItems.append(localDataItemFromRow(row)); });
     return localDataItems;
 }
 
@@ -116,11 +104,8 @@ QStringList LocalDataItemDaoImpl::loadAvailableTableNames()
     QSqlQuery* query = execBound(m_needs->preparedQuery(
         "SELECT name FROM sqlite_schema WHERE type == 'table' and name != 'LOCAL_DATA_ITEM' AND name NOT LIKE "
         "'sqlite\\_%' ESCAPE '\\'"));
-    KORVEL_STORAGE_CHECK(*query);
     QStringList tableNames;
-    while (query->next())
-        tableNames.append(query->value(0).toString());
-    query->finish();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { tableNames.append(row.value(0).toString()); });
     return tableNames;
 }
 

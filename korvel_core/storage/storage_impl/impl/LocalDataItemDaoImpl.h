@@ -49,6 +49,11 @@ public:
 
     static LocalDataItem localDataItemFromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID INTEGER PRIMARY KEY, "
+        "DATA_TYPE INTEGER NOT NULL, DATA BLOB)";
+
 private:
     void createInvalidationTrigger(const QString& tableName, const QString& event);
     void dropInvalidationTrigger(const QString& tableName, const QString& event);

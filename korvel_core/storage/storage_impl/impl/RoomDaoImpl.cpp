@@ -3,6 +3,7 @@
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/Room.h>
@@ -15,10 +16,7 @@ namespace storage_impl
 {
 RoomDaoImpl::RoomDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT NULL, "
-                       "ROOM_NAME TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
-                       "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
 }
 
 Room RoomDaoImpl::roomFromRow(const QSqlQuery& query)
@@ -47,25 +45,13 @@ void RoomDaoImpl::insertOrReplaceRoom(const Room& room)
 Room RoomDaoImpl::findRoomByRoomId(qint64 roomId)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM ROOM WHERE ROOM_ID = ?"), roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    Room room;
-    if (query->next())
-        room = roomFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return room;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &roomFromRow);
 }
 
 RoomSet RoomDaoImpl::selectAllRooms()
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM ROOM ORDER BY ROOM_ID ASC"));
-    KORVEL_STORAGE_CHECK(*query);
-    RoomSet rooms;
-    while (query->next())
-        rooms.insertOrReplace(roomFromRow(*query));
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return rooms;
+    return readEntitySet<RoomSet>(query, KORVEL_STORAGE_HERE, &roomFromRow);
 }
 
 void RoomDaoImpl::deleteRoomByRoomId(qint64 roomId)

@@ -30,6 +30,12 @@ public:
     // The room of a "SELECT * FROM ROOM" row; never null.
     static Room roomFromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT "
+        "NULL, ROOM_NAME TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, "
+        "LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)";
+
 private:
     DaoImplNeeds* m_needs;
 };

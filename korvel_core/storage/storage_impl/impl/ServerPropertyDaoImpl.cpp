@@ -2,6 +2,7 @@
 
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/ServerProperty.h>
@@ -13,8 +14,7 @@ namespace storage_impl
 {
 ServerPropertyDaoImpl::ServerPropertyDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS SERVER_PROPERTY (TYPE INTEGER PRIMARY KEY, DATA BLOB)"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
 }
 
 void ServerPropertyDaoImpl::insertOrReplaceServerProperty(const ServerProperty& serverProperty)
@@ -29,15 +29,12 @@ ServerProperty ServerPropertyDaoImpl::findServerPropertyByServerPropertyType(con
 {
     QSqlQuery* query =
         execBound(m_needs->preparedQuery("SELECT * FROM SERVER_PROPERTY WHERE TYPE = ?"), int(type.intValue()));
-    KORVEL_STORAGE_CHECK(*query);
     ServerProperty serverProperty;
-    if (query->next()) {
+    readFirstRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
         // The type is read by its low byte.
-        serverProperty = ServerProperty::fromTypeAndData(ServerPropertyType::fromInt(qint8(query->value(0).toInt())),
-                                                         query->value(1).toByteArray());
-    }
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
+        serverProperty = ServerProperty::fromTypeAndData(ServerPropertyType::fromInt(qint8(row.value(0).toInt())),
+                                                         row.value(1).toByteArray());
+    });
     return serverProperty;
 }
 }

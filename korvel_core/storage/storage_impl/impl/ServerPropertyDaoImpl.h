@@ -24,6 +24,10 @@ public:
     // The stored record decoded and re-encoded by its type; the null property when none is stored.
     ServerProperty findServerPropertyByServerPropertyType(const ServerPropertyType& type) override;
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS SERVER_PROPERTY (TYPE INTEGER PRIMARY KEY, DATA BLOB)";
+
 private:
     DaoImplNeeds* m_needs;
 };

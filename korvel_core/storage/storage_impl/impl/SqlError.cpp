@@ -31,4 +31,16 @@ QString sqlErrorToString(const QSqlError& error)
     }
     return text;
 }
+
+void throwStorageException(const StatementSite& site, const QString& what)
+{
+    if (site.logged)
+        QMessageLogger(site.file, site.line, site.prettyFunction).critical() << what;
+    throw StorageException(throwSite(FunctionName::qualified(site.prettyFunction), site.line), what);
+}
+
+void throwSqlError(const StatementSite& site, const QSqlError& error)
+{
+    throwStorageException(site, sqlErrorToString(error));
+}
 }

@@ -3,6 +3,7 @@
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/DiscussionChart.h>
@@ -48,32 +49,19 @@ QByteArray textBytes(const QString& text)
 }
 
 // The rows of a "SELECT *" statement newest first, as the ascending set.
-TextMessageSet textMessageSetFromDescendingRows(QSqlQuery& query)
+TextMessageSet textMessageSetFromDescendingRows(QSqlQuery* query, const StatementSite& site)
 {
     QList<TextMessage> messages;
-    while (query.next())
-        messages.append(TextMessageDaoImpl::textMessageFromRow(query));
+    forEachRow(query, site, [&](const QSqlQuery& row) { messages.append(TextMessageDaoImpl::textMessageFromRow(row)); });
     std::reverse(messages.begin(), messages.end());
     return TextMessageSet(messages);
 }
 
-FlatSet<qint64> idsFromRows(QSqlQuery& query)
-{
-    FlatSet<qint64> ids;
-    while (query.next())
-        ids.insert(query.value(0).toLongLong());
-    return ids;
-}
 }
 
 TextMessageDaoImpl::TextMessageDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS TEXT_MESSAGE (TEXT_MESSAGE_ID INTEGER PRIMARY KEY, USER_ID INTEGER NOT NULL, "
-        "ROOM_ID INTEGER NOT NULL, PARENT_TEXT_MESSAGE_ID INTEGER NOT NULL, TEXT_MESSAGE_TYPE INTEGER NOT NULL, "
-        "TEXT_MARKUP_TYPE INTEGER NOT NULL, TEXT_MESSAGE_TEXT TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT "
-        "NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY "
-        "(ROOM_ID) REFERENCES ROOM (ROOM_ID))"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
     m_needs->createIndexesIfNotExists(QStringLiteral("TEXT_MESSAGE"),
                                       {QStringLiteral("USER_ID"), QStringLiteral("ROOM_ID")});
 }
@@ -166,13 +154,7 @@ TextMessage TextMessageDaoImpl::findTextMessageByTextMessageId(qint64 textMessag
 {
     QSqlQuery* query =
         execBound(m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?"), textMessageId);
-    KORVEL_STORAGE_CHECK(*query);
-    TextMessage textMessage;
-    if (query->next())
-        textMessage = textMessageFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return textMessage;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessage TextMessageDaoImpl::lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId)
@@ -182,13 +164,7 @@ TextMessage TextMessageDaoImpl::lastTextMessageByUserIdAndRoomId(qint64 userId, 
             "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = (SELECT MAX(TEXT_MESSAGE_ID) FROM TEXT_MESSAGE WHERE "
             "USER_ID = ? AND ROOM_ID = ?)"),
         userId, roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    TextMessage textMessage;
-    if (query->next())
-        textMessage = textMessageFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return textMessage;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessage TextMessageDaoImpl::lastTopLevelTextMessageInRoom(qint64 roomId)
@@ -198,13 +174,7 @@ TextMessage TextMessageDaoImpl::lastTopLevelTextMessageInRoom(qint64 roomId)
             "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID < 1 ORDER BY TEXT_MESSAGE_ID DESC "
             "LIMIT 1"),
         roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    TextMessage textMessage;
-    if (query->next())
-        textMessage = textMessageFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return textMessage;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64>& roomIds,
@@ -214,23 +184,14 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByRoomIdsAndTextMessageType
         runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID IN (") + roomIds.joinToString(10) +
                      QStringLiteral(") AND TEXT_MESSAGE_TYPE = ") + QString::number(textMessageType.intValue()) +
                      QStringLiteral(" ORDER BY TEXT_MESSAGE_ID ASC"));
-    KORVEL_STORAGE_CHECK(query);
-    TextMessageSet textMessages;
-    while (query.next())
-        textMessages.insertOrReplace(textMessageFromRow(query));
-    KORVEL_STORAGE_CHECK(query);
-    return textMessages;
+    return readEntitySet<TextMessageSet>(&query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectAllTextMessageIds()
 {
     QSqlQuery* query =
         execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE ORDER BY TEXT_MESSAGE_ID ASC"));
-    KORVEL_STORAGE_CHECK(*query);
-    const FlatSet<qint64> ids = idsFromRows(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return ids;
+    return readIds(query, KORVEL_STORAGE_HERE);
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByUserId(qint64 userId)
@@ -239,11 +200,7 @@ FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByUserId(qint64 userId)
         execBound(m_needs->preparedQuery(
                       "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ? ORDER BY TEXT_MESSAGE_ID ASC"),
                   userId);
-    KORVEL_STORAGE_CHECK(*query);
-    const FlatSet<qint64> ids = idsFromRows(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return ids;
+    return readIds(query, KORVEL_STORAGE_HERE);
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId)
@@ -252,23 +209,14 @@ FlatSet<qint64> TextMessageDaoImpl::selectTextMessageIdsByUserIdAndRoomId(qint64
         m_needs->preparedQuery(
             "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE USER_ID = ? AND ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC"),
         userId, roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    const FlatSet<qint64> ids = idsFromRows(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return ids;
+    return readIds(query, KORVEL_STORAGE_HERE);
 }
 
 TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIds(const FlatSet<qint64>& textMessageIds)
 {
     QSqlQuery query = runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN (") +
                                    textMessageIds.joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
-    KORVEL_STORAGE_CHECK(query);
-    TextMessageSet textMessages;
-    while (query.next())
-        textMessages.insertOrReplace(textMessageFromRow(query));
-    KORVEL_STORAGE_CHECK(query);
-    return textMessages;
+    return readEntitySet<TextMessageSet>(&query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 greaterThanTextMessageId,
@@ -277,11 +225,7 @@ TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId,
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND "
                                                         "TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?"),
                                  roomId, greaterThanTextMessageId, limit);
-    KORVEL_STORAGE_CHECK(*query);
-    const TextMessageSet textMessages = textMessageSetFromDescendingRows(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return textMessages;
+    return textMessageSetFromDescendingRows(query, KORVEL_STORAGE_HERE);
 }
 
 TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
@@ -291,11 +235,7 @@ TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomI
                                                         "ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
                                                         "TEXT_MESSAGE_ID DESC LIMIT ?"),
                                  boundaryTextMessageId, roomId, parentTextMessageId, limit);
-    KORVEL_STORAGE_CHECK(*query);
-    const TextMessageSet textMessages = textMessageSetFromDescendingRows(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return textMessages;
+    return textMessageSetFromDescendingRows(query, KORVEL_STORAGE_HERE);
 }
 
 TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
@@ -305,13 +245,7 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, q
                                                         "ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
                                                         "TEXT_MESSAGE_ID ASC LIMIT ?"),
                                  boundaryTextMessageId, roomId, parentTextMessageId, limit);
-    KORVEL_STORAGE_CHECK(*query);
-    TextMessageSet textMessages;
-    while (query->next())
-        textMessages.insertOrReplace(textMessageFromRow(*query));
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return textMessages;
+    return readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId)
@@ -319,52 +253,35 @@ FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qi
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT DISTINCT USER_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY USER_ID ASC"),
         roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    const FlatSet<qint64> userIds = idsFromRows(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return userIds;
+    return readIds(query, KORVEL_STORAGE_HERE);
 }
 
 qint64 TextMessageDaoImpl::textMessageCount()
 {
-    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM TEXT_MESSAGE"));
-    KORVEL_STORAGE_CHECK(*query);
-    const qint64 count = query->next() ? query->value(0).toLongLong() : 0;
-    KORVEL_STORAGE_CHECK(*query);
-    // An unfinished statement would keep a read transaction, and its lock, open between turns.
-    query->finish();
-    return count;
+    return readFirstInteger(execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM TEXT_MESSAGE")), KORVEL_STORAGE_HERE)
+        .value_or(0);
 }
 
 EntityIdRange
 TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(qint64 roomId,
                                                                           const TimeRange& createdTimeRange)
 {
-    QSqlQuery* firstQuery =
-        execBound(m_needs->preparedQuery(
-                      "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
-                      "CREATED_UTC_MILLIS >= ? ORDER BY TEXT_MESSAGE_ID ASC"),
-                  roomId, createdTimeRange.fromUtcMillis());
-    KORVEL_STORAGE_CHECK(*firstQuery);
-    const bool hasFirst = firstQuery->next();
-    const qint64 first = hasFirst ? firstQuery->value(0).toLongLong() : 0;
-    firstQuery->finish();
-    if (!hasFirst)
+    const auto topLevelId = [&](const char* sql, qint64 createdUtcMillis) {
+        return readFirstInteger(execBound(m_needs->preparedQuery(sql), roomId, createdUtcMillis), KORVEL_STORAGE_HERE);
+    };
+    const std::optional<qint64> first =
+        topLevelId("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
+                   "CREATED_UTC_MILLIS >= ? ORDER BY TEXT_MESSAGE_ID ASC",
+                   createdTimeRange.fromUtcMillis());
+    if (!first)
         return EntityIdRange();
-
-    QSqlQuery* lastQuery =
-        execBound(m_needs->preparedQuery(
-                      "SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
-                      "CREATED_UTC_MILLIS < ? ORDER BY TEXT_MESSAGE_ID DESC"),
-                  roomId, createdTimeRange.toUtcMillis());
-    KORVEL_STORAGE_CHECK(*lastQuery);
-    const bool hasLast = lastQuery->next();
-    const qint64 last = hasLast ? lastQuery->value(0).toLongLong() : 0;
-    lastQuery->finish();
-    if (!hasLast)
+    const std::optional<qint64> last =
+        topLevelId("SELECT TEXT_MESSAGE_ID FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = 0 AND "
+                   "CREATED_UTC_MILLIS < ? ORDER BY TEXT_MESSAGE_ID DESC",
+                   createdTimeRange.toUtcMillis());
+    if (!last)
         return EntityIdRange();
-    return EntityIdRange(first, last);
+    return EntityIdRange(*first, *last);
 }
 
 // Read state, summaries and charts.
@@ -376,12 +293,10 @@ void TextMessageDaoImpl::setTextMessageReadTimestampsByTextMessageIds(const Flat
         TextMessageProperties properties;
         QSqlQuery* select = execBound(
             m_needs->preparedQuery("SELECT PROPERTIES FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?"), textMessageId);
-        KORVEL_STORAGE_CHECK(*select);
-        if (select->next()) {
-            properties = TextMessageProperties::fromByteArray(select->value(0).toByteArray());
+        readFirstRow(select, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+            properties = TextMessageProperties::fromByteArray(row.value(0).toByteArray());
             properties.textMessageReadTimestamps().insert(userId, readUtcMillis);
-        }
-        select->finish();
+        });
 
         QSqlQuery* update =
             execBound(m_needs->preparedQuery("UPDATE TEXT_MESSAGE SET PROPERTIES = ? WHERE TEXT_MESSAGE_ID = ?"),
@@ -398,15 +313,12 @@ FlatSet<qint64> TextMessageDaoImpl::setReadTimestampsForUnreadTextMessagesInRoom
         m_needs->preparedQuery(
             "SELECT TEXT_MESSAGE_ID, PROPERTIES FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID ASC"),
         roomId);
-    KORVEL_STORAGE_CHECK(*query);
+    // Read to the end, and finished, before stamping, which reuses pooled statements on the same table.
     FlatSet<qint64> unreadIds;
-    while (query->next()) {
-        if (!TextMessageProperties::textMessageReadTimestampsFromByteArray(query->value(1).toByteArray())
-                 .contains(userId))
-            unreadIds.insert(query->value(0).toLongLong());
-    }
-    // Finished before stamping, which reuses pooled statements on the same table.
-    query->finish();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        if (!TextMessageProperties::textMessageReadTimestampsFromByteArray(row.value(1).toByteArray()).contains(userId))
+            unreadIds.insert(row.value(0).toLongLong());
+    });
     setTextMessageReadTimestampsByTextMessageIds(unreadIds, userId, readUtcMillis);
     return unreadIds;
 }
@@ -418,14 +330,11 @@ UnreadTextMessagesSummary TextMessageDaoImpl::unreadTextMessagesSummaryByUserId(
             "SELECT TEXT_MESSAGE_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE WHERE ROOM_ID IN (SELECT ROOM_ID FROM "
             "USER_TO_ROOM_RELATION WHERE USER_ID = ?) ORDER BY TEXT_MESSAGE_ID ASC"),
         userId);
-    KORVEL_STORAGE_CHECK(*query);
     UnreadTextMessagesSummary::Map unreadIdsByRoomId;
-    while (query->next()) {
-        if (!TextMessageProperties::textMessageReadTimestampsFromByteArray(query->value(2).toByteArray())
-                 .contains(userId))
-            unreadIdsByRoomId[query->value(1).toLongLong()].insert(query->value(0).toLongLong());
-    }
-    query->finish();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        if (!TextMessageProperties::textMessageReadTimestampsFromByteArray(row.value(2).toByteArray()).contains(userId))
+            unreadIdsByRoomId[row.value(1).toLongLong()].insert(row.value(0).toLongLong());
+    });
     return UnreadTextMessagesSummary(userId, unreadIdsByRoomId);
 }
 
@@ -434,12 +343,11 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(qin
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_ID, LAST_MODIFIED_UTC_MILLIS FROM "
                                                         "TEXT_MESSAGE WHERE ROOM_ID = ? ORDER BY TEXT_MESSAGE_ID DESC"),
                                  roomId);
-    KORVEL_STORAGE_CHECK(*query);
     // Rows come newest first, so each goes in at the front without a search.
     EntityIdToLastModifiedMap map;
-    while (query->next())
-        map.insert(map.cbegin(), query->value(0).toLongLong(), query->value(1).toLongLong());
-    query->finish();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        map.insert(map.cbegin(), row.value(0).toLongLong(), row.value(1).toLongLong());
+    });
     return map;
 }
 
@@ -449,11 +357,10 @@ EntityIdToLastModifiedMap TextMessageDaoImpl::textMessageIdToLastModifiedMap(qin
                                                         "TEXT_MESSAGE WHERE ROOM_ID = ? AND ? <= TEXT_MESSAGE_ID AND "
                                                         "TEXT_MESSAGE_ID <= ? ORDER BY TEXT_MESSAGE_ID ASC"),
                                  roomId, range.first(), range.last());
-    KORVEL_STORAGE_CHECK(*query);
     EntityIdToLastModifiedMap map;
-    while (query->next())
-        map.insert(map.cend(), query->value(0).toLongLong(), query->value(1).toLongLong());
-    query->finish();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        map.insert(map.cend(), row.value(0).toLongLong(), row.value(1).toLongLong());
+    });
     return map;
 }
 
@@ -468,21 +375,18 @@ DiscussionChart TextMessageDaoImpl::discussionChartByRoomId(qint64 roomId)
                                                         "CREATED_UTC_MILLIS FROM TEXT_MESSAGE WHERE ROOM_ID = ? ORDER "
                                                         "BY TEXT_MESSAGE_ID ASC"),
                                  roomId);
-    KORVEL_STORAGE_CHECK(*query);
     FlatSet<qint64> topLevelIds;
     QMap<qint64, FlatSet<qint64>> discussions;
     QMap<qint64, qint64> createdUtcMillis;
-    while (query->next()) {
-        const qint64 id = query->value(0).toLongLong();
-        const qint64 parentId = query->value(1).toLongLong();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        const qint64 id = row.value(0).toLongLong();
+        const qint64 parentId = row.value(1).toLongLong();
         if (parentId < 1)
             topLevelIds.insert(id);
         else
             discussions[parentId].insert(id);
-        createdUtcMillis.insert(createdUtcMillis.cend(), id, query->value(2).toLongLong());
-    }
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
+        createdUtcMillis.insert(createdUtcMillis.cend(), id, row.value(2).toLongLong());
+    });
     return DiscussionChart(roomId, topLevelIds, discussions, createdUtcMillis);
 }
 
@@ -495,26 +399,22 @@ IssueChart TextMessageDaoImpl::issueChart(const IssueFilter& issueFilter)
         sql += QStringLiteral(" AND ROOM_ID IN (") + issueFilter.roomIds().joinToString(10) + QStringLiteral(") ");
     sql += QStringLiteral(" ORDER BY TEXT_MESSAGE_ID ASC");
     QSqlQuery query = runtimeQuery(sql);
-    KORVEL_STORAGE_CHECK(query);
     IssueChart::TextMessageIdsByIssueStatus idsByStatus;
     FlatSet<qint64> roomIds;
     FlatSet<qint64> userIds;
     FlatSet<qint64> assignees;
-    while (query.next()) {
-        const qint64 id = query.value(0).toLongLong();
-        const qint64 userId = query.value(1).toLongLong();
-        const qint64 roomId = query.value(2).toLongLong();
-        const TextMessageProperties properties = TextMessageProperties::fromByteArray(query.value(3).toByteArray());
+    forEachRow(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        const qint64 userId = row.value(1).toLongLong();
+        const qint64 roomId = row.value(2).toLongLong();
+        const TextMessageProperties properties = TextMessageProperties::fromByteArray(row.value(3).toByteArray());
         if (!issueFilter.matches(userId, roomId, properties))
-            continue;
-        idsByStatus[properties.issueStatus()].insert(id);
+            return;
+        idsByStatus[properties.issueStatus()].insert(row.value(0).toLongLong());
         roomIds.insert(roomId);
         userIds.insert(userId);
         for (const qint64 assignee : properties.issueAssignees())
             assignees.insert(assignee);
-    }
-    KORVEL_STORAGE_CHECK(query);
-    query.finish();
+    });
     return IssueChart(idsByStatus, roomIds, userIds, assignees);
 }
 }

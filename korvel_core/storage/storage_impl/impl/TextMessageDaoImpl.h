@@ -71,6 +71,15 @@ public:
     // The message of a "SELECT *" row; never null.
     static TextMessage textMessageFromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS TEXT_MESSAGE (TEXT_MESSAGE_ID INTEGER PRIMARY KEY, USER_ID "
+        "INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, PARENT_TEXT_MESSAGE_ID INTEGER NOT NULL, "
+        "TEXT_MESSAGE_TYPE INTEGER NOT NULL, TEXT_MARKUP_TYPE INTEGER NOT NULL, TEXT_MESSAGE_TEXT "
+        "TEXT, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS "
+        "INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) "
+        "REFERENCES ROOM (ROOM_ID))";
+
 private:
     // A statement whose text holds an id list: a query of its own, forward-only, executed.
     QSqlQuery runtimeQuery(const QString& sql) const;

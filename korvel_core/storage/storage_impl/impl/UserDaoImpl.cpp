@@ -3,6 +3,7 @@
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/User.h>
@@ -15,10 +16,7 @@ namespace storage_impl
 {
 UserDaoImpl::UserDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT NULL, PASSWORD_HASH "
-        "TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN INTEGER NOT NULL, PROPERTIES BLOB, "
-        "CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
     m_needs->createIndexesIfNotExists(QStringLiteral("USER"), {QStringLiteral("USER_NAME"), QStringLiteral("IS_ADMIN")});
 }
 
@@ -59,22 +57,19 @@ void UserDaoImpl::deleteUserByUserId(qint64 userId)
 User UserDaoImpl::findUserByUserId(qint64 userId)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER WHERE USER_ID = ?"), userId);
-    KORVEL_STORAGE_CHECK(*query);
-    return findUser(query);
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 
 User UserDaoImpl::findUserByUserName(const QString& userName)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER WHERE USER_NAME = ?"), userName);
-    KORVEL_STORAGE_CHECK(*query);
-    return findUser(query);
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 
 UserSet UserDaoImpl::selectAllUsers()
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER ORDER BY USER_ID ASC"));
-    KORVEL_STORAGE_CHECK(*query);
-    return selectUsers(query);
+    return readEntitySet<UserSet>(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 
 UserSet UserDaoImpl::selectUsersByAdminRole(bool isAdmin)
@@ -82,27 +77,6 @@ UserSet UserDaoImpl::selectUsersByAdminRole(bool isAdmin)
     QSqlQuery* query =
         execBound(isAdmin ? m_needs->preparedQuery("SELECT * FROM USER WHERE IS_ADMIN != 0 ORDER BY USER_ID ASC")
                           : m_needs->preparedQuery("SELECT * FROM USER WHERE IS_ADMIN = 0 ORDER BY USER_ID ASC"));
-    KORVEL_STORAGE_CHECK(*query);
-    return selectUsers(query);
-}
-
-User UserDaoImpl::findUser(QSqlQuery* query)
-{
-    User user;
-    if (query->next())
-        user = userFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return user;
-}
-
-UserSet UserDaoImpl::selectUsers(QSqlQuery* query)
-{
-    UserSet users;
-    while (query->next())
-        users.insertOrReplace(userFromRow(*query));
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return users;
+    return readEntitySet<UserSet>(query, KORVEL_STORAGE_HERE, &userFromRow);
 }
 }

@@ -35,10 +35,14 @@ public:
     // The user of a "SELECT * FROM USER" row; never null.
     static User userFromRow(const QSqlQuery& query);
 
-private:
-    User findUser(QSqlQuery* query);
-    UserSet selectUsers(QSqlQuery* query);
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT "
+        "NULL, PASSWORD_HASH TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN INTEGER NOT "
+        "NULL, PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS "
+        "INTEGER NOT NULL)";
 
+private:
     DaoImplNeeds* m_needs;
 };
 }

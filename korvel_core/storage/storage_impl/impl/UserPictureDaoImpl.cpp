@@ -2,6 +2,7 @@
 
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/UserPicture.h>
@@ -17,10 +18,7 @@ namespace storage_impl
 {
 UserPictureDaoImpl::UserPictureDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS USER_PICTURE (USER_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, PROPERTIES BLOB, "
-        "CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) "
-        "REFERENCES USER (USER_ID))"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
 }
 
 UserPicture UserPictureDaoImpl::userPictureFromRow(const QSqlQuery& query)
@@ -49,13 +47,7 @@ void UserPictureDaoImpl::deleteUserPictureByUserId(qint64 userId)
 UserPicture UserPictureDaoImpl::findUserPictureByUserId(qint64 userId)
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER_PICTURE WHERE USER_ID = ?"), userId);
-    KORVEL_STORAGE_CHECK(*query);
-    UserPicture userPicture;
-    if (query->next())
-        userPicture = userPictureFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return userPicture;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &userPictureFromRow);
 }
 
 QByteArray UserPictureDaoImpl::usersPicturesChecksumByUsersIds(const FlatSet<qint64>& userIds)
@@ -64,35 +56,26 @@ QByteArray UserPictureDaoImpl::usersPicturesChecksumByUsersIds(const FlatSet<qin
     query.setForwardOnly(true);
     query.exec(QStringLiteral("SELECT USER_ID, LAST_MODIFIED_UTC_MILLIS FROM USER_PICTURE WHERE USER_ID IN (") +
                userIds.joinToString(10) + QStringLiteral(") ORDER BY USER_ID ASC"));
-    KORVEL_STORAGE_CHECK(query);
     QByteArray fed;
-    while (query.next()) {
-        ByteArrayUtil::appendInt64(fed, query.value(0).toLongLong());
-        ByteArrayUtil::appendInt64(fed, query.value(1).toLongLong());
-    }
-    KORVEL_STORAGE_CHECK(query);
+    forEachRow(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        ByteArrayUtil::appendInt64(fed, row.value(0).toLongLong());
+        ByteArrayUtil::appendInt64(fed, row.value(1).toLongLong());
+    });
     return QCryptographicHash::hash(fed, QCryptographicHash::Sha1);
 }
 
 qint64 UserPictureDaoImpl::userPictureLastModifiedUtcMillisByUserId(qint64 userId)
 {
-    QSqlQuery* query = execBound(
-        m_needs->preparedQuery("SELECT LAST_MODIFIED_UTC_MILLIS FROM USER_PICTURE WHERE USER_ID = ?"), userId);
-    KORVEL_STORAGE_CHECK(*query);
-    const qint64 lastModifiedUtcMillis = query->next() ? query->value(0).toLongLong() : -1;
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return lastModifiedUtcMillis;
+    return readFirstInteger(execBound(m_needs->preparedQuery(
+                                          "SELECT LAST_MODIFIED_UTC_MILLIS FROM USER_PICTURE WHERE USER_ID = ?"),
+                                      userId),
+                            KORVEL_STORAGE_HERE)
+        .value_or(-1);
 }
 
 qint64 UserPictureDaoImpl::userPictureCount()
 {
-    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM USER_PICTURE"));
-    KORVEL_STORAGE_CHECK(*query);
-    const qint64 count = query->next() ? query->value(0).toLongLong() : 0;
-    KORVEL_STORAGE_CHECK(*query);
-    // An unfinished statement would keep a read transaction, and its lock, open between turns.
-    query->finish();
-    return count;
+    return readFirstInteger(execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM USER_PICTURE")), KORVEL_STORAGE_HERE)
+        .value_or(0);
 }
 }

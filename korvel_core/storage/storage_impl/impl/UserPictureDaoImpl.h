@@ -32,6 +32,12 @@ public:
     // The picture of a "SELECT * FROM USER_PICTURE" row; never null.
     static UserPicture userPictureFromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS USER_PICTURE (USER_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, "
+        "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER "
+        "NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID))";
+
 private:
     DaoImplNeeds* m_needs;
 };

@@ -2,6 +2,7 @@
 
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/UserSessionSnapshot.h>
@@ -14,10 +15,7 @@ namespace storage_impl
 {
 UserSessionSnapshotDaoImpl::UserSessionSnapshotDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS USER_SESSION_SNAPSHOT (USER_SESSION_ID TEXT PRIMARY KEY, USER_ID INTEGER NOT NULL, "
-        "PROPERTIES BLOB NOT NULL, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) "
-        "REFERENCES USER (USER_ID))"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
 }
 
 UserSessionSnapshot UserSessionSnapshotDaoImpl::fromRow(const QSqlQuery& query)
@@ -37,12 +35,8 @@ UserSessionSnapshot UserSessionSnapshotDaoImpl::fromRow(const QSqlQuery& query)
 QList<UserSessionSnapshot> UserSessionSnapshotDaoImpl::allUserSessionSnapshots() const
 {
     QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT * FROM USER_SESSION_SNAPSHOT"));
-    KORVEL_STORAGE_CHECK(*query);
     QList<UserSessionSnapshot> snapshots;
-    while (query->next())
-        snapshots.append(fromRow(*query));
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { snapshots.append(fromRow(row)); });
     return snapshots;
 }
 

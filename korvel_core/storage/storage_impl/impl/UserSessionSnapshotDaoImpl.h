@@ -35,6 +35,12 @@ public:
 
     static UserSessionSnapshot fromRow(const QSqlQuery& query);
 
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS USER_SESSION_SNAPSHOT (USER_SESSION_ID TEXT PRIMARY KEY, "
+        "USER_ID INTEGER NOT NULL, PROPERTIES BLOB NOT NULL, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS "
+        "INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID))";
+
 private:
     DaoImplNeeds* m_needs;
 };

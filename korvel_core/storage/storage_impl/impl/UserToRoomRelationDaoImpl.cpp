@@ -2,6 +2,7 @@
 
 #include <storage_impl/impl/BoundQuery.h>
 #include <storage_impl/impl/DaoImplNeeds.h>
+#include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
 
 #include <persistent_data_entities/UserToRoomRelation.h>
@@ -23,10 +24,7 @@ constexpr qint64 ProgressLineEvery = 50000;
 
 UserToRoomRelationDaoImpl::UserToRoomRelationDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
 {
-    m_needs->execSqlQuery(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, "
-        "PROPERTIES BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN "
-        "KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))"));
+    m_needs->execSqlQuery(QString::fromLatin1(CreateTableStatement));
     m_needs->createIndexesIfNotExists(QStringLiteral("USER_TO_ROOM_RELATION"),
                                       {QStringLiteral("USER_ID"), QStringLiteral("ROOM_ID")});
 }
@@ -56,16 +54,14 @@ UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByUser
 {
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM USER_TO_ROOM_RELATION WHERE USER_ID = ? ORDER BY ROOM_ID ASC"), userId);
-    KORVEL_STORAGE_CHECK(*query);
-    return selectRelations(query);
+    return readEntitySet<UserToRoomRelationSet>(query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoomId(qint64 roomId)
 {
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM USER_TO_ROOM_RELATION WHERE ROOM_ID = ? ORDER BY USER_ID ASC"), roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    return selectRelations(query);
+    return readEntitySet<UserToRoomRelationSet>(query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoomIds(const FlatSet<qint64>& roomIds)
@@ -74,12 +70,7 @@ UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoom
     query.setForwardOnly(true);
     query.exec(QStringLiteral("SELECT * FROM USER_TO_ROOM_RELATION WHERE ROOM_ID IN (") + roomIds.joinToString(10) +
                QStringLiteral(") ORDER BY USER_ID ASC, ROOM_ID ASC"));
-    KORVEL_STORAGE_CHECK(query);
-    UserToRoomRelationSet relations;
-    while (query.next())
-        relations.insertOrReplace(relationFromRow(query));
-    KORVEL_STORAGE_CHECK(query);
-    return relations;
+    return readEntitySet<UserToRoomRelationSet>(&query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 UserToRoomRelationSet UserToRoomRelationDaoImpl::selectAllUserToRoomRelations()
@@ -90,16 +81,13 @@ UserToRoomRelationSet UserToRoomRelationDaoImpl::selectAllUserToRoomRelations()
     elapsed.start();
     QSqlQuery* query =
         execBound(m_needs->preparedQuery("SELECT * FROM USER_TO_ROOM_RELATION ORDER BY USER_ID ASC, ROOM_ID ASC"));
-    KORVEL_STORAGE_CHECK(*query);
     UserToRoomRelationSet relations;
-    while (query->next()) {
-        relations.insertOrReplace(relationFromRow(*query));
+    forEachRow(query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        relations.insertOrReplace(relationFromRow(row));
         const qint64 n = relations.size();
         if (n % ProgressLineEvery == 0 || n == total)
             qDebug().noquote() << n << "-" << StringUtil::formatPercent(double(n), double(total));
-    }
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
+    });
     qDebug() << "Done. Read" << relations.size() << "user-to-room relations in" << elapsed.elapsed() << "millis.";
     return relations;
 }
@@ -109,13 +97,7 @@ UserToRoomRelation UserToRoomRelationDaoImpl::findUserToRoomRelationByUserIdAndR
     QSqlQuery* query = execBound(
         m_needs->preparedQuery("SELECT * FROM USER_TO_ROOM_RELATION WHERE USER_ID = ? AND ROOM_ID = ?"), userId,
         roomId);
-    KORVEL_STORAGE_CHECK(*query);
-    UserToRoomRelation relation;
-    if (query->next())
-        relation = relationFromRow(*query);
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return relation;
+    return readFirstEntity(query, KORVEL_STORAGE_HERE, &relationFromRow);
 }
 
 FlatSet<qint64> UserToRoomRelationDaoImpl::userIdsByMutualRooms(qint64 userId)
@@ -125,36 +107,18 @@ FlatSet<qint64> UserToRoomRelationDaoImpl::userIdsByMutualRooms(qint64 userId)
                                "USER_TO_ROOM_RELATION AS t2 ON t1.ROOM_ID = t2.ROOM_ID WHERE t2.USER_ID = ? ORDER BY "
                                "uid ASC"),
         userId);
-    KORVEL_STORAGE_CHECK(*query);
-    QList<qint64> userIds;
-    while (query->next())
-        userIds.append(query->value(0).toLongLong());
-    KORVEL_STORAGE_CHECK(*query);
+    FlatSet<qint64> userIds = readIds(query, KORVEL_STORAGE_HERE);
     // Every membership joins itself, so the user is in the result exactly when it is in a room;
     // a user in no room still shares its "rooms" with itself.
     if (userIds.isEmpty())
-        userIds.append(userId);
-    query->finish();
-    return FlatSet<qint64>(userIds);
+        userIds.insert(userId);
+    return userIds;
 }
 
 qint64 UserToRoomRelationDaoImpl::count()
 {
-    QSqlQuery* query = execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM USER_TO_ROOM_RELATION"));
-    KORVEL_STORAGE_CHECK(*query);
-    const qint64 total = query->next() ? query->value(0).toLongLong() : 0;
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return total;
-}
-
-UserToRoomRelationSet UserToRoomRelationDaoImpl::selectRelations(QSqlQuery* query)
-{
-    UserToRoomRelationSet relations;
-    while (query->next())
-        relations.insertOrReplace(relationFromRow(*query));
-    KORVEL_STORAGE_CHECK(*query);
-    query->finish();
-    return relations;
+    return readFirstInteger(execBound(m_needs->preparedQuery("SELECT COUNT (*) FROM USER_TO_ROOM_RELATION")),
+                            KORVEL_STORAGE_HERE)
+        .value_or(0);
 }
 }

@@ -37,9 +37,13 @@ public:
     // The membership of a "SELECT * FROM USER_TO_ROOM_RELATION" row; never null.
     static UserToRoomRelation relationFromRow(const QSqlQuery& query);
 
-private:
-    UserToRoomRelationSet selectRelations(QSqlQuery* query);
+    // The table as the constructor creates it (and the version 8 conversion too).
+    static constexpr const char* CreateTableStatement =
+        "CREATE TABLE IF NOT EXISTS USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID "
+        "INTEGER NOT NULL, PROPERTIES BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY (USER_ID) "
+        "REFERENCES USER (USER_ID), FOREIGN KEY (ROOM_ID) REFERENCES ROOM (ROOM_ID))";
 
+private:
     DaoImplNeeds* m_needs;
 };
 }

@@ -374,8 +374,7 @@ void tst_V8ToV9DatabaseConvertor::newFileHasTheStorageSchema()
 
     const QString sql = QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = '%1'").arg(table);
     const QString storageSql = valueOf(storagePath, sql).toString();
-    if (storageSql.isEmpty())
-        QSKIP("The storage does not create this table yet");
+    QVERIFY2(!storageSql.isEmpty(), "the storage does not create the table");
     QCOMPARE(valueOf(folder.v9Path(), sql).toString(), storageSql);
 }
 
@@ -391,8 +390,7 @@ void tst_V8ToV9DatabaseConvertor::storageOpensTheNewFile()
 
     StorageImpl storage(folder.v9Path(), nullptr);
     QCOMPARE(storage_test::OtherConnection(folder.v9Path()).count(QStringLiteral("USER")), 1);
-    if (!storage.userDao())
-        QSKIP("The storage has no user DAO yet");
+    QVERIFY(storage.userDao());
     const User user = storage.userDao()->findUserByUserId(1);
     QVERIFY(!user.isNull());
     QCOMPARE(user.userName(), QStringLiteral("alice"));
