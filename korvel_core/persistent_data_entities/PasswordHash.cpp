@@ -50,8 +50,8 @@ struct StoredCost
     quint64 parallelism = 0;
 };
 
-// Reads the decimal at `at` as Argon2's decoder does (leading zeros allowed); values past 64 bits
-// saturate, which is above every ceiling. Empty gives nullopt.
+// Reads the decimal at `at`, leading zeros too (Argon2 refuses those later); values past 64 bits
+// saturate, which is above every ceiling. No digits give nullopt.
 std::optional<quint64> readDecimal(QByteArrayView text, qsizetype* at)
 {
     const qsizetype start = *at;
