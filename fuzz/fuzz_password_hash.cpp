@@ -37,8 +37,10 @@ bool costlyWithinCeilings(const QByteArray& stored)
     const char* const separators[3] = {",t=", ",p=", ""};
     qsizetype i = at + 3;
     for (int field = 0; field < 3; ++field) {
-        for (; i < stored.size() && stored[i] >= '0' && stored[i] <= '9'; ++i)
-            values[field] = values[field] > 1'000'000'000'000ull ? values[field] : values[field] * 10 + quint64(stored[i] - '0');
+        for (; i < stored.size() && stored[i] >= '0' && stored[i] <= '9'; ++i) {
+            if (values[field] < 1'000'000'000'000ull)
+                values[field] = values[field] * 10 + quint64(stored[i] - '0');
+        }
         const QByteArray separator(separators[field]);
         if (!stored.sliced(i).startsWith(separator))
             return false;
@@ -64,7 +66,8 @@ void writeSeeds(const QString& folder)
     const QList<QByteArray> seeds = {
         QByteArray(1, 'L') + "password" + '\0' + PasswordHash::make("password").toLatin1(),
         QByteArray(1, 'L') + "passwore" + '\0' + PasswordHash::make("password").toLatin1(),
-        QByteArray(1, 'L') + PasswordHash::sha1Hex("s3cret").toLatin1() + '\0' + PasswordHash::make("s3cret").toLatin1(),
+        QByteArray(1, 'L') + PasswordHash::sha1Hex("s3cret").toLatin1() + '\0'
+            + PasswordHash::make("s3cret").toLatin1(),
         QByteArray(1, 'L') + "password" + '\0' + PasswordHash::sha1Hex("password").toUpper().toLatin1(),
         QByteArray(1, 'U') + "\xd0\xbf\xd0\xb0\xd1\x80" + '\0' + "$argon2id$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2g",
         QByteArray(1, 'L') + '\0' + "$argon2id$v=19$m=262145,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2g",
@@ -107,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool matches = PasswordHash::verify(presented, stored);
         if (PasswordHash::needsUpgrade(stored)) {
             const QString legacy = stored.toLower();
-            require(matches == (PasswordHash::sha1Hex(presented) == legacy || (isLowerHex40(presented) && presented == legacy)));
+            const bool asSha1Hex = isLowerHex40(presented) && presented == legacy;
+            require(matches == (PasswordHash::sha1Hex(presented) == legacy || asSha1Hex));
         }
     }
 

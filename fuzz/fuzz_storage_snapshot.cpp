@@ -1,9 +1,10 @@
 // Outside bytes into the readers of the storage cache's snapshot: the first byte picks the reader
 // (the envelope, the text message cache's payload, one of its three sections, or a flat or nested
 // hash), the rest is what it reads. The envelope's bytes are also sealed as a payload, so that the
-// payload readers are reached past the digest. Each input is also read by a plain decoder here; aborts when a reader accepts
-// what that decoder refuses or the other way round, when what a reader accepted is not what it then
-// holds and writes, or when that does not survive being written and read again.
+// payload readers are reached past the digest. Each input is also read by a plain decoder here;
+// aborts when a reader accepts what that decoder refuses or the other way round, when what a reader
+// accepted is not what it then holds and writes, or when that does not survive being written and
+// read again.
 // The caches sit on one real SQLite storage; nothing held is ever looked up as missing, so no input
 // reads the database.
 // KORVEL_FUZZ_SEED_DIR=<folder> writes snapshots of a small filled database there, to start a corpus
