@@ -1,8 +1,10 @@
 // Outside bytes into the readers of the storage cache's snapshot: the first byte picks the reader
-// (the text message cache's payload, one of its three sections, or a flat or nested hash), the rest
-// is what it reads. Each input is also read by a plain decoder here; aborts when a reader accepts
-// what that decoder refuses or the other way round, when what a reader accepted is not what it then
-// holds and writes, or when that does not survive being written and read again.
+// (the envelope, the text message cache's payload, one of its three sections, or a flat or nested
+// hash), the rest is what it reads. The envelope's bytes are also sealed as a payload, so that the
+// payload readers are reached past the digest. Each input is also read by a plain decoder here;
+// aborts when a reader accepts what that decoder refuses or the other way round, when what a reader
+// accepted is not what it then holds and writes, or when that does not survive being written and
+// read again.
 // The caches sit on one real SQLite storage; nothing held is ever looked up as missing, so no input
 // reads the database.
 // KORVEL_FUZZ_SEED_DIR=<folder> writes snapshots of a small filled database there, to start a corpus
@@ -29,6 +31,7 @@
 #include <qtaux_core/serialization/ArgReader.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -57,7 +60,16 @@ void require(bool condition)
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-enum Reader : quint8 { Payload, UnreadSection, DiscussionSection, ChecksumSection, FlatHash, NestedHash, ReaderCount };
+enum Reader : quint8 {
+    Payload,
+    UnreadSection,
+    DiscussionSection,
+    ChecksumSection,
+    FlatHash,
+    NestedHash,
+    Envelope,
+    ReaderCount
+};
 
 struct Fixture
 {
@@ -133,7 +145,10 @@ std::optional<Summaries> summariesIn(const QByteArray& section)
         const UnreadTextMessagesSummary summary = UnreadTextMessagesSummary::fromByteArray(bytes);
         if (summary.isNull())
             return std::nullopt;
-        summaries.insert(summary.userId(), summary.unreadTextMessageIdsByRoomId());
+        // Rooms without unread ids are dropped, as the database never lists them.
+        UnreadTextMessagesSummary::Map unread = summary.unreadTextMessageIdsByRoomId();
+        unread.removeIf([](const auto& room) { return room.value().isEmpty(); });
+        summaries.insert(summary.userId(), unread);
     }
     if (reader.hasError())
         return std::nullopt;
@@ -150,7 +165,8 @@ std::optional<Charts> chartsIn(const QByteArray& section)
         if (reader.hasError())
             break;
         const DiscussionChart chart = DiscussionChart::fromByteArray(bytes);
-        if (chart.isNull())
+        // A chart is held under its own room's key only.
+        if (chart.isNull() || chart.roomId() != roomId)
             return std::nullopt;
         charts.insert(roomId, chart);
     }
@@ -173,6 +189,18 @@ std::optional<Contents> payloadIn(const QByteArray& payload)
     if (!summaries || !charts || !nested)
         return std::nullopt;
     return Contents{*summaries, *charts, *nested};
+}
+
+// Version 1, the payload and its SHA-1 digest; what follows is ignored.
+std::optional<QByteArray> envelopeIn(const QByteArray& bytes)
+{
+    ArgReader reader(bytes);
+    const qint16 version = reader.readInt16();
+    const QByteArray payload = reader.readByteArray();
+    const QByteArray digest = reader.readByteArray();
+    if (reader.hasError() || version != 1 || QCryptographicHash::hash(payload, QCryptographicHash::Sha1) != digest)
+        return std::nullopt;
+    return payload;
 }
 
 template <typename Hash>
@@ -277,6 +305,17 @@ void fuzzChecksumSection(const QByteArray& bytes)
         });
 }
 
+void fuzzEnvelope(const QByteArray& bytes)
+{
+    const std::optional<QByteArray> payload = StorageCacheUtil::payloadFromEnvelope(bytes);
+    require(payload == envelopeIn(bytes));
+    if (payload)
+        fuzzPayload(*payload);
+    const std::optional<QByteArray> sealed = StorageCacheUtil::payloadFromEnvelope(StorageCacheUtil::toEnvelope(bytes));
+    require(sealed == bytes);
+    fuzzPayload(*sealed);
+}
+
 template <typename Hash, typename Decode>
 void fuzzHash(const QByteArray& bytes, Decode decode)
 {
@@ -345,6 +384,7 @@ void writeSeeds(const QString& folder)
         {Payload, payload},          {Payload, emptyPayload},     {UnreadSection, unread},
         {DiscussionSection, discussions}, {ChecksumSection, checksums}, {FlatHash, flat},
         {NestedHash, checksums},     {NestedHash, {}},
+        {Envelope, StorageCacheUtil::toEnvelope(payload)}, {Envelope, payload},
     };
     QDir().mkpath(folder);
     for (qsizetype i = 0; i < seeds.size(); ++i) {
@@ -393,6 +433,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case NestedHash:
         fuzzHash<StorageCacheUtil::NestedByteArrayHash>(bytes, nestedIn);
+        break;
+    case Envelope:
+        fuzzEnvelope(bytes);
         break;
     case ReaderCount:
         break;

@@ -25,10 +25,12 @@ public:
     };
 
     // The cost of newly made stored forms; the default above unless changed. Verification takes
-    // its cost from the stored form itself.
+    // its cost from the stored form itself, up to fixed ceilings (m=262144 KiB, t=10, p=8): a
+    // stored form asking for more never matches, and logs a critical line.
     static Cost cost();
-    // Tests lower it; values below Argon2's minimums make `make` fail.
-    static void setCost(const Cost& cost);
+    // Tests lower it. Refuses, keeping the cost as it was and logging a critical line, values below
+    // Argon2's minimums (8 KiB per lane, one pass, one lane) and above the ceilings of `verify`.
+    static bool setCost(const Cost& cost);
 
     // The stored form of `password`; two calls give two different texts (fresh salt). Gives an
     // empty text, and logs, only when Argon2 itself fails (for example when memory runs out).

@@ -36,6 +36,51 @@ private Q_SLOTS:
         PasswordHash::setCost(lowered);
     }
 
+    void setCostRefusesWhatArgon2OrVerifyWouldNot_data()
+    {
+        QTest::addColumn<quint32>("memoryKiB");
+        QTest::addColumn<quint32>("iterations");
+        QTest::addColumn<quint32>("parallelism");
+        QTest::addColumn<QString>("why");
+
+        QTest::newRow("memory below 8 KiB") << 7u << 1u << 1u << "below Argon2's minimums";
+        QTest::newRow("no memory") << 0u << 1u << 1u << "below Argon2's minimums";
+        QTest::newRow("no passes") << 8u << 0u << 1u << "below Argon2's minimums";
+        QTest::newRow("no lanes") << 8u << 1u << 0u << "below Argon2's minimums";
+        QTest::newRow("less than 8 KiB per lane") << 15u << 1u << 2u << "below Argon2's minimums";
+        QTest::newRow("memory above the ceiling") << 262145u << 1u << 1u << "above the verification limits";
+        QTest::newRow("passes above the ceiling") << 8u << 11u << 1u << "above the verification limits";
+        QTest::newRow("lanes above the ceiling") << 72u << 1u << 9u << "above the verification limits";
+    }
+
+    void setCostRefusesWhatArgon2OrVerifyWouldNot()
+    {
+        QFETCH(quint32, memoryKiB);
+        QFETCH(quint32, iterations);
+        QFETCH(quint32, parallelism);
+        QFETCH(QString, why);
+
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Refusing Argon2id cost m=%1,t=%2,p=%3: %4")
+                                                           .arg(memoryKiB)
+                                                           .arg(iterations)
+                                                           .arg(parallelism)
+                                                           .arg(why)));
+        QVERIFY(!PasswordHash::setCost({memoryKiB, iterations, parallelism}));
+        QCOMPARE(PasswordHash::cost().memoryKiB, 8u);
+        QCOMPARE(PasswordHash::cost().iterations, 1u);
+        QCOMPARE(PasswordHash::cost().parallelism, 1u);
+        QVERIFY(!PasswordHash::make("password").isEmpty());
+    }
+
+    void setCostTakesTheLimitsThemselves()
+    {
+        QVERIFY(PasswordHash::setCost({16, 10, 2}));
+        const QString stored = PasswordHash::make("password");
+        QVERIFY(stored.startsWith("$argon2id$v=19$m=16,t=10,p=2$"));
+        QVERIFY(PasswordHash::verify("password", stored));
+        QVERIFY(PasswordHash::setCost({8, 1, 1}));
+    }
+
     void samePasswordTwiceGivesTwoFormsThatBothVerify()
     {
         const QString first = PasswordHash::make("s3cret");
@@ -108,6 +153,64 @@ private Q_SLOTS:
         QVERIFY(!PasswordHash::verify("password", stored));
         QVERIFY(!PasswordHash::verify("", stored));
         QVERIFY(!PasswordHash::needsUpgrade(stored));
+    }
+
+    // A stored form is data: what it asks of a verification is bounded before Argon2 runs. Each row
+    // rewrites the cost of a real stored form of "password".
+    void storedCostAboveTheCeilingsIsRefused_data()
+    {
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("4 GiB") << "m=4194304,t=1,p=1" << "m=4194304,t=1,p=1";
+        QTest::newRow("one KiB above") << "m=262145,t=1,p=1" << "m=262145,t=1,p=1";
+        QTest::newRow("11 passes") << "m=8,t=11,p=1" << "m=8,t=11,p=1";
+        QTest::newRow("9 lanes") << "m=72,t=1,p=9" << "m=72,t=1,p=9";
+        QTest::newRow("beyond 32 bits") << "m=99999999999,t=1,p=1" << "m=99999999999,t=1,p=1";
+        QTest::newRow("beyond 64 bits") << "m=8,t=1,p=99999999999999999999999"
+                                         << "m=8,t=1,p=18446744073709551615";
+        QTest::newRow("leading zeros") << "m=000262145,t=1,p=1" << "m=262145,t=1,p=1";
+    }
+
+    void storedCostAboveTheCeilingsIsRefused()
+    {
+        QFETCH(QString, cost);
+        QFETCH(QString, logged);
+
+        const QString made = PasswordHash::make("password");
+        const QString stored = QString(made).replace("m=8,t=1,p=1", cost);
+        QVERIFY(stored != made);
+        QTest::ignoreMessage(QtCriticalMsg,
+                             qPrintable("Refusing a stored Argon2id password hash that asks for " + logged
+                                        + " (limits m=262144,t=10,p=8)"));
+        QVERIFY(!PasswordHash::verify("password", stored));
+    }
+
+    // At the ceilings the stored form is still Argon2's to judge: the same hash under another cost
+    // does not match, and without the version field it is read as Argon2 reads it.
+    void storedCostWithinTheCeilingsReachesArgon2_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("matches");
+
+        QTest::newRow("as made") << "" << "" << true;
+        QTest::newRow("other cost at the ceilings") << "m=8,t=1,p=1" << "m=64,t=10,p=8" << false;
+        QTest::newRow("leading zeros, which Argon2 refuses") << "m=8,t=1,p=1" << "m=008,t=01,p=1" << false;
+        QTest::newRow("version left out") << "$v=19$" << "$" << false;
+        QTest::newRow("cost left out") << "m=8,t=1,p=1" << "" << false;
+        QTest::newRow("cost without digits") << "m=8," << "m=," << false;
+    }
+
+    void storedCostWithinTheCeilingsReachesArgon2()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, matches);
+
+        const QString made = PasswordHash::make("password");
+        const QString stored = from.isEmpty() ? made : QString(made).replace(from, to);
+        QCOMPARE(PasswordHash::verify("password", stored), matches);
     }
 
     void sha1HexOfKnownTexts_data()

@@ -6,6 +6,7 @@
 #include <storage_cache/impl/LocalDataItemCache.h>
 #include <storage_cache/impl/RoomCache.h>
 #include <storage_cache/impl/ServerPropertyCache.h>
+#include <storage_cache/impl/StorageCacheUtil.h>
 #include <storage_cache/impl/TextMessageCache.h>
 #include <storage_cache/impl/UserCache.h>
 #include <storage_cache/impl/UserPictureCache.h>
@@ -16,10 +17,7 @@
 #include <persistent_data_entities/LocalDataItem.h>
 #include <persistent_data_entities/LocalDataItemList.h>
 #include <qtaux_core/prime/ToStringBuilder.h>
-#include <qtaux_core/serialization/ArgList.h>
-#include <qtaux_core/serialization/ArgReader.h>
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QStringList>
 
@@ -27,16 +25,6 @@
 
 namespace storage_cache_impl
 {
-namespace
-{
-constexpr qint16 SerializationVersion = 1;
-
-QByteArray sha1(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-}
-}
-
 StorageCacheImpl::StorageCacheImpl(Storage* storage, QObject* parent) : StorageCache(parent), m_storage(storage)
 {
     // As a child the inner storage also goes when this constructor throws.
@@ -201,39 +189,16 @@ void StorageCacheImpl::loadFromLocalDataItem()
 
 QByteArray StorageCacheImpl::toByteArray() const
 {
-    const QByteArray payload = m_textMessageCache->toByteArray();
-    ArgList args;
-    args.append(SerializationVersion);
-    args.append(payload);
-    args.append(sha1(payload));
-    return args.toByteArray();
+    return StorageCacheUtil::toEnvelope(m_textMessageCache->toByteArray());
 }
 
-// The bytes come from the database file: every element is checked before the payload is used.
 bool StorageCacheImpl::fromByteArray(const QByteArray& bytes)
 {
     clear();
-    ArgReader reader(bytes);
-    const qint16 version = reader.readInt16();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
+    const std::optional<QByteArray> payload = StorageCacheUtil::payloadFromEnvelope(bytes);
+    if (!payload)
         return false;
-    }
-    if (version != SerializationVersion) {
-        qCritical() << "Wrong serialization version:" << version << ", " << SerializationVersion << "expected";
-        return false;
-    }
-    const QByteArray payload = reader.readByteArray();
-    const QByteArray checksum = reader.readByteArray();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    if (sha1(payload) != checksum) {
-        qCritical() << "Checksum mismatch";
-        return false;
-    }
-    if (!m_textMessageCache->fromByteArray(payload)) {
+    if (!m_textMessageCache->fromByteArray(*payload)) {
         clear();
         return false;
     }

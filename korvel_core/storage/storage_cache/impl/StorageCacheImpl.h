@@ -62,8 +62,7 @@ private:
     Q_DISABLE_COPY_MOVE(StorageCacheImpl)
 
     void loadFromLocalDataItem();
-    // The snapshot envelope, an ArgList: Int16 version 1, the text message cache's payload as a
-    // ByteArray, and the payload's SHA-1 digest as a ByteArray.
+    // The text message cache's payload in the snapshot envelope of StorageCacheUtil.
     QByteArray toByteArray() const;
     // Clears every cache first; false, logged and every cache empty when the envelope or its
     // payload does not read. Elements after the digest are ignored.

@@ -3,10 +3,21 @@
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_core/serialization/ArgReader.h>
 
+#include <QCryptographicHash>
 #include <QDebug>
 
 namespace storage_cache_impl
 {
+namespace
+{
+constexpr qint16 SnapshotVersion = 1;
+
+QByteArray sha1(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+}
+
 QByteArray StorageCacheUtil::toByteArray(const ByteArrayHash& hash)
 {
     ArgList args;
@@ -66,5 +77,39 @@ bool StorageCacheUtil::fromByteArray(const QByteArray& bytes, NestedByteArrayHas
     }
     *out = result;
     return true;
+}
+QByteArray StorageCacheUtil::toEnvelope(const QByteArray& payload)
+{
+    ArgList args;
+    args.append(SnapshotVersion);
+    args.append(payload);
+    args.append(sha1(payload));
+    return args.toByteArray();
+}
+
+// The bytes come from the database file: every element is checked before the payload is used.
+std::optional<QByteArray> StorageCacheUtil::payloadFromEnvelope(const QByteArray& bytes)
+{
+    ArgReader reader(bytes);
+    const qint16 version = reader.readInt16();
+    if (reader.hasError()) {
+        qCritical() << reader.errorText();
+        return std::nullopt;
+    }
+    if (version != SnapshotVersion) {
+        qCritical() << "Wrong serialization version:" << version << ", " << SnapshotVersion << "expected";
+        return std::nullopt;
+    }
+    const QByteArray payload = reader.readByteArray();
+    const QByteArray checksum = reader.readByteArray();
+    if (reader.hasError()) {
+        qCritical() << reader.errorText();
+        return std::nullopt;
+    }
+    if (sha1(payload) != checksum) {
+        qCritical() << "Checksum mismatch";
+        return std::nullopt;
+    }
+    return payload;
 }
 }

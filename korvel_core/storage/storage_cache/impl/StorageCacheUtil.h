@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <optional>
+
 namespace storage_cache_impl
 {
 class StorageCacheUtil
@@ -29,5 +31,12 @@ public:
     // an ArgList of such pairs. Empty bytes read as an empty hash.
     static bool fromByteArray(const QByteArray& bytes, ByteArrayHash* out);
     static bool fromByteArray(const QByteArray& bytes, NestedByteArrayHash* out);
+
+    // The snapshot envelope, an ArgList: Int16 version 1, the payload as a ByteArray, and the
+    // payload's SHA-1 digest as a ByteArray.
+    static QByteArray toEnvelope(const QByteArray& payload);
+    // The payload; nullopt and a Critical log line when the envelope does not read, holds another
+    // version or a digest that does not match. Elements after the digest are ignored.
+    static std::optional<QByteArray> payloadFromEnvelope(const QByteArray& bytes);
 };
 }
