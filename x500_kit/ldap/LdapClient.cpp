@@ -1,0 +1,8 @@
+#include <ldap/LdapClient.h>
+
+#include <ldap/impl/LDAPClientImpl.h>
+
+LdapClient* LdapClient::create(QObject* parent)
+{
+    return new ldap_impl::LDAPClientImpl(parent);
+}
