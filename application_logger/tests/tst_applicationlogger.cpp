@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <application_logger/ApplicationLogger.h>
 
 #include <QDateTime>
@@ -458,5 +460,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ApplicationLogger)
+KORVEL_TEST_CLASS(tst_ApplicationLogger)
 #include "tst_applicationlogger.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/file_hash_calculator/FileHashCalculator.h>
 #include <qtaux_core/file_hash_calculator/impl/TaskManager.h>
 
@@ -341,5 +343,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FileHashCalculator)
+KORVEL_TEST_CLASS(tst_FileHashCalculator)
 #include "tst_filehashcalculator.moc"
