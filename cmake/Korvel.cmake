@@ -27,6 +27,13 @@ function(korvel_test_code target)
   if(NOT target STREQUAL korvel_test_pch)
     target_precompile_headers(${target} REUSE_FROM korvel_test_pch)
   endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    # A test source includes its own moc output, so the program's moc collection is empty and
+    # loading the precompiled header would be its whole cost.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 korvel_test_code(korvel_test_pch)
 
