@@ -20,8 +20,8 @@ target_link_libraries(korvel_test_pch PRIVATE Qt6::Core Qt6::Network Qt6::Test)
 set_target_properties(korvel_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest>)
 
-# Test code: Qt Test defines each folder's own paths, which the Qt Test headers read, so one
-# precompiled header would not fit them all; QFINDTESTDATA, their only user, is not used.
+# Test code. Qt Test defines each folder's own paths, which its headers read, so one precompiled
+# header would fit no two folders; they are undefined, as QFINDTESTDATA, their only user, is unused.
 function(korvel_test_code target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   if(NOT target STREQUAL korvel_test_pch)
@@ -37,7 +37,7 @@ function(korvel_test_code target)
 endfunction()
 korvel_test_code(korvel_test_pch)
 
-# Library code: the shared library precompiled header.
+# Library code, and programs that are not tests: the shared library precompiled header.
 function(korvel_library_code target)
   target_precompile_headers(${target} REUSE_FROM korvel_pch)
 endfunction()
