@@ -3,7 +3,50 @@
 # A library is every .cpp/.h under its folder except tests/; headers are reached as
 # <folder/sub/File.h>, so the folder's parent is the public include directory.
 
+# Two precompiled headers serve the whole tree, each built once: one that every library reuses
+# and one, with Qt Test, that every test program reuses.
 set(KORVEL_PCH_HEADERS <QByteArray> <QString> <QList> <QHash> <QMap> <QObject> <QDebug> <QDateTime>)
+set(korvel_pch_source ${CMAKE_BINARY_DIR}/korvel_pch.cpp)
+file(CONFIGURE OUTPUT ${korvel_pch_source} CONTENT "// Only carries a precompiled header.\n")
+
+add_library(korvel_pch OBJECT ${korvel_pch_source})
+target_link_libraries(korvel_pch PRIVATE Qt6::Core)
+set_target_properties(korvel_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+target_precompile_headers(korvel_pch PRIVATE ${KORVEL_PCH_HEADERS})
+
+# Qt Test's headers read QT_NETWORK_LIB, so every user of this one links Qt6::Network.
+add_library(korvel_test_pch OBJECT ${korvel_pch_source})
+target_link_libraries(korvel_test_pch PRIVATE Qt6::Core Qt6::Network Qt6::Test)
+set_target_properties(korvel_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest>)
+
+# Test code. Qt Test defines each folder's own paths, which its headers read, so one precompiled
+# header would fit no two folders; they are undefined, as QFINDTESTDATA, their only user, is unused.
+function(korvel_test_code target)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  if(NOT target STREQUAL korvel_test_pch)
+    target_precompile_headers(${target} REUSE_FROM korvel_test_pch)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    # A test source includes its own moc output, so the program's moc collection is empty and
+    # loading the precompiled header would be its whole cost.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+korvel_test_code(korvel_test_pch)
+
+# Library code, and programs that are not tests: the shared library precompiled header.
+function(korvel_library_code target)
+  target_precompile_headers(${target} REUSE_FROM korvel_pch)
+endfunction()
+
+# For programs that name their own functions in call stacks (crash reports resolve them with
+# dladdr): korvel_exports_own_names(<program>...) puts their symbols in the dynamic table (-rdynamic).
+function(korvel_exports_own_names)
+  set_target_properties(${ARGN} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
 
 function(korvel_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
@@ -14,16 +57,44 @@ function(korvel_library name)
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   target_include_directories(${name} PUBLIC ${parent})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-  target_precompile_headers(${name} PRIVATE ${KORVEL_PCH_HEADERS})
+  korvel_library_code(${name})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
     add_subdirectory(tests)
   endif()
 endfunction()
 
-# Every tst_*.cpp in the calling folder becomes one Qt Test program registered with ctest.
-# Other .cpp files of the folder are shared support code linked into each of them.
+# Every tst_*.cpp in the calling folder becomes one Qt Test program registered with ctest, unless
+# a GROUP puts it in a program with others:
+#   korvel_tests(<library> [LIBS <lib>...] [EXPORTS] [GROUP <program> <tst_name>...]...)
+# The sources of a group end with KORVEL_TEST_CLASS(<class>) (test_support/TestMain.h) in place
+# of QTEST_*_MAIN; the program runs their classes in turn. EXPORTS: see korvel_exports_own_names.
+# Other .cpp files of the folder are shared support code linked into each program, as is the
+# tree's test_support library.
 function(korvel_tests library)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(libs "")
+  set(exports OFF)
+  set(groups "")
+  set(mode "")
+  foreach(arg ${ARGN})
+    if(arg STREQUAL "LIBS" OR arg STREQUAL "GROUP")
+      set(mode ${arg})
+      set(group_name "")
+    elseif(arg STREQUAL "EXPORTS")
+      set(exports ON)
+      set(mode "")
+    elseif(mode STREQUAL "LIBS")
+      list(APPEND libs ${arg})
+    elseif(mode STREQUAL "GROUP" AND group_name STREQUAL "")
+      set(group_name ${arg})
+      list(APPEND groups ${arg})
+      set(group_${arg} "")
+    elseif(mode STREQUAL "GROUP")
+      list(APPEND group_${group_name} ${CMAKE_CURRENT_SOURCE_DIR}/${arg}.cpp)
+    else()
+      message(FATAL_ERROR "korvel_tests: unexpected argument ${arg}")
+    endif()
+  endforeach()
+
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER support EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
@@ -31,15 +102,37 @@ function(korvel_tests library)
   if(support)
     set(support_lib ${library}_test_support)
     add_library(${support_lib} STATIC ${support})
-    target_link_libraries(${support_lib} PUBLIC ${library} ${ARG_LIBS} Qt6::Test)
+    target_link_libraries(${support_lib} PUBLIC ${library} ${libs} test_support Qt6::Test)
     target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    korvel_test_code(${support_lib})
   endif()
+
+  set(programs "")
+  foreach(group ${groups})
+    foreach(source ${group_${group}})
+      if(NOT source IN_LIST tests)
+        message(FATAL_ERROR "korvel_tests: ${source} of ${group} does not exist")
+      endif()
+      list(REMOVE_ITEM tests ${source})
+    endforeach()
+    list(APPEND programs ${group})
+    set(sources_${group} ${group_${group}})
+  endforeach()
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
-    add_executable(${test_name} ${test_source})
-    target_link_libraries(${test_name} PRIVATE ${library} ${support_lib} ${ARG_LIBS} Qt6::Test)
-    add_test(NAME ${test_name} COMMAND ${test_name})
-    set_tests_properties(${test_name} PROPERTIES
+    list(APPEND programs ${test_name})
+    set(sources_${test_name} ${test_source})
+  endforeach()
+
+  foreach(program ${programs})
+    add_executable(${program} ${sources_${program}})
+    target_link_libraries(${program} PRIVATE ${library} ${support_lib} ${libs} test_support Qt6::Test)
+    korvel_test_code(${program})
+    if(exports)
+      korvel_exports_own_names(${program})
+    endif()
+    add_test(NAME ${program} COMMAND ${program})
+    set_tests_properties(${program} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1"
       TIMEOUT 300)
   endforeach()

@@ -4,5 +4,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVEL_BUILD_DIR:-$top/build}
 "$top/scripts/install-deps.sh"
+start=$(date +%s)
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
+echo "Build wall time: $(( $(date +%s) - start )) s"

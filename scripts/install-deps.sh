@@ -9,7 +9,7 @@ packages=(
   libssl-dev openssl ca-certificates zlib1g-dev
   libmd4c-dev libmd4c-html0-dev libargon2-dev libunwind-dev libdw-dev libsqlite3-dev
   libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xauth
   slapd ldap-utils
 )

@@ -5,4 +5,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVEL_BUILD_DIR:-$top/build}
 "$top/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+start=$(date +%s)
+status=0
+ctest --output-on-failure -j "$(nproc)" || status=$?
+echo "Test wall time: $(( $(date +%s) - start )) s"
+exit $status

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <application_logger/ApplicationLogger.h>
 
 #include <QDateTime>
@@ -582,5 +584,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ApplicationLogger)
+KORVEL_TEST_CLASS(tst_ApplicationLogger)
 #include "tst_applicationlogger.moc"

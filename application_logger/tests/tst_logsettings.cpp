@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <application_logger/ApplicationLoggerSettings.h>
 #include <application_logger/LogEvent.h>
 #include <application_logger/LogLevel.h>
@@ -80,5 +82,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LogSettings)
+KORVEL_TEST_CLASS(tst_LogSettings)
 #include "tst_logsettings.moc"

@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/UserPicture.h>
@@ -126,5 +127,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Attachment)
+KORVEL_TEST_CLASS(tst_Attachment)
 #include "tst_attachment.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/AttachmentSet.h>
 
 #include <QTest>
@@ -28,5 +30,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_AttachmentSet)
+KORVEL_TEST_CLASS(tst_AttachmentSet)
 #include "tst_attachmentset.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/AttachmentDownloadTask.h>
 #include <persistent_data_entities/AttachmentUploadTask.h>
 
@@ -52,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAttachmentTransferTask)
+KORVEL_TEST_CLASS(TestAttachmentTransferTask)
 #include "tst_attachmenttransfertask.moc"

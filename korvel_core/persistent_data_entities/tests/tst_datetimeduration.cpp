@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/DateTimeDuration.h>
 
 #include <QDateTime>
@@ -77,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_DateTimeDuration)
+KORVEL_TEST_CLASS(tst_DateTimeDuration)
 #include "tst_datetimeduration.moc"

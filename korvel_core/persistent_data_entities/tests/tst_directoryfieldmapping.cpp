@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/DirectoryFieldMapping.h>
 #include <qtaux_core/serialization/ArgList.h>
@@ -127,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DirectoryFieldMapping)
+KORVEL_TEST_CLASS(tst_DirectoryFieldMapping)
 #include "tst_directoryfieldmapping.moc"

@@ -2,7 +2,8 @@
 #include <persistent_data_entities/DiscussionChartSerializer.h>
 #include <persistent_data_entities/TextMessage.h>
 
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <qtaux_core/serialization/ArgList.h>
 
@@ -261,5 +262,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_DiscussionChart)
+KORVEL_TEST_CLASS(tst_DiscussionChart)
 #include "tst_discussionchart.moc"

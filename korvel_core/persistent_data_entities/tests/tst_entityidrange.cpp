@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/EntityIdRange.h>
 
 #include <QTest>
@@ -49,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_EntityIdRange)
+KORVEL_TEST_CLASS(tst_EntityIdRange)
 #include "tst_entityidrange.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/EntityIdToLastModifiedMap.h>
 
 #include <QCryptographicHash>
@@ -153,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_EntityIdToLastModifiedMap)
+KORVEL_TEST_CLASS(tst_EntityIdToLastModifiedMap)
 #include "tst_entityidtolastmodifiedmap.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/EntityPageList.h>
 
 #include <QTest>
@@ -69,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_EntityPageList)
+KORVEL_TEST_CLASS(tst_EntityPageList)
 #include "tst_entitypagelist.moc"

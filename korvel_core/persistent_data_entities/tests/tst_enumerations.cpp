@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/AttachmentState.h>
 #include <persistent_data_entities/IssueStatus.h>
@@ -203,5 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Enumerations)
+KORVEL_TEST_CLASS(tst_Enumerations)
 #include "tst_enumerations.moc"

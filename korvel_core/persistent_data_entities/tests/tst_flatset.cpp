@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/FlatSet.h>
 
 #include <QTest>
@@ -145,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_FlatSet)
+KORVEL_TEST_CLASS(tst_FlatSet)
 #include "tst_flatset.moc"

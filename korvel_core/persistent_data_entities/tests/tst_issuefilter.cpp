@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/IssueChart.h>
 #include <persistent_data_entities/IssueFilter.h>
 #include <persistent_data_entities/TextMessageProperties.h>
@@ -183,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIssueFilter)
+KORVEL_TEST_CLASS(TestIssueFilter)
 #include "tst_issuefilter.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/KorvelServerHealth.h>
 
 #include <QTest>
@@ -80,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKorvelServerHealth)
+KORVEL_TEST_CLASS(TestKorvelServerHealth)
 #include "tst_korvelserverhealth.moc"

@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/LocalDataItem.h>
 #include <qtaux_core/serialization/ArgList.h>
@@ -119,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LocalDataItem)
+KORVEL_TEST_CLASS(tst_LocalDataItem)
 #include "tst_localdataitem.moc"

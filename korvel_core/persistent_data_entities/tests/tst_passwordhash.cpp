@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/PasswordHash.h>
 
 #include <QRegularExpression>
@@ -230,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PasswordHash)
+KORVEL_TEST_CLASS(tst_PasswordHash)
 #include "tst_passwordhash.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/GlobalPermissionsChain.h>
 #include <persistent_data_entities/PermissionStateChain.h>
 #include <persistent_data_entities/RoomPermissionsChain.h>
@@ -152,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PermissionChains)
+KORVEL_TEST_CLASS(tst_PermissionChains)
 #include "tst_permissionchains.moc"

@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/GlobalPermissions.h>
 #include <persistent_data_entities/RoomPermissions.h>
@@ -343,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Permissions)
+KORVEL_TEST_CLASS(tst_Permissions)
 #include "tst_permissions.moc"

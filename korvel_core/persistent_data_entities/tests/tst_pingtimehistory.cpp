@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/PingTimeHistory.h>
 
 #include <QTest>
@@ -78,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPingTimeHistory)
+KORVEL_TEST_CLASS(TestPingTimeHistory)
 #include "tst_pingtimehistory.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/PingTimes.h>
 
 #include <QTest>
@@ -45,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPingTimes)
+KORVEL_TEST_CLASS(TestPingTimes)
 #include "tst_pingtimes.moc"

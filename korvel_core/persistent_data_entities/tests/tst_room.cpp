@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
@@ -164,5 +165,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Room)
+KORVEL_TEST_CLASS(tst_Room)
 #include "tst_room.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/RoomSet.h>
 
 #include <QTest>
@@ -52,5 +54,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_RoomSet)
+KORVEL_TEST_CLASS(tst_RoomSet)
 #include "tst_roomset.moc"

@@ -5,7 +5,8 @@
 #include <persistent_data_entities/SmtpServerOptions.h>
 #include <persistent_data_entities/UserSelfRegistrationOptions.h>
 
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <qtaux_core/serialization/ArgList.h>
 
@@ -363,5 +364,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ServerOptions)
+KORVEL_TEST_CLASS(tst_ServerOptions)
 #include "tst_serveroptions.moc"

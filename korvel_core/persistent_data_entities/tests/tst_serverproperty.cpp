@@ -1,6 +1,7 @@
 #include <persistent_data_entities/ServerProperty.h>
 
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <qtaux_core/serialization/ArgList.h>
 
@@ -287,5 +288,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ServerProperty)
+KORVEL_TEST_CLASS(tst_ServerProperty)
 #include "tst_serverproperty.moc"

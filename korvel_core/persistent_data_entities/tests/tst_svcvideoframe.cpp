@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/SvcVideoFrame.h>
 
 #include <QTest>
@@ -38,5 +40,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSvcVideoFrame)
+KORVEL_TEST_CLASS(TestSvcVideoFrame)
 #include "tst_svcvideoframe.moc"

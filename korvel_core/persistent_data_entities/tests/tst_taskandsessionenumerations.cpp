@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/AttachmentDownloadTaskState.h>
 #include <persistent_data_entities/AttachmentUploadTaskState.h>
@@ -152,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskAndSessionEnumerations)
+KORVEL_TEST_CLASS(TestTaskAndSessionEnumerations)
 #include "tst_taskandsessionenumerations.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/TextMessage.h>
 
 #include <QDateTime>
@@ -144,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_TextMessage)
+KORVEL_TEST_CLASS(tst_TextMessage)
 #include "tst_textmessage.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/TextMessageBroadcastRecipients.h>
 
 #include <qtaux_core/serialization/ArgList.h>
@@ -88,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextMessageBroadcastRecipients)
+KORVEL_TEST_CLASS(TestTextMessageBroadcastRecipients)
 #include "tst_textmessagebroadcastrecipients.moc"

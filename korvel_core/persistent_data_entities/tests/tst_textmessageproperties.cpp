@@ -1,6 +1,7 @@
 #include <persistent_data_entities/TextMessageProperties.h>
 
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <qtaux_core/serialization/ArgMap.h>
 
@@ -211,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_TextMessageProperties)
+KORVEL_TEST_CLASS(tst_TextMessageProperties)
 #include "tst_textmessageproperties.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/TextMessageReadTimestamps.h>
 
 #include <QTest>
@@ -75,5 +77,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_TextMessageReadTimestamps)
+KORVEL_TEST_CLASS(tst_TextMessageReadTimestamps)
 #include "tst_textmessagereadtimestamps.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/TextMessageSet.h>
 
 #include <QTest>
@@ -44,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_TextMessageSet)
+KORVEL_TEST_CLASS(tst_TextMessageSet)
 #include "tst_textmessageset.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/TextMessageUserReactions.h>
 
 #include <qtaux_core/serialization/ArgList.h>
@@ -173,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_TextMessageUserReactions)
+KORVEL_TEST_CLASS(tst_TextMessageUserReactions)
 #include "tst_textmessageuserreactions.moc"

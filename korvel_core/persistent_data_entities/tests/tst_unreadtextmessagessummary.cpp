@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/UnreadTextMessagesSummary.h>
 
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUnreadTextMessagesSummary)
+KORVEL_TEST_CLASS(TestUnreadTextMessagesSummary)
 #include "tst_unreadtextmessagessummary.moc"

@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
@@ -268,5 +269,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_User)
+KORVEL_TEST_CLASS(tst_User)
 #include "tst_user.moc"

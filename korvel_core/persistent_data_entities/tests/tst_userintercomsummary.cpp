@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/UserIntercomSummary.h>
 
 #include <QTest>
@@ -62,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserIntercomSummary)
+KORVEL_TEST_CLASS(TestUserIntercomSummary)
 #include "tst_userintercomsummary.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/UserSessionInfo.h>
 
 #include <QTest>
@@ -54,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserSessionInfo)
+KORVEL_TEST_CLASS(TestUserSessionInfo)
 #include "tst_usersessioninfo.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/UserSessionSettings.h>
 
 #include <qtaux_core/serialization/ArgList.h>
@@ -105,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserSessionSettings)
+KORVEL_TEST_CLASS(TestUserSessionSettings)
 #include "tst_usersessionsettings.moc"

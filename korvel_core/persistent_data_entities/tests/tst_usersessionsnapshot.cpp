@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <persistent_data_entities/UserSessionSnapshot.h>
 
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserSessionSnapshot)
+KORVEL_TEST_CLASS(TestUserSessionSnapshot)
 #include "tst_usersessionsnapshot.moc"

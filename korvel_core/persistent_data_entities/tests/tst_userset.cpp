@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/UserSet.h>
 
 #include <QRandomGenerator>
@@ -145,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_UserSet)
+KORVEL_TEST_CLASS(tst_UserSet)
 #include "tst_userset.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/UserSet.h>
 
@@ -214,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserSetFilters)
+KORVEL_TEST_CLASS(TestUserSetFilters)
 #include "tst_usersetfilters.moc"

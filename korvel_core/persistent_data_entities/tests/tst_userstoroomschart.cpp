@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/UsersToRoomsChart.h>
 
 #include <qtaux_core/prime/ByteArrayUtil.h>
@@ -116,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUsersToRoomsChart)
+KORVEL_TEST_CLASS(TestUsersToRoomsChart)
 #include "tst_userstoroomschart.moc"

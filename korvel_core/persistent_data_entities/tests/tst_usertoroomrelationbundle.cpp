@@ -1,6 +1,8 @@
 // The membership bundle: the full set and its two indexes stay in step through every change, and
 // lookups of users or rooms without memberships give empty sets.
 
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/UserToRoomRelationBundle.h>
 
 #include <QTest>
@@ -118,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UserToRoomRelationBundle)
+KORVEL_TEST_CLASS(tst_UserToRoomRelationBundle)
 #include "tst_usertoroomrelationbundle.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 
 #include <QTest>
@@ -86,5 +88,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_UserToRoomRelationSet)
+KORVEL_TEST_CLASS(tst_UserToRoomRelationSet)
 #include "tst_usertoroomrelationset.moc"

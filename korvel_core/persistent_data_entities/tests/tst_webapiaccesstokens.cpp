@@ -1,6 +1,7 @@
 #include <persistent_data_entities/WebApiAccessTokens.h>
 
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <qtaux_core/serialization/ArgList.h>
 
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_WebApiAccessTokens)
+KORVEL_TEST_CLASS(tst_WebApiAccessTokens)
 #include "tst_webapiaccesstokens.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/serialization/ArgList.h>
 
 #include <QTest>
@@ -555,5 +557,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ArgList)
+KORVEL_TEST_CLASS(tst_ArgList)
 #include "tst_arglist.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/serialization/ArgMap.h>
 
 #include <QTest>
@@ -156,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ArgMap)
+KORVEL_TEST_CLASS(tst_ArgMap)
 #include "tst_argmap.moc"

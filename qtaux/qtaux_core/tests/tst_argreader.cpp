@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/serialization/ArgReader.h>
 
 #include <QTest>
@@ -172,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ArgReader)
+KORVEL_TEST_CLASS(tst_ArgReader)
 #include "tst_argreader.moc"

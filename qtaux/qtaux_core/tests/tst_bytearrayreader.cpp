@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/serialization/ByteArrayReader.h>
 
 #include <QTest>
@@ -55,5 +57,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ByteArrayReader)
+KORVEL_TEST_CLASS(tst_ByteArrayReader)
 #include "tst_bytearrayreader.moc"

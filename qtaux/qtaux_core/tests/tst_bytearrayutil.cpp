@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/ByteArrayUtil.h>
 
 #include <QTest>
@@ -89,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ByteArrayUtil)
+KORVEL_TEST_CLASS(tst_ByteArrayUtil)
 #include "tst_bytearrayutil.moc"

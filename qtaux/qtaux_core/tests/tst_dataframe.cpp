@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/serialization/DataFrame.h>
 
 #include <QRandomGenerator>
@@ -380,5 +382,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_DataFrame)
+KORVEL_TEST_CLASS(tst_DataFrame)
 #include "tst_dataframe.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/EventLoopFreezeLogger.h>
 
 #include <QTest>
@@ -61,5 +63,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EventLoopFreezeLogger)
+KORVEL_TEST_CLASS(tst_EventLoopFreezeLogger)
 #include "tst_eventloopfreezelogger.moc"

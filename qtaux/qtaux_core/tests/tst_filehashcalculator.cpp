@@ -1,3 +1,6 @@
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/file_hash_calculator/FileHashCalculator.h>
 #include <qtaux_core/file_hash_calculator/impl/TaskManager.h>
 
@@ -5,7 +8,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,19 +61,6 @@ struct Gate
     QSemaphore entered;
     QSemaphore open;
 };
-
-// Messages of every thread, for those that come from the worker at no fixed moment.
-QMutex messagesMutex;
-QStringList messages;
-QtMessageHandler previousHandler = nullptr;
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        const QMutexLocker locker(&messagesMutex);
-        messages.append(text);
-    }
-    previousHandler(type, context, text);
-}
 }
 
 class tst_FileHashCalculator : public QObject
@@ -109,11 +98,9 @@ private Q_SLOTS:
     {
         m_onWorker = new QObject;
         m_onWorker->moveToThread(TaskManager::instance()->workerThread());
-        previousHandler = qInstallMessageHandler(recordMessage);
     }
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previousHandler);
         m_onWorker->deleteLater();
     }
     void init() { QVERIFY(drainWorker()); }
@@ -280,19 +267,13 @@ private Q_SLOTS:
         beforeStart->open.release();
         QVERIFY(afterFirstChunk->entered.tryAcquire(1, 10000));
         run.reset();
-        {
-            const QMutexLocker locker(&messagesMutex);
-            messages.clear();
-        }
+        // The worker's lines come at no fixed moment.
+        LogCapture log;
         afterFirstChunk->open.release();
-        const auto recorded = [] {
-            const QMutexLocker locker(&messagesMutex);
-            return messages;
-        };
         // The task ends at its next turn without hashing on: deleted, and no hash logged.
-        QTRY_COMPARE(recorded(), QStringList{"Deleted"});
+        QTRY_COMPARE(log.texts(), QStringList{"Deleted"});
         QVERIFY(drainWorker());
-        QCOMPARE(recorded(), QStringList{"Deleted"});
+        QCOMPARE(log.texts(), QStringList{"Deleted"});
     }
 
     void startWhileRunningAndAfterwards()
@@ -341,5 +322,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FileHashCalculator)
+KORVEL_TEST_CLASS(tst_FileHashCalculator)
 #include "tst_filehashcalculator.moc"

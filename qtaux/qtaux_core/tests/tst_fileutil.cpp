@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/misc/FileUtil.h>
 
 #include <QDir>
@@ -122,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FileUtil)
+KORVEL_TEST_CLASS(tst_FileUtil)
 #include "tst_fileutil.moc"

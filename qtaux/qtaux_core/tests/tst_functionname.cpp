@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/FunctionName.h>
 
 #include <QTest>
@@ -86,5 +88,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_FunctionName)
+KORVEL_TEST_CLASS(tst_FunctionName)
 #include "tst_functionname.moc"

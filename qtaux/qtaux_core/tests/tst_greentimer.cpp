@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
 
@@ -244,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_GreenTimer)
+KORVEL_TEST_CLASS(tst_GreenTimer)
 #include "tst_greentimer.moc"

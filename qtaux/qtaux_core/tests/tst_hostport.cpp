@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/HostPort.h>
 
 #include <QTest>
@@ -72,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_HostPort)
+KORVEL_TEST_CLASS(tst_HostPort)
 #include "tst_hostport.moc"

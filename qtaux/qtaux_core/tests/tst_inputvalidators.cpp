@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/input_validators/KorvelUserNameInputValidator.h>
 #include <qtaux_core/input_validators/Language.h>
 #include <qtaux_core/input_validators/PasswordInputValidator.h>
@@ -219,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_InputValidators)
+KORVEL_TEST_CLASS(tst_InputValidators)
 #include "tst_inputvalidators.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/MarkdownToHtml.h>
 
 #include <QTest>
@@ -107,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_MarkdownToHtml)
+KORVEL_TEST_CLASS(tst_MarkdownToHtml)
 #include "tst_markdowntohtml.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/input_validators/Language.h>
 #include <qtaux_core/input_validators/PasswordStrength.h>
 
@@ -97,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PasswordStrength)
+KORVEL_TEST_CLASS(tst_PasswordStrength)
 #include "tst_passwordstrength.moc"

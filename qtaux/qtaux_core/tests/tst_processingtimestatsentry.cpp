@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/ProcessingTimeStatsEntry.h>
 
 #include <QTest>
@@ -41,5 +43,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ProcessingTimeStatsEntry)
+KORVEL_TEST_CLASS(tst_ProcessingTimeStatsEntry)
 #include "tst_processingtimestatsentry.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/RandomUtil.h>
 
 #include <QTest>
@@ -47,5 +49,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_RandomUtil)
+KORVEL_TEST_CLASS(tst_RandomUtil)
 #include "tst_randomutil.moc"

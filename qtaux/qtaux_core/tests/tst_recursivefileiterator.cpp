@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/misc/RecursiveFileIterator.h>
 
 #include <QDir>
@@ -81,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_RecursiveFileIterator)
+KORVEL_TEST_CLASS(tst_RecursiveFileIterator)
 #include "tst_recursivefileiterator.moc"

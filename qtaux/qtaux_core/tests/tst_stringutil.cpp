@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/StringUtil.h>
 
 #include <QTest>
@@ -139,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_StringUtil)
+KORVEL_TEST_CLASS(tst_StringUtil)
 #include "tst_stringutil.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/TimeRange.h>
 
 #include <QLocale>
@@ -42,5 +44,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_TimeRange)
+KORVEL_TEST_CLASS(tst_TimeRange)
 #include "tst_timerange.moc"

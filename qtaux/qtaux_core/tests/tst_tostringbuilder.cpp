@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/ToStringBuilder.h>
 
 #include <QTest>
@@ -170,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ToStringBuilder)
+KORVEL_TEST_CLASS(tst_ToStringBuilder)
 #include "tst_tostringbuilder.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/prime/Version.h>
 
 #include <QTest>
@@ -57,5 +59,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_Version)
+KORVEL_TEST_CLASS(tst_Version)
 #include "tst_version.moc"

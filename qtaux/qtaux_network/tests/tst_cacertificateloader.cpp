@@ -1,4 +1,5 @@
-#include "MessageCapture.h"
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 #include "OpenSslTool.h"
 
 #include <qtaux_network/CaCertificateLoader.h>
@@ -56,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(!bytes.contains('\r'));
         QVERIFY(!bytes.contains("\n\n"));
 
-        MessageCapture capture;
+        LogCapture capture;
         m_bundle = CaCertificateLoader::createCaCertificatesFromApplicationBundle();
         QVERIFY(!m_bundle.isEmpty());
         QCOMPARE(m_bundle.size(), bytes.count("-----BEGIN CERTIFICATE-----"));
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QList<QSslCertificate> certificates;
         QStringList texts;
         {
-            MessageCapture capture;
+            LogCapture capture;
             certificates = CaCertificateLoader::createCaCertificatesFromBundleFile(file);
             texts = capture.texts(QtMsgType(level));
         }
@@ -142,7 +143,7 @@ private Q_SLOTS:
 
         QStringList texts;
         {
-            MessageCapture capture;
+            LogCapture capture;
             CaCertificateLoader::loadExtraCaCertificates({extra, path("does-not-exist.crt")});
             texts = capture.texts(QtDebugMsg);
         }
@@ -157,7 +158,7 @@ private Q_SLOTS:
 
         // Again: nothing changes, and every certificate read is a duplicate.
         {
-            MessageCapture capture;
+            LogCapture capture;
             CaCertificateLoader::loadExtraCaCertificates({extra});
             texts = capture.texts(QtDebugMsg);
         }
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CaCertificateLoader)
+KORVEL_TEST_CLASS(tst_CaCertificateLoader)
 #include "tst_cacertificateloader.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include "OpenSslTool.h"
 
 #include <qtaux_network/SslCertificateUtil.h>
@@ -247,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SslCertificateUtil)
+KORVEL_TEST_CLASS(tst_SslCertificateUtil)
 #include "tst_sslcertificateutil.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_network/SslErrorUtil.h>
 
 #include <QTest>
@@ -54,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SslErrorUtil)
+KORVEL_TEST_CLASS(tst_SslErrorUtil)
 #include "tst_sslerrorutil.moc"

@@ -1,4 +1,4 @@
-#include "MessageCapture.h"
+#include <test_support/LogCapture.h>
 #include "OpenSslTool.h"
 
 #include <qtaux_network/SslCertificateUtil.h>
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(bool, withKey);
         std::unique_ptr<TcpListener> listener;
         {
-            MessageCapture capture;
+            LogCapture capture;
             listener = std::make_unique<TcpListener>(HostPort(host, 0), QSslCertificate(),
                                                      withKey ? m_identity.privateKey() : QSslKey());
             QVERIFY(listener->isListening());
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QSignalSpy failed(&client, &QAbstractSocket::errorOccurred);
         QStringList debugLines;
         {
-            MessageCapture capture;
+            LogCapture capture;
             new SslSocketLogger(&client);
             client.connectToHostEncrypted("127.0.0.1", listener.serverPort(), "other.example.com");
             QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), kWait);

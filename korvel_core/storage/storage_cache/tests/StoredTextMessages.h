@@ -5,7 +5,7 @@
 // file's connection after the rows were stored, and make its reads fail with HiddenTable.
 // Test thread only.
 
-#include "CapturedLog.h"
+#include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -42,11 +42,11 @@ public:
         HiddenTable(const HiddenTable&) = delete;
         HiddenTable& operator=(const HiddenTable&) = delete;
 
-        const CapturedLog& log() const { return m_log; }
+        const LogCapture& log() const { return m_log; }
 
     private:
         DaoFixture& m_fixture;
-        CapturedLog m_log;
+        LogCapture m_log;
     };
 
 private:

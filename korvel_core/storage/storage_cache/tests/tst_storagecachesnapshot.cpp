@@ -4,7 +4,7 @@
 // from empty caches. Also the composition itself: its ten caches, the membership listener and a
 // destructor that keeps a failed save inside.
 
-#include "CapturedLog.h"
+#include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -37,7 +37,6 @@
 
 #include <memory>
 
-using storage_test::CapturedLog;
 using storage_test::OtherConnection;
 using storage_test::SqlStatementLog;
 using storage_test::sha1;
@@ -237,7 +236,7 @@ private Q_SLOTS:
         std::unique_ptr<StorageCache> storage;
         {
             SqlStatementLog log(server().path());
-            CapturedLog captured;
+            LogCapture captured;
             storage.reset(createStorageCache(sql, nullptr));
             QCOMPARE(captured.lines().size(), 0);
             // Nothing stored, so nothing to delete.
@@ -276,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(before.summary), QString("1:[1,3,4] 2:[2,5]"));
         QCOMPARE(server().snapshotItems().size(), 1);
 
-        CapturedLog captured;
+        LogCapture captured;
         server().start();
         QCOMPARE(server().committedSnapshotItemCount(), qint64(0));
         server().log().clear();
@@ -345,7 +344,7 @@ private Q_SLOTS:
              LocalDataItem(higherId, LocalDataItemDataType::StorageCache, higherIsSound ? stored.data() : damaged)});
         QCOMPARE(server().snapshotItems().size(), 2);
 
-        CapturedLog captured;
+        LogCapture captured;
         server().start();
         QCOMPARE(server().committedSnapshotItemCount(), qint64(0));
         server().log().clear();
@@ -403,7 +402,7 @@ private Q_SLOTS:
             bytes = envelope(1, "\xff junk", sha1("\xff junk"));
         server().replaceSnapshotItems({LocalDataItem(stored.localDataItemId(), LocalDataItemDataType::StorageCache, bytes)});
 
-        CapturedLog captured;
+        LogCapture captured;
         server().start();
         QStringList critical = captured.texts(QtCriticalMsg);
         QCOMPARE(critical.size(), expected.size());
@@ -430,7 +429,7 @@ private Q_SLOTS:
         args.append(qint32(7));
         server().replaceSnapshotItems({LocalDataItem(stored.localDataItemId(), LocalDataItemDataType::StorageCache, args.toByteArray())});
 
-        CapturedLog captured;
+        LogCapture captured;
         server().start();
         server().log().clear();
         const Derived after = askDerived();
@@ -531,7 +530,7 @@ private Q_SLOTS:
                        "'snapshot refused'); END");
         }
         QPointer<StorageImpl> inner(&server().sql());
-        CapturedLog captured;
+        LogCapture captured;
         server().stop();
         QVERIFY(inner.isNull());
         const QStringList critical = captured.texts(QtCriticalMsg);

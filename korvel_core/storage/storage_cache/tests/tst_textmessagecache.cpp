@@ -3,7 +3,7 @@
 // following the database), what each kind of write drops, membership changes reaching the unread
 // summaries, and the snapshot payload.
 
-#include "CapturedLog.h"
+#include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 #include "StorageCacheFixture.h"
 #include "StorageTestSupport.h"
@@ -137,7 +137,7 @@ private Q_SLOTS:
         const TextMessage stored = m_sql->findTextMessageByTextMessageId(4);
 
         SqlStatementLog statements(m_fixture->path());
-        CapturedLog log;
+        LogCapture log;
         QString what;
         QString where;
         try {
@@ -199,7 +199,7 @@ private Q_SLOTS:
             write == Write::Insert ? textMessage(50, 2, 2, 0, 1500)
                                    : TextMessage(50, 4, 2, 0, TextMessageType::Issue, TextMarkupType::TextPlain,
                                                  QStringLiteral("moved"), TextMessageProperties(), 1500, 1600);
-        CapturedLog log;
+        LogCapture log;
         QString what;
         try {
             if (write == Write::Insert)
@@ -259,7 +259,7 @@ private Q_SLOTS:
         fillMembers();
         m_fixture->exec(QStringLiteral("CREATE TRIGGER REFUSE BEFORE UPDATE OF PROPERTIES ON TEXT_MESSAGE WHEN "
                                        "NEW.TEXT_MESSAGE_ID = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        CapturedLog log;
+        LogCapture log;
         QVERIFY_THROWS_EXCEPTION(StorageException,
                                  m_cache->setTextMessageReadTimestampsByTextMessageIds({1, 2, 3}, 1, 8000));
         QVERIFY(m_cache->toString().contains(QStringLiteral("m_textMessageHash.size()=0")));
@@ -401,7 +401,7 @@ private Q_SLOTS:
     void damagedPayloadIsRefused()
     {
         QFETCH(QByteArray, bytes);
-        CapturedLog log;
+        LogCapture log;
         QVERIFY(!m_cache->fromByteArray(bytes));
         QCOMPARE(log.texts(QtCriticalMsg).size(), 1);
         QVERIFY(m_cache->fromByteArray(payload({}, {}, {})));

@@ -2,7 +2,7 @@
 // discussion charts and issue charts, patched on each write to what the SQL DAO computes afresh,
 // and the snapshot sections of the first two, refused whole when any part does not read.
 
-#include "CapturedLog.h"
+#include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 #include "StorageCacheFixture.h"
 #include "StorageTestSupport.h"
@@ -273,7 +273,7 @@ private Q_SLOTS:
         UnreadTextMessagesSummaryCache cache(m_sql, &m_fixture->storage());
         const UnreadTextMessagesSummary held = cache.summaryByUserId(1);
 
-        CapturedLog log;
+        LogCapture log;
         QVERIFY(!cache.fromByteArray(section));
         const QStringList critical = log.texts(QtCriticalMsg);
         QCOMPARE(critical.size(), 1);
@@ -428,7 +428,7 @@ private Q_SLOTS:
         DiscussionChartCache cache(m_sql);
         const DiscussionChart held = cache.discussionChartByRoomId(1);
 
-        CapturedLog log;
+        LogCapture log;
         QVERIFY(!cache.fromByteArray(section));
         const QStringList critical = log.texts(QtCriticalMsg);
         QCOMPARE(critical.size(), 1);

@@ -3,7 +3,7 @@
 // readers, deletes, read marks of both kinds, bulk deletes), membership changes and restarts
 // through the snapshot, after each of which the cache must answer as the database does.
 
-#include "CapturedLog.h"
+#include <test_support/LogCapture.h>
 #include "StorageCacheFixture.h"
 #include "StorageTestSupport.h"
 #include "TextMessageTestData.h"
@@ -300,7 +300,7 @@ private Q_SLOTS:
             }
         }
 
-        CapturedLog log;
+        LogCapture log;
         QStringList trail;
         int largest = 0;
         for (int i = 1; i <= StepCount; ++i) {

@@ -1,12 +1,13 @@
 #include "DaoTestSupport.h"
 
+#include <test_support/SqlRows.h>
+
 #include <persistent_data_entities/TextMessageSet.h>
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QtEndian>
 
@@ -34,17 +35,7 @@ void DaoFixture::exec(const QString& sql)
 
 QList<QStringList> DaoFixture::rows(const QString& sql)
 {
-    QList<QStringList> result;
-    QSqlQuery query(QSqlDatabase::database(m_path, false));
-    if (!query.exec(sql))
-        qWarning() << "Statement failed:" << sql << query.lastError().text();
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row.append(query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
-        result.append(row);
-    }
-    return result;
+    return sqlRows(m_path, sql);
 }
 
 void DaoFixture::addUser(qint64 userId)

@@ -1,11 +1,12 @@
 #include "StorageTestSupport.h"
 
+#include <test_support/SqlRows.h>
+
 #include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -62,17 +63,7 @@ OtherConnection::~OtherConnection()
 
 QList<QStringList> OtherConnection::rows(const QString& sql)
 {
-    QList<QStringList> result;
-    QSqlQuery query(QSqlDatabase::database(m_name, false));
-    if (!query.exec(sql))
-        qWarning() << "Statement failed:" << sql << query.lastError().text();
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row.append(query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
-        result.append(row);
-    }
-    return result;
+    return sqlRows(m_name, sql);
 }
 
 qint64 OtherConnection::count(const QString& tableName)

@@ -2,7 +2,7 @@
 // foreign keys between them, lookups, the picture checksum, mutual rooms and the bulk read of
 // memberships with its progress lines.
 
-#include "CapturedLog.h"
+#include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 
 #include <storage/RoomDao.h>
@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 
-using storage_test::CapturedLog;
 using storage_test::DaoFixture;
 using storage_test::entryBytes;
 using storage_test::sha1;
@@ -291,7 +290,7 @@ private Q_SLOTS:
         UserToRoomRelationSet all;
         QStringList debugLines;
         {
-            CapturedLog log;
+            LogCapture log;
             all = memberships()->selectAllUserToRoomRelations();
             debugLines = log.texts(QtDebugMsg);
         }

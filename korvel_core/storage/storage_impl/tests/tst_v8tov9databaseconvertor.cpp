@@ -9,7 +9,7 @@
 #include <qtaux_core/prime/ByteArrayUtil.h>
 #include <storage/UserDao.h>
 
-#include "CapturedLog.h"
+#include <test_support/LogCapture.h>
 #include "StorageTestSupport.h"
 #include "V8Database.h"
 
@@ -25,7 +25,6 @@
 
 #include <functional>
 
-using storage_test::CapturedLog;
 using storage_test::V8Database;
 
 using FillV8 = std::function<void(V8Database&)>;
@@ -223,7 +222,7 @@ void tst_V8ToV9DatabaseConvertor::nothingToDo()
 
     bool result = false;
     {
-        CapturedLog log;
+        LogCapture log;
         result = folder.convert();
         QCOMPARE(log.lines().size(), 0);
     }
@@ -276,7 +275,7 @@ void tst_V8ToV9DatabaseConvertor::convertsEveryTable()
     bool result = false;
     QStringList debugLines;
     {
-        CapturedLog log;
+        LogCapture log;
         result = folder.convert();
         debugLines = log.texts(QtDebugMsg);
         QCOMPARE(log.lines().size(), debugLines.size());
@@ -897,7 +896,7 @@ void tst_V8ToV9DatabaseConvertor::failure()
 
     // A second start fails the same way: no empty version 9 file is left to be taken for a new database.
     for (int start = 0; start < 2; ++start) {
-        CapturedLog log;
+        LogCapture log;
         QVERIFY(!folder.convert());
         const QStringList criticals = log.texts(QtCriticalMsg);
         QCOMPARE(criticals.size(), 1);
@@ -919,7 +918,7 @@ void tst_V8ToV9DatabaseConvertor::lockHeldByAnotherHolder()
     QVERIFY(otherHolder.tryLock(0));
 
     {
-        CapturedLog log;
+        LogCapture log;
         QVERIFY(!folder.convert());
         QCOMPARE(log.texts(QtCriticalMsg),
                  QStringList{"Database conversion failed: \"Database is locked by another process.\""});
