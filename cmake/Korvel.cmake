@@ -24,7 +24,8 @@ target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest>)
 # header would fit no two folders; they are undefined, as QFINDTESTDATA, their only user, is unused.
 function(korvel_test_code target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-  if(NOT target STREQUAL korvel_test_pch)
+  # Tests that link Qt Gui or Widgets see other Qt Test headers: the shared header cannot serve them.
+  if(NOT target STREQUAL korvel_test_pch AND NOT korvel_no_shared_pch)
     target_precompile_headers(${target} REUSE_FROM korvel_test_pch)
   endif()
   get_target_property(type ${target} TYPE)
@@ -65,12 +66,14 @@ endfunction()
 
 # Every tst_*.cpp in the calling folder becomes one Qt Test program registered with ctest, unless
 # a GROUP puts it in a program with others:
-#   korvel_tests(<library> [LIBS <lib>...] [EXPORTS] [GROUP <program> <tst_name>...]...)
+#   korvel_tests(<library> [LIBS <lib>...] [EXPORTS] [NO_SHARED_PCH] [GROUP <program> <tst_name>...]...)
 # The sources of a group end with KORVEL_TEST_CLASS(<class>) (test_support/TestMain.h) in place
 # of QTEST_*_MAIN; the program runs their classes in turn. EXPORTS: see korvel_exports_own_names.
+# NO_SHARED_PCH: for tests that link Qt Gui or Widgets, which the shared test header does not fit.
 # Other .cpp files of the folder are shared support code linked into each program, as is the
 # tree's test_support library.
 function(korvel_tests library)
+  set(korvel_no_shared_pch OFF)
   set(libs "")
   set(exports OFF)
   set(groups "")
@@ -81,6 +84,9 @@ function(korvel_tests library)
       set(group_name "")
     elseif(arg STREQUAL "EXPORTS")
       set(exports ON)
+      set(mode "")
+    elseif(arg STREQUAL "NO_SHARED_PCH")
+      set(korvel_no_shared_pch ON)
       set(mode "")
     elseif(mode STREQUAL "LIBS")
       list(APPEND libs ${arg})

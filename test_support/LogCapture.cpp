@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
 
 #include <QMutex>
 

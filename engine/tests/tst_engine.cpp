@@ -3,7 +3,7 @@
 // behaviours the table cannot show (the message from parts, moves in place, the hourly clean-up).
 
 #include "EngineFixture.h"
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
 
 #include <engine/AttachmentDownloadTaskEngine.h>
 #include <engine/AttachmentEngine.h>

@@ -4,7 +4,7 @@
 // log lines, then the behaviours a table cannot show.
 
 #include "EngineFixture.h"
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
 
 #include <engine/AttachmentUploadTaskEngine.h>
 #include <engine/Engine.h>

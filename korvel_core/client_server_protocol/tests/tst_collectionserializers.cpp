@@ -2,7 +2,7 @@
 // memberships and users-to-rooms charts, with their exact bytes and a table of refused inputs.
 #include <client_server_protocol/src/impl/NetworkMessageUtil.h>
 
-#include <LogCapture.h>
+#include <test_support/LogCapture.h>
 
 #include <persistent_data_entities/EntityIdToLastModifiedMap.h>
 

@@ -11,7 +11,7 @@
 #include <client_server_protocol/src/impl/UserSessionInfoSerializer.h>
 #include <client_server_protocol/src/impl/UserToImport.h>
 
-#include <LogCapture.h>
+#include <test_support/LogCapture.h>
 
 #include <qtaux_core/serialization/ArgList.h>
 
