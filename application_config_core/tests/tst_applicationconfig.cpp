@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -125,6 +126,23 @@ QByteArray contentOf(const QString& path)
 }
 }
 
+// "--fatal-child <case>" runs one broken start-up in a child process of this same program.
+namespace
+{
+const char* const FatalChildOption = "--fatal-child";
+
+int runFatalChild(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QByteArray broken = argv[2];
+    QCoreApplication::setOrganizationName(broken == "no organisation" ? "" : "KorvelTest");
+    QCoreApplication::setApplicationName("Config Fatal Test");
+    new ApplicationConfig(&application);
+    new ApplicationConfig(&application);
+    return 0;
+}
+}
+
 class tst_ApplicationConfig : public QObject
 {
     Q_OBJECT
@@ -147,6 +165,25 @@ private Q_SLOTS:
         QCOMPARE(QSettings().fileName(), m_fileName);
         m_config = new ApplicationConfig(QCoreApplication::instance());
         QCOMPARE(ApplicationConfig::instance(), m_config);
+    }
+
+    void brokenStartUpEndsWithExitCode1_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("second instance") << "Only one instance of ApplicationConfig is allowed.";
+        QTest::newRow("no organisation") << "QCoreApplication::organizationName() is required.";
+        // No row for a missing application name: with an application object Qt falls back to
+        // the executable's name.
+    }
+    void brokenStartUpEndsWithExitCode1()
+    {
+        QFETCH(QString, message);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {FatalChildOption, QTest::currentDataTag()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(child.readAllStandardError().contains(message.toUtf8()), qPrintable(message));
     }
 
     void codecs_data()
@@ -362,5 +399,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ApplicationConfig)
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], FatalChildOption) == 0)
+        return runFatalChild(argc, argv);
+    QCoreApplication application(argc, argv);
+    tst_ApplicationConfig test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_applicationconfig.moc"

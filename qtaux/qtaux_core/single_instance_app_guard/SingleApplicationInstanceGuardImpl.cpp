@@ -56,10 +56,35 @@ SingleApplicationInstanceGuardImpl::SingleApplicationInstanceGuardImpl(QObject* 
 {
     auto lockFile = std::make_unique<QLockFile>(lockFilePath());
     lockFile->setStaleLockTime(0); // a lock is stale when its process is gone, never by age
-    if (!lockFile->tryLock(0)) {
-        connectToPrimary();
-        return;
+    m_socket = new QLocalSocket(this);
+    // A primary that has just taken the lock may not listen yet, and one that ends meanwhile
+    // leaves the lock to this process: try both until the deadline.
+    const QDeadlineTimer deadline(WaitMillis);
+    for (;;) {
+        if (lockFile->tryLock(0)) {
+            delete m_socket;
+            m_socket = nullptr;
+            becomePrimary(std::move(lockFile));
+            return;
+        }
+        const bool primaryHoldsLock = lockFile->error() == QLockFile::LockFailedError;
+        m_socket->connectToServer(serverName(), QIODevice::WriteOnly);
+        if (m_socket->waitForConnected(int(qMax<qint64>(0, deadline.remainingTime()))))
+            return;
+        const QLocalSocket::LocalSocketError error = m_socket->error();
+        const bool notYetListening =
+            error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
+        if (!primaryHoldsLock || !notYetListening || deadline.hasExpired())
+            break;
+        m_socket->abort();
+        QThread::msleep(ConnectRetryMillis);
     }
+    qCritical() << "Failed to connect to QLocalServer:" << m_socket->errorString();
+    quitApplication();
+}
+
+void SingleApplicationInstanceGuardImpl::becomePrimary(std::unique_ptr<QLockFile> lockFile)
+{
     m_lockFile = std::move(lockFile);
     s_primary = this;
     if (QCoreApplication::instance()) {
@@ -150,27 +175,6 @@ void SingleApplicationInstanceGuardImpl::stopServer()
 {
     delete m_server; // with every connection it accepted
     m_server = nullptr;
-}
-
-void SingleApplicationInstanceGuardImpl::connectToPrimary()
-{
-    m_socket = new QLocalSocket(this);
-    // A primary that has just taken the lock may not listen yet: try again until the deadline.
-    const QDeadlineTimer deadline(WaitMillis);
-    for (;;) {
-        m_socket->connectToServer(serverName(), QIODevice::WriteOnly);
-        if (m_socket->waitForConnected(int(qMax<qint64>(0, deadline.remainingTime()))))
-            return;
-        const QLocalSocket::LocalSocketError error = m_socket->error();
-        const bool notYetListening =
-            error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
-        if (!notYetListening || deadline.hasExpired())
-            break;
-        m_socket->abort();
-        QThread::msleep(ConnectRetryMillis);
-    }
-    qCritical() << "Failed to connect to QLocalServer:" << m_socket->errorString();
-    quitApplication();
 }
 
 void SingleApplicationInstanceGuardImpl::onServerNewConnection()

@@ -3,7 +3,9 @@
 // The decision behind SingleApplicationInstanceGuard. The primary is the process that holds the
 // lock file "<key>.lock" in the user's runtime folder; QLockFile takes over a lock whose process
 // is gone, so a crashed primary never turns later starts into secondaries. The primary's local
-// server listens on "<runtime folder>/<key>", owner-only; a secondary connects to it write-only.
+// server listens on "<runtime folder>/<key>", owner-only; a secondary connects to it write-only,
+// trying again for up to 30 s while the lock's holder is not listening yet, and taking the lock
+// itself if the holder ends meanwhile.
 // The key is the hex SHA-1 of the application name, organisation name, organisation domain and
 // user name, computed once per process. Lines on the wire end in "\r\n". GUI thread only.
 
@@ -43,7 +45,7 @@ private:
     static void stopServerOfPrimary();
     void startServer();
     void stopServer();
-    void connectToPrimary();
+    void becomePrimary(std::unique_ptr<QLockFile> lockFile);
     void readLines(QLocalSocket* socket);
 
     std::unique_ptr<QLockFile> m_lockFile; // held by the primary only
