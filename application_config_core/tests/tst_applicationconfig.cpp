@@ -356,17 +356,27 @@ private Q_SLOTS:
 
     void registeringAgainReloadsAndAddsNoSecondSection()
     {
+        QSignalSpy spy(m_config, &ApplicationConfig::configUpdated);
+        TestConfig changed = current();
+        changed.m_text = "changed before registering";
+        m_config->updateCommonConfigSection(changed);
         {
             QSettings settings;
             settings.setValue("common_configs/test/m_text", "edited outside");
         }
-        QSignalSpy spy(m_config, &ApplicationConfig::configUpdated);
         m_config->registerCommonConfigSections(
             ConfigSections::of(testConfig("ignored"), std::make_unique<OtherConfig>()));
         QCOMPARE(m_config->commonConfigSections().size(), 2);
         QCOMPARE(current().m_text, QString("edited outside"));
+
+        // The change's event names the class registered after it, with its current values.
+        QTRY_COMPARE(spy.count(), 1);
+        const auto event = spy.at(0).at(0).value<ConfigUpdatedEvent>();
+        QCOMPARE(event.oldConfigSections().size(), 2);
+        QCOMPARE(testSectionOf(event.oldConfigSections()).m_text, QString("second change"));
+        QVERIFY(event.oldConfigSections().findByClassName("OtherConfig"));
         QCoreApplication::processEvents();
-        QCOMPARE(spy.count(), 0);
+        QCOMPARE(spy.count(), 1); // registering announced nothing
     }
 
     void unregisteredClassChangesNothing()
