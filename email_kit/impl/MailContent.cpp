@@ -24,18 +24,17 @@ QString wrappedBase64(const QByteArray& data)
     return QString::fromLatin1(wrapped);
 }
 
-// A line that begins with "." gets one more, so that only the final ".\r\n" ends the data.
-// Servers that also take a bare LF as a line end see the same transparency.
+// A line (CR LF ended, as the server reads it) that begins with "." gets one more, so that only
+// the final ".\r\n" ends the data.
 QByteArray dotStuffed(const QByteArray& content)
 {
     QByteArray result;
     result.reserve(content.size() + 16);
-    bool atLineStart = true;
-    for (const char c : content) {
-        if (atLineStart && c == '.')
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const bool atLineStart = i == 0 || (i >= 2 && content[i - 2] == '\r' && content[i - 1] == '\n');
+        if (atLineStart && content[i] == '.')
             result += '.';
-        result += c;
-        atLineStart = c == '\n';
+        result += content[i];
     }
     return result;
 }

@@ -143,9 +143,11 @@ void SmtpSessionEstablisher::onNewSmtpLine(const SmtpLine& line)
     case WaitingForAuthLoginChallenge:
         if (line.code == 334) {
             const QString challenge = QString::fromLatin1(QByteArray::fromBase64(line.keyword.toLatin1()));
-            if (challenge.startsWith(QStringLiteral("USERNAME"), Qt::CaseInsensitive)) {
+            // Servers say "Username:" or "User Name": blanks do not count.
+            const QString compact = QString(challenge).remove(QLatin1Char(' '));
+            if (compact.startsWith(QStringLiteral("USERNAME"), Qt::CaseInsensitive)) {
                 setState(SendingAuthLoginUserName);
-            } else if (challenge.startsWith(QStringLiteral("PASSWORD"), Qt::CaseInsensitive)) {
+            } else if (compact.startsWith(QStringLiteral("PASSWORD"), Qt::CaseInsensitive)) {
                 setState(SendingAuthLoginPassword);
             } else {
                 qWarning().noquote()
