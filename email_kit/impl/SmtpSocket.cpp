@@ -3,6 +3,7 @@
 #include <email_kit/impl/SmtpLineReader.h>
 #include <email_kit/impl/SmtpSessionEstablisher.h>
 
+#include <QPointer>
 #include <QSslSocket>
 
 namespace email_kit_impl
@@ -152,6 +153,20 @@ void SmtpSocket::onSocketStateChanged(QAbstractSocket::SocketState socketState)
     } else if (socketState == QAbstractSocket::UnconnectedState) {
         const QAbstractSocket::SocketError socketError =
             m_networkSocket ? m_networkSocket->error() : QAbstractSocket::UnknownSocketError;
+        if (socketError == QAbstractSocket::UnknownSocketError && m_networkSocket) {
+            // Qt reports some failures (a refused connection among them) with the state change
+            // first and the error right after it: let the error decide when it comes.
+            QMetaObject::invokeMethod(
+                this,
+                [this, socket = QPointer<QSslSocket>(m_networkSocket)] {
+                    if (socket && socket == m_networkSocket) {
+                        m_error = SmtpSocketError();
+                        setState(Disconnected);
+                    }
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         m_error = SmtpSocketError::fromSocketError(socketError);
         if (!m_error.isNull())
             qWarning() << "Socket Error:" << socketError;
