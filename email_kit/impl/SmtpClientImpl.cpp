@@ -4,6 +4,7 @@
 #include <email_kit/impl/SmtpMailSender.h>
 #include <email_kit/impl/SmtpSocket.h>
 
+#include <QPointer>
 #include <QTimer>
 
 namespace email_kit_impl
@@ -93,6 +94,8 @@ void SmtpClientImpl::discardMailSender()
     m_mailSender = nullptr;
     sender->disconnect();
     disconnect(m_socket, nullptr, sender, nullptr);
+    // It outlives this client if a receiver of the result deletes the client.
+    sender->setParent(nullptr);
     sender->deleteLater();
 }
 
@@ -106,9 +109,11 @@ void SmtpClientImpl::onMailSenderStateChanged()
     const QString tag = m_currentMail.mailTag();
     m_currentMail = PendingMail();
     discardMailSender();
+    QPointer<SmtpClientImpl> self(this);
     Q_EMIT mailMessageSendingFinished(tag, state == SmtpMailSender::Sent ? SmtpClientError::NoError
                                                                            : SmtpClientError::SmtpServerError);
-    startNextMail();
+    if (self)
+        startNextMail();
 }
 
 void SmtpClientImpl::onSocketStateChanged()
@@ -132,7 +137,12 @@ void SmtpClientImpl::onSocketStateChanged()
 void SmtpClientImpl::failPendingMails(SmtpClientError error)
 {
     const QList<PendingMail> failed = std::exchange(m_pendingMails, {});
-    for (const PendingMail& mail : failed)
+    // A receiver may delete the client on its result.
+    QPointer<SmtpClientImpl> self(this);
+    for (const PendingMail& mail : failed) {
         Q_EMIT mailMessageSendingFinished(mail.mailTag(), error);
+        if (!self)
+            return;
+    }
 }
 }

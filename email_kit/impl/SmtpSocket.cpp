@@ -111,6 +111,9 @@ void SmtpSocket::closeNetworkSocket(State previousState)
     // must not arrive.
     socket->disconnect();
     socket->disconnectFromHost();
+    // Not a child any more: the network socket may be inside its own readyRead, and this object
+    // may be destroyed before that returns.
+    socket->setParent(nullptr);
     socket->deleteLater();
 }
 
@@ -125,6 +128,8 @@ void SmtpSocket::discardEstablisher()
     disconnect(this, nullptr, establisher, nullptr);
     if (m_networkSocket)
         disconnect(m_networkSocket, nullptr, establisher, nullptr);
+    // It outlives this object if the client goes inside the signal that brought us here.
+    establisher->setParent(nullptr);
     establisher->deleteLater();
 }
 

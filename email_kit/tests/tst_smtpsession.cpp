@@ -8,6 +8,7 @@
 #include <email_kit/SmtpClient.h>
 #include <email_kit/impl/MailBackup.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +237,35 @@ private Q_SLOTS:
                         .contains("SMTP Server doesn't support STARTTLS, but Client (config) requires encrypted "
                                   "connection"));
         }
+    }
+
+    // The usual owner reaction to a result: the client goes at once, inside the signal.
+    void clientDeletedOnItsResult_data()
+    {
+        QTest::addColumn<QByteArray>("authReply");
+        QTest::newRow("mail sent") << QByteArray("235 ok\r\n");
+        QTest::newRow("session failed") << QByteArray("535 no\r\n");
+    }
+
+    void clientDeletedOnItsResult()
+    {
+        QFETCH(QByteArray, authReply);
+        ScriptedSmtpPeer peer;
+        QVERIFY(peer.listen());
+        peer.respond = [&](int, const QByteArray& line) {
+            return line.startsWith("AUTH") ? authReply : QByteArray();
+        };
+        QPointer<SmtpClient> client = SmtpClient::create(config(peer.port()), {}, this);
+        int results = 0;
+        connect(client, &SmtpClient::mailMessageSendingFinished, this, [&] {
+            ++results;
+            delete client;
+        });
+        QVERIFY(client->send(mail(), "one"));
+        QVERIFY(client->send(mail(), "two"));
+        QTRY_VERIFY(!client);
+        settle();
+        QCOMPARE(results, 1);
     }
 
     void refusedRecipientFailsOnlyThatMail()
