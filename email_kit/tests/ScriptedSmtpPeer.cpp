@@ -1,6 +1,6 @@
 #include "ScriptedSmtpPeer.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 
 ScriptedSmtpPeer::ScriptedSmtpPeer(QObject* parent) : QObject(parent)
 {
@@ -40,6 +40,15 @@ void ScriptedSmtpPeer::dropLast()
     socket->deleteLater();
 }
 
+void ScriptedSmtpPeer::Server::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QSslSocket(this);
+    if (socket->setSocketDescriptor(descriptor))
+        addPendingConnection(socket);
+    else
+        delete socket;
+}
+
 void ScriptedSmtpPeer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -47,11 +56,23 @@ void ScriptedSmtpPeer::onNewConnection()
         m_connections.append(Connection{socket, {}, false, {}});
         m_transcripts.append(QList<QByteArray>());
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { onReadyRead(index); });
-        if (!greeting.isEmpty()) {
-            m_transcripts[index].append("S: " + greeting);
-            socket->write(greeting);
+        auto* sslSocket = static_cast<QSslSocket*>(socket);
+        sslSocket->setSslConfiguration(tls);
+        if (implicitTls) {
+            connect(sslSocket, &QSslSocket::encrypted, this, [this, index] { greet(index); });
+            sslSocket->startServerEncryption();
+        } else {
+            greet(index);
         }
     }
+}
+
+void ScriptedSmtpPeer::greet(int index)
+{
+    if (greeting.isEmpty() || !m_connections[index].socket)
+        return;
+    m_transcripts[index].append("S: " + greeting);
+    m_connections[index].socket->write(greeting);
 }
 
 void ScriptedSmtpPeer::onReadyRead(int index)
@@ -99,6 +120,8 @@ void ScriptedSmtpPeer::answer(int index, const QByteArray& line)
     connection.socket->write(reply);
     if (line == "DATA\r\n" && reply.startsWith("354"))
         connection.inData = true;
+    if (line == "STARTTLS\r\n" && reply.startsWith('2'))
+        static_cast<QSslSocket*>(connection.socket)->startServerEncryption();
     if (line == "QUIT\r\n") {
         QTcpSocket* socket = std::exchange(connection.socket, nullptr);
         socket->disconnectFromHost();
@@ -110,6 +133,8 @@ QByteArray ScriptedSmtpPeer::standardReply(const QByteArray& line) const
 {
     if (line.startsWith("EHLO "))
         return ehloReply;
+    if (line == "STARTTLS\r\n")
+        return "220 2.0.0 Ready to start TLS\r\n";
     if (line.startsWith("AUTH PLAIN "))
         return "235 2.7.0 Authentication successful\r\n";
     if (line == "AUTH LOGIN\r\n")

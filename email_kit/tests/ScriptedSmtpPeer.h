@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QTcpServer>
 
 #include <functional>
@@ -37,6 +38,10 @@ public:
     QByteArray greeting = QByteArrayLiteral("220 peer ready\r\n");
     QByteArray ehloReply = QByteArrayLiteral("250-peer\r\n250 AUTH PLAIN LOGIN\r\n");
     Responder respond;
+    // With a certificate: a 2xx reply to STARTTLS starts TLS, and with `implicitTls` every
+    // connection is TLS from the first byte (the greeting waits for the handshake).
+    QSslConfiguration tls;
+    bool implicitTls = false;
 
     int connectionCount() const { return int(m_transcripts.size()); }
     QList<QByteArray> transcript(int connection) const { return m_transcripts.value(connection); }
@@ -62,7 +67,15 @@ private:
     void answer(int index, const QByteArray& line);
     QByteArray standardReply(const QByteArray& line) const;
 
-    QTcpServer m_server;
+    class Server : public QTcpServer
+    {
+    protected:
+        void incomingConnection(qintptr descriptor) override;
+    };
+
+    void greet(int index);
+
+    Server m_server;
     QList<Connection> m_connections;
     QList<QList<QByteArray>> m_transcripts;
 };

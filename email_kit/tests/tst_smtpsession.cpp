@@ -3,10 +3,14 @@
 // refusals and silence, QUIT, and mails restored from the backup file.
 
 #include "MessageCapture.h"
+#include "OpenSslTool.h"
 #include "ScriptedSmtpPeer.h"
 
 #include <email_kit/SmtpClient.h>
 #include <email_kit/impl/MailBackup.h>
+#include <qtaux_network/CaCertificateLoader.h>
+
+#include <QSslKey>
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -70,7 +74,75 @@ class tst_SmtpSession : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_dir;
+    QSslConfiguration m_serverTls;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(runOpenSsl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                             "-keyout", path("ca.key"), "-out", path("ca.crt"), "-subj", "/CN=Scripted CA", "-days",
+                             "2", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                             "keyUsage=critical,keyCertSign,cRLSign"})
+                     .exitCode,
+                 0);
+        QCOMPARE(runOpenSsl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                             path("server.key"), "-out", path("server.csr"), "-subj", "/CN=127.0.0.1"})
+                     .exitCode,
+                 0);
+        QVERIFY(writeTestFile(path("server.ext"), "subjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"));
+        QCOMPARE(runOpenSsl({"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.crt"), "-CAkey",
+                             path("ca.key"), "-CAcreateserial", "-out", path("server.crt"), "-days", "2", "-extfile",
+                             path("server.ext")})
+                     .exitCode,
+                 0);
+        CaCertificateLoader::loadExtraCaCertificates({path("ca.crt")});
+        m_serverTls = QSslConfiguration::defaultConfiguration();
+        m_serverTls.setLocalCertificate(QSslCertificate(readTestFile(path("server.crt"))));
+        m_serverTls.setPrivateKey(QSslKey(readTestFile(path("server.key")), QSsl::Ec));
+        m_serverTls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QVERIFY(!m_serverTls.privateKey().isNull());
+    }
+
+    // The encrypted paths byte for byte: EHLO again after STARTTLS, then AUTH even though the
+    // second EHLO reply offers STARTTLS once more.
+    void encryptedSession_data()
+    {
+        QTest::addColumn<bool>("implicitTls");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::newRow("STARTTLS") << false
+                                  << QByteArrayList{"EHLO 127.0.0.1\r\n", "STARTTLS\r\n", "EHLO 127.0.0.1\r\n",
+                                                    "AUTH PLAIN AHUAcA==\r\n", "MAIL FROM: <a@x>\r\n",
+                                                    "RCPT TO: <b@x>\r\n", "DATA\r\n", "<content>"};
+        QTest::newRow("SMTPS") << true << kOneMail;
+    }
+
+    void encryptedSession()
+    {
+        QFETCH(bool, implicitTls);
+        QFETCH(QByteArrayList, lines);
+        ScriptedSmtpPeer peer;
+        QVERIFY(peer.listen());
+        peer.tls = m_serverTls;
+        peer.implicitTls = implicitTls;
+        peer.ehloReply = "250-peer\r\n250-STARTTLS\r\n250 AUTH PLAIN LOGIN\r\n";
+        SmtpClientConfig settings = config(peer.port(), false);
+        settings = SmtpClientConfig(implicitTls ? SmtpConnectionMode::Smtps : SmtpConnectionMode::Smtp,
+                                    settings.host(), settings.port(), "u", "p", false);
+        SmtpClient* client = SmtpClient::create(settings, {}, this);
+        QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
+        QVERIFY(client->send(mail(), "t"));
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(results(spy).first().second, SmtpClientError::NoError);
+        QCOMPARE(clientLines(peer, 0), lines);
+        delete client;
+        QTRY_COMPARE(clientLines(peer, 0).last(), QByteArray("QUIT\r\n"));
+    }
+
     void mailOverAPlainSession()
     {
         ScriptedSmtpPeer peer;
