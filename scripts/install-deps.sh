@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev lld
   xvfb xauth
   slapd ldap-utils
+  python3-aiosmtpd
 )
 
 missing=()

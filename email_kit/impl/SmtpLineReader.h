@@ -1,0 +1,35 @@
+#pragma once
+
+// Parses outside bytes: cuts an SMTP server's byte stream into reply lines. Lines that are not
+// reply lines (no three-digit code from 200 to 599, a bad separator, a "-" line without keyword)
+// are dropped silently. Lives on its device's thread, as the device's child.
+
+#include <email_kit/impl/SmtpLine.h>
+
+#include <QByteArray>
+#include <QObject>
+
+class QIODevice;
+
+namespace email_kit_impl
+{
+class SmtpLineReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    SmtpLineReader(QIODevice* device, QObject* parent);
+
+    // The line without its last two bytes (its CR LF); false for a line that is dropped.
+    static bool parseLine(const QByteArray& lineWithEnd, SmtpLine* out);
+
+Q_SIGNALS:
+    void ready(const email_kit_impl::SmtpLine& line);
+
+private Q_SLOTS:
+    void onDeviceReadyRead();
+
+private:
+    QIODevice* m_device;
+};
+}
