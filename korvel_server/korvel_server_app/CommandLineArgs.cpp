@@ -57,6 +57,11 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
 {
     QStringList arguments = application.arguments();
     m_cloud = arguments.removeAll(QStringLiteral("--cloud")) > 0;
+    // Qt registers "-?" as a help option on Windows only.
+    for (QString& argument : arguments) {
+        if (argument == QLatin1String("-?"))
+            argument = QStringLiteral("--help");
+    }
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
