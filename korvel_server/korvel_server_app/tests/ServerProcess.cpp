@@ -29,7 +29,7 @@ ServerProcess::~ServerProcess()
 void ServerProcess::start(const QStringList& arguments, const QByteArray& standardInput)
 {
     m_process.setProcessEnvironment(m_environment);
-    m_process.start(QStringLiteral(KORVEL_SERVER_APP_PATH), arguments);
+    m_process.start(m_program, arguments);
     m_process.waitForStarted(kWaitMillis);
     if (!standardInput.isEmpty())
         m_process.write(standardInput);

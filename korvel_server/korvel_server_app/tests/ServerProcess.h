@@ -15,6 +15,8 @@ public:
     ~ServerProcess();
 
     QProcessEnvironment& environment() { return m_environment; }
+    // The server program unless changed.
+    void setProgram(const QString& program) { m_program = program; }
 
     // Starts the program; `standardInput` is written and the channel closed.
     void start(const QStringList& arguments, const QByteArray& standardInput = {});
@@ -38,6 +40,7 @@ public:
 
 private:
     QProcess m_process;
+    QString m_program = QStringLiteral(KORVEL_SERVER_APP_PATH);
     QProcessEnvironment m_environment;
     QString m_output;
 };

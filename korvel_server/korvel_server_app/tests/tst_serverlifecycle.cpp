@@ -407,6 +407,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(databasePath() + QStringLiteral(".lock")));
     }
 
+    void aStorageExceptionInAHandlerIsLoggedAndUndoesOnlyThatEvent()
+    {
+        ServerProcess server(m_home->path());
+        server.setProgram(QStringLiteral(NOTIFY_CHILD_PATH));
+        server.start(ServerProcess::listenOn(storagePath()));
+        QVERIFY(server.waitForFinished());
+        QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server.exitCode(), 0);
+        QCOMPARE(server.output().count(QStringLiteral("StorageException at")), 1);
+        QVERIFY2(server.output().contains(QStringLiteral("\"StorageException at notify_child::main:40 - simulated "
+                                                         "failure\"")),
+                 qPrintable(server.output()));
+        QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT USER_NAME FROM USER ORDER BY USER_ID")),
+                 (QList<QStringList>{{"admin"}, {"bob"}, {"alice"}, {"kept"}}));
+    }
+
     // In this process: what main does with the event loop's end.
     void anExceptionLeavingTheEventLoopGivesExitCodeOne()
     {

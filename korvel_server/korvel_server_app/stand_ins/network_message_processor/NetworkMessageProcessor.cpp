@@ -1,8 +1,5 @@
 #include "NetworkMessageProcessor.h"
 
-NetworkMessageProcessor::NetworkMessageProcessor(KorvelServer* server, QObject* parent)
-    : QObject(parent), m_server(server)
-{
-}
+NetworkMessageProcessor::NetworkMessageProcessor(KorvelServer*, QObject* parent) : QObject(parent) {}
 
 void NetworkMessageProcessor::onNetworkMessage(TcpConnection*, NetworkMessage*) {}

@@ -17,7 +17,4 @@ public:
     NetworkMessageProcessor(KorvelServer* server, QObject* parent);
 
     void onNetworkMessage(TcpConnection* connection, NetworkMessage* message);
-
-private:
-    KorvelServer* m_server;
 };
