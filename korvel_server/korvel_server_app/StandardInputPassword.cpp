@@ -12,10 +12,12 @@ namespace
 {
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct termios g_savedTerminal;
+bool g_isTerminal = false;
 
 void restoreTerminalAndDie(int signalNumber)
 {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+    if (g_isTerminal)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }
@@ -41,29 +43,29 @@ QByteArray readLine()
 
 QString StandardInputPassword::read()
 {
-    const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0;
-    if (!terminal) {
-        QByteArray line = readLine();
-        const QString password = QString::fromUtf8(line);
-        line.fill('\0');
-        return password;
-    }
+    g_isTerminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0;
 
+    // While the program waits for the line, a quit signal ends it at once, as before start-up.
     struct sigaction previous[std::size(kQuitSignals)];
-    struct sigaction restore{};
-    restore.sa_handler = restoreTerminalAndDie;
-    sigemptyset(&restore.sa_mask);
+    struct sigaction die{};
+    die.sa_handler = restoreTerminalAndDie;
+    sigemptyset(&die.sa_mask);
     for (size_t i = 0; i < std::size(kQuitSignals); ++i)
-        ::sigaction(kQuitSignals[i], &restore, &previous[i]);
+        ::sigaction(kQuitSignals[i], &die, &previous[i]);
 
-    std::fputs("Password: ", stderr);
-    std::fflush(stderr);
-    struct termios silent = g_savedTerminal;
-    silent.c_lflag &= ~tcflag_t(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    QByteArray line = readLine();
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
-    std::fputs("\n", stderr);
+    QByteArray line;
+    if (g_isTerminal) {
+        std::fputs("Password: ", stderr);
+        std::fflush(stderr);
+        struct termios silent = g_savedTerminal;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+        line = readLine();
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+        std::fputs("\n", stderr);
+    } else {
+        line = readLine();
+    }
 
     for (size_t i = 0; i < std::size(kQuitSignals); ++i)
         ::sigaction(kQuitSignals[i], &previous[i], nullptr);

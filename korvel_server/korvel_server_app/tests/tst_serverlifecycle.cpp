@@ -7,6 +7,7 @@
 #include <persistent_data_entities/UserToRoomRelationProperties.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,7 +91,8 @@ private Q_SLOTS:
     void aFreshStorageFolderIsPrivateAndLockedWhileTheServerRuns()
     {
         ServerProcess server(m_home->path());
-        server.start(ServerProcess::listenOn(storagePath()));
+        const QString logs = m_home->filePath(QStringLiteral("logs"));
+        server.start(ServerProcess::listenOn(storagePath()) + QStringList{QStringLiteral("--log-dir"), logs});
         QVERIFY2(server.waitForOutput(kListening), qPrintable(server.output()));
 
         // The missing parents were made too; everything new is the owner's alone.
@@ -115,7 +117,9 @@ private Q_SLOTS:
         QVERIFY2(second->output().contains(QStringLiteral("Database is locked by another process.")),
                  qPrintable(second->output()));
         QVERIFY(!second->output().contains(kListening));
-        QVERIFY(QFile::exists(lockPath));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed().toLongLong(), server.processId());
+        lock.close();
 
         QVERIFY(server.signalAndWait(SIGTERM));
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
@@ -124,6 +128,19 @@ private Q_SLOTS:
         // The lock goes with the server; the database stays, closed and checkpointed.
         QCOMPARE(QDir(storagePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{kDatabaseName});
+
+        // With a log folder the same lines also go to a private file there.
+        QStringList logFiles;
+        QDirIterator it(logs, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            logFiles << it.next();
+        QCOMPARE(logFiles.size(), 1);
+        QCOMPARE(modeOf(logFiles[0]), 0600);
+        QFile logFile(logFiles[0]);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QByteArray logged = logFile.readAll();
+        QVERIFY(logged.contains("Starting Korvel Server..."));
+        QVERIFY(logged.contains("Quitting..."));
     }
 
     void eachQuitSignalEndsTheServerInOrder_data()
