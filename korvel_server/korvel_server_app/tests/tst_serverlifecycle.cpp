@@ -424,20 +424,50 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(databasePath() + QStringLiteral(".lock")));
     }
 
-    void aStorageExceptionInAHandlerIsLoggedAndUndoesOnlyThatEvent()
+    // A StorageException is absorbed by the dispatch; anything else leaves the loop and ends the
+    // program with 1. Either way the writes of the failing event are undone.
+    void anExceptionInAHandlerUndoesOnlyThatEvent_data()
     {
+        QTest::addColumn<QString>("thrown");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("StorageException: logged, the loop goes on")
+            << QStringLiteral("storage") << 0
+            << QStringLiteral("\"StorageException at notify_child::main:40 - simulated failure\"");
+        QTest::newRow("other exception: leaves the loop")
+            << QStringLiteral("other") << 1 << QStringLiteral("std::exception:  not a storage failure");
+    }
+
+    void anExceptionInAHandlerUndoesOnlyThatEvent()
+    {
+        QFETCH(QString, thrown);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
         ServerProcess server(m_home->path());
         server.setProgram(QStringLiteral(NOTIFY_CHILD_PATH));
+        server.environment().insert(QStringLiteral("NOTIFY_CHILD_THROWS"), thrown);
         server.start(ServerProcess::listenOn(storagePath()));
         QVERIFY(server.waitForFinished());
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(server.exitCode(), 0);
-        QCOMPARE(server.output().count(QStringLiteral("StorageException at")), 1);
-        QVERIFY2(server.output().contains(QStringLiteral("\"StorageException at notify_child::main:40 - simulated "
-                                                         "failure\"")),
-                 qPrintable(server.output()));
+        QCOMPARE(server.exitCode(), exitCode);
+        QCOMPARE(server.output().count(line), 1);
         QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT USER_NAME FROM USER ORDER BY USER_ID")),
                  (QList<QStringList>{{"admin"}, {"bob"}, {"alice"}, {"kept"}}));
+        QVERIFY(!QFile::exists(databasePath() + QStringLiteral(".lock")));
+    }
+
+    void openModesLeftOnTheStorageAreClosedAtStart()
+    {
+        QCOMPARE(runOnce()->exitCode(), 0);
+        QCOMPARE(::chmod(QFile::encodeName(storagePath()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(databasePath()).constData(), 0644), 0);
+
+        const std::unique_ptr<ServerProcess> server = runOnce();
+        QCOMPARE(server->exitCode(), 0);
+        QCOMPARE(modeOf(storagePath()), 0700);
+        QCOMPARE(modeOf(databasePath()), 0600);
+        QVERIFY2(server->output().contains(QStringLiteral("Mode 0644 of \"%1\" let other users in").arg(databasePath())),
+                 qPrintable(server->output()));
     }
 
     // In this process: what main does with the event loop's end.

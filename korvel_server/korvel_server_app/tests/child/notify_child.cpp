@@ -1,7 +1,8 @@
 // The server program with three events queued before its loop runs: one stores the user "kept",
 // one stores "ghost" and then throws a StorageException, one quits. The test checks that the
 // exception became one log line, that the loop went on to quit with 0, and that only "ghost" is
-// missing from the database afterwards.
+// missing from the database afterwards. With NOTIFY_CHILD_THROWS=other the second event throws a
+// std::runtime_error instead, which leaves the event loop.
 #include <korvel_server_app/KorvelServerApp.h>
 
 #include <engine/Engine.h>
@@ -14,6 +15,8 @@
 #include <qtaux_core/misc/PrivateFiles.h>
 
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace
 {
@@ -34,6 +37,8 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &application, [engine] { createUser(engine, QStringLiteral("kept")); });
     QTimer::singleShot(0, &application, [engine] {
         createUser(engine, QStringLiteral("ghost"));
+        if (qEnvironmentVariable("NOTIFY_CHILD_THROWS") == QLatin1String("other"))
+            throw std::runtime_error("not a storage failure");
         throw StorageException(QStringLiteral("notify_child::main:40"), QStringLiteral("simulated failure"));
     });
     QTimer::singleShot(0, &application, [] { QCoreApplication::quit(); });
