@@ -16,7 +16,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -326,6 +330,61 @@ private Q_SLOTS:
         QCOMPARE(sqliteRows(db, QStringLiteral("SELECT (SELECT count(*) FROM ROOM) + (SELECT count(*) FROM "
                                                "TEXT_MESSAGE) + (SELECT count(*) FROM USER_PICTURE)")),
                  QList<QStringList>{{QStringLiteral("0")}});
+    }
+
+    // On a terminal the password is asked for and not echoed.
+    void onATerminalThePasswordIsAskedForWithoutEcho()
+    {
+        ServerProcess settings(m_home->path());
+        QList<QByteArray> environment;
+        for (const QString& entry : settings.environment().toStringList())
+            environment << entry.toLocal8Bit();
+        std::vector<char*> envp;
+        for (QByteArray& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        QList<QByteArray> arguments = {QByteArrayLiteral(KORVEL_SERVER_APP_PATH)};
+        for (const QString& argument : ServerProcess::listenOn(storagePath())
+                 + QStringList{QStringLiteral("--create-admin"), QStringLiteral("--username"), QStringLiteral("root")})
+            arguments << argument.toLocal8Bit();
+        std::vector<char*> argv;
+        for (QByteArray& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        int terminal = -1;
+        const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        QByteArray seen;
+        const auto readUntil = [&](const QByteArray& text) {
+            while (!seen.contains(text)) {
+                pollfd wait{terminal, POLLIN, 0};
+                char buffer[4096];
+                if (::poll(&wait, 1, 120000) <= 0)
+                    return false;
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0)
+                    return false;
+                seen.append(buffer, n);
+            }
+            return true;
+        };
+        QVERIFY2(readUntil("Password: "), seen.constData());
+        QCOMPARE(::write(terminal, "Tty-pass1\n", 10), ssize_t(10));
+        QVERIFY2(readUntil(kListening.toUtf8()), seen.constData());
+        ::kill(pid, SIGTERM);
+        readUntil("\x01never");
+        ::close(terminal);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!seen.contains("Tty-pass1"));
+        QVERIFY(PasswordHash::verify(QStringLiteral("Tty-pass1"), storedHashOf(databasePath(), QStringLiteral("root"))));
     }
 
     void refusedAdministrativeCommandsChangeNothingAndTheServerStarts_data()
