@@ -74,6 +74,7 @@ void post(Engine* engine, qint64 userId, qint64 roomId, const QString& html)
 
 void fillInitialData(const QString& testDataFillerConfig, bool cloud, KorvelServer* server)
 {
+    // The server core's attachment file storage is created here on every start once it exists.
     Engine* engine = server->engine();
     if (engine->userEngine()->selectAllUsers().size() > 0)
         return;

@@ -110,6 +110,8 @@ void KorvelServerApp::start()
             HttpRequestProcessor::create(m_server.get(), networkMessageProcessor, args.webRootDir(), m_server.get());
         connect(m_server.get(), &KorvelServer::httpRequest, httpRequestProcessor, &HttpRequestProcessor::onHttpRequest);
         m_server->restartTcpUdpListeners();
+        // In cloud mode the idle detector and the control-server channel start here, once the
+        // server core provides them.
 
         {
             StorageEventScope scope(m_storageImpl, m_storageCache);
