@@ -40,7 +40,7 @@
 KorvelServerApp::KorvelServerApp(int& argc, char** argv) : QCoreApplication(argc, argv)
 {
     QThread::currentThread()->setObjectName(QStringLiteral("MainThread"));
-    // Stands where a window close message quits the server elsewhere: same path, same line.
+    // The orderly quit: SIGTERM (kill, QProcess::terminate), SIGINT (Ctrl+C) or SIGHUP.
     auto* quitSignals = new QuitSignalNotifier(this);
     connect(quitSignals, &QuitSignalNotifier::quitRequested, this, [] {
         qDebug().noquote() << "Quitting...";
