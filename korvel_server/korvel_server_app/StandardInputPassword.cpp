@@ -55,11 +55,13 @@ QString StandardInputPassword::read()
 
     QByteArray line;
     if (g_isTerminal) {
-        std::fputs("Password: ", stderr);
-        std::fflush(stderr);
+        // Echo goes off before the prompt shows, so nothing typed after the prompt is echoed or
+        // discarded by the flush of what was typed ahead.
         struct termios silent = g_savedTerminal;
         silent.c_lflag &= ~tcflag_t(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+        std::fputs("Password: ", stderr);
+        std::fflush(stderr);
         line = readLine();
         ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
         std::fputs("\n", stderr);
