@@ -284,6 +284,18 @@ private Q_SLOTS:
             QVERIFY(!server->output().contains(QString::fromLatin1(secret)));
     }
 
+    // The test data filler is not built yet: the database stays empty, and the server says so.
+    void aTestDataConfigurationLeavesTheDefaultAccountsOut()
+    {
+        const std::unique_ptr<ServerProcess> server = runOnce({QStringLiteral("--test-data-filler-config"),
+                                                               m_home->filePath(QStringLiteral("filler.json"))});
+        QCOMPARE(server->exitCode(), 0);
+        QVERIFY2(server->output().contains(QStringLiteral("The test data filler is not part of this build")),
+                 qPrintable(server->output()));
+        QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT count(*) FROM USER")),
+                 QList<QStringList>{{QStringLiteral("0")}});
+    }
+
     void cloudModeSeedsTheAdministratorAtTimeZero()
     {
         const std::unique_ptr<ServerProcess> server = runOnce({QStringLiteral("--cloud"),
