@@ -1,0 +1,177 @@
+#include "KorvelServerApp.h"
+
+#include <korvel_server_app/CommandLineArgs.h>
+#include <korvel_server_app/CommandLineArgsHandler.h>
+#include <korvel_server_app/PasswordHashCostSetting.h>
+
+#include <initial_data_filler/InitialDataFiller.h>
+
+#include <korvel_server_core/KorvelServer.h>
+#include <network_message_processor/NetworkMessageProcessor.h>
+#include <http_request_processor/HttpRequestProcessor.h>
+
+#include <engine/Engine.h>
+
+#include <storage/StorageCache.h>
+#include <storage/StorageException.h>
+#include <storage_cache/createStorageCache.h>
+#include <storage_impl/StorageEventScope.h>
+#include <storage_impl/StorageImpl.h>
+#include <storage_impl/V8ToV9DatabaseConvertor.h>
+
+#include <application_logger/ApplicationLogger.h>
+#include <execution_monitor/ExecutionMonitor.h>
+
+#include <qtaux_core/misc/PrivateFiles.h>
+#include <qtaux_core/prime/EventLoopFreezeLogger.h>
+#include <qtaux_core/prime/Version.h>
+#include <qtaux_core/process_signals/QuitSignalNotifier.h>
+
+#include <qtaux_network/CaCertificateLoader.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+KorvelServerApp::KorvelServerApp(int& argc, char** argv) : QCoreApplication(argc, argv)
+{
+    QThread::currentThread()->setObjectName(QStringLiteral("MainThread"));
+    // The orderly quit: SIGTERM (kill, QProcess::terminate), SIGINT (Ctrl+C) or SIGHUP.
+    auto* quitSignals = new QuitSignalNotifier(this);
+    connect(quitSignals, &QuitSignalNotifier::quitRequested, this, [] {
+        qDebug().noquote() << "Quitting...";
+        QCoreApplication::quit();
+    });
+    new EventLoopFreezeLogger(this);
+    setOrganizationName(QStringLiteral("Korvel"));
+    setApplicationName(QStringLiteral("Korvel Server"));
+    setApplicationVersion(version().toString());
+    start();
+}
+
+void KorvelServerApp::start()
+{
+    const CommandLineArgs args(*this);
+
+    ApplicationLogger::instance()->setSettings(ApplicationLoggerSettings(
+        true, !args.logDir().isEmpty(), LogLevel::Debug, 104857600, 50, false, QString(), args.logDir()));
+    qInfo().noquote() << "Starting Korvel Server...";
+    qInfo().noquote() << QStringLiteral("Version: ") + version().toString();
+    PasswordHashCostSetting::applyFromEnvironment();
+
+    if (!ensureStorageDir(args.storageDir()))
+        return;
+    const QString storagePath = QDir(args.storageDir()).absolutePath();
+    if (!PrivateFiles::createFolder(storagePath)) {
+        qCritical() << "Cannot create directory:" << storagePath;
+        queueExit(1);
+        return;
+    }
+    if (!V8ToV9DatabaseConvertor().tryToConvertIfNotExists(storagePath)) {
+        queueExit(1);
+        return;
+    }
+    const QString databasePath = storagePath + QStringLiteral("/") + databaseFileName();
+    m_databaseLockFile = std::make_unique<QLockFile>(databasePath + QStringLiteral(".lock"));
+    m_databaseLockFile->setStaleLockTime(0);
+    m_databaseLockFile->removeStaleLockFile();
+    if (!m_databaseLockFile->tryLock(0)) {
+        qCritical() << "Database is locked by another process.";
+        queueExit(1);
+        return;
+    }
+    if (QFileInfo::exists(databasePath))
+        qInfo() << "Using existing database: " << databasePath;
+
+    try {
+        // Parentless: the storage cache takes it as its child, and the engine takes the cache.
+        m_storageImpl = new StorageImpl(databasePath, nullptr);
+        m_storageCache = createStorageCache(m_storageImpl, this);
+        m_engine.reset(Engine::create(m_storageCache, this));
+
+        {
+            StorageEventScope scope(m_storageImpl, m_storageCache);
+            CommandLineArgsHandler(args).execute(m_engine.get());
+        }
+
+        const QString attachmentsPath = QFileInfo(databasePath).absolutePath() + QStringLiteral("/attachments");
+        CaCertificateLoader::loadExtraCaCertificates();
+        const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
+                                        args.mobileSessionTimeout());
+        m_server = std::make_unique<KorvelServer>(config, m_engine.get(), this);
+        auto* networkMessageProcessor = new NetworkMessageProcessor(m_server.get(), m_server.get());
+        connect(m_server.get(), &KorvelServer::networkMessage, networkMessageProcessor,
+                &NetworkMessageProcessor::onNetworkMessage);
+        HttpRequestProcessor* httpRequestProcessor =
+            HttpRequestProcessor::create(m_server.get(), networkMessageProcessor, args.webRootDir(), m_server.get());
+        connect(m_server.get(), &KorvelServer::httpRequest, httpRequestProcessor, &HttpRequestProcessor::onHttpRequest);
+        m_server->restartTcpUdpListeners();
+        // In cloud mode the idle detector and the control-server channel start here, once the
+        // server core provides them.
+
+        {
+            StorageEventScope scope(m_storageImpl, m_storageCache);
+            fillInitialData(args.testDataFillerConfig(), args.cloud(), m_server.get());
+        }
+    } catch (const StorageException& exception) {
+        qCritical() << exception.toString();
+        queueExit(1);
+    }
+}
+
+KorvelServerApp::~KorvelServerApp()
+{
+    m_server.reset();
+    m_engine.reset();
+    m_databaseLockFile.reset();
+}
+
+bool KorvelServerApp::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        // Before the storage exists, and after it is gone, the scope does nothing.
+        StorageEventScope scope(m_storageImpl, m_storageCache);
+        return QCoreApplication::notify(receiver, event);
+    } catch (const StorageException& exception) {
+        qCritical() << exception.toString();
+        return false;
+    }
+}
+
+bool KorvelServerApp::ensureStorageDir(const QString& storageDir)
+{
+    const QString parentPath = QFileInfo(QDir(storageDir).absolutePath()).absolutePath();
+    if (!QDir().mkpath(parentPath)) {
+        qCritical() << "Cannot create storage folder:" << parentPath;
+        queueExit(1);
+        return false;
+    }
+    return true;
+}
+
+int KorvelServerApp::runMonitored(const std::function<int()>& eventLoop)
+{
+    int result = 0;
+    if (ExecutionMonitor::execute([&result, &eventLoop] { result = eventLoop(); }) != 0)
+        return 1;
+    return result;
+}
+
+Version KorvelServerApp::version()
+{
+    return Version(2, 5, 2, 25081015);
+}
+
+QString KorvelServerApp::databaseFileName()
+{
+    return QStringLiteral("korvel_server_database_v") + QString::number(9) + QStringLiteral(".db");
+}
+
+void queueExit(int exitCode)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); });
+}

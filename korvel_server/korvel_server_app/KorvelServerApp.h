@@ -1,0 +1,70 @@
+#pragma once
+
+// The server program's application object: its constructor runs the whole start-up, its
+// destructor the shutdown, and its event dispatch keeps one failing handler from taking the
+// server down.
+//
+// Start-up: the quit signals (SIGTERM, SIGINT, SIGHUP) become an orderly quit; the command line is
+// read (a bad one ends the process at once with 1); the logger is configured; the storage folder
+// is made, an old version 8 database converted and the database lock taken (each failure logs its
+// reason and queues exit code 1); then the SQL storage, the storage cache and the engine, the
+// administrative command, the server core with its request processing and web layer, the
+// listener (a failed bind ends the process with -1) and, on an empty database, the initial data.
+// A StorageException anywhere from the storage on is logged and queues exit code 1; the writes of
+// the step that threw are undone.
+//
+// Shutdown, in this order: the server, the engine (the cache saves its snapshot and the SQL
+// storage closes the database), then the lock, whose file goes last.
+//
+// notify: a StorageException from any handler is logged at critical level and the event counts
+// as not handled; the writes of that event are undone and the loop carries on. Main thread only.
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class Engine;
+class KorvelServer;
+class QLockFile;
+class StorageCache;
+class StorageImpl;
+class Version;
+
+class KorvelServerApp : public QCoreApplication
+{
+    Q_OBJECT
+
+public:
+    KorvelServerApp(int& argc, char** argv);
+    ~KorvelServerApp() override;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Creates the folder that is to hold `storageDir` with its missing parents; false (logged,
+    // exit code 1 queued) when it cannot.
+    static bool ensureStorageDir(const QString& storageDir);
+
+    // The result of `eventLoop` (the code given to exit, 0 after quit), or 1 when a thrown value
+    // left it (logged by the execution monitor).
+    static int runMonitored(const std::function<int()>& eventLoop);
+
+    static Version version();
+    // "korvel_server_database_v9.db".
+    static QString databaseFileName();
+
+private:
+    void start();
+
+    // Declared in the order of creation, so they go in the reverse: server, engine, lock.
+    std::unique_ptr<QLockFile> m_databaseLockFile;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<KorvelServer> m_server;
+    // Owned by the engine; what notify's storage scope works on.
+    QPointer<StorageImpl> m_storageImpl;
+    QPointer<StorageCache> m_storageCache;
+};
+
+// Ends the event loop with `exitCode` on its first turn (a zero-delay timer on the application).
+void queueExit(int exitCode);

@@ -1,0 +1,49 @@
+#pragma once
+
+// The built server program in a child process, for the tests: its environment keeps it inside the
+// test's temporary folder (home, data and crash-report folders), with a cheap password hash and
+// no default-account passwords unless a test sets them; output is both channels merged.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+class ServerProcess
+{
+public:
+    explicit ServerProcess(const QString& homeFolder);
+    ~ServerProcess();
+
+    QProcessEnvironment& environment() { return m_environment; }
+    // The server program unless changed.
+    void setProgram(const QString& program) { m_program = program; }
+
+    // Starts the program; `standardInput` is written and the channel closed.
+    void start(const QStringList& arguments, const QByteArray& standardInput = {});
+    // Waits until the output holds `text`; false when the program ended without it.
+    bool waitForOutput(const QString& text);
+    // Sends the signal and waits for the end.
+    bool signalAndWait(int signalNumber);
+    bool waitForFinished();
+    qint64 processId() const { return m_process.processId(); }
+
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    int exitCode() const { return m_process.exitCode(); }
+    const QString& output();
+
+    // Runs to the end: for command lines on which the program stops by itself.
+    static ServerProcess* run(const QString& homeFolder, const QStringList& arguments,
+                              const QByteArray& standardInput = {});
+
+    // The default arguments of a test server on a free loopback port.
+    static QStringList listenOn(const QString& storageDir);
+
+private:
+    QProcess m_process;
+    QString m_program = QStringLiteral(KORVEL_SERVER_APP_PATH);
+    QProcessEnvironment m_environment;
+    QString m_output;
+};
+
+// Rows of a query through the sqlite3 command-line tool, columns split at "|".
+QList<QStringList> sqliteRows(const QString& databasePath, const QString& sql);
