@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   slapd ldap-utils
+  fonts-noto-color-emoji fonts-dejavu-core
 )
 
 missing=()
