@@ -14,7 +14,12 @@ void PaintUtil::drawBorderLines(const QColor& color, int sides, QPainter* painte
     const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const double width = 1.0 / ratio;
     painter->setPen(QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const QRect v = painter->viewport();
+    // Images and pixmaps report their viewport in device pixels while the painter draws in
+    // logical ones; widgets report logical pixels already.
+    QRectF v = painter->viewport();
+    const int type = painter->device() ? painter->device()->devType() : 0;
+    if (type == QInternal::Image || type == QInternal::Pixmap)
+        v = QRectF(v.topLeft() / ratio, v.size() / ratio);
     const double h = width / 2;
     const double left = v.left() + h;
     const double top = v.top() + h;

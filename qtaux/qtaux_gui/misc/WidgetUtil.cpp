@@ -13,7 +13,7 @@ bool accepts(const QWidget* w)
 
 bool isInside(const QWidget* root, const QWidget* w)
 {
-    return root->isAncestorOf(w);
+    return w != root && root->isAncestorOf(w);
 }
 
 QWidget* step(QWidget* w, bool next)

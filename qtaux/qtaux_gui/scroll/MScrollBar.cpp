@@ -14,8 +14,10 @@ MScrollBar::MScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBa
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     applyStyleSheet();
-    if (qobject_cast<QAbstractScrollArea*>(parent))
+    if (qobject_cast<QAbstractScrollArea*>(parent)) {
+        m_area = parent;
         parent->installEventFilter(this);
+    }
 }
 
 void MScrollBar::applyStyleSheet()
@@ -30,12 +32,14 @@ void MScrollBar::applyStyleSheet()
 
 bool MScrollBar::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(watched);
-    if (!area) {
+    // The area's last events come while it is destroyed and no longer casts to its class; it is
+    // still the object the bar was built for.
+    if (watched != m_area && !qobject_cast<QAbstractScrollArea*>(watched)) {
         qCritical() << "QScrollArea expected";
         return false;
     }
-    if (event->type() == QEvent::Resize) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(watched);
+    if (area && event->type() == QEvent::Resize) {
         const int frame = area->frameWidth();
         QSize wanted = area->size() - QSize(2 * frame, 2 * frame);
         if (auto* table = qobject_cast<QTableView*>(area))

@@ -27,6 +27,7 @@ protected:
 private:
     void applyStyleSheet();
 
+    QObject* m_area = nullptr;
     bool m_hovered = false;
     QColor m_handleColor;
     double m_opacity = 0.125;
