@@ -22,7 +22,8 @@ QString findKitSourceDir()
 {
     QDir dir(QCoreApplication::applicationDirPath());
     for (;;) {
-        if (dir.exists(QStringLiteral("qtaux/qtaux_gui")))
+        // The CMakeLists marks the sources; a build tree mirrors the folder names without it.
+        if (dir.exists(QStringLiteral("qtaux/qtaux_gui/CMakeLists.txt")))
             return dir.absoluteFilePath(QStringLiteral("qtaux/qtaux_gui"));
         if (!dir.cdUp())
             return {};

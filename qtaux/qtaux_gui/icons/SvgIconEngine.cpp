@@ -112,7 +112,8 @@ QPixmap SvgIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::
         m_data->renderer->render(&painter, QRectF(0, 0, size.width(), size.height()));
     }
 
-    if (m_data->colorMode == Unknown)
+    // An empty image has no pixels to judge by, so it decides nothing.
+    if (m_data->colorMode == Unknown && !image.isNull())
         m_data->colorMode = image.isGrayscale() ? Gray : Colored;
     if (m_data->colorMode == Gray) {
         QColor tint;

@@ -175,6 +175,10 @@ void TestScalingAndSvg::engineRecoloursGreyArtworkOnly()
     QVERIFY(allVisibleAre(glyph.pixmap(QSize(32, 32), QIcon::Selected, QIcon::On).toImage(), 0xFFFFFFFF, 254));
 
     SvgIconEngine red(SvgIcon::fromData(redSquare), &source);
+    // An empty first rendering decides nothing; the first real one decides for every clone.
+    QVERIFY(red.pixmap(QSize(0, 0), QIcon::Normal, QIcon::Off).isNull());
+    std::unique_ptr<QIconEngine> redClone(red.clone());
+    QCOMPARE(redClone->pixmap(QSize(4, 4), QIcon::Disabled, QIcon::Off).toImage().pixel(2, 2), 0xFFFF0000u);
     for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
         QCOMPARE(red.pixmap(QSize(16, 16), mode, QIcon::Off).toImage().pixel(8, 8), 0xFFFF0000u);
     QCOMPARE(red.actualSize(QSize(64, 32), QIcon::Normal, QIcon::Off), QSize(32, 32));

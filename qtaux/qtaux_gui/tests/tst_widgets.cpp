@@ -154,8 +154,7 @@ private slots:
 void TestWidgets::initTestCase()
 {
     // The kit font is loaded once; the source tree has no font folder of its own.
-    if (QTest::currentTestFunction())
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Font directory not found:"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Font directory not found:"));
     FontUtil::defaultFont();
     QApplication::setFont(QFont("DejaVu Sans", 10));
 }
@@ -512,6 +511,19 @@ void TestWidgets::buttonCacheOneImagePerDistinctState()
     button->contentImage();
     emit MPalette::defaultPalette()->changed();
     QCOMPARE(button->cachedImageCount(), 0);
+
+    // A button stays bound to the palette found when it was built, also after re-parenting.
+    MPalette own(nullptr);
+    QWidget governed;
+    new MPalettePointer(&own, &governed);
+    MButton orphan(Glyphs::quit(), "Quit");
+    orphan.setParent(&governed);
+    QCOMPARE(MPalette::of(&orphan), &own);
+    orphan.contentImage();
+    emit own.changed();
+    QCOMPARE(orphan.cachedImageCount(), 1);
+    emit MPalette::defaultPalette()->changed();
+    QCOMPARE(orphan.cachedImageCount(), 0);
 }
 
 void TestWidgets::buttonStyles()
