@@ -119,6 +119,7 @@ private slots:
     void labelElides();
     void labelSizeHintsAndCache();
     void labelEmojiFormats();
+    void labelLineBreaks();
     void labelSetTextSignals();
     void lineEditFontAndHints();
     void actionIconsAndFlags();
@@ -250,6 +251,19 @@ void TestWidgets::labelEmojiFormats()
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0].length, 4);
     QCOMPARE(runs[1].start, 7);
+}
+
+void TestWidgets::labelLineBreaks()
+{
+    const int line = QFontMetrics(QApplication::font()).height();
+    MLabel label("first\nsecond\r\nthird");
+    const int single = label.sizeHint().height();
+    QVERIFY(single < 2 * line);
+    label.setMultiLine(true);
+    QVERIFY(label.sizeHint().height() >= 3 * line);
+    label.setMaximumLineCount(2);
+    const int two = label.sizeHint().height();
+    QVERIFY(two >= 2 * line && two < 3 * line);
 }
 
 void TestWidgets::labelSetTextSignals()
@@ -548,6 +562,19 @@ void TestWidgets::buttonStyles()
     QCOMPARE(base->frameColor(&button), p->text(5));
     QCOMPARE(base->backgroundColor(&button), p->background(1));
     QCOMPARE(InfoButtonStyle::instance()->radius(), 16.0);
+    // Frameless buttons point on hover; framed ones keep their cursor.
+    MButton framed;
+    MButton frameless;
+    frameless.setButtonStyle(MButtonStyleLight::instance());
+    for (MButton* b : {&framed, &frameless}) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(b, &enter);
+    }
+    QCOMPARE(frameless.cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!framed.testAttribute(Qt::WA_SetCursor));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&frameless, &leave);
+    QCOMPARE(frameless.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(InfoButtonStyle::instance()->contentMargins(), QMargins(2, 2, 2, 2));
     QCOMPARE(base->frameWidth(), 2.0 / 3.0);
 
