@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   slapd ldap-utils
   python3-aiosmtpd
+  fonts-noto-color-emoji fonts-dejavu-core
 )
 
 missing=()
