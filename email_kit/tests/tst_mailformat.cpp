@@ -1,7 +1,7 @@
 // What the SMTP client reads and writes without a network: reply lines, the MIME content of a
 // mail, the error names, attachments, and the unsent-mail backup file.
 
-#include "MessageCapture.h"
+#include <test_support/LogCapture.h>
 
 #include <email_kit/SmtpClientError.h>
 #include <email_kit/impl/MailBackup.h>
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         file.close();
 
-        MessageCapture capture;
+        LogCapture capture;
         const QList<PendingMail> mails = readMailBackup(base);
         QVERIFY(!QFile::exists(base + ".mail.backup"));
         QCOMPARE(capture.texts(QtInfoMsg), QStringList{"Restored 2 messages from previous session: " + base});
@@ -339,7 +339,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(bytes);
             file.close();
-            MessageCapture capture;
+            LogCapture capture;
             QVERIFY(readMailBackup(base).isEmpty());
             QVERIFY(QFile::exists(path));
             const QStringList critical = capture.texts(QtCriticalMsg);

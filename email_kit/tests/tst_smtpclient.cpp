@@ -2,7 +2,7 @@
 // STARTTLS and SMTPS with a certificate of a test CA, AUTH PLAIN and LOGIN, mails in order with
 // their tags and the bytes the server received, and the TLS failures that must send nothing.
 
-#include "MessageCapture.h"
+#include <test_support/LogCapture.h>
 #include "OpenSslTool.h"
 
 #include <email_kit/SmtpClient.h>
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QFETCH(QString, authLine);
 
         const qsizetype filesBefore = receivedFiles(server).size();
-        MessageCapture capture;
+        LogCapture capture;
         SmtpClient* client = SmtpClient::create(config(server, mode, password), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
         QVERIFY(client->send(mail(4), "tag"));
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void tlsFailuresSendNothing()
     {
         QFETCH(QString, server);
-        MessageCapture capture;
+        LogCapture capture;
         SmtpClient* client = SmtpClient::create(config(server, SmtpConnectionMode::Smtp), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
         QVERIFY(client->send(mail(5), "a"));

@@ -2,7 +2,7 @@
 // mail transaction, the replies that fail a mail or the whole session, reconnects after drops,
 // refusals and silence, QUIT, and mails restored from the backup file.
 
-#include "MessageCapture.h"
+#include <test_support/LogCapture.h>
 #include "OpenSslTool.h"
 #include "ScriptedSmtpPeer.h"
 
@@ -291,7 +291,7 @@ private Q_SLOTS:
         peer.respond = [&](int, const QByteArray& line) {
             return line.startsWith("AUTH") ? authReply : QByteArray();
         };
-        MessageCapture capture;
+        LogCapture capture;
         SmtpClient* client =
             SmtpClient::create(config(peer.port(), isUnencryptedConnectionAllowed), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
@@ -403,7 +403,7 @@ private Q_SLOTS:
         peer.greeting.clear();
         SmtpClientConfig settings = config(peer.port());
         settings.setReplyTimeoutMs(100);
-        MessageCapture capture;
+        LogCapture capture;
         SmtpClient* client = SmtpClient::create(settings, {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
         QVERIFY(client->send(mail(), "t"));
@@ -428,7 +428,7 @@ private Q_SLOTS:
             QVERIFY(probe.listen());
             port = probe.port();
         }
-        MessageCapture capture;
+        LogCapture capture;
         SmtpClient* client = SmtpClient::create(config(port), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
         QVERIFY(client->send(mail(), "t"));
