@@ -1,7 +1,6 @@
 #include "LogCapture.h"
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/NetworkMessageClasses.h>
+#include <client_server_protocol/src/NetworkMessageCatalogue.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <client_server_protocol/src/impl/NetworkMessageEnvelope.h>
 
@@ -71,11 +70,7 @@ public:
 template <typename F>
 void forEachJoinedClass(F&& f)
 {
-#define KORVEL_VISIT_JOINED_CLASS(Name, number, traits)                                            \
-    if constexpr (HasNetworkMessageClass<NetworkMessageType::Name>)                                \
-        f.template operator()<NetworkMessageType::Name>();
-    KORVEL_NETWORK_MESSAGE_TYPES(KORVEL_VISIT_JOINED_CLASS)
-#undef KORVEL_VISIT_JOINED_CLASS
+    forEachNetworkMessageClass(std::forward<F>(f));
 }
 
 QSet<int> joinedTypes()
