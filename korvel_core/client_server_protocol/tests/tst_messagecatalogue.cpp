@@ -715,7 +715,8 @@ private Q_SLOTS:
         QCOMPARE(mismatches.load(), 0);
     }
 
-    // With KORVEL_FUZZ_SEEDS_DIR set, writes every sample's envelopes there as fuzz seeds.
+    // With KORVEL_FUZZ_SEEDS_DIR set, writes every sample's envelopes and argument list there as
+    // seeds of fuzz_message_catalogue.
     void writeFuzzSeeds()
     {
         const QString dir = qEnvironmentVariable("KORVEL_FUZZ_SEEDS_DIR");
@@ -728,6 +729,9 @@ private Q_SLOTS:
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write(sample.message->toByteArray(compressed));
             }
+            QFile args(dir + "/" + sample.message->type().name() + "-args");
+            QVERIFY(args.open(QIODevice::WriteOnly));
+            args.write(sample.message->toArgs().toByteArray());
         }
     }
 };
