@@ -173,6 +173,21 @@ public:
     QString toString() const override { return "StrayRequest"; }
 };
 
+// The shapes no class of the catalogue uses yet, on rows whose classes have not joined.
+class RoomIdResponse
+    : public ResponseWithValue<RoomIdResponse, NetworkMessageType::ClonePublicRoomResponse, qint64, "m_roomId">
+{
+public:
+    using ResponseWithValue::ResponseWithValue;
+};
+
+class IdsRequest
+    : public RequestWithValue<IdsRequest, NetworkMessageType::UsersByUserIdsRequest, QList<qint64>, "m_userIds">
+{
+public:
+    using RequestWithValue::RequestWithValue;
+};
+
 const QByteArray kMark = hex("007f");
 const QString kNoError = "m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=]";
 }
@@ -361,6 +376,44 @@ private Q_SLOTS:
         QVERIFY(response);
         QCOMPARE(response->toString(), text);
         QCOMPARE(response->toArgs().toByteArray(), args);
+    }
+
+    void shapesNotYetInTheCatalogue()
+    {
+        const RoomIdResponse response(4, ResponseError("gone"), 77);
+        QCOMPARE(response.toArgs(), argsOf(qint32(4), ResponseError("gone").toByteArray(), qint64(77)));
+        QCOMPARE(response.toString(), QString("ClonePublicRoomResponse[m_requestId=4, m_error=ResponseError[m_errorCode.name()="
+                                              "CommonError, m_errorText=gone], m_roomId=77]"));
+        QCOMPARE(RoomIdResponse::fromArgs(response.toArgs()).toArgs(), response.toArgs());
+        QCOMPARE(RoomIdResponse(4, ResponseError("x")).toArgs(), argsOf(qint32(4), ResponseError("x").toByteArray(), qint64(0)));
+
+        const IdsRequest request(5, QList<qint64>{3, 1});
+        QCOMPARE(request.toString(), QString("UsersByUserIdsRequest[requestId()=5, m_userIds={3,1}]"));
+        QCOMPARE(IdsRequest::fromArgs(request.toArgs()).toArgs(), request.toArgs());
+
+        LogCapture capture;
+        QVERIFY(RoomIdResponse::fromArgs(argsOf(qint32(4), QByteArray(), qint32(77))).isNull());
+        QVERIFY(IdsRequest::fromArgs(argsOf(qint32(5))).isNull());
+        QCOMPARE(capture.texts(), (QStringList{"Wrong args: \"ArgList[Int32:4, ByteArray(0)[], Int32:77]\"",
+                                               "Wrong args: \"ArgList[Int32:5]\""}));
+    }
+
+    // Exactly the request types of the error-response list whose response has joined get one.
+    void errorResponsesForExactlyTheListedRegisteredTypes()
+    {
+        const QSet<int> listed{1, 3, 7, 9, 74, 78, 137, 157, 159, 172, 174, 176, 178, 180, 182, 184, 186, 188, 190, 192,
+                               194, 198, 200, 202, 210, 214, 216, 218, 223, 225, 227, 229, 232, 234, 238, 241, 245, 248, 251, 254,
+                               259, 261, 264, 266, 268, 270, 272, 274, 276, 278, 280, 282, 284, 288, 295, 298, 300, 302, 308, 372};
+        const QSet<int> registered = registeredTypes();
+        for (NetworkMessageType type : NetworkMessageType::allValues()) {
+            const bool expected = listed.contains(type.intValue()) && registered.contains(type.responseType().intValue());
+            LogCapture capture;
+            const QSharedPointer<Response> response
+                = NetworkMessage::createErrorResponse(StrayRequest(type, 8), ResponseError("denied"));
+            QVERIFY2(bool(response) == expected, qPrintable(type.name()));
+            if (expected)
+                QCOMPARE(response->type(), type.responseType());
+        }
     }
 
     // Exact bytes where a client depends on them.
