@@ -80,13 +80,4 @@ QString argListShape(const ArgList& args)
     text += u']';
     return text;
 }
-
-bool readResponseError(const ArgList& args, qint64 index, ResponseError* out)
-{
-    QByteArray bytes;
-    if (!args.read(index, &bytes))
-        return false;
-    *out = ResponseError::fromByteArray(bytes);
-    return true;
-}
 }

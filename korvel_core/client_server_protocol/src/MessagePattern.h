@@ -1,10 +1,10 @@
 #pragma once
 
-// What every message parser shares: the one "Wrong args:" line and the reading of a response's
-// error bytes. Parsers run on the TCP worker threads: these functions keep no state.
+// What every message parser shares: the one "Wrong args:" line. A parser reads a response's error
+// bytes (ResponseError::fromByteArray) only after the rest of its list proved right, so that one
+// failure logs one line. Parsers run on the TCP worker threads: these functions keep no state.
 
 #include <client_server_protocol/src/NetworkMessageType.h>
-#include <client_server_protocol/src/ResponseError.h>
 
 #include <qtaux_core/serialization/ArgList.h>
 
@@ -21,8 +21,4 @@ void logWrongArgs(NetworkMessageType type, const ArgList& args);
 // variable length its size (bytes of a text or byte array, items of a list, bytes of a nested list);
 // no value.
 QString argListShape(const ArgList& args);
-
-// The error bytes at `index` of a response's list. False when that element is missing or is not a
-// ByteArray; bytes that do not form an error still count as present (ResponseError::fromByteArray).
-bool readResponseError(const ArgList& args, qint64 index, ResponseError* out);
 }

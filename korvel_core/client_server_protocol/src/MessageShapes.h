@@ -110,12 +110,12 @@ public:
     static Derived fromArgs(const ArgList& args)
     {
         qint32 requestId = 0;
-        ResponseError error;
-        if (!args.read(0, &requestId) || !readResponseError(args, 1, &error)) {
+        QByteArray errorBytes;
+        if (!args.read(0, &requestId) || !args.read(1, &errorBytes)) {
             logWrongArgs(kType, args);
             return Derived();
         }
-        return Derived(requestId, error);
+        return Derived(requestId, ResponseError::fromByteArray(errorBytes));
     }
 
     ArgList toArgs() const override
@@ -185,13 +185,14 @@ public:
     static Derived fromArgs(const ArgList& args)
     {
         qint32 requestId = 0;
-        ResponseError error;
+        QByteArray errorBytes;
         T value{};
-        if (!args.read(0, &requestId) || !readResponseError(args, 1, &error) || !args.read(2, &value)) {
+        if (!args.read(0, &requestId) || !args.read(1, &errorBytes) || !args.read(2, &value)) {
             logWrongArgs(kType, args);
             return Derived();
         }
-        return Derived(requestId, error, value);
+        // Read last, so that a wrong list logs one line only.
+        return Derived(requestId, ResponseError::fromByteArray(errorBytes), value);
     }
 
     ArgList toArgs() const override

@@ -394,8 +394,11 @@ private Q_SLOTS:
         LogCapture capture;
         QVERIFY(RoomIdResponse::fromArgs(argsOf(qint32(4), QByteArray(), qint32(77))).isNull());
         QVERIFY(IdsRequest::fromArgs(argsOf(qint32(5))).isNull());
+        // Damaged error bytes in a list that is wrong anyway: one line, for the list.
+        QVERIFY(RoomIdResponse::fromArgs(argsOf(qint32(4), hex("ff"))).isNull());
         QCOMPARE(capture.texts(), (QStringList{"Wrong args: \"ArgList[Int32:4, ByteArray(0)[], Int32:77]\"",
-                                               "Wrong args: \"ArgList[Int32:5]\""}));
+                                               "Wrong args: \"ArgList[Int32:5]\"",
+                                               "Wrong args: \"ArgList[Int32:4, ByteArray(1)[-1]]\""}));
     }
 
     // Exactly the request types of the error-response list whose response has joined get one.
@@ -644,6 +647,11 @@ private Q_SLOTS:
             << 160 << argsOf(qint32(5), hex("ff"))
             << "LogoutResponse[m_requestId=5, m_error=ResponseError[m_errorCode.name()=CommonError, m_errorText=]]"
             << QStringList{"Invalid serializedResponseError"};
+        QTest::newRow("handshake response: damaged error, no port")
+            << 2 << argsOf(qint32(2), hex("ff"), qint16(20), qint16(21), QString("relay"))
+            << "HandshakeResponse[Null, m_minProtocolVersionSupportedByServer=0, m_maxProtocolVersionSupportedByServer=0, "
+               "m_redirectHostPort=HostPort[Null], QString(m_korvelServerId.toHex())=, m_networkMessageTypesSupportedByServer={}]"
+            << QStringList{"Wrong args: \"ArgList[Int32:2, ByteArray(1)[-1], Int16:20, Int16:21, String[relay]]\""};
         QTest::newRow("logout response: error as String") << 160 << argsOf(qint32(5), QString()) << "LogoutResponse[Null]"
                                                           << QStringList{"Wrong args: \"ArgList[Int32:5, String[]]\""};
         QTest::newRow("logout response: request id only") << 160 << argsOf(qint32(5)) << "LogoutResponse[Null]"
