@@ -518,6 +518,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         const QStringList none;
         const QString hostPortNull = "HostPort[Null]";
+        // A null response prints its base text "Response[Null]" first, then its own entries.
+        const QString nullHandshakeResponse
+            = "HandshakeResponse[Null, m_minProtocolVersionSupportedByServer=0, m_maxProtocolVersionSupportedByServer=0, "
+              "m_redirectHostPort=HostPort[Null], QString(m_korvelServerId.toHex())=, m_networkMessageTypesSupportedByServer={}]";
+        const QString nullPingResponse = "PingResponse[Null, m_clientTimestampUtcInMillis=0, m_serverTimestampUtcInMillis=0]";
+        const QString nullLoginResponse
+            = "LoginResponse[Null, m_status.name()=UnknownError, m_userSessionId=0, m_userId=0, m_isCloudModeEnabled=false]";
+        const QString nullInitConnectionResponse = "InitConnectionResponse[Null, m_status=3]";
 
         QTest::newRow("handshake: id and version only")
             << 1 << argsOf(qint32(1), qint32(21))
@@ -562,8 +570,8 @@ private Q_SLOTS:
                    + ", QString(m_korvelServerId.toHex())=ab, m_networkMessageTypesSupportedByServer={3,4}]"
             << none;
         QTest::newRow("handshake response: no port")
-            << 2 << argsOf(qint32(2), QByteArray(), qint16(20), qint16(21), QString("relay")) << "HandshakeResponse[Null, m_minProtocolVersionSupportedByServer=0, m_maxProtocolVersionSupportedByServer=0, "
-               "m_redirectHostPort=HostPort[Null], QString(m_korvelServerId.toHex())=, m_networkMessageTypesSupportedByServer={}]"
+            << 2 << argsOf(qint32(2), QByteArray(), qint16(20), qint16(21), QString("relay"))
+            << nullHandshakeResponse
             << QStringList{"Wrong args: \"ArgList[Int32:2, ByteArray(0)[], Int16:20, Int16:21, String[relay]]\""};
 
         QTest::newRow("ping: two elements") << 3 << argsOf(qint32(3), qint64(100))
@@ -577,7 +585,8 @@ private Q_SLOTS:
             << "PingResponse[m_requestId=3, " + kNoError + ", m_clientTimestampUtcInMillis=100, m_serverTimestampUtcInMillis=0]"
             << none;
         QTest::newRow("ping response: an error where the server time stands")
-            << 4 << argsOf(qint32(3), qint64(100), QByteArray()) << "PingResponse[Null, m_clientTimestampUtcInMillis=0, m_serverTimestampUtcInMillis=0]"
+            << 4 << argsOf(qint32(3), qint64(100), QByteArray())
+            << nullPingResponse
             << QStringList{"Wrong args: \"ArgList[Int32:3, Int64:100, ByteArray(0)[]]\""};
 
         const QString loginDefaults = "LoginRequest[requestId()=7, m_userName=ann, m_clientType.name()=Unknown, "
@@ -614,7 +623,8 @@ private Q_SLOTS:
                 << QStringList{"Unexpected value: " + QString::number(status)};
         }
         QTest::newRow("login response: user id as Int32")
-            << 8 << argsOf(qint32(8), qint8(0), kSessionId, qint32(42)) << "LoginResponse[Null, m_status.name()=UnknownError, m_userSessionId=0, m_userId=0, m_isCloudModeEnabled=false]"
+            << 8 << argsOf(qint32(8), qint8(0), kSessionId, qint32(42))
+            << nullLoginResponse
             << QStringList{"Wrong args: \"ArgList[Int32, Int8, ByteArray(32), Int32]\""};
 
         for (int status : {2, -1}) {
@@ -622,7 +632,8 @@ private Q_SLOTS:
                 << 6 << argsOf(qint32(4), qint8(status)) << "InitConnectionResponse[m_requestId=4, " + kNoError + ", m_status=3]"
                 << QStringList{"Unexpected statusValue: " + QString::number(status)};
         }
-        QTest::newRow("init connection response: status missing") << 6 << argsOf(qint32(4)) << "InitConnectionResponse[Null, m_status=3]"
+        QTest::newRow("init connection response: status missing") << 6 << argsOf(qint32(4))
+            << nullInitConnectionResponse
                                                                    << QStringList{"Wrong args: \"ArgList[Int32:4]\""};
         QTest::newRow("init connection: empty session id") << 78 << argsOf(qint32(5), QByteArray())
                                                            << "InitConnectionRequest[requestId()=5, m_userSessionId=0]" << none;
@@ -649,8 +660,8 @@ private Q_SLOTS:
             << QStringList{"Invalid serializedResponseError"};
         QTest::newRow("handshake response: damaged error, no port")
             << 2 << argsOf(qint32(2), hex("ff"), qint16(20), qint16(21), QString("relay"))
-            << "HandshakeResponse[Null, m_minProtocolVersionSupportedByServer=0, m_maxProtocolVersionSupportedByServer=0, "
-               "m_redirectHostPort=HostPort[Null], QString(m_korvelServerId.toHex())=, m_networkMessageTypesSupportedByServer={}]"
+           
+            << nullHandshakeResponse
             << QStringList{"Wrong args: \"ArgList[Int32:2, ByteArray(1)[-1], Int16:20, Int16:21, String[relay]]\""};
         QTest::newRow("logout response: error as String") << 160 << argsOf(qint32(5), QString()) << "LogoutResponse[Null]"
                                                           << QStringList{"Wrong args: \"ArgList[Int32:5, String[]]\""};
