@@ -1,7 +1,7 @@
 // The message catalogue as a whole: one sample per registered class, put through everything every
 // class promises, then tables of what deviates from that (exact bytes, parser edge cases, log lines).
 // A class that joins the catalogue without a sample here fails `everyRegisteredClassHasASample`.
-#include "LogCapture.h"
+#include <test_support/LogCapture.h>
 
 #include <client_server_protocol/src/MessagePattern.h>
 #include <client_server_protocol/src/NetworkMessageCatalogue.h>
