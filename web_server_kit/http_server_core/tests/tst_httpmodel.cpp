@@ -2,6 +2,7 @@
 // phrases, responses, sessions, and the request stream reader and multipart reader fed by hand.
 
 #include "FeedDevice.h"
+#include "TestHttpServer.h"
 
 #include "http_server_core/HttpRange.h"
 #include "http_server_core/HttpRequest.h"
@@ -43,19 +44,6 @@ QByteArray readAll(const std::shared_ptr<QIODevice>& device)
     return device->readAll();
 }
 
-// Named files in the folder plus open unnamed ones (Linux makes temporary files without a name
-// until one is asked for).
-int filesIn(const QString& path)
-{
-    int count = int(QDir(path).entryList(QDir::Files | QDir::Hidden).size());
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        if (target.startsWith(path + QLatin1Char('/')) && target.endsWith(QLatin1String("(deleted)")))
-            ++count;
-    }
-    return count;
-}
 }
 
 class tst_HttpModel : public QObject
@@ -379,9 +367,9 @@ private slots:
             QVERIFY(!form.parts[1].hasData());
             QCOMPARE(form.parts[1].headers.contentDisposition(), "form-data; name=\"empty\"");
             QCOMPARE(readAll(form.parts[2].data), QByteArray("tail"));
-            QCOMPARE(filesIn(m_tempDir.path()), 3);
+            QCOMPARE(temporaryFilesIn(m_tempDir.path()), 3);
         }
-        QCOMPARE(filesIn(m_tempDir.path()), 0);
+        QCOMPARE(temporaryFilesIn(m_tempDir.path()), 0);
     }
 
     void malformedMultipart_data()
@@ -401,7 +389,7 @@ private slots:
         device.append("PUT /up HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n" + body);
         QCOMPARE(probe.errors, 1);
         QCOMPARE(probe.requests.size(), size_t(0));
-        QCOMPARE(filesIn(m_tempDir.path()), 0);
+        QCOMPARE(temporaryFilesIn(m_tempDir.path()), 0);
     }
 };
 
