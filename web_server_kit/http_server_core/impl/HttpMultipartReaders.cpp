@@ -86,12 +86,11 @@ UnbufferedTemporaryFile* TemporaryFileWriter::takeFile()
     return m_file.release();
 }
 
-// Called with the window's current byte a CR.
-HttpContentMultipartFormBodyPartBuffer::Delimiter HttpContentMultipartFormBodyPartBuffer::delimiterAtCurrent() const
+HttpContentMultipartFormBodyPartBuffer::Delimiter HttpContentMultipartFormBodyPartBuffer::delimiterAt(qint64 offset) const
 {
     const QByteArray& delimiter = m_markers.delimiter;
-    const qint64 held = qMin(m_window.available(), qint64(m_markers.closeDelimiterLine.size()));
-    const char* bytes = m_window.current();
+    const qint64 held = qMin(m_window.available() - offset, qint64(m_markers.closeDelimiterLine.size()));
+    const char* bytes = m_window.current() + offset;
     const qint64 compared = qMin(held, qint64(delimiter.size()));
     if (std::memcmp(bytes, delimiter.constData(), size_t(compared)) != 0)
         return Delimiter::NotHere;
@@ -129,27 +128,43 @@ int HttpContentMultipartFormBodyPartBuffer::read(QIODevice* device)
             if (held == 0)
                 return ReadOk;
         }
+        // Data runs up to the first CR that starts a delimiter (or may, once more bytes come);
+        // the run is written in one piece.
         const char* start = m_window.current();
-        const void* cr = std::memchr(start, '\r', size_t(m_window.available()));
-        const qint64 plain = cr ? static_cast<const char*>(cr) - start : m_window.available();
-        if (plain > 0) {
-            if (!m_writer.write(start, plain) || !m_window.consume(device, plain))
+        const qint64 available = m_window.available();
+        qint64 run = 0;
+        Delimiter found = Delimiter::NotHere;
+        while (run < available) {
+            const void* cr = std::memchr(start + run, '\r', size_t(available - run));
+            if (!cr) {
+                run = available;
+                break;
+            }
+            const qint64 at = static_cast<const char*>(cr) - start;
+            found = delimiterAt(at);
+            if (found != Delimiter::NotHere) {
+                run = at;
+                break;
+            }
+            run = at + 1;
+        }
+        if (run > 0) {
+            if (!m_writer.write(start, run) || !m_window.consume(device, run))
                 return ReadMalformed;
             continue;
         }
-        if (m_window.available() < m_markers.closeDelimiterLine.size() && m_window.refill(device) <= 0)
-            return ReadMalformed;
-        const Delimiter found = delimiterAtCurrent();
+        // The window starts with a CR that needs a look at bytes it may not hold yet.
+        if (found == Delimiter::Incomplete && available < m_markers.closeDelimiterLine.size()) {
+            if (m_window.refill(device) <= 0)
+                return ReadMalformed;
+            found = delimiterAt(0);
+        }
         if (found == Delimiter::Malformed)
             return ReadMalformed;
         if (found == Delimiter::Incomplete)
             return ReadOk;
-        if (found == Delimiter::NotHere) {
-            // The CR is data.
-            if (!m_writer.write(m_window.current(), 1) || !m_window.consume(device, 1))
-                return ReadMalformed;
+        if (found == Delimiter::NotHere)
             continue;
-        }
         m_lastPart = found == Delimiter::CloseEnd;
         const qint64 length = m_lastPart ? m_markers.closeDelimiterLine.size() : m_markers.partDelimiterLine.size();
         if (!m_window.consume(device, length) || !m_window.commit(device))

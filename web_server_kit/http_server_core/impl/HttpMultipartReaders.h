@@ -92,7 +92,8 @@ public:
 
 private:
     enum class Delimiter { NotHere, Incomplete, PartEnd, CloseEnd, Malformed };
-    Delimiter delimiterAtCurrent() const;
+    // At `offset` of the window's unprocessed bytes, which holds a CR.
+    Delimiter delimiterAt(qint64 offset) const;
 
     HttpMultipartBoundaryMarkers m_markers;
     bool m_finished = false;
