@@ -2,9 +2,10 @@
 
 namespace
 {
+// Case-insensitive without building lower-case copies: lookups run several times per request.
 bool sameName(const QString& a, const QString& b)
 {
-    return a.toLower() == b.toLower();
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 }
 

@@ -16,7 +16,12 @@ int readLimitedLine(QIODevice* device, QByteArray* line)
         // A line end that never comes must not grow the buffer without bound.
         return device->bytesAvailable() > kMaxLineRead ? ReadTooLarge : ReadOk;
     }
-    *line = device->readLine(kMaxLineRead);
+    // Read through the stack: a QByteArray of the full limit per line would be allocated each time.
+    char buffer[kMaxLineRead + 1];
+    const qint64 size = device->readLine(buffer, sizeof buffer);
+    if (size < 0)
+        return ReadMalformed;
+    line->append(buffer, size);
     if (line->size() > kMaxLineLength)
         return ReadTooLarge;
     if (!line->endsWith("\r\n"))
