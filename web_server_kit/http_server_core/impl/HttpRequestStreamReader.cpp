@@ -23,7 +23,7 @@ HttpRequestStreamReader::~HttpRequestStreamReader() = default;
 bool HttpRequestStreamReader::isRequestStarted() const
 {
     return (m_currentReader && m_currentReader->type() != HttpContentReaderType::RequestLine)
-           || m_socket->bytesAvailable() > 0;
+           || (m_socket && m_socket->bytesAvailable() > 0);
 }
 
 void HttpRequestStreamReader::reset()
@@ -48,7 +48,7 @@ std::unique_ptr<HttpContentAbstractReader> HttpRequestStreamReader::chooseBodyRe
         return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
     const QByteArray boundary = headers.multipartFormDataBoundary();
     if (!boundary.isEmpty()) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket))
+        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
             socket->setReadBufferSize(kMultipartReadBufferSize);
         return std::make_unique<HttpContentMultipartFormBodyReader>(HttpMultipartBoundaryMarkers(boundary));
     }
@@ -66,7 +66,7 @@ std::unique_ptr<HttpContentAbstractReader> HttpRequestStreamReader::chooseBodyRe
 
 void HttpRequestStreamReader::onTcpSocketReadyRead()
 {
-    if (!m_currentReader)
+    if (!m_currentReader || !m_socket)
         return;
     if (m_currentReader->read(m_socket) != ReadOk)
         return fail();

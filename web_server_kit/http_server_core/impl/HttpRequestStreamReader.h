@@ -9,6 +9,7 @@
 #include "http_server_core/impl/HttpContentReaders.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -41,7 +42,8 @@ private:
     void fail();
     std::unique_ptr<HttpContentAbstractReader> chooseBodyReader();
 
-    QIODevice* m_socket;
+    // Guarded: a queued read may run after the socket went.
+    QPointer<QIODevice> m_socket;
     std::unique_ptr<HttpRequestParseState> m_parseState;
     std::unique_ptr<HttpContentAbstractReader> m_currentReader;
 };

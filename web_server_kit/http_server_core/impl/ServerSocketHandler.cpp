@@ -21,7 +21,12 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
 {
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::disconnected, m_socket, &QObject::deleteLater);
-    connect(m_socket, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(m_socket, &QObject::destroyed, this, [this] {
+        m_closing = true;
+        m_idleTimer->stop();
+        m_readTimer->stop();
+        deleteLater();
+    });
     connect(m_streamReader, &HttpRequestStreamReader::httpRequestReady, this, &ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady);
     connect(m_responseWriter, &HttpResponseStreamWriter::finished, this, &ServerSocketHandler::onHttpResponseStreamWriterFinished);
     connect(m_streamReader, &HttpRequestStreamReader::error, this, &ServerSocketHandler::onHttpRequestStreamReaderError);
@@ -54,7 +59,8 @@ void ServerSocketHandler::closeSocket()
     m_closing = true;
     m_idleTimer->stop();
     m_readTimer->stop();
-    m_socket->close();
+    if (m_socket)
+        m_socket->close();
 }
 
 void ServerSocketHandler::updateTimers()
@@ -122,7 +128,8 @@ void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAliveConne
         m_closing = true;
         m_idleTimer->stop();
         m_readTimer->stop();
-        QMetaObject::invokeMethod(m_socket, &QTcpSocket::close, Qt::QueuedConnection);
+        if (m_socket)
+            QMetaObject::invokeMethod(m_socket, &QTcpSocket::close, Qt::QueuedConnection);
         return;
     }
     writeReadyResponses();

@@ -43,7 +43,8 @@ private:
     void closeSocket();
 
     HttpServer* m_server;
-    QTcpSocket* m_socket;
+    // Guarded: the handler outlives its socket by one turn of the event loop.
+    QPointer<QTcpSocket> m_socket;
     HttpRequestStreamReader* m_streamReader;
     HttpResponseStreamWriter* m_responseWriter;
     // Contexts not yet handed to the writer, in request order; a ready one waits for those before it.

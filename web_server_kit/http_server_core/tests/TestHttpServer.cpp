@@ -4,6 +4,7 @@
 #include "http_server_core/HttpRequestContext.h"
 #include "http_server_core/HttpResponse.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,14 @@ void TestHttpServer::respond(HttpRequestContext* context)
             text += "\n[" + findByName(part.contentDispositionParameters, "name").value.toUtf8() + "|"
                     + findByName(part.contentDispositionParameters, "filename").value.toUtf8() + "|"
                     + (part.hasData() ? part.data->readAll() : QByteArray()) + "]";
+        }
+        response->send(text);
+    } else if (path == "/digest") {
+        QByteArray text;
+        for (const HttpMultipartFormDataPart& part : request->multipartFormData().parts) {
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            hash.addData(part.data.get());
+            text += QByteArray::number(part.data->size()) + ' ' + hash.result().toHex() + '\n';
         }
         response->send(text);
     } else if (path == "/hold") {

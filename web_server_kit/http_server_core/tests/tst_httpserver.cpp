@@ -4,6 +4,9 @@
 
 #include "TestHttpServer.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace
@@ -312,6 +315,22 @@ private slots:
             "--data-binary", "--quoted b\r\nContent-Disposition: form-data; name=\"q\"\r\n\r\nvalue\r\n--quoted b--\r\n", s.url("/echo")});
         QCOMPARE(quoted.exitCode, 0);
         QCOMPARE(quoted.output, QByteArray("Post /echo\n\n[q||value]"));
+        QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+
+        // An upload far larger than the socket's read buffer and the reader's windows, with CR LF
+        // and hyphens inside the data.
+        const QString bigPath = QDir(m_certificates.dir.path()).filePath("big.bin");
+        QByteArray big;
+        for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
+            big += QByteArray::number(i) + (i % 7 == 0 ? "\r\n--" : i % 5 == 0 ? "\r" : " ");
+        QFile bigFile(bigPath);
+        QVERIFY(bigFile.open(QIODevice::WriteOnly));
+        bigFile.write(big);
+        bigFile.close();
+        ProcessResult upload = runProcess("curl", common + QStringList{"-F", "big=@" + bigPath, "-F", "small=1", s.url("/digest")});
+        QCOMPARE(upload.exitCode, 0);
+        QCOMPARE(upload.output, QByteArray::number(big.size()) + ' ' + QCryptographicHash::hash(big, QCryptographicHash::Sha1).toHex() + "\n1 "
+                                    + QCryptographicHash::hash("1", QCryptographicHash::Sha1).toHex() + '\n');
         QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
     }
 
