@@ -29,8 +29,9 @@ public:
     HttpSessionPool* sessionPool() const { return m_sessionPool; }
 
     // A kept-alive connection with no request under way and no response pending is closed after
-    // the idle time-out; a started request whose bytes stop coming for the read time-out is
-    // dropped like a malformed one. They apply to connections handed over afterwards.
+    // the idle time-out. A started request is dropped like a malformed one when its request line
+    // and headers are not complete within the read time-out of its first byte, or when its body
+    // stalls for that long. They apply to connections handed over afterwards.
     std::chrono::milliseconds idleTimeout() const { return m_idleTimeout; }
     void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
     std::chrono::milliseconds readTimeout() const { return m_readTimeout; }

@@ -29,6 +29,8 @@ public:
 
     // Bytes of a request have arrived that is not yet published.
     bool isRequestStarted() const;
+    // The request line and headers are read; the body is under way.
+    bool isReadingBody() const { return m_currentReader && m_currentReader->type() == HttpContentReaderType::Body; }
 
 signals:
     void httpRequestReady(HttpRequest* request);

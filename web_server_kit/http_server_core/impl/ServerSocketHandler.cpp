@@ -46,8 +46,10 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
         closeSocket();
     });
     // Connected after the reader, so the timers see what the reader made of the new bytes.
+    // The request line and headers must be complete within the read time-out of their first
+    // byte, however slowly they trickle in; a body only must not stall for that long.
     connect(m_socket, &QIODevice::readyRead, this, [this] {
-        if (m_readTimer->isActive())
+        if (m_readTimer->isActive() && m_streamReader->isReadingBody())
             m_readTimer->start();
         updateTimers();
     });

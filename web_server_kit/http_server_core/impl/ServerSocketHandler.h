@@ -3,7 +3,8 @@
 // Serves HTTP/1.1 on one accepted socket, and lives exactly as long as it: requests are read one
 // after another and published as contexts; their responses are written strictly in request order,
 // one at a time, however they become ready. A read or write error, the idle time-out between
-// requests or the read time-out of a started request closes the connection without a response.
+// requests or the read time-out of a started request (a deadline for its request line and
+// headers, a stall limit for its body) closes the connection without a response.
 // Main thread only.
 
 #include <QList>

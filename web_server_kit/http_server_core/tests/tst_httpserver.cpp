@@ -371,6 +371,30 @@ private slots:
         QVERIFY(slow.waitForClose());
         QCOMPARE(slow.received, QByteArray());
 
+        // Headers that trickle in never outlast the read time-out of their first byte.
+        RawClient trickle;
+        QVERIFY(trickle.connectTo(shortServer.port()));
+        QTest::ignoreMessage(QtCriticalMsg, kReaderError);
+        QTest::ignoreMessage(QtWarningMsg, "HTTP request not complete within the read time-out.");
+        trickle.send("GET /hello HTTP/1.1\r\n");
+        for (int i = 0; i < 200 && !trickle.closed; ++i) {
+            trickle.send("X");
+            QTest::qWait(50);
+        }
+        QVERIFY(trickle.closed);
+        QCOMPARE(trickle.received, QByteArray());
+
+        // A body that keeps coming is not cut off, however long it takes in all.
+        RawClient upload;
+        QVERIFY(upload.connectTo(shortServer.port()));
+        upload.send("POST /echo HTTP/1.1\r\nContent-Length: 12\r\n\r\n");
+        for (int i = 0; i < 12; ++i) {
+            QTest::qWait(20);
+            upload.send("b");
+        }
+        QVERIFY(upload.waitForClose());
+        QCOMPARE(bodyOf(upload.received), QByteArray("Post /echo\nbbbbbbbbbbbb"));
+
         // Idle after a kept-alive response.
         RawClient kept;
         QVERIFY(kept.connectTo(shortServer.port()));
