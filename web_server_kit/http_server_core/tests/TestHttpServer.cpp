@@ -194,6 +194,7 @@ void TestHttpServer::respond(HttpRequestContext* context)
         });
     } else if (path == "/never") {
         // The response is never announced.
+        m_unanswered = context;
     } else {
         response->setStatusCode(404);
         response->send({});

@@ -43,6 +43,8 @@ public:
     // The path of the 10-byte file "0123456789" that /file serves.
     QString filePath() const { return m_dir.filePath(QStringLiteral("ten.bin")); }
     int requestCount() const { return m_requestCount; }
+    // The context of the last /never request while it lives.
+    HttpRequestContext* unansweredContext() const { return m_unanswered; }
 
 private:
     void respond(HttpRequestContext* context);
@@ -52,6 +54,7 @@ private:
     bool m_tls;
     QTemporaryDir m_dir;
     QPointer<HttpRequestContext> m_held;
+    QPointer<HttpRequestContext> m_unanswered;
     int m_requestCount = 0;
 };
 

@@ -409,7 +409,10 @@ private slots:
         waiting.send("GET /never HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
         QTest::qWait(600);
         QVERIFY(!waiting.closed);
+        QVERIFY(shortServer.unansweredContext());
+        // The context goes with the connection.
         waiting.abort();
+        QTRY_VERIFY(!shortServer.unansweredContext());
     }
 };
 
