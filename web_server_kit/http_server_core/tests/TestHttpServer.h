@@ -5,6 +5,7 @@
 // and a small responder answers by path. Clients connect with raw sockets, curl or openssl.
 // Main thread only.
 
+#include "http_server_core/HttpRequestContext.h"
 #include "http_server_core/HttpServer.h"
 
 #include <QList>
@@ -17,7 +18,6 @@
 
 #include <memory>
 
-class HttpRequestContext;
 
 // A CA and a server certificate for 127.0.0.1 in a temporary folder, made with the openssl tool.
 struct TestCertificates
