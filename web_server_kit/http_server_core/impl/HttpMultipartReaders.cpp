@@ -52,6 +52,18 @@ bool TemporaryFileWriter::write(const char* data, qint64 size)
 {
     if (!m_file)
         return false;
+    // A large run goes to the file as it is, not through the buffer.
+    if (size >= kCapacity / 2) {
+        if (!flush())
+            return false;
+        for (qint64 written = 0; written < size;) {
+            const qint64 step = m_file->write(data + written, size - written);
+            if (step <= 0)
+                return false;
+            written += step;
+        }
+        return true;
+    }
     while (size > 0) {
         const qint64 room = kCapacity - m_buffer.size();
         const qint64 taken = qMin(room, size);
