@@ -56,7 +56,8 @@ static void BM_HttpMultipartIntoTemporaryFile(benchmark::State& state)
     for (auto _ : state) {
         QBuffer socket;
         socket.setData(request);
-        socket.open(QIODevice::ReadOnly);
+        // Unbuffered: one copy out of the device, as a socket's own read buffer gives.
+        socket.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         http_server_core_impl::HttpRequestStreamReader reader(&socket, nullptr);
         std::unique_ptr<HttpRequest> published;
         QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::httpRequestReady, &reader,

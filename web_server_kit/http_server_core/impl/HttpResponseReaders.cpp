@@ -120,15 +120,24 @@ bool HttpResponseHeadersReader::init(HttpRequestContext* context)
     auto* buffer = new QBuffer(this);
     if (!buffer->open(QIODevice::ReadWrite))
         return false;
+    // Built once per response, so in one array without temporaries.
     QByteArray headerText;
+    headerText.reserve(512);
     for (const HttpHeader& header : context->response()->headers().list()) {
         if (header.name.isEmpty() || !isSafeHeaderText(header.name, false) || !isSafeHeaderText(header.value, true)) {
             qWarning().noquote() << "Response header left out, it holds a control character:" << header.name.toUtf8().toPercentEncoding(" :-_.");
             continue;
         }
-        headerText += header.name.toUtf8() + ": " + header.value.toUtf8() + "\r\n";
+        headerText += header.name.toUtf8();
+        headerText += ": ";
+        headerText += header.value.toUtf8();
+        headerText += "\r\n";
     }
-    const QByteArray block = context->response()->statusLine().trimmed().toUtf8() + "\r\n" + headerText.trimmed() + "\r\n" + "\r\n";
+    QByteArray block = context->response()->statusLine().trimmed().toUtf8();
+    block.reserve(block.size() + headerText.size() + 4);
+    block += "\r\n";
+    block += headerText.trimmed();
+    block += "\r\n\r\n";
     if (buffer->write(block) != block.size())
         return false;
     setDevice(buffer);
