@@ -1,0 +1,56 @@
+#pragma once
+
+// One parsed HTTP request as the web layer sees it; read-only once built by the stream reader.
+// Main thread only. The socket pointer is a reference that must not be used once the connection
+// has gone.
+
+#include "http_server_core/HttpCookie.h"
+#include "http_server_core/HttpHeader.h"
+#include "http_server_core/HttpMultipartFormData.h"
+#include "http_server_core/HttpRequestMethod.h"
+
+#include <QObject>
+
+class QIODevice;
+
+class HttpRequest : public QObject
+{
+    Q_OBJECT
+public:
+    HttpRequest(QIODevice* tcpSocket, HttpRequestMethod method, const QString& path, const QString& uri,
+                const HttpHeaders& headers, const QList<HttpHeader>& queryItems, const QList<HttpCookie>& cookies,
+                const QByteArray& messageBody, const HttpMultipartFormData& multipartFormData,
+                QObject* parent = nullptr);
+
+    // Path, query items and cookies derived from the request target and the headers.
+    static HttpRequest* create(QIODevice* tcpSocket, HttpRequestMethod method, const QString& uri,
+                               const HttpHeaders& headers, const QByteArray& messageBody,
+                               const HttpMultipartFormData& multipartFormData);
+
+    // The target up to the first "?", percent escapes kept.
+    static QString pathOf(const QString& uri);
+    static QList<HttpHeader> parseQueryItems(const QString& uri);
+    // Only the first "Cookie" header is read; a piece without exactly one "=" is dropped.
+    static QList<HttpCookie> parseCookies(const HttpHeaders& headers);
+
+    QIODevice* tcpSocket() const { return m_tcpSocket; }
+    HttpRequestMethod method() const { return m_method; }
+    QString path() const { return m_path; }
+    QString uri() const { return m_uri; }
+    const HttpHeaders& headers() const { return m_headers; }
+    const QList<HttpHeader>& queryItems() const { return m_queryItems; }
+    const QList<HttpCookie>& cookies() const { return m_cookies; }
+    const QByteArray& messageBody() const { return m_messageBody; }
+    const HttpMultipartFormData& multipartFormData() const { return m_multipartFormData; }
+
+private:
+    QIODevice* m_tcpSocket;
+    HttpRequestMethod m_method;
+    QString m_path;
+    QString m_uri;
+    HttpHeaders m_headers;
+    QList<HttpHeader> m_queryItems;
+    QList<HttpCookie> m_cookies;
+    QByteArray m_messageBody;
+    HttpMultipartFormData m_multipartFormData;
+};

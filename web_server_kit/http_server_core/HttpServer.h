@@ -1,0 +1,50 @@
+#pragma once
+
+// Front of the HTTP/1.1 server library. It listens on nothing itself: it is handed accepted,
+// connected sockets (plain or TLS), serves each on its own connection handler and reports every
+// request read as an `HttpRequestContext`. It must outlive every connection it serves.
+// Main thread only.
+
+#include <QObject>
+
+#include <chrono>
+
+class HttpRequest;
+class HttpRequestContext;
+class HttpSession;
+class HttpSessionPool;
+class QTcpSocket;
+
+class HttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HttpServer(QObject* parent = nullptr);
+
+    // A new session without a parent; the caller owns it.
+    virtual HttpSession* createHttpSession();
+    // Called once for every request read; a subclass may return its own context type.
+    virtual HttpRequestContext* createHttpRequestContext(HttpRequest* request);
+
+    HttpSessionPool* sessionPool() const { return m_sessionPool; }
+
+    // A kept-alive connection with no request under way and no response pending is closed after
+    // the idle time-out. A started request is dropped like a malformed one when its request line
+    // and headers are not complete within the read time-out of its first byte, or when its body
+    // stalls for that long. They apply to connections handed over afterwards.
+    std::chrono::milliseconds idleTimeout() const { return m_idleTimeout; }
+    void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
+    std::chrono::milliseconds readTimeout() const { return m_readTimeout; }
+    void setReadTimeout(std::chrono::milliseconds timeout) { m_readTimeout = timeout; }
+
+signals:
+    void httpRequest(HttpRequestContext* context);
+
+public slots:
+    void handleIncomingConnection(QTcpSocket* socket);
+
+private:
+    HttpSessionPool* m_sessionPool;
+    std::chrono::milliseconds m_idleTimeout{60000};
+    std::chrono::milliseconds m_readTimeout{30000};
+};

@@ -1,0 +1,108 @@
+#include "HttpContentReaders.h"
+
+#include <QIODevice>
+
+namespace http_server_core_impl
+{
+bool isReadable(const QIODevice* device)
+{
+    return device && device->isOpen() && device->isReadable();
+}
+
+int readLimitedLine(QIODevice* device, QByteArray* line)
+{
+    line->clear();
+    if (!device->canReadLine()) {
+        // A line end that never comes must not grow the buffer without bound.
+        return device->bytesAvailable() > kMaxLineRead ? ReadTooLarge : ReadOk;
+    }
+    // Read through the stack: a QByteArray of the full limit per line would be allocated each time.
+    char buffer[kMaxLineRead + 1];
+    const qint64 size = device->readLine(buffer, sizeof buffer);
+    if (size < 0)
+        return ReadMalformed;
+    line->append(buffer, size);
+    if (line->size() > kMaxLineLength)
+        return ReadTooLarge;
+    if (!line->endsWith("\r\n"))
+        return ReadMalformed;
+    return ReadOk;
+}
+
+int HttpContentRequestLineReader::read(QIODevice* device)
+{
+    if (!isReadable(device))
+        return ReadMalformed;
+    if (m_finished)
+        return ReadOk;
+    QByteArray line;
+    const int result = readLimitedLine(device, &line);
+    if (result != ReadOk)
+        return result;
+    if (line.isEmpty())
+        return ReadOk;
+    if (line.size() <= 2)
+        return ReadMalformed;
+    line.chop(2);
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() != 3 || words[0].isEmpty() || words[1].isEmpty() || words[2].isEmpty())
+        return ReadMalformed;
+    if (!HttpRequestMethod::fromString(QString::fromUtf8(words[0]), &m_method))
+        return ReadMalformed;
+    m_uri = QString::fromUtf8(words[1]);
+    m_version = QString::fromUtf8(words[2]);
+    m_finished = true;
+    return ReadOk;
+}
+
+int HttpContentHeadersReader::read(QIODevice* device)
+{
+    if (!isReadable(device))
+        return ReadMalformed;
+    while (!m_finished) {
+        QByteArray line;
+        const int result = readLimitedLine(device, &line);
+        if (result != ReadOk)
+            return result;
+        if (line.isEmpty())
+            return ReadOk;
+        m_bytesRead += line.size();
+        if (m_bytesRead > kMaxHeaderBlockLength)
+            return ReadTooLarge;
+        if (line == "\r\n") {
+            m_finished = true;
+            break;
+        }
+        line.chop(2);
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            return ReadMalformed;
+        QByteArray value = line.mid(colon + 1);
+        if (value.startsWith(' '))
+            value.remove(0, 1);
+        m_headers.addHeader(QString::fromUtf8(line.left(colon)), QString::fromUtf8(value));
+    }
+    return ReadOk;
+}
+
+int HttpContentDefinedSizeBodyReader::read(QIODevice* device)
+{
+    if (!isReadable(device))
+        return ReadMalformed;
+    while (!isFinished() && device->bytesAvailable() > 0) {
+        const QByteArray bytes = device->read(m_expectedSize - m_body.size());
+        if (bytes.isEmpty())
+            break;
+        m_body += bytes;
+    }
+    return ReadOk;
+}
+
+bool HttpContentDefinedSizeBodyReader::finish(HttpRequestParseState* state)
+{
+    if (!isFinished())
+        return false;
+    state->messageBody = std::move(m_body);
+    return true;
+}
+}

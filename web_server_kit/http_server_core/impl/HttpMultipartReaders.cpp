@@ -1,0 +1,286 @@
+#include "HttpMultipartReaders.h"
+
+#include <cstring>
+
+namespace http_server_core_impl
+{
+qint64 DevicePeekWindow::refill(QIODevice* device)
+{
+    if (!commit(device))
+        return -1;
+    if (m_bytes.size() < kCapacity)
+        m_bytes.resize(kCapacity);
+    const qint64 peeked = device->peek(m_bytes.data(), kCapacity);
+    if (peeked < 0)
+        return -1;
+    m_size = peeked;
+    return m_size;
+}
+
+bool DevicePeekWindow::consume(QIODevice* device, qint64 n)
+{
+    m_consumed += n;
+    if (m_consumed >= m_size)
+        return commit(device);
+    return true;
+}
+
+bool DevicePeekWindow::commit(QIODevice* device)
+{
+    const qint64 processed = m_consumed;
+    m_size = 0;
+    m_consumed = 0;
+    return processed == 0 || device->skip(processed) == processed;
+}
+
+TemporaryFileWriter::TemporaryFileWriter() : m_file(std::make_unique<UnbufferedTemporaryFile>())
+{
+    if (!m_file->open())
+        m_file.reset();
+    m_buffer.reserve(kCapacity);
+}
+
+TemporaryFileWriter::~TemporaryFileWriter()
+{
+    if (m_file) {
+        flush();
+        m_file->close();
+    }
+}
+
+bool TemporaryFileWriter::write(const char* data, qint64 size)
+{
+    if (!m_file)
+        return false;
+    // A large run goes to the file as it is, not through the buffer.
+    if (size >= kCapacity / 2) {
+        if (!flush())
+            return false;
+        for (qint64 written = 0; written < size;) {
+            const qint64 step = m_file->write(data + written, size - written);
+            if (step <= 0)
+                return false;
+            written += step;
+        }
+        return true;
+    }
+    while (size > 0) {
+        const qint64 room = kCapacity - m_buffer.size();
+        const qint64 taken = qMin(room, size);
+        m_buffer.append(data, taken);
+        data += taken;
+        size -= taken;
+        if (m_buffer.size() == kCapacity && !flush())
+            return false;
+    }
+    return true;
+}
+
+bool TemporaryFileWriter::flush()
+{
+    if (!m_file)
+        return false;
+    qint64 written = 0;
+    while (written < m_buffer.size()) {
+        const qint64 step = m_file->write(m_buffer.constData() + written, m_buffer.size() - written);
+        if (step <= 0)
+            return false;
+        written += step;
+    }
+    m_buffer.clear();
+    return true;
+}
+
+UnbufferedTemporaryFile* TemporaryFileWriter::takeFile()
+{
+    if (!flush())
+        return nullptr;
+    return m_file.release();
+}
+
+HttpContentMultipartFormBodyPartBuffer::Delimiter HttpContentMultipartFormBodyPartBuffer::delimiterAt(qint64 offset) const
+{
+    const QByteArray& delimiter = m_markers.delimiter;
+    const qint64 held = qMin(m_window.available() - offset, qint64(m_markers.closeDelimiterLine.size()));
+    const char* bytes = m_window.current() + offset;
+    const qint64 compared = qMin(held, qint64(delimiter.size()));
+    if (std::memcmp(bytes, delimiter.constData(), size_t(compared)) != 0)
+        return Delimiter::NotHere;
+    if (held < delimiter.size())
+        return Delimiter::Incomplete;
+    // After a whole delimiter only CR LF or "--" CR LF may follow: anything else would stall.
+    const char* tail = bytes + delimiter.size();
+    const qint64 tailSize = held - delimiter.size();
+    static constexpr char kPartTail[] = "\r\n";
+    static constexpr char kCloseTail[] = "--\r\n";
+    if (tailSize == 0)
+        return Delimiter::Incomplete;
+    if (tail[0] == '\r') {
+        if (tailSize < 2)
+            return Delimiter::Incomplete;
+        return std::memcmp(tail, kPartTail, 2) == 0 ? Delimiter::PartEnd : Delimiter::Malformed;
+    }
+    const qint64 closeCompared = qMin(tailSize, qint64(4));
+    if (std::memcmp(tail, kCloseTail, size_t(closeCompared)) != 0)
+        return Delimiter::Malformed;
+    return closeCompared < 4 ? Delimiter::Incomplete : Delimiter::CloseEnd;
+}
+
+int HttpContentMultipartFormBodyPartBuffer::read(QIODevice* device)
+{
+    if (!isReadable(device))
+        return ReadMalformed;
+    if (m_finished)
+        return ReadOk;
+    for (;;) {
+        if (m_window.available() == 0) {
+            const qint64 held = m_window.refill(device);
+            if (held < 0)
+                return ReadMalformed;
+            if (held == 0)
+                return ReadOk;
+        }
+        // Data runs up to the first CR that starts a delimiter (or may, once more bytes come);
+        // the run is written in one piece.
+        const char* start = m_window.current();
+        const qint64 available = m_window.available();
+        qint64 run = 0;
+        Delimiter found = Delimiter::NotHere;
+        while (run < available) {
+            const void* cr = std::memchr(start + run, '\r', size_t(available - run));
+            if (!cr) {
+                run = available;
+                break;
+            }
+            const qint64 at = static_cast<const char*>(cr) - start;
+            found = delimiterAt(at);
+            if (found != Delimiter::NotHere) {
+                run = at;
+                break;
+            }
+            run = at + 1;
+        }
+        if (run > 0) {
+            if (!m_writer.write(start, run) || !m_window.consume(device, run))
+                return ReadMalformed;
+            continue;
+        }
+        // The window starts with a CR that needs a look at bytes it may not hold yet.
+        if (found == Delimiter::Incomplete && available < m_markers.closeDelimiterLine.size()) {
+            if (m_window.refill(device) <= 0)
+                return ReadMalformed;
+            found = delimiterAt(0);
+        }
+        if (found == Delimiter::Malformed)
+            return ReadMalformed;
+        if (found == Delimiter::Incomplete)
+            return ReadOk;
+        if (found == Delimiter::NotHere)
+            continue;
+        m_lastPart = found == Delimiter::CloseEnd;
+        const qint64 length = m_lastPart ? m_markers.closeDelimiterLine.size() : m_markers.partDelimiterLine.size();
+        if (!m_window.consume(device, length) || !m_window.commit(device))
+            return ReadMalformed;
+        m_finished = true;
+        return ReadOk;
+    }
+}
+
+HttpContentMultipartFormBodyPartReader::HttpContentMultipartFormBodyPartReader(const HttpMultipartBoundaryMarkers& markers)
+    : m_markers(markers)
+{
+    reset();
+}
+
+void HttpContentMultipartFormBodyPartReader::reset()
+{
+    m_partBuffer.reset();
+    m_headers = {};
+    m_finished = false;
+    m_lastPart = false;
+    m_headersReader = std::make_unique<HttpContentHeadersReader>();
+}
+
+int HttpContentMultipartFormBodyPartReader::read(QIODevice* device)
+{
+    if (!isReadable(device))
+        return ReadMalformed;
+    if (m_finished)
+        return ReadOk;
+    if (m_headersReader) {
+        const int result = m_headersReader->read(device);
+        if (result != ReadOk || !m_headersReader->isFinished())
+            return result;
+        m_headers = m_headersReader->takeHeaders();
+        m_headersReader.reset();
+        m_partBuffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers);
+    }
+    const int result = m_partBuffer->read(device);
+    if (result != ReadOk || !m_partBuffer->isFinished())
+        return result;
+    m_finished = true;
+    m_lastPart = m_partBuffer->isLastPart();
+    return ReadOk;
+}
+
+bool HttpContentMultipartFormBodyPartReader::takePart(HttpMultipartFormDataPart* part)
+{
+    if (!m_finished || !m_partBuffer)
+        return false;
+    UnbufferedTemporaryFile* file = m_partBuffer->takeFile();
+    if (!file)
+        return false;
+    m_partBuffer.reset();
+    part->headers = m_headers;
+    part->contentDispositionParameters = parseContentDispositionParameters(m_headers.contentDisposition());
+    part->data = std::shared_ptr<QIODevice>(file);
+    file->seek(0);
+    return true;
+}
+
+int HttpContentMultipartFormBodyReader::read(QIODevice* device)
+{
+    if (!isReadable(device))
+        return ReadMalformed;
+    if (m_finished)
+        return ReadOk;
+    if (!m_partReader) {
+        QByteArray line;
+        const int result = readLimitedLine(device, &line);
+        if (result == ReadTooLarge)
+            return result;
+        if (result == ReadOk && line.isEmpty())
+            return ReadOk;
+        // No preamble: the body opens with the first delimiter line.
+        if (line != m_markers.firstDelimiterLine)
+            return ReadMalformed;
+        m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(m_markers);
+    }
+    while (device->bytesAvailable() > 0) {
+        const int result = m_partReader->read(device);
+        if (result != ReadOk)
+            return result;
+        if (!m_partReader->isFinished())
+            return ReadOk;
+        HttpMultipartFormDataPart part;
+        if (!m_partReader->takePart(&part))
+            return ReadMalformed;
+        m_result.parts.append(part);
+        if (m_partReader->isLastPart()) {
+            m_finished = true;
+            return ReadOk;
+        }
+        m_partReader->reset();
+    }
+    return ReadOk;
+}
+
+bool HttpContentMultipartFormBodyReader::finish(HttpRequestParseState* state)
+{
+    if (!m_finished)
+        return false;
+    m_result.boundary = QString::fromUtf8(m_markers.boundary);
+    state->multipartFormData = m_result;
+    return true;
+}
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Serves HTTP/1.1 on one accepted socket, and lives exactly as long as it: requests are read one
+// after another and published as contexts; their responses are written strictly in request order,
+// one at a time, however they become ready. A read or write error, the idle time-out between
+// requests or the read time-out of a started request (a deadline for its request line and
+// headers, a stall limit for its body) closes the connection without a response.
+// Main thread only.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class HttpRequest;
+class HttpRequestContext;
+class HttpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace http_server_core_impl
+{
+class HttpRequestStreamReader;
+class HttpResponseStreamWriter;
+
+class ServerSocketHandler : public QObject
+{
+    Q_OBJECT
+public:
+    ServerSocketHandler(QTcpSocket* socket, HttpServer* server);
+
+signals:
+    void httpRequest(HttpRequestContext* context);
+
+private slots:
+    void onHttpRequestStreamReaderHttpRequestReady(HttpRequest* request);
+    void onHttpResponseStreamWriterFinished(bool keepAliveConnection);
+    void onHttpRequestContextResponseReady();
+    void onHttpRequestStreamReaderError();
+    void onHttpResponseStreamWriterError();
+
+private:
+    void writeReadyResponses();
+    void updateTimers();
+    void closeSocket();
+
+    HttpServer* m_server;
+    // Guarded: the handler outlives its socket by one turn of the event loop.
+    QPointer<QTcpSocket> m_socket;
+    HttpRequestStreamReader* m_streamReader;
+    HttpResponseStreamWriter* m_responseWriter;
+    // Contexts not yet handed to the writer, in request order; a ready one waits for those before it.
+    QList<QPointer<HttpRequestContext>> m_pending;
+    QList<HttpRequestContext*> m_ready;
+    QTimer* m_idleTimer;
+    QTimer* m_readTimer;
+    bool m_closing = false;
+};
+}
