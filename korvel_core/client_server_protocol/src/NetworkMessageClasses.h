@@ -2,7 +2,10 @@
 
 // The table of message classes that exist: one include line per header (see NetworkMessageClass.h
 // and, for adding a class, NetworkMessageType.h). The factories, and the tests, the fuzz target and
-// the benchmark that walk the catalogue (NetworkMessageCatalogue.h), see exactly these.
+// the benchmark that walk the catalogue (NetworkMessageCatalogue.h), see exactly these. Each family
+// of messages keeps its own section, so families land side by side.
+
+// Connection, login and session.
 
 #include <client_server_protocol/src/DataSyncRequiredEvent.h>
 #include <client_server_protocol/src/HandshakeRequest.h>
@@ -17,3 +20,22 @@
 #include <client_server_protocol/src/ServerErrorEvent.h>
 #include <client_server_protocol/src/SimulateServerCrashRequest.h>
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+
+
+// Text messages and synchronisation.
+
+
+// Users, rooms and permissions.
+
+
+// Attachments and their transfer.
+
+
+// Sessions, presence, media frames and calls.
+
+
+// Self-registration, server options and health.
+
+
+// The second half: calls, intercom, entity changes, option changes and media.
+

@@ -1,6 +1,8 @@
 // The message catalogue as a whole: one sample per registered class, put through everything every
 // class promises, then tables of what deviates from that (exact bytes, parser edge cases, log lines).
 // A class that joins the catalogue without a sample here fails `everyRegisteredClassHasASample`.
+#include "MessageSamples.h"
+
 #include <test_support/LogCapture.h>
 
 #include <client_server_protocol/src/MessagePattern.h>
@@ -19,42 +21,13 @@
 #include <vector>
 
 using namespace client_server_protocol;
+using namespace message_samples;
 
 Q_DECLARE_METATYPE(ArgList)
 Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 namespace
 {
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-template <typename... T>
-ArgList argsOf(const T&... values)
-{
-    ArgList args;
-    (args.append(values), ...);
-    return args;
-}
-
-// Texts and bytes above 256 bytes, so that the variable fields of a sample make it compressible.
-QString longText(const QString& word)
-{
-    QString text;
-    while (text.size() <= 300)
-        text += word + u' ';
-    return text;
-}
-
-QByteArray longBytes(char seed, int size = 300)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(seed + i * 7);
-    return bytes;
-}
-
 // What the table gives of each registered class, without naming it twice.
 struct ClassOps
 {
@@ -76,68 +49,6 @@ const QHash<int, ClassOps>& classOps()
         return all;
     }();
     return ops;
-}
-
-const QStringList kEmptyListLog{"Wrong args: \"ArgList[]\""};
-
-struct Sample
-{
-    std::shared_ptr<NetworkMessage> message;
-    // Texts that must show nowhere: neither in the debug text nor in a "Wrong args:" line.
-    QStringList secrets;
-    // What fromArgs logs for the empty list, and whether it gives the null message.
-    QStringList emptyListLog = kEmptyListLog;
-    bool emptyListIsNull = true;
-    // Bytes that must never travel, password hashes above all.
-    QByteArrayList notInEnvelope;
-};
-
-const QByteArray kSessionId = hex("5e55104e1dc0ffee5e55104e1dc0ffee5e55104e1dc0ffee5e55104e1dc0ffee");
-const QString kPassword = "correct horse battery staple";
-const QString kDeviceToken = longText("apns-device-token-4f1d");
-
-QList<Sample> samples()
-{
-    QList<qint16> allTypes;
-    for (NetworkMessageType type : NetworkMessageType::allValues())
-        allTypes.append(qint16(type.intValue()));
-    const QByteArray udpKey = longBytes('k', 32);
-
-    QList<Sample> list;
-    const auto add = [&](NetworkMessage* message) -> Sample& {
-        Sample sample;
-        sample.message.reset(message);
-        list.append(sample);
-        return list.last();
-    };
-    add(new HandshakeRequest(11, 21, HostPort(longText("chat.example.org"), 443), FlatSet<qint16>(allTypes)))
-        .emptyListLog = QStringList{"\"Cannot read qint32 by index 0\""};
-    add(new HandshakeResponse(11, ResponseError(), 21, 21, HostPort(), longBytes('s'), FlatSet<qint16>(allTypes)));
-    add(new PingRequest(12, 1765950000123, 37));
-    add(new PingResponse(12, 1765950000123, 1765950000456));
-    add(new InitConnectionResponse(13, InitConnectionResponse::Status::StatusUserSessionNotFound));
-    add(new LoginRequest(14, longText("ann.smith"), kPassword, ClientType::iOS, kDeviceToken, false)).secrets
-        = QStringList{kPassword, kDeviceToken.left(40)};
-    add(new LoginResponse(14, LoginResponseStatus::Success, kSessionId + longBytes('x'), 4242, true)).secrets
-        = QStringList{QString::fromLatin1(kSessionId.toHex()), QString::fromLatin1(kSessionId.toHex().toUpper())};
-    {
-        Sample& sample = add(new DataSyncRequiredEvent(false));
-        sample.emptyListLog = QStringList();
-        sample.emptyListIsNull = false;
-    }
-    add(new ServerErrorEvent(longText("You need to login first to perform this action:")));
-    add(new InitConnectionRequest(15, kSessionId + longBytes('y'))).secrets
-        = QStringList{QString::fromLatin1(kSessionId.toHex())};
-    add(new UdpCryptKeyChangedEvent(udpKey)).secrets = QStringList{QString::fromLatin1(udpKey.toHex())};
-    {
-        Sample& sample = add(new SimulateServerCrashRequest(16, 1));
-        sample.emptyListLog = QStringList();
-        sample.emptyListIsNull = false;
-    }
-    add(new SimulateServerCrashResponse(16, ResponseError(ResponseErrorCode::ServerError, longText("crash"))));
-    add(new LogoutRequest(17));
-    add(new LogoutResponse(17, ResponseError(longText("Session not found"))));
-    return list;
 }
 
 QSet<int> registeredTypes()
@@ -200,7 +111,7 @@ private Q_SLOTS:
     void everyRegisteredClassHasASample()
     {
         QSet<int> sampled;
-        for (const Sample& sample : samples()) {
+        for (const Sample& sample : allSamples()) {
             const int type = sample.message->type().intValue();
             QVERIFY2(!sampled.contains(type), qPrintable(sample.message->type().name()));
             sampled.insert(type);
@@ -214,7 +125,7 @@ private Q_SLOTS:
     void sample_data()
     {
         QTest::addColumn<int>("index");
-        const QList<Sample> list = samples();
+        const QList<Sample> list = allSamples();
         for (int i = 0; i < list.size(); ++i)
             QTest::newRow(qPrintable(list[i].message->type().name())) << i;
     }
@@ -222,7 +133,7 @@ private Q_SLOTS:
     void sample()
     {
         QFETCH(int, index);
-        const Sample sample = samples().at(index);
+        const Sample sample = allSamples().at(index);
         const NetworkMessage& message = *sample.message;
         const NetworkMessageType type = message.type();
         const ClassOps& ops = classOps()[type.intValue()];
@@ -762,7 +673,7 @@ private Q_SLOTS:
     // Parsers run on the TCP worker threads at once.
     void samplesParseConcurrently()
     {
-        const QList<Sample> list = samples();
+        const QList<Sample> list = allSamples();
         QList<ArgList> args;
         QStringList texts;
         for (const Sample& sample : list) {
@@ -795,7 +706,7 @@ private Q_SLOTS:
         if (dir.isEmpty())
             QSKIP("KORVEL_FUZZ_SEEDS_DIR is not set");
         QVERIFY(QDir().mkpath(dir));
-        for (const Sample& sample : samples()) {
+        for (const Sample& sample : allSamples()) {
             for (bool compressed : {false, true}) {
                 QFile file(dir + "/" + sample.message->type().name() + (compressed ? "-compressed" : "-plain"));
                 QVERIFY(file.open(QIODevice::WriteOnly));

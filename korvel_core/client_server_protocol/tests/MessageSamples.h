@@ -1,0 +1,67 @@
+#pragma once
+
+// The samples of the catalogue-wide test, one per registered class, kept per family of messages so
+// that each family's file grows on its own: a class that joins adds its sample to its family's file.
+
+#include <client_server_protocol/src/NetworkMessageCatalogue.h>
+
+#include <QByteArrayList>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace message_samples
+{
+using namespace client_server_protocol;
+
+inline QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+template <typename... T>
+ArgList argsOf(const T&... values)
+{
+    ArgList args;
+    (args.append(values), ...);
+    return args;
+}
+
+// Texts and bytes above 256 bytes, so that the variable fields of a sample make it compressible.
+QString longText(const QString& word);
+QByteArray longBytes(char seed, int size = 300);
+
+inline const QStringList kEmptyListLog{"Wrong args: \"ArgList[]\""};
+
+struct Sample
+{
+    std::shared_ptr<NetworkMessage> message;
+    // Texts that must show nowhere: neither in the debug text nor in a "Wrong args:" line.
+    QStringList secrets;
+    // What fromArgs logs for the empty list, and whether it gives the null message.
+    QStringList emptyListLog = kEmptyListLog;
+    bool emptyListIsNull = true;
+    // Bytes that must never travel, password hashes above all.
+    QByteArrayList notInEnvelope;
+};
+
+// Appends a sample of `message` (owned from then on) and gives it for its deviations.
+Sample& add(QList<Sample>& list, NetworkMessage* message);
+
+inline const QByteArray kSessionId = hex("5e55104e1dc0ffee5e55104e1dc0ffee5e55104e1dc0ffee5e55104e1dc0ffee");
+inline const QString kPassword = "correct horse battery staple";
+inline const QString kDeviceToken = longText("apns-device-token-4f1d");
+
+// One function per family of messages, each in its own file.
+void addConnectionSamples(QList<Sample>& list);
+void addTextMessageSamples(QList<Sample>& list);
+void addUserRoomAndPermissionSamples(QList<Sample>& list);
+void addAttachmentSamples(QList<Sample>& list);
+void addSessionPresenceAndCallSamples(QList<Sample>& list);
+void addRegistrationAndOptionSamples(QList<Sample>& list);
+void addCatalogueTwoSamples(QList<Sample>& list);
+
+QList<Sample> allSamples();
+}
