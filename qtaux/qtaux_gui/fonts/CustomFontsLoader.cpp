@@ -1,5 +1,7 @@
 #include <qtaux_gui/fonts/CustomFontsLoader.h>
 
+#include <qtaux_core/misc/DevTreeUtil.h>
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -7,38 +9,15 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
-namespace
-{
-// The program's folder with a build-tree suffix removed, and the kit's sources found upward from
-// it: the smallest lookup the loader needs until the program-wide helper takes its place.
-QDir applicationDir()
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    const qsizetype generated = dir.indexOf(QLatin1String("/GeneratedFiles/"));
-    return QDir(generated >= 0 ? dir.left(generated) : dir);
-}
-
-QString findKitSourceDir()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (;;) {
-        // The CMakeLists marks the sources; a build tree mirrors the folder names without it.
-        if (dir.exists(QStringLiteral("qtaux/qtaux_gui/CMakeLists.txt")))
-            return dir.absoluteFilePath(QStringLiteral("qtaux/qtaux_gui"));
-        if (!dir.cdUp())
-            return {};
-    }
-}
-}
-
 QString CustomFontsLoader::fontFolder()
 {
-    const QString besideProgram = QDir(applicationDir().absolutePath()).filePath(QStringLiteral("fonts"));
+    const QString besideProgram = DevTreeUtil::applicationDir().filePath(QStringLiteral("fonts"));
     if (QFileInfo(besideProgram).isDir())
         return besideProgram;
-    const QString kit = findKitSourceDir();
-    if (!kit.isEmpty() && QFileInfo(kit + QLatin1String("/third_party/fonts")).isDir())
-        return kit + QLatin1String("/third_party/fonts");
+    const QString tree = DevTreeUtil::findKitSourceDir();
+    const QString kitFonts = tree + QLatin1String("/qtaux/qtaux_gui/third_party/fonts");
+    if (!tree.isEmpty() && QFileInfo(kitFonts).isDir())
+        return kitFonts;
     return {};
 }
 
