@@ -43,7 +43,8 @@ void MMenuSection::paintEvent(QPaintEvent* e)
         return;
     QPainter p(this);
     const QColor color = separatorColor();
-    p.setPen(QPen(color, 1.0 / devicePixelRatioF()));
+    const double width = 1.0 / devicePixelRatioF();
+    p.setPen(QPen(color, width));
     for (int i = 0; i < l->count(); ++i) {
         QWidget* w = l->itemAt(i)->widget();
         if (!w || !w->isVisible())
@@ -53,7 +54,9 @@ void MMenuSection::paintEvent(QPaintEvent* e)
             p.fillRect(w->geometry(), color);
         } else {
             const QRect g = w->geometry();
-            p.drawLine(QPointF(g.left(), g.top()), QPointF(g.right() + 1, g.top()));
+            // On the row's first pixel line, not on the one above it.
+            const double y = g.top() + width / 2;
+            p.drawLine(QPointF(g.left(), y), QPointF(g.right() + 1, y));
         }
     }
 }
