@@ -12,7 +12,6 @@ public:
     explicit ComboBoxDrawer(QStyle* baseStyle);
     void drawComplexControl(QStyle::ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) override;
     void drawControl(QStyle::ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) override;
-    void drawPrimitive(QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) override;
 };
 
 class GroupBoxDrawer : public StyleDrawer
