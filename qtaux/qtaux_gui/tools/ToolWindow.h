@@ -7,6 +7,7 @@
 
 class ToolWindow : public QWidget
 {
+    Q_OBJECT
 public:
     ToolWindow(QWidget* toolWidget, QWidget* parent);
 

@@ -1,3 +1,4 @@
+#include <qtaux_gui/buttons/MButton.h>
 #include <qtaux_gui/check_box/impl/FigureState.h>
 #include <qtaux_gui/menu/ActionWidget.h>
 #include <qtaux_gui/menu/ContextMenuBase.h>
@@ -10,13 +11,24 @@
 #include <qtaux_gui/overlay/RoundedBoxGraphicsEffect.h>
 #include <qtaux_gui/palette/ColorUtil.h>
 #include <qtaux_gui/palette/MPalette.h>
+#include <qtaux_gui/tools/ToolWidget.h>
+#include <qtaux_gui/tools/ToolWidgetFrame.h>
+#include <qtaux_gui/tools/ToolWidgetTitleBar.h>
+#include <qtaux_gui/tools/ToolWindow.h>
 #include <qtaux_gui/widgets/MAction.h>
+#include <qtaux_gui/widgets/MLabel.h>
+#include <qtaux_gui/window_prefs/UiPrefsSettings.h>
+#include <qtaux_gui/window_prefs/WidgetUiPrefsKeeper.h>
+#include <qtaux_gui/window_prefs/WindowShowHideRepeater.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -85,10 +97,11 @@ bool near(QColor a, QColor b, int tolerance = 2)
 }
 }
 
-class TestOverlaysAndMenus : public QObject
+class TestOverlaysMenusAndTools : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void narrowWindowMaximizesAndWideningReverts();
     void placesInsideMarginOrCentres_data();
     void placesInsideMarginOrCentres();
@@ -102,9 +115,29 @@ private slots:
     void disabledRowIgnoresClicks();
     void checkableRowDrawsRadioFigure();
     void contextMenuOpensOnceAtLastPosition();
+    void equalIdentityRaisesTheFirst();
+    void undockKeepsContentAndGoesHigher();
+    void escapeClosesToolWindowAndClosableDockedTool();
+    void firstShowCentredAtDefaultSize();
+    void vanishedScreenCentresOnPrimary();
+    void maximizedWindowKeepsNormalGeometry();
+    void burstOfMovesWritesOnceOwnerOnly();
+    void hidingMasterHidesToolWindows();
+
+private:
+    QTemporaryDir m_settingsDir;
 };
 
-void TestOverlaysAndMenus::narrowWindowMaximizesAndWideningReverts()
+void TestOverlaysMenusAndTools::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    QCoreApplication::setOrganizationName("KorvelTests");
+    QCoreApplication::setApplicationName("tst_overlays_menus_and_tools");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+void TestOverlaysMenusAndTools::narrowWindowMaximizesAndWideningReverts()
 {
     QWidget window;
     window.resize(300, 200);
@@ -127,7 +160,7 @@ void TestOverlaysAndMenus::narrowWindowMaximizesAndWideningReverts()
     QCOMPARE(spy.count(), 2);
 }
 
-void TestOverlaysAndMenus::placesInsideMarginOrCentres_data()
+void TestOverlaysMenusAndTools::placesInsideMarginOrCentres_data()
 {
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QRect>("expected");
@@ -137,7 +170,7 @@ void TestOverlaysAndMenus::placesInsideMarginOrCentres_data()
     QTest::newRow("top-left corner centres") << QPoint(0, 0) << QRect(150, 125, 100, 50);
 }
 
-void TestOverlaysAndMenus::placesInsideMarginOrCentres()
+void TestOverlaysMenusAndTools::placesInsideMarginOrCentres()
 {
     QFETCH(QPoint, position);
     QFETCH(QRect, expected);
@@ -150,7 +183,7 @@ void TestOverlaysAndMenus::placesInsideMarginOrCentres()
     QCOMPARE(hosted->geometry(), expected);
 }
 
-void TestOverlaysAndMenus::escapeClosesOnRealReleaseOnly()
+void TestOverlaysMenusAndTools::escapeClosesOnRealReleaseOnly()
 {
     QWidget window;
     window.resize(300, 200);
@@ -180,7 +213,7 @@ void TestOverlaysAndMenus::escapeClosesOnRealReleaseOnly()
     QVERIFY(!overlay);
 }
 
-void TestOverlaysAndMenus::keysNeverReachTheWindowBelow()
+void TestOverlaysMenusAndTools::keysNeverReachTheWindowBelow()
 {
     KeyWindow window;
     auto* edit = new QLineEdit(&window);
@@ -202,7 +235,7 @@ void TestOverlaysAndMenus::keysNeverReachTheWindowBelow()
     QCOMPARE(window.keys, 0);
 }
 
-void TestOverlaysAndMenus::clickOutsideClosesPopupOnly()
+void TestOverlaysMenusAndTools::clickOutsideClosesPopupOnly()
 {
     QWidget window;
     window.resize(400, 300);
@@ -232,7 +265,7 @@ void TestOverlaysAndMenus::clickOutsideClosesPopupOnly()
     QVERIFY(plain);
 }
 
-void TestOverlaysAndMenus::effectRebuildsOnRatioChangeAndRoundsCorners()
+void TestOverlaysMenusAndTools::effectRebuildsOnRatioChangeAndRoundsCorners()
 {
     RatioWidget widget;
     widget.resize(100, 60);
@@ -270,7 +303,7 @@ void TestOverlaysAndMenus::effectRebuildsOnRatioChangeAndRoundsCorners()
     QVERIFY(near(s.pixelColor(60, 40), MPalette::of(section)->background(0)));
 }
 
-void TestOverlaysAndMenus::separatorRowIsFilled()
+void TestOverlaysMenusAndTools::separatorRowIsFilled()
 {
     QWidget window;
     auto* l = new QVBoxLayout(&window);
@@ -307,7 +340,7 @@ void TestOverlaysAndMenus::separatorRowIsFilled()
     QVERIFY(near(image.pixelColor(x, r2->y() + 2), background));
 }
 
-void TestOverlaysAndMenus::centredRowDropsEmptyIconSlot()
+void TestOverlaysMenusAndTools::centredRowDropsEmptyIconSlot()
 {
     QWidget window;
     auto* l = new QVBoxLayout(&window);
@@ -327,7 +360,7 @@ void TestOverlaysAndMenus::centredRowDropsEmptyIconSlot()
     QCOMPARE(left->layout()->spacing(), 8);
 }
 
-void TestOverlaysAndMenus::cancelledActionDoesNotTrigger()
+void TestOverlaysMenusAndTools::cancelledActionDoesNotTrigger()
 {
     QWidget window;
     auto* l = new QVBoxLayout(&window);
@@ -348,7 +381,7 @@ void TestOverlaysAndMenus::cancelledActionDoesNotTrigger()
     QCOMPARE(triggered.count(), 1);
 }
 
-void TestOverlaysAndMenus::disabledRowIgnoresClicks()
+void TestOverlaysMenusAndTools::disabledRowIgnoresClicks()
 {
     QWidget window;
     auto* l = new QVBoxLayout(&window);
@@ -380,7 +413,7 @@ void TestOverlaysAndMenus::disabledRowIgnoresClicks()
     QVERIFY(darkest(off->label()) > darkest(on->label()) + 80);
 }
 
-void TestOverlaysAndMenus::checkableRowDrawsRadioFigure()
+void TestOverlaysMenusAndTools::checkableRowDrawsRadioFigure()
 {
     QWidget window;
     auto* l = new QVBoxLayout(&window);
@@ -401,7 +434,7 @@ void TestOverlaysAndMenus::checkableRowDrawsRadioFigure()
     QCOMPARE(row->icon()->image(), mcheck_box_impl::drawRadioButton(s));
 }
 
-void TestOverlaysAndMenus::contextMenuOpensOnceAtLastPosition()
+void TestOverlaysMenusAndTools::contextMenuOpensOnceAtLastPosition()
 {
     auto* menu = new ContextMenuBase(nullptr);
     QPointer<ContextMenuBase> guard = menu;
@@ -420,5 +453,214 @@ void TestOverlaysAndMenus::contextMenuOpensOnceAtLastPosition()
     QVERIFY(!guard);
 }
 
-QTEST_MAIN(TestOverlaysAndMenus)
-#include "tst_overlays_and_menus.moc"
+void TestOverlaysMenusAndTools::equalIdentityRaisesTheFirst()
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    const ToolWidgetId id{"settings", QString(), QString()};
+    QPointer<ToolWidget> first = new ToolWidget(new Sized(QSize(200, 100), QSize(50, 50)), &window, id);
+    first->showTool();
+    QCOMPARE(window.findChildren<OverlayWidget*>().size(), 1);
+    QPointer<ToolWidget> second = new ToolWidget(new Sized(QSize(200, 100), QSize(50, 50)), &window, id);
+    second->showTool();
+    flushDeletes();
+    QVERIFY(first);
+    QVERIFY(!second);
+    QCOMPARE(window.findChildren<OverlayWidget*>().size(), 1);
+
+    // Empty identities never match.
+    auto* a = new ToolWidget(new Sized(QSize(200, 100), QSize(50, 50)), &window, ToolWidgetId());
+    a->showTool();
+    auto* b = new ToolWidget(new Sized(QSize(200, 100), QSize(50, 50)), &window, ToolWidgetId());
+    b->showTool();
+    flushDeletes();
+    QCOMPARE(window.findChildren<OverlayWidget*>().size(), 3);
+    // The undock button needs an identity.
+    QVERIFY(!a->parentWidget()->findChild<ToolWidgetTitleBar*>()->undockButton()->isVisibleTo(a->parentWidget()));
+    QVERIFY(first->parentWidget()->findChild<ToolWidgetTitleBar*>()->undockButton()->isVisibleTo(first->parentWidget()));
+
+    // A click on the dimmed area around a docked tool keeps it.
+    auto* overlay = qobject_cast<OverlayWidget*>(first->parentWidget()->parentWidget());
+    QVERIFY(overlay);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
+    flushDeletes();
+    QVERIFY(first);
+}
+
+void TestOverlaysMenusAndTools::undockKeepsContentAndGoesHigher()
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.move(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* content = new Sized(QSize(200, 100), QSize(50, 50));
+    content->setWindowTitle("Tool");
+    QPointer<ToolWidget> tool = new ToolWidget(content, &window, ToolWidgetId{"undock", QString(), QString()});
+    tool->showTool();
+    QApplication::processEvents();
+    auto* frame = qobject_cast<ToolWidgetFrame*>(tool->parentWidget());
+    QVERIFY(frame);
+    QPointer<OverlayWidget> overlay = qobject_cast<OverlayWidget*>(frame->parentWidget());
+    QCOMPARE(frame->titleBar()->titleLabel()->text(), QString("Tool"));
+    const QPoint docked = tool->mapToGlobal(QPoint(0, 0));
+    frame->onUndockRequested();
+    flushDeletes();
+    QVERIFY(tool);
+    QCOMPARE(tool->widget(), content);
+    auto* toolWindow = qobject_cast<ToolWindow*>(tool->window());
+    QVERIFY(toolWindow);
+    QCOMPARE(toolWindow->geometry().topLeft(), docked - QPoint(0, 32));
+    QCOMPARE(toolWindow->windowTitle(), QString("Tool"));
+    QVERIFY(!overlay);
+    delete toolWindow;
+}
+
+void TestOverlaysMenusAndTools::escapeClosesToolWindowAndClosableDockedTool()
+{
+    QPointer<QWidget> content = new Sized(QSize(200, 100), QSize(50, 50));
+    QPointer<ToolWidget> tool = new ToolWidget(content, nullptr, ToolWidgetId());
+    tool->showTool();
+    QPointer<QWidget> toolWindow = tool->window();
+    QVERIFY(qobject_cast<ToolWindow*>(toolWindow.data()));
+    // Placed inside the available area of its screen.
+    QVERIFY(toolWindow->screen()->availableGeometry().contains(toolWindow->frameGeometry()));
+    QTest::keyClick(toolWindow, Qt::Key_Escape);
+    for (int i = 0; i < 3; ++i)
+        flushDeletes();
+    QVERIFY(!content);
+    QVERIFY(!tool);
+    QVERIFY(!toolWindow);
+
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QPointer<QWidget> dockedContent = new Sized(QSize(200, 100), QSize(50, 50));
+    QPointer<ToolWidget> docked = new ToolWidget(dockedContent, &window, ToolWidgetId());
+    docked->showTool();
+    QPointer<OverlayWidget> overlay = window.findChild<OverlayWidget*>();
+    QVERIFY(overlay);
+    QTest::keyPress(overlay, Qt::Key_Escape);
+    QTest::keyRelease(overlay, Qt::Key_Escape);
+    flushDeletes();
+    QVERIFY(!overlay);
+    QVERIFY(!docked);
+    QVERIFY(!dockedContent);
+}
+
+void TestOverlaysMenusAndTools::firstShowCentredAtDefaultSize()
+{
+    QWidget window;
+    new WidgetUiPrefsKeeper(QString(), "first", QSize(500, 400), QSize(), &window);
+    window.show();
+    QCOMPARE(window.size(), QSize(500, 400));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(window.geometry().topLeft(), QPoint(area.left() + (area.width() - 500) / 2, area.top() + (area.height() - 400) / 2));
+
+    // Without sizes the keeper keeps to at least 160 x 160; the geometry rule itself to 320 x 200.
+    QWidget bare;
+    new WidgetUiPrefsKeeper(QString(), "bare", &bare);
+    bare.show();
+    QVERIFY(bare.width() >= 160 && bare.height() >= 160);
+    QWidget direct;
+    direct.show();
+    UiPrefsSettings(QString(), "direct").restoreGeometry(QSize(), QSize(), &direct);
+    QCOMPARE(direct.size(), QSize(320, 200));
+}
+
+void TestOverlaysMenusAndTools::vanishedScreenCentresOnPrimary()
+{
+    UiPrefsSettings(QString(), "gone").setValue("geometry", QRect(100000, 100000, 400, 300));
+    QWidget window;
+    new WidgetUiPrefsKeeper(QString(), "gone", &window);
+    window.show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(window.geometry(), QRect(area.left() + (area.width() - 400) / 2, area.top() + (area.height() - 300) / 2, 400, 300));
+
+    QTest::ignoreMessage(QtCriticalMsg, "Window expected");
+    QWidget child(&window);
+    UiPrefsSettings(QString(), "gone").saveGeometry(&child);
+}
+
+void TestOverlaysMenusAndTools::maximizedWindowKeepsNormalGeometry()
+{
+    const QRect normal(120, 110, 450, 350);
+    {
+        QWidget window;
+        new WidgetUiPrefsKeeper("p1", "max", &window);
+        window.show();
+        window.setGeometry(normal);
+        window.hide();
+        QCOMPARE(UiPrefsSettings("p1", "max").value("geometry").toRect(), normal);
+        window.showMaximized();
+        QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
+        window.hide();
+    }
+    QCOMPARE(UiPrefsSettings("p1", "max").value("geometry").toRect(), normal);
+    QCOMPARE(UiPrefsSettings("p1", "max").value("windowState").toInt(), int(Qt::WindowMaximized));
+    QSettings settings;
+    QCOMPARE(settings.value("profile/p1/UiPrefs/max/geometry").toRect(), normal);
+
+    QWidget again;
+    new WidgetUiPrefsKeeper("p1", "max", &again);
+    again.show();
+    QVERIFY(again.windowState() & Qt::WindowMaximized);
+}
+
+void TestOverlaysMenusAndTools::burstOfMovesWritesOnceOwnerOnly()
+{
+    QWidget window;
+    auto* keeper = new WidgetUiPrefsKeeper(QString(), "burst", QSize(400, 300), QSize(), &window);
+    window.show();
+    QSignalSpy saves(keeper, &WidgetUiPrefsKeeper::uiPrefsEvent);
+    // The placement at the first show ends in a write of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(saves.count(), 1, 3000);
+    saves.clear();
+    for (int i = 1; i <= 5; ++i) {
+        window.move(50 + 10 * i, 60 + 5 * i);
+        QApplication::processEvents();
+    }
+    QCOMPARE(saves.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(saves.count(), 1, 3000);
+    QTest::qWait(600);
+    QCOMPARE(saves.count(), 1);
+    QCOMPARE(saves.at(0).at(0).value<UiPrefsEvent>().type, 1);
+    QCOMPARE(QSettings().value("common/UiPrefs/burst/geometry").toRect(), window.geometry());
+    QCOMPARE(window.pos(), QPoint(100, 85));
+    const QString file = QSettings().fileName();
+    QVERIFY(file.startsWith(m_settingsDir.path()));
+    QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestOverlaysMenusAndTools::hidingMasterHidesToolWindows()
+{
+    QWidget master;
+    QWidget a;
+    QWidget b;
+    for (QWidget* w : {&master, &a, &b}) {
+        w->resize(200, 150);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    auto* repeater = WindowShowHideRepeater::of(&master);
+    QCOMPARE(WindowShowHideRepeater::of(&master), repeater);
+    repeater->addSlaveWindow(&a);
+    repeater->addSlaveWindow(&b);
+    QTest::ignoreMessage(QtCriticalMsg, "This slaveWindow already added");
+    repeater->addSlaveWindow(&a);
+    for (QWidget* w : {&a, &b, &a}) {
+        w->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+    }
+    QCOMPARE(repeater->windows(), (QList<QWidget*>{&master, &b, &a}));
+    master.hide();
+    QVERIFY(a.isHidden());
+    QVERIFY(b.isHidden());
+    master.show();
+    QTRY_VERIFY(a.isVisible() && b.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &a);
+}
+
+QTEST_MAIN(TestOverlaysMenusAndTools)
+#include "tst_overlays_menus_and_tools.moc"
