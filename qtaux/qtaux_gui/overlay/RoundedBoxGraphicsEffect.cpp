@@ -7,6 +7,18 @@
 
 #include <cmath>
 
+namespace
+{
+// A one-rectangle region clips as a rectangle, which the raster engine handles much faster.
+void setClip(QPainter* painter, const QRegion& region)
+{
+    if (region.rectCount() <= 1)
+        painter->setClipRect(region.boundingRect());
+    else
+        painter->setClipRegion(region);
+}
+}
+
 RoundedBoxGraphicsEffect::RoundedBoxGraphicsEffect(QWidget* widget) : QGraphicsEffect(widget), m_widget(widget), m_dpiScaler(widget)
 {
     widget->setGraphicsEffect(this);
@@ -44,6 +56,7 @@ void RoundedBoxGraphicsEffect::draw(QPainter* painter)
         m_dpiScaler = scaler;
         m_image = QImage();
         m_maskPixmap = QPixmap();
+        m_borderImage = QImage();
     }
     const double R = m_dpiScaler.scaledF(radius());
     const double r = m_dpiScaler.devicePixelRatio();
@@ -79,7 +92,7 @@ void RoundedBoxGraphicsEffect::draw(QPainter* painter)
     {
         QPainter ip(&m_image);
         ip.setRenderHint(QPainter::Antialiasing);
-        ip.setClipRegion(region);
+        setClip(&ip, region);
         ip.setCompositionMode(QPainter::CompositionMode_Source);
         const QColor background = backgroundColor().isValid() ? backgroundColor() : QColor(Qt::transparent);
         for (const QRect& rect : region)
@@ -89,20 +102,33 @@ void RoundedBoxGraphicsEffect::draw(QPainter* painter)
 
         const int c = int(std::ceil(R)) + 1;
         const int cs = int(std::lround(c * r));
+        // The mask's centre is opaque and leaves pixels as they are: only the ring is masked.
+        const QRegion ring = region & (QRegion(0, 0, w, h) - QRegion(c, c, w - 2 * c, h - 2 * c));
+        setClip(&ip, ring);
         ip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         qDrawBorderPixmap(&ip, QRect(0, 0, w, h), QMargins(c, c, c, c), m_maskPixmap, m_maskPixmap.rect(), QMargins(cs, cs, cs, cs),
                           QTileRules(Qt::RepeatTile, Qt::RepeatTile));
         ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (std::abs(borderWidth()) > 1e-12) {
-            const double penWidth = borderWidth() / r;
+        if (std::abs(borderWidth()) > 1e-12 && borderColor().isValid()) {
+            // Stroking with a translucent pen costs more than the rest of the drawing together,
+            // so the stroke is drawn once per size, colour and scaler and composed from there.
             const QColor color = borderColor();
-            if (color.isValid())
-                ip.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            else
-                ip.setPen(Qt::NoPen);
-            ip.setBrush(Qt::NoBrush);
-            const double half = penWidth / 2;
-            ip.drawRoundedRect(QRectF(0, 0, w, h).adjusted(half, half, -half, -half), R, R);
+            if (m_borderImage.size() != imageSize || m_borderColor != color || m_borderWidth != borderWidth()) {
+                m_borderColor = color;
+                m_borderWidth = borderWidth();
+                m_borderImage = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
+                m_borderImage.fill(Qt::transparent);
+                m_borderImage.setDevicePixelRatio(r);
+                QPainter bp(&m_borderImage);
+                bp.setRenderHint(QPainter::Antialiasing);
+                const double penWidth = m_borderWidth / r;
+                bp.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+                bp.setBrush(Qt::NoBrush);
+                const double half = penWidth / 2;
+                bp.drawRoundedRect(QRectF(0, 0, w, h).adjusted(half, half, -half, -half), R, R);
+            }
+            setClip(&ip, region);
+            ip.drawImage(QPointF(0, 0), m_borderImage);
         }
     }
 

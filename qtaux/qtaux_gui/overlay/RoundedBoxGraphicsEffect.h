@@ -36,4 +36,8 @@ private:
     DpiScaler m_dpiScaler;
     QImage m_image;
     QPixmap m_maskPixmap;
+    // The border stroke as last drawn, for the colour and width it was drawn with.
+    QImage m_borderImage;
+    QColor m_borderColor;
+    double m_borderWidth = 0.0;
 };

@@ -115,6 +115,7 @@ private slots:
     void disabledRowIgnoresClicks();
     void checkableRowDrawsRadioFigure();
     void contextMenuOpensOnceAtLastPosition();
+    void menuPopsUpAndOpensSubMenuInPlace();
     void equalIdentityRaisesTheFirst();
     void undockKeepsContentAndGoesHigher();
     void escapeClosesToolWindowAndClosableDockedTool();
@@ -301,6 +302,8 @@ void TestOverlaysMenusAndTools::effectRebuildsOnRatioChangeAndRoundsCorners()
     const QImage s = renderWidget(&parent);
     QCOMPARE(s.pixelColor(10, 10), QColor(Qt::white));
     QVERIFY(near(s.pixelColor(60, 40), MPalette::of(section)->background(0)));
+    // The hairline border on a light palette: black at alpha 128 along the edge.
+    QVERIFY(qGray(s.pixel(60, 10)) < qGray(s.pixel(60, 40)) - 40);
 }
 
 void TestOverlaysMenusAndTools::separatorRowIsFilled()
@@ -451,6 +454,38 @@ void TestOverlaysMenusAndTools::contextMenuOpensOnceAtLastPosition()
     menu->close();
     flushDeletes();
     QVERIFY(!guard);
+}
+
+void TestOverlaysMenusAndTools::menuPopsUpAndOpensSubMenuInPlace()
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QAction open("Open");
+    QPointer<MMenu> menu = new MMenu(&window);
+    menu->addTitle("Title");
+    menu->addWidget(new ActionWidget(&open, nullptr));
+    QPointer<MMenu> sub = new MMenu(menu);
+    sub->addWidget(new ActionWidget(&open, nullptr));
+    menu->addWidget(new ActionWidget(sub->menuAction(), nullptr));
+    QCOMPARE(menu->layout()->spacing(), 6);
+    QCOMPARE(menu->findChildren<mmenu_impl::MMenuSection*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    menu->setCentered(true);
+    menu->popup();
+    QApplication::processEvents();
+    auto overlays = window.findChildren<OverlayWidget*>();
+    QCOMPARE(overlays.size(), 1);
+    const QRect hosted = overlays.first()->hostedWidget()->geometry();
+    QVERIFY(std::abs(hosted.center().x() - 300) <= 1 && std::abs(hosted.center().y() - 200) <= 1);
+    QVERIFY(hosted.width() >= 140);
+
+    sub->menuAction()->trigger();
+    flushDeletes();
+    QVERIFY(!menu);
+    QVERIFY(sub);
+    overlays = window.findChildren<OverlayWidget*>();
+    QCOMPARE(overlays.size(), 1);
+    QVERIFY(overlays.first()->isAncestorOf(sub));
 }
 
 void TestOverlaysMenusAndTools::equalIdentityRaisesTheFirst()
