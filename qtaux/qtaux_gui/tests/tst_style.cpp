@@ -66,6 +66,10 @@ private slots:
     void sliderTicks();
     void leftClickOnGrooveJumps();
     void standardIcons();
+    void headerSectionStates_data();
+    void headerSectionStates();
+    void sliderFillFollowsPosition();
+    void subMenuArrowFollowsDirection();
 
 private:
     std::unique_ptr<MStyle> m_style;
@@ -320,6 +324,93 @@ void TestStyle::standardIcons()
     std::unique_ptr<QStyle> reference(QStyleFactory::create("Fusion"));
     const QIcon trash = m_style->standardIcon(QStyle::SP_TrashIcon, nullptr, nullptr);
     QCOMPARE(trash.pixmap(16).toImage(), reference->standardIcon(QStyle::SP_TrashIcon).pixmap(16).toImage());
+}
+
+void TestStyle::headerSectionStates_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QColor>("expected");
+    const MPalette* palette = MPalette::defaultPalette();
+    QTest::newRow("hovered") << int(QStyle::State_Enabled | QStyle::State_MouseOver) << palette->accentTranslucent();
+    QTest::newRow("pressed") << int(QStyle::State_Enabled | QStyle::State_Sunken) << palette->accentTranslucent().darker(200);
+}
+
+void TestStyle::headerSectionStates()
+{
+    QFETCH(int, state);
+    QFETCH(QColor, expected);
+    QStyleOptionHeader option;
+    option.rect = QRect(0, 0, 60, 20);
+    option.orientation = Qt::Horizontal;
+    option.state = QStyle::State(state);
+    QImage image = blank(QSize(60, 20));
+    {
+        QPainter p(&image);
+        m_style->drawControl(QStyle::CE_HeaderSection, &option, &p, nullptr);
+    }
+    QVERIFY2(near(image.pixelColor(30, 10), expected), qPrintable(image.pixelColor(30, 10).name(QColor::HexArgb)));
+    // A plain section gets only its right and bottom lines over the base colour.
+    option.state = QStyle::State_Enabled;
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        m_style->drawControl(QStyle::CE_HeaderSection, &option, &p, nullptr);
+    }
+    QCOMPARE(image.pixelColor(30, 10), option.palette.color(QPalette::Base));
+    QVERIFY(image.pixelColor(59, 10) != option.palette.color(QPalette::Base));
+    QVERIFY(image.pixelColor(30, 19) != option.palette.color(QPalette::Base));
+    QCOMPARE(image.pixelColor(0, 10), option.palette.color(QPalette::Base));
+}
+
+void TestStyle::sliderFillFollowsPosition()
+{
+    QStyleOptionSlider option;
+    option.rect = QRect(0, 0, 200, 30);
+    option.state = QStyle::State_Enabled;
+    option.orientation = Qt::Horizontal;
+    option.minimum = 0;
+    option.maximum = 100;
+    option.subControls = QStyle::SC_All;
+    auto blueAt = [&](int position, int x) {
+        option.sliderPosition = position;
+        QImage image = blank(QSize(200, 30), Qt::white);
+        QPainter p(&image);
+        m_style->drawComplexControl(QStyle::CC_Slider, &option, &p, nullptr);
+        p.end();
+        const QColor c = image.pixelColor(x, 15);
+        return c.blue() > c.red() + 60;
+    };
+    QVERIFY(!blueAt(0, 40));
+    QVERIFY(blueAt(50, 40));
+    QVERIFY(!blueAt(50, 160));
+}
+
+void TestStyle::subMenuArrowFollowsDirection()
+{
+    auto inkColumns = [&](Qt::LayoutDirection direction) {
+        QStyleOptionMenuItem option;
+        option.rect = QRect(0, 0, 120, 30);
+        option.state = QStyle::State_Enabled;
+        option.menuItemType = QStyleOptionMenuItem::SubMenu;
+        option.direction = direction;
+        QImage image = blank(QSize(120, 30));
+        QPainter p(&image);
+        m_style->drawControl(QStyle::CE_MenuItem, &option, &p, nullptr);
+        p.end();
+        QList<int> columns;
+        for (int x = 0; x < 120; ++x)
+            for (int y = 0; y < 30; ++y)
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    columns.append(x);
+                    break;
+                }
+        return columns;
+    };
+    const QList<int> ltr = inkColumns(Qt::LeftToRight);
+    const QList<int> rtl = inkColumns(Qt::RightToLeft);
+    QVERIFY(!ltr.isEmpty() && !rtl.isEmpty());
+    QVERIFY(ltr.first() > 100);
+    QVERIFY(rtl.last() < 20);
 }
 
 QTEST_MAIN(TestStyle)
