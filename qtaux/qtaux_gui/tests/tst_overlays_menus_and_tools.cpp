@@ -220,14 +220,15 @@ void TestOverlaysMenusAndTools::keysNeverReachTheWindowBelow()
     auto* edit = new QLineEdit(&window);
     window.resize(300, 200);
     window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
+    QCOMPARE(window.focusWidget(), edit);
     auto* overlay = new OverlayWidget(&window);
-    overlay->setHostedWidget(new Sized(QSize(100, 50), QSize(10, 10)), QPoint(0, 0));
+    auto* hosted = new Sized(QSize(100, 50), QSize(10, 10));
+    overlay->setHostedWidget(hosted, QPoint(0, 0));
     QApplication::processEvents();
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus != edit);
+    // Keys go to the window's focus widget, which the overlay took for itself or what it hosts.
+    QWidget* focus = window.focusWidget();
+    QVERIFY(focus == overlay || focus == hosted);
     for (Qt::Key key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
         QTest::keyPress(focus, key);
         QTest::keyRelease(focus, key);
