@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -22,7 +23,11 @@ void ensureApplication()
         static int argc = 1;
         static char name[] = "korvel_bench";
         static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
+        // The widget kit's benchmarks draw widgets, which need a QApplication; without a display
+        // they draw offscreen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication application(argc, argv);
     }
 }
 

@@ -1,0 +1,7 @@
+#include <qtaux_gui/tools/MButtonStyleTitleBar.h>
+
+MButtonStyleTitleBar* MButtonStyleTitleBar::instance()
+{
+    static MButtonStyleTitleBar style;
+    return &style;
+}
