@@ -46,11 +46,21 @@
 #include <client_server_protocol/src/CreatePublicRoomRequest.h>
 #include <client_server_protocol/src/CreatePublicRoomResponse.h>
 #include <client_server_protocol/src/CreateUserRequest.h>
+#include <client_server_protocol/src/CreateUserResponse.h>
 #include <client_server_protocol/src/DeleteRoomRequest.h>
 #include <client_server_protocol/src/ForceUserToChangeItsPasswordRequest.h>
+#include <client_server_protocol/src/ForceUserToChangeItsPasswordResponse.h>
+#include <client_server_protocol/src/ImportUsersRequest.h>
+#include <client_server_protocol/src/ImportUsersResponse.h>
 #include <client_server_protocol/src/RemoveUserFromPublicRoomRequest.h>
 #include <client_server_protocol/src/RenamePublicRoomRequest.h>
 #include <client_server_protocol/src/RenewWebApiAccessTokenRequest.h>
+#include <client_server_protocol/src/RenewWebApiAccessTokenResponse.h>
+#include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
+#include <client_server_protocol/src/SearchUserRequest.h>
+#include <client_server_protocol/src/SearchUserResponse.h>
+#include <client_server_protocol/src/SendTestEmailRequest.h>
+#include <client_server_protocol/src/SendTestEmailResponse.h>
 #include <client_server_protocol/src/SetAutoAddNewUsersToRoomRequest.h>
 #include <client_server_protocol/src/SetBasicGlobalPermissionsRequest.h>
 #include <client_server_protocol/src/SetBasicPrivateRoomPermissionsRequest.h>
@@ -69,7 +79,15 @@
 #include <client_server_protocol/src/SetUserNameResponse.h>
 #include <client_server_protocol/src/SetUserPasswordRequest.h>
 #include <client_server_protocol/src/SetUserPasswordResponse.h>
+#include <client_server_protocol/src/SetUserPictureRequest.h>
 #include <client_server_protocol/src/SetUserProfileFieldsRequest.h>
+#include <client_server_protocol/src/SetUserStatusRequest.h>
+#include <client_server_protocol/src/UserPictureResponse.h>
+#include <client_server_protocol/src/UserPicturesChecksumResponse.h>
+#include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <client_server_protocol/src/UsersByUserIdsResponse.h>
+#include <client_server_protocol/src/UsersToRoomsChartResponse.h>
+
 
 // Attachments and their transfer.
 

@@ -30,6 +30,24 @@ RoomPermissions sampleRoomPermissions()
         permissions.setState(key, PermissionState::fromInt(key % 3));
     return permissions;
 }
+
+// Users as the storage holds them: one with an Argon2id PHC hash, one with a legacy SHA-1 hex hash.
+const QString kPhcSalt = "c2FsdHNhbHRzYWx0c2FsdA";
+const QString kPhcHash = "aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+const QString kPhcString = "$argon2id$v=19$m=19456,t=2,p=1$" + kPhcSalt + "$" + kPhcHash;
+const QString kLegacyHash = "5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8";
+
+QList<User> usersWithHashes()
+{
+    return {User(78, longText("bob"), kLegacyHash, UserStatus::Active, false, sampleProfile(), 1700000000000, 1700000000500),
+            User(77, longText("ann"), kPhcString, UserStatus::Suspended, true, sampleProfile(), 1700000000001, 1700000000600)};
+}
+
+// A sample that carries users: no hash, nor the salt or hash field of the PHC string, travels.
+void forbidHashes(Sample& sample)
+{
+    sample.notInEnvelope = QByteArrayList{kLegacyHash.toUtf8(), kPhcString.toUtf8(), kPhcSalt.toUtf8(), kPhcHash.toUtf8()};
+}
 }
 
 void addUserRoomAndPermissionSamples(QList<Sample>& list)
@@ -101,5 +119,40 @@ void addUserRoomAndPermissionSamples(QList<Sample>& list)
     add(list, new SetUserAdminRoleResponse(54));
     add(list, new RenewWebApiAccessTokenRequest(55, 77, 1765950000123));
     add(list, new ForceUserToChangeItsPasswordRequest(56, 77));
+    add(list, new SetUserStatusRequest(57, 77, UserStatus::Suspended));
+    add(list, new SetUserStatusResponse(57));
+    add(list, new ForceUserToChangeItsPasswordResponse(56, ResponseError(), 77, "0123456789abcdef0123456789abcdef"))
+        .secrets = QStringList{"0123456789abcdef0123456789abcdef"};
+    {
+        const UserToImport first(longText("carl"), kPassword, UserStatus::Active, false, sampleProfile(),
+                                 FlatSet<qint64>{5, 2, 5}, FlatSet<qint64>{2});
+        const UserToImport second("dora", "s3cret-dora", UserStatus::Suspended, true, UserProperties(), {}, {301});
+        add(list, new ImportUsersRequest(58, {first, UserToImport(), second})).secrets = QStringList{kPassword, "s3cret-dora"};
+    }
+    add(list, new ImportUsersResponse(58, refused));
+    add(list, new SearchUserRequest(59, longText("ann")));
+    forbidHashes(add(list, new SearchUserResponse(59, usersWithHashes())));
+    forbidHashes(add(list, new UsersByUserIdsResponse(60, UserSet(usersWithHashes()))));
+    forbidHashes(add(list, new CreateUserResponse(50, ResponseError(), usersWithHashes().constLast())));
+    add(list, new SetUserPictureRequest(61, 77, longBytes('p')));
+    add(list, new SetUserPictureResponse(61));
+    add(list, new UserPictureResponse(62, UserPictureResponse::Status::CreatedOrUpdated, 77,
+                                      UserPicture(77, longBytes('q'), UserPictureProperties(), 1700000000000, 1700000000900)));
+    add(list, new UserPicturesChecksumResponse(63, longBytes('c', 20), longBytes('d', 20)));
+    add(list, new UserThumbnailsResponse(64, QMap<qint64, QByteArray>{{78, longBytes('t')}, {77, hex("ffd8ff")}}));
+    {
+        const QByteArray token = hex("00112233445566778899aabbccddeeff");
+        add(list, new RenewWebApiAccessTokenResponse(55, token)).secrets
+            = QStringList{QString::fromLatin1(token.toHex()), QString::fromLatin1(token.toHex().toUpper())};
+    }
+    add(list, new UsersToRoomsChartResponse(65, UsersToRoomsChart(77, {{77, 1700000000600}, {78, 1700000000500}},
+                                                                  {{301, 1700000000700}},
+                                                                  {UserToRoomRelation(77, 301, UserToRoomRelationProperties())})));
+    add(list, new RoomsByRoomIdsResponse(66, RoomSet({Room(302, RoomType::Private, QString(), RoomProperties(), 1, 2),
+                                                      Room(301, RoomType::Public, longText("Design"), RoomProperties(), 3, 4)}),
+                                         UserToRoomRelationSet({UserToRoomRelation(78, 301, UserToRoomRelationProperties()),
+                                                                UserToRoomRelation(77, 301, UserToRoomRelationProperties())})));
+    add(list, new SendTestEmailRequest(67, "admin@example.org"));
+    add(list, new SendTestEmailResponse(67, longText("535 Authentication failed")));
 }
 }
