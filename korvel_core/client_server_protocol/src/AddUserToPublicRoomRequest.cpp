@@ -19,9 +19,7 @@ AddUserToPublicRoomRequest AddUserToPublicRoomRequest::fromArgs(const ArgList& a
     qint32 requestId = 0;
     qint64 userId = 0;
     qint64 roomId = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)
-        || !args.read(2, &roomId)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId) || !args.read(2, &roomId)) {
         logWrongArgs(NetworkMessageType::AddUserToPublicRoomRequest, args);
         return AddUserToPublicRoomRequest();
     }

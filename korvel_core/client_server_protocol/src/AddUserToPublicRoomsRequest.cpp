@@ -19,9 +19,7 @@ AddUserToPublicRoomsRequest AddUserToPublicRoomsRequest::fromArgs(const ArgList&
     qint32 requestId = 0;
     qint64 userId = 0;
     QList<qint64> roomIdsList;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)
-        || !args.read(2, &roomIdsList)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId) || !args.read(2, &roomIdsList)) {
         logWrongArgs(NetworkMessageType::AddUserToPublicRoomsRequest, args);
         return AddUserToPublicRoomsRequest();
     }

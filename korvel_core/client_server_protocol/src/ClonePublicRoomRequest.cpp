@@ -19,9 +19,7 @@ ClonePublicRoomRequest ClonePublicRoomRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 roomIdToBeCloned = 0;
     QString clonedRoomName;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomIdToBeCloned)
-        || !args.read(2, &clonedRoomName)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomIdToBeCloned) || !args.read(2, &clonedRoomName)) {
         logWrongArgs(NetworkMessageType::ClonePublicRoomRequest, args);
         return ClonePublicRoomRequest();
     }

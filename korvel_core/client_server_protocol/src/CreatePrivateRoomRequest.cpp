@@ -17,8 +17,7 @@ CreatePrivateRoomRequest CreatePrivateRoomRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     qint64 userId = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId)) {
         logWrongArgs(NetworkMessageType::CreatePrivateRoomRequest, args);
         return CreatePrivateRoomRequest();
     }

@@ -17,8 +17,7 @@ CreatePublicRoomRequest CreatePublicRoomRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     QString roomName;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomName)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomName)) {
         logWrongArgs(NetworkMessageType::CreatePublicRoomRequest, args);
         return CreatePublicRoomRequest();
     }

@@ -21,9 +21,7 @@ CreateUserRequest CreateUserRequest::fromArgs(const ArgList& args)
     QString userName;
     QString password;
     QByteArray userPropertiesBytes;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userName)
-        || !args.read(2, &password)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userName) || !args.read(2, &password)) {
         logWrongArgs(NetworkMessageType::CreateUserRequest, args);
         return CreateUserRequest();
     }

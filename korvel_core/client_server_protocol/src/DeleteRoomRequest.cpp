@@ -17,8 +17,7 @@ DeleteRoomRequest DeleteRoomRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     qint64 roomId = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId)) {
         logWrongArgs(NetworkMessageType::DeleteRoomRequest, args);
         return DeleteRoomRequest();
     }

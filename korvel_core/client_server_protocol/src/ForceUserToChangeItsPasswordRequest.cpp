@@ -17,8 +17,7 @@ ForceUserToChangeItsPasswordRequest ForceUserToChangeItsPasswordRequest::fromArg
 {
     qint32 requestId = 0;
     qint64 userId = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId)) {
         logWrongArgs(NetworkMessageType::ForceUserToChangeItsPasswordRequest, args);
         return ForceUserToChangeItsPasswordRequest();
     }

@@ -19,9 +19,7 @@ RemoveUserFromPublicRoomRequest RemoveUserFromPublicRoomRequest::fromArgs(const 
     qint32 requestId = 0;
     qint64 userId = 0;
     qint64 roomId = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)
-        || !args.read(2, &roomId)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId) || !args.read(2, &roomId)) {
         logWrongArgs(NetworkMessageType::RemoveUserFromPublicRoomRequest, args);
         return RemoveUserFromPublicRoomRequest();
     }

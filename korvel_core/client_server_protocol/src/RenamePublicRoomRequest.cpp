@@ -19,9 +19,7 @@ RenamePublicRoomRequest RenamePublicRoomRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 roomId = 0;
     QString roomName;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &roomName)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &roomName)) {
         logWrongArgs(NetworkMessageType::RenamePublicRoomRequest, args);
         return RenamePublicRoomRequest();
     }

@@ -19,9 +19,7 @@ RenewWebApiAccessTokenRequest RenewWebApiAccessTokenRequest::fromArgs(const ArgL
     qint32 requestId = 0;
     qint64 targetUserId = 0;
     qint64 expireUtcInMillis = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &targetUserId)
-        || !args.read(2, &expireUtcInMillis)) {
+    if (!args.read(0, &requestId) || !args.read(1, &targetUserId) || !args.read(2, &expireUtcInMillis)) {
         logWrongArgs(NetworkMessageType::RenewWebApiAccessTokenRequest, args);
         return RenewWebApiAccessTokenRequest();
     }

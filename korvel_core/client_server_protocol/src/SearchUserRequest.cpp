@@ -17,8 +17,7 @@ SearchUserRequest SearchUserRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     QString searchPhrase;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &searchPhrase)) {
+    if (!args.read(0, &requestId) || !args.read(1, &searchPhrase)) {
         logWrongArgs(NetworkMessageType::SearchUserRequest, args);
         return SearchUserRequest();
     }

@@ -17,8 +17,7 @@ SendTestEmailRequest SendTestEmailRequest::fromArgs(const ArgList& args)
 {
     qint32 requestId = 0;
     QString recipientEmailAddress;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &recipientEmailAddress)) {
+    if (!args.read(0, &requestId) || !args.read(1, &recipientEmailAddress)) {
         logWrongArgs(NetworkMessageType::SendTestEmailRequest, args);
         return SendTestEmailRequest();
     }

@@ -19,9 +19,7 @@ SetAutoAddNewUsersToRoomRequest SetAutoAddNewUsersToRoomRequest::fromArgs(const 
     qint32 requestId = 0;
     qint64 roomId = 0;
     bool autoAddNewUsersToRoom = false;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &autoAddNewUsersToRoom)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &autoAddNewUsersToRoom)) {
         logWrongArgs(NetworkMessageType::SetAutoAddNewUsersToRoomRequest, args);
         return SetAutoAddNewUsersToRoomRequest();
     }

@@ -17,8 +17,7 @@ SetBasicGlobalPermissionsRequest SetBasicGlobalPermissionsRequest::fromArgs(cons
 {
     qint32 requestId = 0;
     QByteArray basicGlobalPermissionsBytes;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &basicGlobalPermissionsBytes)) {
+    if (!args.read(0, &requestId) || !args.read(1, &basicGlobalPermissionsBytes)) {
         logWrongArgs(NetworkMessageType::SetBasicGlobalPermissionsRequest, args);
         return SetBasicGlobalPermissionsRequest();
     }

@@ -17,8 +17,7 @@ SetBasicPrivateRoomPermissionsRequest SetBasicPrivateRoomPermissionsRequest::fro
 {
     qint32 requestId = 0;
     QByteArray basicPrivateRoomPermissionsBytes;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &basicPrivateRoomPermissionsBytes)) {
+    if (!args.read(0, &requestId) || !args.read(1, &basicPrivateRoomPermissionsBytes)) {
         logWrongArgs(NetworkMessageType::SetBasicPrivateRoomPermissionsRequest, args);
         return SetBasicPrivateRoomPermissionsRequest();
     }

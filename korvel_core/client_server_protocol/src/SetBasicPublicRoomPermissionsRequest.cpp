@@ -17,8 +17,7 @@ SetBasicPublicRoomPermissionsRequest SetBasicPublicRoomPermissionsRequest::fromA
 {
     qint32 requestId = 0;
     QByteArray basicPublicRoomPermissionsBytes;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &basicPublicRoomPermissionsBytes)) {
+    if (!args.read(0, &requestId) || !args.read(1, &basicPublicRoomPermissionsBytes)) {
         logWrongArgs(NetworkMessageType::SetBasicPublicRoomPermissionsRequest, args);
         return SetBasicPublicRoomPermissionsRequest();
     }

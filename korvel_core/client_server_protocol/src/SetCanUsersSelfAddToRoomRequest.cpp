@@ -19,9 +19,7 @@ SetCanUsersSelfAddToRoomRequest SetCanUsersSelfAddToRoomRequest::fromArgs(const 
     qint32 requestId = 0;
     qint64 roomId = 0;
     bool canUsersSelfAddToRoom = false;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &canUsersSelfAddToRoom)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &canUsersSelfAddToRoom)) {
         logWrongArgs(NetworkMessageType::SetCanUsersSelfAddToRoomRequest, args);
         return SetCanUsersSelfAddToRoomRequest();
     }

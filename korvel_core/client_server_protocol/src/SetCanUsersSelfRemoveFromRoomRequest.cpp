@@ -19,9 +19,7 @@ SetCanUsersSelfRemoveFromRoomRequest SetCanUsersSelfRemoveFromRoomRequest::fromA
     qint32 requestId = 0;
     qint64 roomId = 0;
     bool canUsersSelfRemoveFromRoom = false;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &canUsersSelfRemoveFromRoom)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &canUsersSelfRemoveFromRoom)) {
         logWrongArgs(NetworkMessageType::SetCanUsersSelfRemoveFromRoomRequest, args);
         return SetCanUsersSelfRemoveFromRoomRequest();
     }

@@ -19,9 +19,7 @@ SetPersonalGlobalPermissionsRequest SetPersonalGlobalPermissionsRequest::fromArg
     qint32 requestId = 0;
     qint64 userId = 0;
     QByteArray personalGlobalPermissionsBytes;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)
-        || !args.read(2, &personalGlobalPermissionsBytes)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId) || !args.read(2, &personalGlobalPermissionsBytes)) {
         logWrongArgs(NetworkMessageType::SetPersonalGlobalPermissionsRequest, args);
         return SetPersonalGlobalPermissionsRequest();
     }

@@ -19,9 +19,7 @@ SetRoomArchivedRequest SetRoomArchivedRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 roomId = 0;
     bool isRoomArchived = false;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || (args.count() == 3 && !args.read(2, &isRoomArchived))) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || (args.count() == 3 && !args.read(2, &isRoomArchived))) {
         logWrongArgs(NetworkMessageType::SetRoomArchivedRequest, args);
         return SetRoomArchivedRequest();
     }

@@ -19,9 +19,7 @@ SetRoomPinnedRequest SetRoomPinnedRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 roomId = 0;
     bool isRoomPinned = false;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || (args.count() == 3 && !args.read(2, &isRoomPinned))) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || (args.count() == 3 && !args.read(2, &isRoomPinned))) {
         logWrongArgs(NetworkMessageType::SetRoomPinnedRequest, args);
         return SetRoomPinnedRequest();
     }

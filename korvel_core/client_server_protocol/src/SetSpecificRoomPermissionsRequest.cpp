@@ -19,9 +19,7 @@ SetSpecificRoomPermissionsRequest SetSpecificRoomPermissionsRequest::fromArgs(co
     qint32 requestId = 0;
     qint64 roomId = 0;
     QByteArray specificRoomPermissionsBytes;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &specificRoomPermissionsBytes)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &specificRoomPermissionsBytes)) {
         logWrongArgs(NetworkMessageType::SetSpecificRoomPermissionsRequest, args);
         return SetSpecificRoomPermissionsRequest();
     }

@@ -19,9 +19,7 @@ SetUserAdminRoleRequest SetUserAdminRoleRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 userId = 0;
     bool isAdmin = false;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)
-        || !args.read(2, &isAdmin)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId) || !args.read(2, &isAdmin)) {
         logWrongArgs(NetworkMessageType::SetUserAdminRoleRequest, args);
         return SetUserAdminRoleRequest();
     }

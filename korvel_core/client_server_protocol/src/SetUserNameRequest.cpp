@@ -19,9 +19,7 @@ SetUserNameRequest SetUserNameRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 userId = 0;
     QString userName;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)
-        || !args.read(2, &userName)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId) || !args.read(2, &userName)) {
         logWrongArgs(NetworkMessageType::SetUserNameRequest, args);
         return SetUserNameRequest();
     }

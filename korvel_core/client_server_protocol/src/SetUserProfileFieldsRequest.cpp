@@ -19,9 +19,7 @@ SetUserProfileFieldsRequest SetUserProfileFieldsRequest::fromArgs(const ArgList&
     qint32 requestId = 0;
     qint64 userId = 0;
     QByteArray userProfileFieldsBytes;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &userId)
-        || !args.read(2, &userProfileFieldsBytes)) {
+    if (!args.read(0, &requestId) || !args.read(1, &userId) || !args.read(2, &userProfileFieldsBytes)) {
         logWrongArgs(NetworkMessageType::SetUserProfileFieldsRequest, args);
         return SetUserProfileFieldsRequest();
     }
