@@ -24,8 +24,69 @@
 
 // Text messages and synchronisation.
 
+#include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
+#include <client_server_protocol/src/TextMessagePagesResponse.h>
+#include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
 
 // Users, rooms and permissions.
+
+#include <client_server_protocol/src/AddUserToPublicRoomRequest.h>
+#include <client_server_protocol/src/AddUserToPublicRoomsRequest.h>
+#include <client_server_protocol/src/AddUserToPublicRoomsResponse.h>
+#include <client_server_protocol/src/BasicGlobalPermissionsRequest.h>
+#include <client_server_protocol/src/BasicGlobalPermissionsResponse.h>
+#include <client_server_protocol/src/BasicPrivateRoomPermissionsRequest.h>
+#include <client_server_protocol/src/BasicPrivateRoomPermissionsResponse.h>
+#include <client_server_protocol/src/BasicPublicRoomPermissionsRequest.h>
+#include <client_server_protocol/src/BasicPublicRoomPermissionsResponse.h>
+#include <client_server_protocol/src/ClonePublicRoomRequest.h>
+#include <client_server_protocol/src/ClonePublicRoomResponse.h>
+#include <client_server_protocol/src/CreatePrivateRoomRequest.h>
+#include <client_server_protocol/src/CreatePrivateRoomResponse.h>
+#include <client_server_protocol/src/CreatePublicRoomRequest.h>
+#include <client_server_protocol/src/CreatePublicRoomResponse.h>
+#include <client_server_protocol/src/CreateUserRequest.h>
+#include <client_server_protocol/src/CreateUserResponse.h>
+#include <client_server_protocol/src/DeleteRoomRequest.h>
+#include <client_server_protocol/src/ForceUserToChangeItsPasswordRequest.h>
+#include <client_server_protocol/src/ForceUserToChangeItsPasswordResponse.h>
+#include <client_server_protocol/src/ImportUsersRequest.h>
+#include <client_server_protocol/src/ImportUsersResponse.h>
+#include <client_server_protocol/src/RemoveUserFromPublicRoomRequest.h>
+#include <client_server_protocol/src/RenamePublicRoomRequest.h>
+#include <client_server_protocol/src/RenewWebApiAccessTokenRequest.h>
+#include <client_server_protocol/src/RenewWebApiAccessTokenResponse.h>
+#include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
+#include <client_server_protocol/src/SearchUserRequest.h>
+#include <client_server_protocol/src/SearchUserResponse.h>
+#include <client_server_protocol/src/SendTestEmailRequest.h>
+#include <client_server_protocol/src/SendTestEmailResponse.h>
+#include <client_server_protocol/src/SetAutoAddNewUsersToRoomRequest.h>
+#include <client_server_protocol/src/SetBasicGlobalPermissionsRequest.h>
+#include <client_server_protocol/src/SetBasicPrivateRoomPermissionsRequest.h>
+#include <client_server_protocol/src/SetBasicPublicRoomPermissionsRequest.h>
+#include <client_server_protocol/src/SetCanUsersSelfAddToRoomRequest.h>
+#include <client_server_protocol/src/SetCanUsersSelfRemoveFromRoomRequest.h>
+#include <client_server_protocol/src/SetPersonalGlobalPermissionsRequest.h>
+#include <client_server_protocol/src/SetPersonalRoomPermissionsRequest.h>
+#include <client_server_protocol/src/SetPublicRoomModeratorRequest.h>
+#include <client_server_protocol/src/SetRoomArchivedRequest.h>
+#include <client_server_protocol/src/SetRoomNotificationsMutedRequest.h>
+#include <client_server_protocol/src/SetRoomPinnedRequest.h>
+#include <client_server_protocol/src/SetSpecificRoomPermissionsRequest.h>
+#include <client_server_protocol/src/SetUserAdminRoleRequest.h>
+#include <client_server_protocol/src/SetUserNameRequest.h>
+#include <client_server_protocol/src/SetUserNameResponse.h>
+#include <client_server_protocol/src/SetUserPasswordRequest.h>
+#include <client_server_protocol/src/SetUserPasswordResponse.h>
+#include <client_server_protocol/src/SetUserPictureRequest.h>
+#include <client_server_protocol/src/SetUserProfileFieldsRequest.h>
+#include <client_server_protocol/src/SetUserStatusRequest.h>
+#include <client_server_protocol/src/UserPictureResponse.h>
+#include <client_server_protocol/src/UserPicturesChecksumResponse.h>
+#include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <client_server_protocol/src/UsersByUserIdsResponse.h>
+#include <client_server_protocol/src/UsersToRoomsChartResponse.h>
 
 
 // Attachments and their transfer.
