@@ -39,3 +39,26 @@
 
 // The second half: calls, intercom, entity changes, option changes and media.
 
+#include <client_server_protocol/src/AttachmentCreatedEvent.h>
+#include <client_server_protocol/src/AttachmentDeletedEvent.h>
+#include <client_server_protocol/src/AttachmentUpdatedEvent.h>
+#include <client_server_protocol/src/BasicGlobalPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPrivateRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPublicRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/CallAcceptedEvent.h>
+#include <client_server_protocol/src/CallEndedEvent.h>
+#include <client_server_protocol/src/DirectoryServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/IncomingCallEvent.h>
+#include <client_server_protocol/src/PushNotificationOptionsChangedEvent.h>
+#include <client_server_protocol/src/ServerSslOptionsChangedEvent.h>
+#include <client_server_protocol/src/SmtpServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/TextMessageDeletedEvent.h>
+#include <client_server_protocol/src/TextMessageUpdatedEvent.h>
+#include <client_server_protocol/src/UserIntercomSummaryUpdatedEvent.h>
+#include <client_server_protocol/src/UserPictureChangedEvent.h>
+#include <client_server_protocol/src/UserSelfRegistrationOptionsChangedEvent.h>
+#include <client_server_protocol/src/UserSessionCreatedEvent.h>
+#include <client_server_protocol/src/UserSessionDeletedEvent.h>
+#include <client_server_protocol/src/UserSessionInfoUpdatedEvent.h>
+
