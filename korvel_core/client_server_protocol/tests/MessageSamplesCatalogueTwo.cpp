@@ -90,5 +90,27 @@ void addCatalogueTwoSamples(QList<Sample>& list)
                                      QStringLiteral("noreply@example.org"), longText("Korvel"), true, false))),
                        {kSmtpPassword});
     add(list, new UserSelfRegistrationOptionsChangedEvent(UserSelfRegistrationOptions(true, false)));
+
+    // Broadcasts, commands and media frames.
+    add(list, new AttachmentUploadProgressEvent(5, 4096));
+    add(list, new AttachmentChecksumCalculationProgressBroadcast(5, 8192));
+    add(list, new CameraSnapshotBroadcast(42, longBytes('c')));
+    add(list, new TypingStateBroadcast(42, 3, true, 8));
+    add(list, new NotifyScreenSharingFinishedCommand(3));
+    add(list, new TransmitAudioFrameCommand(longBytes('a', 160)));
+    add(list, new AudioFrameEvent(42, 2, longBytes('a', 160)));
+    add(list, new SvcVideoFrameEventConfirmationCommand(91, 1765950000123));
+    add(list, new RemoteUserInputEvent(3, 42, 43, longBytes('i')));
+
+    // Invitations.
+    add(list, new SendInviteRequest(21, 3, 43));
+    add(list, new SendInviteResponse(21, ResponseError(longText("Invitations are not supported"))));
+    add(list, new InviteReceivedEvent(3, 42));
+    add(list, new AcceptInviteRequest(22, 3, 42));
+    add(list, new AcceptInviteResponse(22, ResponseError(longText("Invitations are not supported"))));
+    add(list, new InviteAcceptedEvent(3, 43));
+    add(list, new DeclineInviteRequest(23, 3, 42));
+    add(list, new DeclineInviteResponse(23, ResponseError(longText("Invitations are not supported"))));
+    add(list, new InviteDeclinedEvent(3, 43));
 }
 }
