@@ -49,7 +49,7 @@ QString CallEndedEvent::toString() const
     ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
     builder.add("m_isNull", isNull());
     builder.add("m_callId", QString::fromLatin1(m_callId.toHex()));
-    builder.add("m_reason.name()", m_reason.name());
+    builder.add("m_reason", m_reason.name());
     return builder.toString();
 }
 }
