@@ -26,8 +26,7 @@ AttachmentUploadProgressEvent AttachmentUploadProgressEvent::fromArgs(const ArgL
 {
     qint64 attachmentId = 0;
     qint64 numberOfBytesDone = 0;
-    if (!args.read(0, &attachmentId)
-        || !args.read(1, &numberOfBytesDone)) {
+    if (!args.read(0, &attachmentId) || !args.read(1, &numberOfBytesDone)) {
         logWrongArgs(kType, args);
         return AttachmentUploadProgressEvent();
     }

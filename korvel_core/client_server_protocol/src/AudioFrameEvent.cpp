@@ -28,9 +28,7 @@ AudioFrameEvent AudioFrameEvent::fromArgs(const ArgList& args)
     qint64 senderUserId = 0;
     qint32 audioChannelId = 0;
     QByteArray serializedAudioFrame;
-    if (!args.read(0, &senderUserId)
-        || !args.read(1, &audioChannelId)
-        || !args.read(2, &serializedAudioFrame)) {
+    if (!args.read(0, &senderUserId) || !args.read(1, &audioChannelId) || !args.read(2, &serializedAudioFrame)) {
         logWrongArgs(kType, args);
         return AudioFrameEvent();
     }

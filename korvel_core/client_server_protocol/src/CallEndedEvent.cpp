@@ -26,8 +26,7 @@ CallEndedEvent CallEndedEvent::fromArgs(const ArgList& args)
 {
     QByteArray callId;
     qint8 reasonValue = 0;
-    if (!args.read(0, &callId)
-        || !args.read(1, &reasonValue)) {
+    if (!args.read(0, &callId) || !args.read(1, &reasonValue)) {
         logWrongArgs(kType, args);
         return CallEndedEvent();
     }

@@ -26,8 +26,7 @@ CameraSnapshotBroadcast CameraSnapshotBroadcast::fromArgs(const ArgList& args)
 {
     qint64 userId = 0;
     QByteArray cameraSnapshotImageData;
-    if (!args.read(0, &userId)
-        || !args.read(1, &cameraSnapshotImageData)) {
+    if (!args.read(0, &userId) || !args.read(1, &cameraSnapshotImageData)) {
         logWrongArgs(kType, args);
         return CameraSnapshotBroadcast();
     }

@@ -27,9 +27,7 @@ DeclineInviteRequest DeclineInviteRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 roomId = 0;
     qint64 senderUserId = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &senderUserId)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &senderUserId)) {
         logWrongArgs(kType, args);
         return DeclineInviteRequest();
     }

@@ -28,9 +28,7 @@ IncomingCallEvent IncomingCallEvent::fromArgs(const ArgList& args)
     QByteArray callId;
     qint64 roomId = 0;
     qint64 callerUserId = 0;
-    if (!args.read(0, &callId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &callerUserId)) {
+    if (!args.read(0, &callId) || !args.read(1, &roomId) || !args.read(2, &callerUserId)) {
         logWrongArgs(kType, args);
         return IncomingCallEvent();
     }

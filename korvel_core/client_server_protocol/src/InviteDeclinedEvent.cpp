@@ -26,8 +26,7 @@ InviteDeclinedEvent InviteDeclinedEvent::fromArgs(const ArgList& args)
 {
     qint64 roomId = 0;
     qint64 recipientUserId = 0;
-    if (!args.read(0, &roomId)
-        || !args.read(1, &recipientUserId)) {
+    if (!args.read(0, &roomId) || !args.read(1, &recipientUserId)) {
         logWrongArgs(kType, args);
         return InviteDeclinedEvent();
     }

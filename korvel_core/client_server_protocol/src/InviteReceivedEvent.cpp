@@ -26,8 +26,7 @@ InviteReceivedEvent InviteReceivedEvent::fromArgs(const ArgList& args)
 {
     qint64 roomId = 0;
     qint64 senderUserId = 0;
-    if (!args.read(0, &roomId)
-        || !args.read(1, &senderUserId)) {
+    if (!args.read(0, &roomId) || !args.read(1, &senderUserId)) {
         logWrongArgs(kType, args);
         return InviteReceivedEvent();
     }

@@ -27,9 +27,7 @@ SendInviteRequest SendInviteRequest::fromArgs(const ArgList& args)
     qint32 requestId = 0;
     qint64 roomId = 0;
     qint64 recipientUserId = 0;
-    if (!args.read(0, &requestId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &recipientUserId)) {
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &recipientUserId)) {
         logWrongArgs(kType, args);
         return SendInviteRequest();
     }

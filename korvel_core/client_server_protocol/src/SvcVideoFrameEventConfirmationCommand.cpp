@@ -26,8 +26,7 @@ SvcVideoFrameEventConfirmationCommand SvcVideoFrameEventConfirmationCommand::fro
 {
     qint64 svcVideoFrameEventId = 0;
     qint64 clientUtcTimestampInMillis = 0;
-    if (!args.read(0, &svcVideoFrameEventId)
-        || !args.read(1, &clientUtcTimestampInMillis)) {
+    if (!args.read(0, &svcVideoFrameEventId) || !args.read(1, &clientUtcTimestampInMillis)) {
         logWrongArgs(kType, args);
         return SvcVideoFrameEventConfirmationCommand();
     }

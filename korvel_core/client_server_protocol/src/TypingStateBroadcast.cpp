@@ -30,9 +30,7 @@ TypingStateBroadcast TypingStateBroadcast::fromArgs(const ArgList& args)
     qint64 roomId = 0;
     bool isTyping = false;
     qint64 editingTextMessageId = -1;
-    if (!args.read(0, &userId)
-        || !args.read(1, &roomId)
-        || !args.read(2, &isTyping)) {
+    if (!args.read(0, &userId) || !args.read(1, &roomId) || !args.read(2, &isTyping)) {
         logWrongArgs(kType, args);
         return TypingStateBroadcast();
     }
