@@ -124,27 +124,35 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<ArgList>("args");
         QTest::addColumn<bool>("isNull");
+        QTest::addColumn<ArgList>("written");
         for (const Sample& sample : familySamples()) {
             const NetworkMessageType type = sample.message->type();
             const ArgList args = sample.message->toArgs();
             for (qint64 count = 0; count < args.count(); ++count) {
                 QTest::addRow("%s cut to %lld", qPrintable(type.name()), count)
-                    << int(type.intValue()) << firstElements(args, count) << !isOptionalElement(type, count);
+                    << int(type.intValue()) << firstElements(args, count) << !isOptionalElement(type, count) << ArgList();
             }
             for (qint64 index = 0; index < args.count(); ++index) {
                 QTest::addRow("%s wrong tag at %lld", qPrintable(type.name()), index)
                     << int(type.intValue()) << withWrongTagAt(args, index)
-                    << !(isOptionalElement(type, index) && type != NetworkMessageType::TypingStateBroadcast);
+                    << !(isOptionalElement(type, index) && type != NetworkMessageType::TypingStateBroadcast)
+                    << ArgList();
             }
+            ArgList longer = args;
+            longer.append(QByteArray("extra"));
+            longer.append(qint32(-1));
+            QTest::addRow("%s with two extras", qPrintable(type.name())) << int(type.intValue()) << longer << false << args;
         }
     }
 
     // One short, or one element of another tag: the null message and exactly one "Wrong args:" line.
+    // Elements after the last one read change nothing and are not written back.
     void malformedLists()
     {
         QFETCH(int, type);
         QFETCH(ArgList, args);
         QFETCH(bool, isNull);
+        QFETCH(ArgList, written);
         const NetworkMessageType messageType = NetworkMessageType::fromInt(type);
         LogCapture capture;
         const std::unique_ptr<NetworkMessage> message = read(messageType, args);
@@ -155,6 +163,9 @@ private slots:
             QCOMPARE(capture.lines().first().type, QtCriticalMsg);
         } else {
             QCOMPARE(capture.texts(), QStringList());
+            // What is not read is not written back either.
+            if (written.count() > 0)
+                QCOMPARE(message->toArgs(), written);
         }
     }
 
