@@ -100,3 +100,43 @@
 
 // The second half: calls, intercom, entity changes, option changes and media.
 
+#include <client_server_protocol/src/AcceptInviteRequest.h>
+#include <client_server_protocol/src/AcceptInviteResponse.h>
+#include <client_server_protocol/src/AttachmentChecksumCalculationProgressBroadcast.h>
+#include <client_server_protocol/src/AttachmentCreatedEvent.h>
+#include <client_server_protocol/src/AttachmentDeletedEvent.h>
+#include <client_server_protocol/src/AttachmentUpdatedEvent.h>
+#include <client_server_protocol/src/AttachmentUploadProgressEvent.h>
+#include <client_server_protocol/src/AudioFrameEvent.h>
+#include <client_server_protocol/src/BasicGlobalPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPrivateRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPublicRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/CallAcceptedEvent.h>
+#include <client_server_protocol/src/CallEndedEvent.h>
+#include <client_server_protocol/src/CameraSnapshotBroadcast.h>
+#include <client_server_protocol/src/DeclineInviteRequest.h>
+#include <client_server_protocol/src/DeclineInviteResponse.h>
+#include <client_server_protocol/src/DirectoryServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/IncomingCallEvent.h>
+#include <client_server_protocol/src/InviteAcceptedEvent.h>
+#include <client_server_protocol/src/InviteDeclinedEvent.h>
+#include <client_server_protocol/src/InviteReceivedEvent.h>
+#include <client_server_protocol/src/NotifyScreenSharingFinishedCommand.h>
+#include <client_server_protocol/src/PushNotificationOptionsChangedEvent.h>
+#include <client_server_protocol/src/RemoteUserInputEvent.h>
+#include <client_server_protocol/src/SendInviteRequest.h>
+#include <client_server_protocol/src/SendInviteResponse.h>
+#include <client_server_protocol/src/ServerSslOptionsChangedEvent.h>
+#include <client_server_protocol/src/SmtpServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
+#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/TextMessageDeletedEvent.h>
+#include <client_server_protocol/src/TextMessageUpdatedEvent.h>
+#include <client_server_protocol/src/TransmitAudioFrameCommand.h>
+#include <client_server_protocol/src/TypingStateBroadcast.h>
+#include <client_server_protocol/src/UserIntercomSummaryUpdatedEvent.h>
+#include <client_server_protocol/src/UserPictureChangedEvent.h>
+#include <client_server_protocol/src/UserSelfRegistrationOptionsChangedEvent.h>
+#include <client_server_protocol/src/UserSessionCreatedEvent.h>
+#include <client_server_protocol/src/UserSessionDeletedEvent.h>
+#include <client_server_protocol/src/UserSessionInfoUpdatedEvent.h>

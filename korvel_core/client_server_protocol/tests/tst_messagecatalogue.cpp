@@ -150,8 +150,13 @@ private Q_SLOTS:
         QCOMPARE(null->type(), type);
         QVERIFY(null->isNull());
         // A response's base text "Response[Null]" leads its entries; the others print "X[Null]" alone.
+        // The basic-permission events have no null entry: a null one shows its (all Inherited) values.
         if (message.isResponse())
             QVERIFY(null->toString().startsWith(type.name() + "[Null"));
+        else if (type == NetworkMessageType::BasicGlobalPermissionsChangedEvent
+                 || type == NetworkMessageType::BasicPublicRoomPermissionsChangedEvent
+                 || type == NetworkMessageType::BasicPrivateRoomPermissionsChangedEvent)
+            QVERIFY(null->toString().startsWith(type.name() + "[m_basic"));
         else
             QCOMPARE(null->toString(), type.name() + "[Null]");
         QVERIFY(!message.toString().contains("m_isNull"));

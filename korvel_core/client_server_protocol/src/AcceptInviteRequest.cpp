@@ -1,0 +1,55 @@
+#include "AcceptInviteRequest.h"
+
+#include <client_server_protocol/src/MessagePattern.h>
+#include <qtaux_core/prime/ToStringBuilder.h>
+
+namespace client_server_protocol
+{
+namespace
+{
+constexpr NetworkMessageType::Value kType = NetworkMessageType::AcceptInviteRequest;
+}
+
+AcceptInviteRequest::AcceptInviteRequest()
+    : Request(kType)
+{
+}
+
+AcceptInviteRequest::AcceptInviteRequest(int requestId, qint64 roomId, qint64 senderUserId)
+    : Request(kType, requestId)
+    , m_roomId(roomId)
+    , m_senderUserId(senderUserId)
+{
+}
+
+AcceptInviteRequest AcceptInviteRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    qint64 roomId = 0;
+    qint64 senderUserId = 0;
+    if (!args.read(0, &requestId) || !args.read(1, &roomId) || !args.read(2, &senderUserId)) {
+        logWrongArgs(kType, args);
+        return AcceptInviteRequest();
+    }
+    return AcceptInviteRequest(requestId, roomId, senderUserId);
+}
+
+ArgList AcceptInviteRequest::toArgs() const
+{
+    ArgList args;
+    args.append(qint32(requestId()));
+    args.append(qint64(m_roomId));
+    args.append(qint64(m_senderUserId));
+    return args;
+}
+
+QString AcceptInviteRequest::toString() const
+{
+    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
+    builder.add("m_isNull", isNull());
+    builder.add("requestId()", requestId());
+    builder.add("m_roomId", m_roomId);
+    builder.add("m_senderUserId", m_senderUserId);
+    return builder.toString();
+}
+}
