@@ -30,6 +30,15 @@
 
 // Attachments and their transfer.
 
+#include <client_server_protocol/src/AppendAttachmentChunkRequest.h>
+#include <client_server_protocol/src/AppendAttachmentChunkResponse.h>
+#include <client_server_protocol/src/AttachmentChunkRequest.h>
+#include <client_server_protocol/src/AttachmentChunkResponse.h>
+#include <client_server_protocol/src/AttachmentThumbnailRequest.h>
+#include <client_server_protocol/src/AttachmentThumbnailResponse.h>
+#include <client_server_protocol/src/SetAttachmentFileChecksumRequest.h>
+#include <client_server_protocol/src/SetAttachmentThumbnailRequest.h>
+
 
 // Sessions, presence, media frames and calls.
 
