@@ -24,6 +24,9 @@
 
 // Text messages and synchronisation.
 
+#include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
+#include <client_server_protocol/src/TextMessagePagesResponse.h>
+#include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
 
 // Users, rooms and permissions.
 
