@@ -91,6 +91,27 @@
 
 // Attachments and their transfer.
 
+#include <client_server_protocol/src/AppendAttachmentChunkRequest.h>
+#include <client_server_protocol/src/AppendAttachmentChunkResponse.h>
+#include <client_server_protocol/src/AttachmentChunkRequest.h>
+#include <client_server_protocol/src/AttachmentChunkResponse.h>
+#include <client_server_protocol/src/AttachmentFileInfoRequest.h>
+#include <client_server_protocol/src/AttachmentFileInfoResponse.h>
+#include <client_server_protocol/src/AttachmentIdToLastModifiedResponse.h>
+#include <client_server_protocol/src/AttachmentPagesResponse.h>
+#include <client_server_protocol/src/AttachmentSummaryChecksumsResponse.h>
+#include <client_server_protocol/src/AttachmentThumbnailRequest.h>
+#include <client_server_protocol/src/AttachmentThumbnailResponse.h>
+#include <client_server_protocol/src/AttachmentsResponse.h>
+#include <client_server_protocol/src/CreateAttachmentRequest.h>
+#include <client_server_protocol/src/CreateAttachmentResponse.h>
+#include <client_server_protocol/src/DeleteAttachmentRequest.h>
+#include <client_server_protocol/src/MoveAttachmentToAnotherTextMessageRequest.h>
+#include <client_server_protocol/src/RenameAttachmentRequest.h>
+#include <client_server_protocol/src/SetAttachmentFileChecksumRequest.h>
+#include <client_server_protocol/src/SetAttachmentThumbnailRequest.h>
+#include <client_server_protocol/src/UpdateAttachmentStateRequest.h>
+
 
 // Sessions, presence, media frames and calls.
 

@@ -62,7 +62,7 @@
     X(TextMessageDeletedEvent, 29, Plain)                             \
     X(AttachmentDeletedEvent, 36, Plain)                              \
     X(AppendAttachmentChunkRequest, 39, Plain)                        \
-    X(AppendAttachmentChunkResponse, 40, Plain)                       \
+    X(AppendAttachmentChunkResponse, 40, NoWireError)                 \
     X(AttachmentUploadProgressEvent, 41, Plain)                       \
     X(AttachmentChunkRequest, 42, Plain)                              \
     X(AttachmentChunkResponse, 43, Plain)                             \

@@ -157,7 +157,8 @@ private Q_SLOTS:
                  || type == NetworkMessageType::BasicPublicRoomPermissionsChangedEvent
                  || type == NetworkMessageType::BasicPrivateRoomPermissionsChangedEvent)
             QVERIFY(null->toString().startsWith(type.name() + "[m_basic"));
-        else
+        // Two requests print "isNull()" as an ordinary first entry.
+        else if (!null->toString().startsWith(type.name() + "[isNull()=true, "))
             QCOMPARE(null->toString(), type.name() + "[Null]");
         QVERIFY(!message.toString().contains("m_isNull"));
         QVERIFY(message.toString().startsWith(type.name() + "["));

@@ -1,0 +1,3 @@
+#include "AppendAttachmentChunkError.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(AppendAttachmentChunkError, "Unexpected value:", AppendAttachmentChunkError::UnknownError)
