@@ -1,12 +1,15 @@
 #pragma once
 
-// An administrator's client asks for the directory (LDAP) binding of the server; answered by DirectoryServerOptionsResponse.
+// An administrator's client asks for the directory (LDAP) binding of the server; answered by
+// DirectoryServerOptionsResponse.
 
 #include <client_server_protocol/src/MessageShapes.h>
 
 namespace client_server_protocol
 {
-class DirectoryServerOptionsRequest : public IdOnlyRequest<DirectoryServerOptionsRequest, NetworkMessageType::DirectoryServerOptionsRequest>
+class DirectoryServerOptionsRequest
+    : public IdOnlyRequest<DirectoryServerOptionsRequest,
+                           NetworkMessageType::DirectoryServerOptionsRequest>
 {
 public:
     using IdOnlyRequest::IdOnlyRequest;

@@ -10,7 +10,8 @@
 namespace client_server_protocol
 {
 class DirectoryServerOptionsResponse
-    : public OptionsResponse<DirectoryServerOptionsResponse, NetworkMessageType::DirectoryServerOptionsResponse, DirectoryServerOptions, "m_directoryServerOptions.toString()">
+    : public OptionsResponse<DirectoryServerOptionsResponse, NetworkMessageType::DirectoryServerOptionsResponse,
+                             DirectoryServerOptions, "m_directoryServerOptions.toString()">
 {
 public:
     using OptionsResponse::OptionsResponse;

@@ -1,12 +1,15 @@
 #pragma once
 
-// An administrator's client asks for whether the server sends push notifications; answered by PushNotificationOptionsResponse.
+// An administrator's client asks for whether the server sends push notifications; answered by
+// PushNotificationOptionsResponse.
 
 #include <client_server_protocol/src/MessageShapes.h>
 
 namespace client_server_protocol
 {
-class PushNotificationOptionsRequest : public IdOnlyRequest<PushNotificationOptionsRequest, NetworkMessageType::PushNotificationOptionsRequest>
+class PushNotificationOptionsRequest
+    : public IdOnlyRequest<PushNotificationOptionsRequest,
+                           NetworkMessageType::PushNotificationOptionsRequest>
 {
 public:
     using IdOnlyRequest::IdOnlyRequest;

@@ -9,7 +9,8 @@
 namespace client_server_protocol
 {
 class PushNotificationOptionsResponse
-    : public OptionsResponse<PushNotificationOptionsResponse, NetworkMessageType::PushNotificationOptionsResponse, PushNotificationOptions, "m_pushNotificationOptions.toString()">
+    : public OptionsResponse<PushNotificationOptionsResponse, NetworkMessageType::PushNotificationOptionsResponse,
+                             PushNotificationOptions, "m_pushNotificationOptions.toString()">
 {
 public:
     using OptionsResponse::OptionsResponse;

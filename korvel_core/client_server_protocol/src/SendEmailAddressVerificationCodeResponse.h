@@ -14,9 +14,9 @@ class SendEmailAddressVerificationCodeResponse : public Response
 {
 public:
     SendEmailAddressVerificationCodeResponse();
-    SendEmailAddressVerificationCodeResponse(int requestId,
-                                             SendEmailAddressVerificationCodeError sendEmailAddressVerificationCodeError,
-                                             const QString& errorString);
+    SendEmailAddressVerificationCodeResponse(
+        int requestId, SendEmailAddressVerificationCodeError sendEmailAddressVerificationCodeError,
+        const QString& errorString);
     // The catalogue's error form; the error stays in memory and shows in the debug text only.
     SendEmailAddressVerificationCodeResponse(int requestId, const ResponseError& error);
 

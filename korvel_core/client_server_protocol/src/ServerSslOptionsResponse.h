@@ -11,7 +11,8 @@
 namespace client_server_protocol
 {
 class ServerSslOptionsResponse
-    : public OptionsResponse<ServerSslOptionsResponse, NetworkMessageType::ServerSslOptionsResponse, ServerSslOptions, "m_serverSslOptions.toString()">
+    : public OptionsResponse<ServerSslOptionsResponse, NetworkMessageType::ServerSslOptionsResponse,
+                             ServerSslOptions, "m_serverSslOptions.toString()">
 {
 public:
     using OptionsResponse::OptionsResponse;

@@ -1,7 +1,7 @@
 #pragma once
 
-// An administrator's client replaces the directory (LDAP) binding of the server; answered by SetDirectoryServerOptionsResponse, whose
-// error says why the server refused the record.
+// An administrator's client replaces the directory (LDAP) binding of the server; answered by
+// SetDirectoryServerOptionsResponse, whose error says why the server refused the record.
 // The record carries the client's new administrator password; the flag says whether it replaces the
 // stored one (get responses send it blank).
 
@@ -12,8 +12,8 @@
 namespace client_server_protocol
 {
 class SetDirectoryServerOptionsRequest
-    : public SetOptionsRequest<SetDirectoryServerOptionsRequest, NetworkMessageType::SetDirectoryServerOptionsRequest, DirectoryServerOptions,
-                               "m_directoryServerOptions.toString()", "m_changeAdminPassword">
+    : public SetOptionsRequest<SetDirectoryServerOptionsRequest, NetworkMessageType::SetDirectoryServerOptionsRequest,
+                               DirectoryServerOptions, "m_directoryServerOptions.toString()", "m_changeAdminPassword">
 {
 public:
     using SetOptionsRequest::SetOptionsRequest;
@@ -22,7 +22,9 @@ public:
     bool changeAdminPassword() const { return changeFlag(); }
 };
 
-class SetDirectoryServerOptionsResponse : public ErrorOnlyResponse<SetDirectoryServerOptionsResponse, NetworkMessageType::SetDirectoryServerOptionsResponse>
+class SetDirectoryServerOptionsResponse
+    : public ErrorOnlyResponse<SetDirectoryServerOptionsResponse,
+                               NetworkMessageType::SetDirectoryServerOptionsResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -1,7 +1,7 @@
 #pragma once
 
-// An administrator's client replaces whether the server sends push notifications; answered by SetPushNotificationOptionsResponse, whose
-// error says why the server refused the record.
+// An administrator's client replaces whether the server sends push notifications; answered by
+// SetPushNotificationOptionsResponse, whose error says why the server refused the record.
 
 #include <client_server_protocol/src/ServerOptionMessageShapes.h>
 
@@ -10,8 +10,8 @@
 namespace client_server_protocol
 {
 class SetPushNotificationOptionsRequest
-    : public SetOptionsRequest<SetPushNotificationOptionsRequest, NetworkMessageType::SetPushNotificationOptionsRequest, PushNotificationOptions,
-                               "m_pushNotificationOptions.toString()">
+    : public SetOptionsRequest<SetPushNotificationOptionsRequest, NetworkMessageType::SetPushNotificationOptionsRequest,
+                               PushNotificationOptions, "m_pushNotificationOptions.toString()">
 {
 public:
     using SetOptionsRequest::SetOptionsRequest;
@@ -19,7 +19,9 @@ public:
     const PushNotificationOptions& pushNotificationOptions() const { return record(); }
 };
 
-class SetPushNotificationOptionsResponse : public ErrorOnlyResponse<SetPushNotificationOptionsResponse, NetworkMessageType::SetPushNotificationOptionsResponse>
+class SetPushNotificationOptionsResponse
+    : public ErrorOnlyResponse<SetPushNotificationOptionsResponse,
+                               NetworkMessageType::SetPushNotificationOptionsResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -1,7 +1,8 @@
 #pragma once
 
-// An administrator's client replaces whether users may register themselves and whether they need a checked e-mail address; answered by SetUserSelfRegistrationOptionsResponse, whose
-// error says why the server refused the record.
+// An administrator's client replaces whether users may register themselves and whether they need a
+// checked e-mail address; answered by SetUserSelfRegistrationOptionsResponse, whose error says why
+// the server refused the record.
 
 #include <client_server_protocol/src/ServerOptionMessageShapes.h>
 
@@ -10,8 +11,9 @@
 namespace client_server_protocol
 {
 class SetUserSelfRegistrationOptionsRequest
-    : public SetOptionsRequest<SetUserSelfRegistrationOptionsRequest, NetworkMessageType::SetUserSelfRegistrationOptionsRequest, UserSelfRegistrationOptions,
-                               "m_userSelfRegistrationOptions.toString()">
+    : public SetOptionsRequest<SetUserSelfRegistrationOptionsRequest,
+                               NetworkMessageType::SetUserSelfRegistrationOptionsRequest,
+                               UserSelfRegistrationOptions, "m_userSelfRegistrationOptions.toString()">
 {
 public:
     using SetOptionsRequest::SetOptionsRequest;
@@ -19,7 +21,9 @@ public:
     const UserSelfRegistrationOptions& userSelfRegistrationOptions() const { return record(); }
 };
 
-class SetUserSelfRegistrationOptionsResponse : public ErrorOnlyResponse<SetUserSelfRegistrationOptionsResponse, NetworkMessageType::SetUserSelfRegistrationOptionsResponse>
+class SetUserSelfRegistrationOptionsResponse
+    : public ErrorOnlyResponse<SetUserSelfRegistrationOptionsResponse,
+                               NetworkMessageType::SetUserSelfRegistrationOptionsResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -10,7 +10,8 @@
 namespace client_server_protocol
 {
 class SmtpServerOptionsResponse
-    : public OptionsResponse<SmtpServerOptionsResponse, NetworkMessageType::SmtpServerOptionsResponse, SmtpServerOptions, "m_smtpServerOptions.toString()">
+    : public OptionsResponse<SmtpServerOptionsResponse, NetworkMessageType::SmtpServerOptionsResponse,
+                             SmtpServerOptions, "m_smtpServerOptions.toString()">
 {
 public:
     using OptionsResponse::OptionsResponse;

@@ -2,5 +2,6 @@
 
 namespace client_server_protocol
 {
-KORVEL_ENUMERATION_DEFINITIONS(UserSelfRegistrationError, "Unhandled case:", UserSelfRegistrationError::UnspecifiedError)
+KORVEL_ENUMERATION_DEFINITIONS(UserSelfRegistrationError, "Unhandled case:",
+                               UserSelfRegistrationError::UnspecifiedError)
 }

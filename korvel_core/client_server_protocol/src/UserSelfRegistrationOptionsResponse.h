@@ -1,6 +1,7 @@
 #pragma once
 
-// The server's stored UserSelfRegistrationOptions, the answer to UserSelfRegistrationOptionsRequest.
+// The server's stored UserSelfRegistrationOptions, the answer to
+// UserSelfRegistrationOptionsRequest.
 
 #include <client_server_protocol/src/ServerOptionMessageShapes.h>
 
@@ -9,7 +10,9 @@
 namespace client_server_protocol
 {
 class UserSelfRegistrationOptionsResponse
-    : public OptionsResponse<UserSelfRegistrationOptionsResponse, NetworkMessageType::UserSelfRegistrationOptionsResponse, UserSelfRegistrationOptions, "m_userSelfRegistrationOptions.toString()">
+    : public OptionsResponse<UserSelfRegistrationOptionsResponse,
+                             NetworkMessageType::UserSelfRegistrationOptionsResponse,
+                             UserSelfRegistrationOptions, "m_userSelfRegistrationOptions.toString()">
 {
 public:
     using OptionsResponse::OptionsResponse;

@@ -89,7 +89,8 @@ void addRegistrationAndOptionSamples(QList<Sample>& list)
         sample.secrets = QStringList{kSslPrivateKey, kSslPassPhrase};
         sample.notInEnvelope = inEnvelopeForms(sample.secrets);
     }
-    add(list, new SetServerSslOptionsRequest(38, sslOptions(), true)).secrets = QStringList{kSslPrivateKey, kSslPassPhrase};
+    add(list, new SetServerSslOptionsRequest(38, sslOptions(), true)).secrets
+        = QStringList{kSslPrivateKey, kSslPassPhrase};
     add(list, new SetServerSslOptionsResponse(38, refused));
     add(list, new DirectoryServerOptionsRequest(39));
     {
@@ -106,7 +107,8 @@ void addRegistrationAndOptionSamples(QList<Sample>& list)
     add(list, new ServerHealthRequest(51));
     add(list, new ServerHealthResponse(51, healthSample(), longText("1.4.2.7"), 21, 21, 86400000, 17, 12));
     add(list, new ServerCrashReportsRequest(52, 3));
-    add(list, new ServerCrashReportsResponse(52, QStringList{"File: /var/lib/korvel/crash/1.txt\r\n\r\n" + longText("frame"),
+    add(list, new ServerCrashReportsResponse(52, QStringList{"File: /var/lib/korvel/crash/1.txt\r\n\r\n"
+                                                                 + longText("frame"),
                                                              "File: /var/lib/korvel/crash/2.txt\r\n\r\nstack"}));
     add(list, new DeleteServerCrashReportsRequest(53));
     add(list, new DeleteServerCrashReportsResponse(53, refused));

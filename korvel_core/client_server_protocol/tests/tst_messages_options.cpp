@@ -140,7 +140,8 @@ private Q_SLOTS:
                                                 << QStringList{"Unhandled case: 9"};
         QTest::newRow("registration outcome -1")
             << parserOf<UserSelfRegistrationResponse>() << argsOf(qint32(5), qint8(-1))
-            << "UserSelfRegistrationResponse[m_requestId=5, " + kNoError + ", m_userSelfRegistrationError.name()=UnspecifiedError]"
+            << "UserSelfRegistrationResponse[m_requestId=5, " + kNoError
+                   + ", m_userSelfRegistrationError.name()=UnspecifiedError]"
             << QStringList{"Unhandled case: -1"};
         QTest::newRow("code outcome TimedOut")
             << parserOf<SendEmailAddressVerificationCodeResponse>() << argsOf(qint32(5), qint8(7), QString())
@@ -343,7 +344,8 @@ private Q_SLOTS:
         const DirectoryServerOptions directory(true, HostPort("ldap.example.org", 636), true, "cn=admin", adminPassword,
                                                "ou=people", "uid", true, 3600000,
                                                DirectoryServerOptions::defaultValue().fieldMapping());
-        QTest::newRow("SMTP") << std::shared_ptr<NetworkMessage>(new SmtpServerOptionsResponse(1, ResponseError(), smtp))
+        QTest::newRow("SMTP") << std::shared_ptr<NetworkMessage>(
+                                     new SmtpServerOptionsResponse(1, ResponseError(), smtp))
                               << QStringList{smtpPassword}
                               << std::function<bool(const NetworkMessage&)>([smtp](const NetworkMessage& message) {
                                      const auto read = SmtpServerOptionsResponse::fromArgs(message.toArgs());
