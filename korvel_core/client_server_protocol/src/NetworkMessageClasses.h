@@ -118,6 +118,37 @@
 
 // Self-registration, server options and health.
 
+#include <client_server_protocol/src/CheckEmailAddressVerificationCodeRequest.h>
+#include <client_server_protocol/src/CheckEmailAddressVerificationCodeResponse.h>
+#include <client_server_protocol/src/DeleteServerCrashReportsRequest.h>
+#include <client_server_protocol/src/DirectoryServerOptionsRequest.h>
+#include <client_server_protocol/src/DirectoryServerOptionsResponse.h>
+#include <client_server_protocol/src/IsUserNameAvailableRequest.h>
+#include <client_server_protocol/src/IsUserNameAvailableResponse.h>
+#include <client_server_protocol/src/PushNotificationOptionsRequest.h>
+#include <client_server_protocol/src/PushNotificationOptionsResponse.h>
+#include <client_server_protocol/src/SendEmailAddressVerificationCodeRequest.h>
+#include <client_server_protocol/src/SendEmailAddressVerificationCodeResponse.h>
+#include <client_server_protocol/src/ServerCrashReportsRequest.h>
+#include <client_server_protocol/src/ServerCrashReportsResponse.h>
+#include <client_server_protocol/src/ServerHealthRequest.h>
+#include <client_server_protocol/src/ServerHealthResponse.h>
+#include <client_server_protocol/src/ServerSslOptionsRequest.h>
+#include <client_server_protocol/src/ServerSslOptionsResponse.h>
+#include <client_server_protocol/src/SetDirectoryServerOptionsRequest.h>
+#include <client_server_protocol/src/SetPushNotificationOptionsRequest.h>
+#include <client_server_protocol/src/SetServerSslOptionsRequest.h>
+#include <client_server_protocol/src/SetSmtpServerOptionsRequest.h>
+#include <client_server_protocol/src/SetUserSelfRegistrationOptionsRequest.h>
+#include <client_server_protocol/src/SmtpServerOptionsRequest.h>
+#include <client_server_protocol/src/SmtpServerOptionsResponse.h>
+#include <client_server_protocol/src/TestPushNotificationRequest.h>
+#include <client_server_protocol/src/UserSelfRegistrationOptionsRequest.h>
+#include <client_server_protocol/src/UserSelfRegistrationOptionsResponse.h>
+#include <client_server_protocol/src/UserSelfRegistrationRequest.h>
+#include <client_server_protocol/src/UserSelfRegistrationRequirementsRequest.h>
+#include <client_server_protocol/src/UserSelfRegistrationRequirementsResponse.h>
+#include <client_server_protocol/src/UserSelfRegistrationResponse.h>
 
 // The second half: calls, intercom, entity changes, option changes and media.
 

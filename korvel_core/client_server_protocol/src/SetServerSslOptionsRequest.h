@@ -1,0 +1,37 @@
+#pragma once
+
+// An administrator's client replaces the TLS certificate and key of the client listener; answered
+// by SetServerSslOptionsResponse, whose error says why the server refused the record.
+// The record carries the client's new private key and pass phrase. Get responses send both blank,
+// so request processing keeps the stored key (and its pass phrase) when the request's key is empty,
+// and judges "certificate on without a key" against the key it then holds. The flag says whether
+// the record's pass phrase replaces the stored one.
+
+#include <client_server_protocol/src/ServerOptionMessageShapes.h>
+
+#include <persistent_data_entities/ServerSslOptions.h>
+
+namespace client_server_protocol
+{
+class SetServerSslOptionsRequest
+    : public SetOptionsRequest<SetServerSslOptionsRequest, NetworkMessageType::SetServerSslOptionsRequest,
+                               ServerSslOptions, "m_serverSslOptions.toString()", "m_changePrivateKeyPassword">
+{
+public:
+    using SetOptionsRequest::SetOptionsRequest;
+
+    const ServerSslOptions& serverSslOptions() const { return record(); }
+    bool changePrivateKeyPassword() const { return changeFlag(); }
+};
+
+class SetServerSslOptionsResponse
+    : public ErrorOnlyResponse<SetServerSslOptionsResponse,
+                               NetworkMessageType::SetServerSslOptionsResponse>
+{
+public:
+    using ErrorOnlyResponse::ErrorOnlyResponse;
+};
+
+KORVEL_NETWORK_MESSAGE_CLASS(SetServerSslOptionsRequest)
+KORVEL_NETWORK_MESSAGE_CLASS(SetServerSslOptionsResponse)
+}

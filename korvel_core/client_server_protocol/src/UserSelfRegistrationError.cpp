@@ -1,0 +1,7 @@
+#include "UserSelfRegistrationError.h"
+
+namespace client_server_protocol
+{
+KORVEL_ENUMERATION_DEFINITIONS(UserSelfRegistrationError, "Unhandled case:",
+                               UserSelfRegistrationError::UnspecifiedError)
+}
