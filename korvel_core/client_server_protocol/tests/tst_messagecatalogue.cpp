@@ -150,7 +150,9 @@ private Q_SLOTS:
         QCOMPARE(null->type(), type);
         QVERIFY(null->isNull());
         // A response's base text "Response[Null]" leads its entries; the others print "X[Null]" alone.
-        if (message.isResponse())
+        if (!sample.nullText.isEmpty())
+            QCOMPARE(null->toString(), sample.nullText);
+        else if (message.isResponse())
             QVERIFY(null->toString().startsWith(type.name() + "[Null"));
         else
             QCOMPARE(null->toString(), type.name() + "[Null]");
@@ -187,9 +189,11 @@ private Q_SLOTS:
         QCOMPARE(clone->toString(), message.toString());
 
         // An element beyond the full list is ignored.
-        ArgList longer = args;
-        longer.append(QString("extra"));
-        QCOMPARE(ops.fromArgs(longer)->toArgs(), args);
+        if (!sample.readsToTheEnd) {
+            ArgList longer = args;
+            longer.append(QString("extra"));
+            QCOMPARE(ops.fromArgs(longer)->toArgs(), args);
+        }
         QVERIFY(capture->texts().isEmpty());
         capture.reset();
 
