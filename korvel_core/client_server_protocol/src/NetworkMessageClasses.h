@@ -24,6 +24,23 @@
 
 // Text messages and synchronisation.
 
+#include <client_server_protocol/src/AttachmentIdToLastModifiedRequest.h>
+#include <client_server_protocol/src/AttachmentPagesRequest.h>
+#include <client_server_protocol/src/AttachmentSummaryChecksumsRequest.h>
+#include <client_server_protocol/src/AttachmentsRequest.h>
+#include <client_server_protocol/src/CreateTextMessageRequest.h>
+#include <client_server_protocol/src/CreateTextMessageResponse.h>
+#include <client_server_protocol/src/DeleteTextMessageRequest.h>
+#include <client_server_protocol/src/TextMessageIdToLastModifiedRequest.h>
+#include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
+#include <client_server_protocol/src/TextMessagePagesRequest.h>
+#include <client_server_protocol/src/TextMessagePagesResponse.h>
+#include <client_server_protocol/src/TextMessageSummaryChecksumsRequest.h>
+#include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
+#include <client_server_protocol/src/TextMessagesRequest.h>
+#include <client_server_protocol/src/TextMessagesResponse.h>
+#include <client_server_protocol/src/UpdateTextMessageRequest.h>
+#include <client_server_protocol/src/UpdateTextMessageResponse.h>
 
 // Users, rooms and permissions.
 
