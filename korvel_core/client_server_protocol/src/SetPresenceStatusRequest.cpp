@@ -28,7 +28,10 @@ SetPresenceStatusRequest SetPresenceStatusRequest::fromArgs(const ArgList& args)
         return SetPresenceStatusRequest();
     }
     // Converted only now, so that a wrong list logs one line.
-    return SetPresenceStatusRequest(requestId, PresenceStatus::fromInt(status));
+    bool outOfTable = false;
+    SetPresenceStatusRequest request(requestId, enumerationFromWire<PresenceStatus>(status, &outOfTable));
+    request.markOutOfTableEnumeration(outOfTable);
+    return request;
 }
 
 ArgList SetPresenceStatusRequest::toArgs() const

@@ -1,18 +1,19 @@
 #pragma once
 
 // The presence status that the user chose at the requesting session. A number outside the table
-// reads as "Undefined" and leaves the request valid; request processing refuses such a request
-// rather than apply the fallback.
+// reads as "Undefined" and leaves the request valid, with the out-of-table mark: request
+// processing refuses such a request rather than apply the fallback.
 
 #include <client_server_protocol/src/MessageShapes.h>
 #include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/OutOfTableEnumeration.h>
 #include <client_server_protocol/src/Request.h>
 
 #include <persistent_data_entities/PresenceStatus.h>
 
 namespace client_server_protocol
 {
-class SetPresenceStatusRequest : public Request
+class SetPresenceStatusRequest : public Request, public OutOfTableEnumerationMark
 {
 public:
     SetPresenceStatusRequest();
