@@ -22,6 +22,17 @@ SvcVideoFrameEvent::SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 sende
 {
 }
 
+SvcVideoFrameEvent::SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 senderUserId,
+                                       const TransmitSvcVideoFrameRequest& request)
+    : NetworkMessage(NetworkMessageType::SvcVideoFrameEvent, false)
+    , m_svcVideoFrameEventId(svcVideoFrameEventId)
+    , m_senderUserId(senderUserId)
+    , m_svcVideoFrame(request.svcVideoFrame())
+    , m_svcVideoFrameBytes(request.svcVideoFrameBytes())
+    , m_hasSvcVideoFrameBytes(true)
+{
+}
+
 SvcVideoFrameEvent SvcVideoFrameEvent::fromArgs(const ArgList& args)
 {
     qint64 eventId = 0;
@@ -33,7 +44,10 @@ SvcVideoFrameEvent SvcVideoFrameEvent::fromArgs(const ArgList& args)
         logWrongArgs(NetworkMessageType::SvcVideoFrameEvent, args);
         return SvcVideoFrameEvent();
     }
-    return SvcVideoFrameEvent(eventId, senderUserId, frame);
+    SvcVideoFrameEvent event(eventId, senderUserId, frame);
+    event.m_svcVideoFrameBytes = frameBytes;
+    event.m_hasSvcVideoFrameBytes = true;
+    return event;
 }
 
 ArgList SvcVideoFrameEvent::toArgs() const
@@ -41,7 +55,7 @@ ArgList SvcVideoFrameEvent::toArgs() const
     ArgList args;
     args.append(m_svcVideoFrameEventId);
     args.append(m_senderUserId);
-    args.append(SvcVideoFrameSerializer::toByteArray(m_svcVideoFrame));
+    args.append(m_hasSvcVideoFrameBytes ? m_svcVideoFrameBytes : SvcVideoFrameSerializer::toByteArray(m_svcVideoFrame));
     return args;
 }
 

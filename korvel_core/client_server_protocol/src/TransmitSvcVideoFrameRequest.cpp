@@ -17,6 +17,15 @@ TransmitSvcVideoFrameRequest::TransmitSvcVideoFrameRequest()
 TransmitSvcVideoFrameRequest::TransmitSvcVideoFrameRequest(int requestId, const SvcVideoFrame& svcVideoFrame)
     : Request(NetworkMessageType::TransmitSvcVideoFrameRequest, requestId)
     , m_svcVideoFrame(svcVideoFrame)
+    , m_svcVideoFrameBytes(SvcVideoFrameSerializer::toByteArray(svcVideoFrame))
+{
+}
+
+TransmitSvcVideoFrameRequest::TransmitSvcVideoFrameRequest(int requestId, const SvcVideoFrame& svcVideoFrame,
+                                                           const QByteArray& svcVideoFrameBytes)
+    : Request(NetworkMessageType::TransmitSvcVideoFrameRequest, requestId)
+    , m_svcVideoFrame(svcVideoFrame)
+    , m_svcVideoFrameBytes(svcVideoFrameBytes)
 {
 }
 
@@ -30,14 +39,14 @@ TransmitSvcVideoFrameRequest TransmitSvcVideoFrameRequest::fromArgs(const ArgLis
         logWrongArgs(NetworkMessageType::TransmitSvcVideoFrameRequest, args);
         return TransmitSvcVideoFrameRequest();
     }
-    return TransmitSvcVideoFrameRequest(requestId, frame);
+    return TransmitSvcVideoFrameRequest(requestId, frame, frameBytes);
 }
 
 ArgList TransmitSvcVideoFrameRequest::toArgs() const
 {
     ArgList args;
     args.append(qint32(requestId()));
-    args.append(SvcVideoFrameSerializer::toByteArray(m_svcVideoFrame));
+    args.append(m_svcVideoFrameBytes);
     return args;
 }
 

@@ -10,6 +10,8 @@
 
 #include <persistent_data_entities/SvcVideoFrame.h>
 
+#include <QByteArray>
+
 namespace client_server_protocol
 {
 class TransmitSvcVideoFrameRequest : public Request
@@ -19,13 +21,19 @@ public:
     TransmitSvcVideoFrameRequest(int requestId, const SvcVideoFrame& svcVideoFrame);
 
     const SvcVideoFrame& svcVideoFrame() const { return m_svcVideoFrame; }
+    // The frame's byte form, kept from the wire (or written once), so that the events that forward
+    // the whole frame send these bytes instead of writing them again per recipient.
+    const QByteArray& svcVideoFrameBytes() const { return m_svcVideoFrameBytes; }
 
     static TransmitSvcVideoFrameRequest fromArgs(const ArgList& args);
     ArgList toArgs() const override;
     QString toString() const override;
 
 private:
+    TransmitSvcVideoFrameRequest(int requestId, const SvcVideoFrame& svcVideoFrame, const QByteArray& svcVideoFrameBytes);
+
     SvcVideoFrame m_svcVideoFrame;
+    QByteArray m_svcVideoFrameBytes;
 };
 
 KORVEL_NETWORK_MESSAGE_CLASS(TransmitSvcVideoFrameRequest)

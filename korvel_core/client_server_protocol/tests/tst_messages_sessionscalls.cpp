@@ -374,7 +374,10 @@ private Q_SLOTS:
         const auto& request = dynamic_cast<const TransmitSvcVideoFrameRequest&>(*parsed);
         QCOMPARE(request.svcVideoFrame(), sent);
 
-        const SvcVideoFrameEvent event(1, 7, request.svcVideoFrame());
+        const SvcVideoFrameEvent event(1, 7, request);
+        // The bytes kept from the wire are the frame's byte form, whichever way the event is built.
+        QCOMPARE(event.toArgs(), SvcVideoFrameEvent(1, 7, sent).toArgs());
+        QCOMPARE(request.svcVideoFrameBytes(), SvcVideoFrameSerializer::toByteArray(sent));
         std::vector<std::unique_ptr<NetworkMessage>> clones;
         for (int i = 0; i < 100; ++i)
             clones.emplace_back(event.clone());
