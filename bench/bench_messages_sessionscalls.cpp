@@ -39,7 +39,8 @@ const TransmitSvcVideoFrameRequest& parsedSvcRequest()
                                    SvcVideoFrameLayer(QSize(640, 360), 1, frameData(kFrameBytes / 4, 'b')),
                                    SvcVideoFrameLayer(QSize(1280, 720), 2, frameData(kFrameBytes * 5 / 8, 'c'))},
                                   QSize(1280, 720));
-        NetworkMessage* message = NetworkMessage::createFromByteArray(TransmitSvcVideoFrameRequest(1, frame).toByteArray(false));
+        NetworkMessage* message
+            = NetworkMessage::createFromByteArray(TransmitSvcVideoFrameRequest(1, frame).toByteArray(false));
         if (!message)
             abort();
         return message;
@@ -76,7 +77,8 @@ BENCHMARK(BM_MediaFanOut_MemcpyBaseline);
 
 static void BM_SvcFrameFanOut_ArgListBaseline(benchmark::State& state)
 {
-    const QByteArray frame = client_server_protocol_impl::SvcVideoFrameSerializer::toByteArray(parsedSvcRequest().svcVideoFrame());
+    const QByteArray frame
+        = client_server_protocol_impl::SvcVideoFrameSerializer::toByteArray(parsedSvcRequest().svcVideoFrame());
     for (auto _ : state) {
         for (int i = 0; i < kRecipients; ++i) {
             ArgList args;

@@ -26,7 +26,8 @@ private:
     QByteArray m_userSessionIdHash;
 };
 
-class DeleteUserSessionResponse : public ErrorOnlyResponse<DeleteUserSessionResponse, NetworkMessageType::DeleteUserSessionResponse>
+class DeleteUserSessionResponse
+    : public ErrorOnlyResponse<DeleteUserSessionResponse, NetworkMessageType::DeleteUserSessionResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

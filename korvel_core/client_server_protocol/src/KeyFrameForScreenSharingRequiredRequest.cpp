@@ -11,7 +11,8 @@ KeyFrameForScreenSharingRequiredRequest::KeyFrameForScreenSharingRequiredRequest
 {
 }
 
-KeyFrameForScreenSharingRequiredRequest::KeyFrameForScreenSharingRequiredRequest(int requestId, qint64 roomId, qint64 screenPublisherUserId)
+KeyFrameForScreenSharingRequiredRequest::KeyFrameForScreenSharingRequiredRequest(int requestId, qint64 roomId,
+                                                                                 qint64 screenPublisherUserId)
     : Request(NetworkMessageType::KeyFrameForScreenSharingRequiredRequest, requestId)
     , m_roomId(roomId)
     , m_screenPublisherUserId(screenPublisherUserId)

@@ -27,7 +27,9 @@ private:
     qint64 m_screenPublisherUserId = -1;
 };
 
-class KeyFrameForScreenSharingRequiredResponse : public ErrorOnlyResponse<KeyFrameForScreenSharingRequiredResponse, NetworkMessageType::KeyFrameForScreenSharingRequiredResponse>
+class KeyFrameForScreenSharingRequiredResponse
+    : public ErrorOnlyResponse<KeyFrameForScreenSharingRequiredResponse,
+                               NetworkMessageType::KeyFrameForScreenSharingRequiredResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

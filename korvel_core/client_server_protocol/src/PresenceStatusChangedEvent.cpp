@@ -40,8 +40,9 @@ ArgList PresenceStatusChangedEvent::toArgs() const
 
 QString PresenceStatusChangedEvent::toString() const
 {
-    const QString body = isNull() ? QStringLiteral("Null")
-                                  : "m_presenceStatuses=" + PresenceStatusesResponse::presenceStatusesText(m_presenceStatuses);
+    const QString body = isNull()
+        ? QStringLiteral("Null")
+        : "m_presenceStatuses=" + PresenceStatusesResponse::presenceStatusesText(m_presenceStatuses);
     return type().name() + u'[' + body + u']';
 }
 }

@@ -12,7 +12,8 @@ RemoteControlEnabledEvent::RemoteControlEnabledEvent()
 {
 }
 
-RemoteControlEnabledEvent::RemoteControlEnabledEvent(qint64 allowerUserId, qint64 roomId, const FlatSet<qint64>& enabledUserIds)
+RemoteControlEnabledEvent::RemoteControlEnabledEvent(qint64 allowerUserId, qint64 roomId,
+                                                     const FlatSet<qint64>& enabledUserIds)
     : NetworkMessage(NetworkMessageType::RemoteControlEnabledEvent, false)
     , m_allowerUserId(allowerUserId)
     , m_roomId(roomId)

@@ -11,7 +11,8 @@ ScreenVideoFrameEvent::ScreenVideoFrameEvent()
 {
 }
 
-ScreenVideoFrameEvent::ScreenVideoFrameEvent(qint64 roomId, qint64 screenPublisherUserId, const QByteArray& screenVideoFrameData)
+ScreenVideoFrameEvent::ScreenVideoFrameEvent(qint64 roomId, qint64 screenPublisherUserId,
+                                             const QByteArray& screenVideoFrameData)
     : NetworkMessage(NetworkMessageType::ScreenVideoFrameEvent, false)
     , m_roomId(roomId)
     , m_screenPublisherUserId(screenPublisherUserId)

@@ -11,7 +11,8 @@ SendScreenVideoFrameRequest::SendScreenVideoFrameRequest()
 {
 }
 
-SendScreenVideoFrameRequest::SendScreenVideoFrameRequest(int requestId, qint64 roomId, const QByteArray& screenVideoFrameData)
+SendScreenVideoFrameRequest::SendScreenVideoFrameRequest(int requestId, qint64 roomId,
+                                                         const QByteArray& screenVideoFrameData)
     : Request(NetworkMessageType::SendScreenVideoFrameRequest, requestId)
     , m_roomId(roomId)
     , m_screenVideoFrameData(screenVideoFrameData)

@@ -28,7 +28,8 @@ private:
     QByteArray m_screenVideoFrameData;
 };
 
-class SendScreenVideoFrameResponse : public ErrorOnlyResponse<SendScreenVideoFrameResponse, NetworkMessageType::SendScreenVideoFrameResponse>
+class SendScreenVideoFrameResponse
+    : public ErrorOnlyResponse<SendScreenVideoFrameResponse, NetworkMessageType::SendScreenVideoFrameResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -11,7 +11,8 @@ SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest
 {
 }
 
-SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest(int requestId, const QByteArray& encryptionKey)
+SetPushNotificationEncryptionKeyRequest::SetPushNotificationEncryptionKeyRequest(int requestId,
+                                                                                 const QByteArray& encryptionKey)
     : Request(NetworkMessageType::SetPushNotificationEncryptionKeyRequest, requestId)
     , m_encryptionKey(encryptionKey)
 {

@@ -26,7 +26,9 @@ private:
     QByteArray m_encryptionKey;
 };
 
-class SetPushNotificationEncryptionKeyResponse : public ErrorOnlyResponse<SetPushNotificationEncryptionKeyResponse, NetworkMessageType::SetPushNotificationEncryptionKeyResponse>
+class SetPushNotificationEncryptionKeyResponse
+    : public ErrorOnlyResponse<SetPushNotificationEncryptionKeyResponse,
+                               NetworkMessageType::SetPushNotificationEncryptionKeyResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -11,7 +11,8 @@ SetRemoteControlEnabledRequest::SetRemoteControlEnabledRequest()
 {
 }
 
-SetRemoteControlEnabledRequest::SetRemoteControlEnabledRequest(int requestId, qint64 roomId, const FlatSet<qint64>& enabledUserIds)
+SetRemoteControlEnabledRequest::SetRemoteControlEnabledRequest(int requestId, qint64 roomId,
+                                                               const FlatSet<qint64>& enabledUserIds)
     : Request(NetworkMessageType::SetRemoteControlEnabledRequest, requestId)
     , m_roomId(roomId)
     , m_enabledUserIds(enabledUserIds)

@@ -30,7 +30,8 @@ private:
     FlatSet<qint64> m_enabledUserIds;
 };
 
-class SetRemoteControlEnabledResponse : public ErrorOnlyResponse<SetRemoteControlEnabledResponse, NetworkMessageType::SetRemoteControlEnabledResponse>
+class SetRemoteControlEnabledResponse
+    : public ErrorOnlyResponse<SetRemoteControlEnabledResponse, NetworkMessageType::SetRemoteControlEnabledResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -11,7 +11,10 @@ SetUserIntercomSummaryRequest::SetUserIntercomSummaryRequest()
 {
 }
 
-SetUserIntercomSummaryRequest::SetUserIntercomSummaryRequest(int requestId, const FlatSet<qint64>& listenInRoomIds, const FlatSet<qint64>& talkToRoomIds, const FlatSet<qint64>& watchVideoInRoomIds, const FlatSet<qint64>& streamVideoToRoomIds)
+SetUserIntercomSummaryRequest::SetUserIntercomSummaryRequest(int requestId, const FlatSet<qint64>& listenInRoomIds,
+                                                             const FlatSet<qint64>& talkToRoomIds,
+                                                             const FlatSet<qint64>& watchVideoInRoomIds,
+                                                             const FlatSet<qint64>& streamVideoToRoomIds)
     : Request(NetworkMessageType::SetUserIntercomSummaryRequest, requestId)
     , m_listenInRoomIds(listenInRoomIds)
     , m_talkToRoomIds(talkToRoomIds)
@@ -27,11 +30,13 @@ SetUserIntercomSummaryRequest SetUserIntercomSummaryRequest::fromArgs(const ArgL
     QList<qint64> talkToRoomIds;
     QList<qint64> watchVideoInRoomIds;
     QList<qint64> streamVideoToRoomIds;
-    if (!args.read(0, &requestId) || !args.read(1, &listenInRoomIds) || !args.read(2, &talkToRoomIds) || !args.read(3, &watchVideoInRoomIds) || !args.read(4, &streamVideoToRoomIds)) {
+    if (!args.read(0, &requestId) || !args.read(1, &listenInRoomIds) || !args.read(2, &talkToRoomIds)
+        || !args.read(3, &watchVideoInRoomIds) || !args.read(4, &streamVideoToRoomIds)) {
         logWrongArgs(NetworkMessageType::SetUserIntercomSummaryRequest, args);
         return SetUserIntercomSummaryRequest();
     }
-    return SetUserIntercomSummaryRequest(requestId, FlatSet<qint64>(listenInRoomIds), FlatSet<qint64>(talkToRoomIds), FlatSet<qint64>(watchVideoInRoomIds), FlatSet<qint64>(streamVideoToRoomIds));
+    return SetUserIntercomSummaryRequest(requestId, FlatSet<qint64>(listenInRoomIds), FlatSet<qint64>(talkToRoomIds),
+                                         FlatSet<qint64>(watchVideoInRoomIds), FlatSet<qint64>(streamVideoToRoomIds));
 }
 
 ArgList SetUserIntercomSummaryRequest::toArgs() const

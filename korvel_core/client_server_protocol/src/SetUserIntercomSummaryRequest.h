@@ -15,7 +15,9 @@ class SetUserIntercomSummaryRequest : public Request
 {
 public:
     SetUserIntercomSummaryRequest();
-    SetUserIntercomSummaryRequest(int requestId, const FlatSet<qint64>& listenInRoomIds, const FlatSet<qint64>& talkToRoomIds, const FlatSet<qint64>& watchVideoInRoomIds, const FlatSet<qint64>& streamVideoToRoomIds);
+    SetUserIntercomSummaryRequest(int requestId, const FlatSet<qint64>& listenInRoomIds,
+                                  const FlatSet<qint64>& talkToRoomIds, const FlatSet<qint64>& watchVideoInRoomIds,
+                                  const FlatSet<qint64>& streamVideoToRoomIds);
 
     const FlatSet<qint64>& listenInRoomIds() const { return m_listenInRoomIds; }
     const FlatSet<qint64>& talkToRoomIds() const { return m_talkToRoomIds; }
@@ -33,7 +35,8 @@ private:
     FlatSet<qint64> m_streamVideoToRoomIds;
 };
 
-class SetUserIntercomSummaryResponse : public ErrorOnlyResponse<SetUserIntercomSummaryResponse, NetworkMessageType::SetUserIntercomSummaryResponse>
+class SetUserIntercomSummaryResponse
+    : public ErrorOnlyResponse<SetUserIntercomSummaryResponse, NetworkMessageType::SetUserIntercomSummaryResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -12,7 +12,8 @@ SetUserSessionSettingsRequest::SetUserSessionSettingsRequest()
 {
 }
 
-SetUserSessionSettingsRequest::SetUserSessionSettingsRequest(int requestId, const UserSessionSettings& userSessionSettings)
+SetUserSessionSettingsRequest::SetUserSessionSettingsRequest(int requestId,
+                                                             const UserSessionSettings& userSessionSettings)
     : Request(NetworkMessageType::SetUserSessionSettingsRequest, requestId)
     , m_userSessionSettings(userSessionSettings)
 {

@@ -25,7 +25,8 @@ private:
     QString m_voIPDeviceToken;
 };
 
-class SetVoIPDeviceTokenResponse : public ErrorOnlyResponse<SetVoIPDeviceTokenResponse, NetworkMessageType::SetVoIPDeviceTokenResponse>
+class SetVoIPDeviceTokenResponse
+    : public ErrorOnlyResponse<SetVoIPDeviceTokenResponse, NetworkMessageType::SetVoIPDeviceTokenResponse>
 {
 public:
     using ErrorOnlyResponse::ErrorOnlyResponse;

@@ -14,7 +14,8 @@ SvcVideoFrameEvent::SvcVideoFrameEvent()
 {
 }
 
-SvcVideoFrameEvent::SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 senderUserId, const SvcVideoFrame& svcVideoFrame)
+SvcVideoFrameEvent::SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 senderUserId,
+                                       const SvcVideoFrame& svcVideoFrame)
     : NetworkMessage(NetworkMessageType::SvcVideoFrameEvent, false)
     , m_svcVideoFrameEventId(svcVideoFrameEventId)
     , m_senderUserId(senderUserId)

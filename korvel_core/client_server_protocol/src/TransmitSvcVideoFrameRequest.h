@@ -30,7 +30,8 @@ public:
     QString toString() const override;
 
 private:
-    TransmitSvcVideoFrameRequest(int requestId, const SvcVideoFrame& svcVideoFrame, const QByteArray& svcVideoFrameBytes);
+    TransmitSvcVideoFrameRequest(int requestId, const SvcVideoFrame& svcVideoFrame,
+                                 const QByteArray& svcVideoFrameBytes);
 
     SvcVideoFrame m_svcVideoFrame;
     QByteArray m_svcVideoFrameBytes;

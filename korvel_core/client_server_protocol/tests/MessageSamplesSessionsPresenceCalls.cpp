@@ -39,12 +39,13 @@ void addSessionPresenceAndCallSamples(QList<Sample>& list)
     add(list, new SetPresenceStatusResponse(27));
     add(list, new UserSessionInfosRequest(28, 7)).nullText
         = "UserSessionInfosRequest[isNull()=true, requestId()=0, m_userId=0]";
-    add(list, new UserSessionInfosResponse(28, ResponseError(), 7,
-                                           {UserSessionInfo(hex("00112233445566778899aabbccddeeff"), 1765950000123,
-                                                            2130706433, ClientType::Windows),
-                                            UserSessionInfo(longBytes('h', 16), 1765950000456, 0, ClientType::iOS)}));
-    add(list, new DeleteUserSessionRequest(29, longBytes('h', 16)))
-        .emptyListLog = QStringList{"\"Cannot read qint32 by index 0\""};
+    add(list,
+        new UserSessionInfosResponse(
+            28, ResponseError(), 7,
+            {UserSessionInfo(hex("00112233445566778899aabbccddeeff"), 1765950000123, 2130706433, ClientType::Windows),
+             UserSessionInfo(longBytes('h', 16), 1765950000456, 0, ClientType::iOS)}));
+    add(list, new DeleteUserSessionRequest(29, longBytes('h', 16))).emptyListLog
+        = QStringList{"\"Cannot read qint32 by index 0\""};
     add(list, new DeleteUserSessionResponse(29, ResponseError(ResponseErrorCode::ClientError, longText("Not yours"))));
 
     add(list, new PresenceStatusesRequest(30, FlatSet<qint64>{5, 3, 5, 9}));
@@ -62,12 +63,16 @@ void addSessionPresenceAndCallSamples(QList<Sample>& list)
     for (qint64 userId = 1; userId <= 30; ++userId)
         scores.insert(userId, PingScore(qint16(10 + userId), qint16(userId)));
     add(list, new PingScoresResponse(32, scores));
-    add(list, new UserIntercomSummariesResponse(
-                  33, {UserIntercomSummary(7, peers({501, 502}), peers({501}), peers({}), peers({502})),
-                       UserIntercomSummary(8, peers({}), peers({503}), peers({501, 503}), peers({}))}))
-        .readsToTheEnd = true;
-    add(list, new SetUserIntercomSummaryRequest(34, FlatSet<qint64>{502, 501}, FlatSet<qint64>{501},
-                                                FlatSet<qint64>(), FlatSet<qint64>{503}));
+    add(list,
+        new UserIntercomSummariesResponse(
+            33,
+            {UserIntercomSummary(7, peers({501, 502}), peers({501}), peers({}), peers({502})),
+             UserIntercomSummary(8, peers({}), peers({503}), peers({501, 503}), peers({}))}))
+        .readsToTheEnd
+        = true;
+    add(list,
+        new SetUserIntercomSummaryRequest(34, FlatSet<qint64>{502, 501}, FlatSet<qint64>{501}, FlatSet<qint64>(),
+                                          FlatSet<qint64>{503}));
     add(list, new SetUserIntercomSummaryResponse(34, ResponseError(longText("Not a member"))));
     add(list, new NudgeEvent(501, 7));
 
@@ -87,7 +92,8 @@ void addSessionPresenceAndCallSamples(QList<Sample>& list)
     {
         Sample& sample = add(list, new RemoteControlEnabledEvent(7, 501, FlatSet<qint64>{8, 9}));
         sample.emptyListLog = QStringList{"\"Cannot read qint64 by index 0\""};
-        sample.nullText = "RemoteControlEnabledEvent[isNull()=true, m_allowerUserId=-1, m_roomId=-1, m_enabledUserIds=[]]";
+        sample.nullText
+            = "RemoteControlEnabledEvent[isNull()=true, m_allowerUserId=-1, m_roomId=-1, m_enabledUserIds=[]]";
     }
     add(list, new AcceptCallRequest(39, callId));
     add(list, new AcceptCallResponse(39, ResponseError(longText("The call has ended"))));

@@ -89,8 +89,9 @@ private Q_SLOTS:
             "PresenceStatusesResponse[m_requestId=6, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
             "m_presenceStatuses={9:Undefined}]",
             {"Unexpected intValue: 4"});
-        row("presence repeated user", T::PresenceStatusChangedEvent, argsOf(hex("070000000000000002070000000000000006")),
-            false, "PresenceStatusChangedEvent[m_presenceStatuses={7:Sleeping}]", {});
+        row("presence repeated user", T::PresenceStatusChangedEvent,
+            argsOf(hex("070000000000000002070000000000000006")), false,
+            "PresenceStatusChangedEvent[m_presenceStatuses={7:Sleeping}]", {});
         row("presence empty", T::PresenceStatusChangedEvent, argsOf(QByteArray()), false,
             "PresenceStatusChangedEvent[m_presenceStatuses={}]", {});
         row("presence event Int64", T::PresenceStatusChangedEvent, argsOf(qint64(3)), true,
@@ -101,24 +102,33 @@ private Q_SLOTS:
             "PresenceStatusesRequest[requestId()=4, m_userIds={3,5}]", {});
 
         // Ping scores: 12-byte records while 12 bytes remain.
-        row("ping scores {5: (10, 2)}", T::PingScoresResponse, argsOf(qint32(2), hex("05000000000000000a000200")), false,
+        row("ping scores {5: (10, 2)}", T::PingScoresResponse, argsOf(qint32(2), hex("05000000000000000a000200")),
+            false,
             "PingScoresResponse[m_requestId=2, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
             "5=PingScore[m_latencyInMillis=10, m_jitterInMillis=2]]",
             {});
         row("ping scores 25 bytes", T::PingScoresResponse,
-            argsOf(qint32(2), hex("05000000000000000a000200" "050000000000000014000300" "ff")), false,
+            argsOf(qint32(2),
+                   hex("05000000000000000a000200"
+                       "050000000000000014000300"
+                       "ff")),
+            false,
             "PingScoresResponse[m_requestId=2, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
-            "5=PingScore[m_latencyInMillis=10, m_jitterInMillis=2], 5=PingScore[m_latencyInMillis=20, m_jitterInMillis=3]]",
+            "5=PingScore[m_latencyInMillis=10, m_jitterInMillis=2], 5=PingScore[m_latencyInMillis=20, "
+            "m_jitterInMillis=3]]",
             {});
-        row("ping scores no bytes", T::PingScoresResponse, argsOf(qint32(2)), true, QString(), {wrongArgs(argsOf(qint32(2)))});
+        row("ping scores no bytes", T::PingScoresResponse, argsOf(qint32(2)), true, QString(),
+            {wrongArgs(argsOf(qint32(2)))});
 
         // Ping times: pairs to the end, their read outcomes ignored.
         row("ping times id and Int64", T::PingTimesResponse, argsOf(qint32(3), qint64(7)), false,
-            "PingTimesResponse[m_requestId=3, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], m_pingTimes="
+            "PingTimesResponse[m_requestId=3, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
+            "m_pingTimes="
                 + PingTimes(PingTimes::Map{{7, {}}}).toString() + "]",
             {});
         row("ping times String key", T::PingTimesResponse, argsOf(qint32(3), QString("x"), QList<qint16>{4, 5}), false,
-            "PingTimesResponse[m_requestId=3, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], m_pingTimes="
+            "PingTimesResponse[m_requestId=3, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
+            "m_pingTimes="
                 + PingTimes(PingTimes::Map{{0, {4, 5}}}).toString() + "]",
             {});
         row("ping times String id", T::PingTimesResponse, argsOf(QString("x")), true, QString(),
@@ -128,15 +138,18 @@ private Q_SLOTS:
         const ArgList onePlusFive = argsOf(qint32(8), qint64(7), QList<qint64>{502, 501, 502}, QList<qint64>{},
                                            QList<qint64>{501}, QList<qint64>{});
         row("intercom 1+5", T::UserIntercomSummariesResponse, onePlusFive, false,
-            "UserIntercomSummariesResponse[m_requestId=8, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
+            "UserIntercomSummariesResponse[m_requestId=8, m_error=ResponseError[m_errorCode.name()=NoError, "
+            "m_errorText=], "
             "m_userIntercomSummaries={"
-                + UserIntercomSummary(7, IntercomPeers({501, 502}), IntercomPeers(), IntercomPeers({501}), IntercomPeers())
+                + UserIntercomSummary(7, IntercomPeers({501, 502}), IntercomPeers(), IntercomPeers({501}),
+                                      IntercomPeers())
                       .toString()
                 + "}]",
             {});
         const ArgList onePlusFour = argsOf(qint32(8), qint64(7), QList<qint64>{}, QList<qint64>{}, QList<qint64>{});
         row("intercom 1+4", T::UserIntercomSummariesResponse, onePlusFour, true, QString(), {wrongArgs(onePlusFour)});
-        row("intercom empty list", T::UserIntercomSummariesResponse, ArgList(), true, QString(), {wrongArgs(ArgList())});
+        row("intercom empty list", T::UserIntercomSummariesResponse, ArgList(), true, QString(),
+            {wrongArgs(ArgList())});
         row("intercom Int64 id", T::UserIntercomSummariesResponse, argsOf(qint64(8)), true, QString(),
             {wrongArgs(argsOf(qint64(8)))});
         row("intercom summary four lists", T::SetUserIntercomSummaryRequest, onePlusFour, true, QString(),
@@ -152,8 +165,9 @@ private Q_SLOTS:
             "TransmitSvcVideoFrameRequest[requestId()=1, m_svcVideoFrame=SvcVideoFrame[m_sequenceNumber=0, "
             "m_isKeyFrame=false, m_layers.size()=0, m_originalSize=QSize[-1x-1]]]",
             {});
-        const ArgList countTooHigh =
-            argsOf(qint64(4), qint64(7), frameBytes(argsOf(qint32(9), false, qint32(2), kSize, qint32(1), hex("abcd"), kSize)));
+        const ArgList countTooHigh
+            = argsOf(qint64(4), qint64(7),
+                     frameBytes(argsOf(qint32(9), false, qint32(2), kSize, qint32(1), hex("abcd"), kSize)));
         row("svc count too high", T::SvcVideoFrameEvent, countTooHigh, true, QString(), {wrongArgs(countTooHigh)});
         row("svc negative count", T::SvcVideoFrameEvent,
             argsOf(qint64(4), qint64(7), frameBytes(argsOf(qint32(9), false, qint32(-3), kSize))), false,
@@ -161,27 +175,31 @@ private Q_SLOTS:
             "m_sequenceNumber=9, m_isKeyFrame=false, m_layers.size()=0, m_originalSize=QSize[320x180]]]",
             {});
         const ArgList notAFrame = argsOf(qint32(1), hex("ff"));
-        row("svc bytes no ArgList", T::TransmitSvcVideoFrameRequest, notAFrame, true, QString(), {wrongArgs(notAFrame)});
+        row("svc bytes no ArgList", T::TransmitSvcVideoFrameRequest, notAFrame, true, QString(),
+            {wrongArgs(notAFrame)});
         row("svc response id only", T::TransmitSvcVideoFrameResponse, argsOf(qint32(1)), true, QString(),
             {wrongArgs(argsOf(qint32(1)))});
 
         // Screen frames and key frames: ids -1 by default, bytes by length.
         row("screen event", T::ScreenVideoFrameEvent, argsOf(qint64(501), qint64(7), QByteArray(65536, 'f')), false,
-            "ScreenVideoFrameEvent[m_roomId=501, m_screenPublisherUserId=7, m_screenVideoFrameData.length()=65536]", {});
-        row("screen request Int32 room", T::SendScreenVideoFrameRequest, argsOf(qint32(1), qint32(501), hex("00")), true,
-            "SendScreenVideoFrameRequest[Null]", {wrongArgs(argsOf(qint32(1), qint32(501), hex("00")))});
+            "ScreenVideoFrameEvent[m_roomId=501, m_screenPublisherUserId=7, m_screenVideoFrameData.length()=65536]",
+            {});
+        row("screen request Int32 room", T::SendScreenVideoFrameRequest, argsOf(qint32(1), qint32(501), hex("00")),
+            true, "SendScreenVideoFrameRequest[Null]", {wrongArgs(argsOf(qint32(1), qint32(501), hex("00")))});
         row("key frame event wrong", T::KeyFrameForScreenSharingRequiredEvent, argsOf(qint32(501)), true,
             "KeyFrameForScreenSharingRequiredEvent[isNull()=true, m_roomId=-1]", {wrongArgs(argsOf(qint32(501)))});
         row("key frame event", T::KeyFrameForScreenSharingRequiredEvent, argsOf(qint64(501)), false,
             "KeyFrameForScreenSharingRequiredEvent[isNull()=false, m_roomId=501]", {});
 
         // Remote control: a set, printed between "[" and "]"; the event logs the reader's text.
-        row("remote control 5, 3, 5", T::SetRemoteControlEnabledRequest, argsOf(qint32(2), qint64(501), QList<qint64>{5, 3, 5}),
-            false, "SetRemoteControlEnabledRequest[isNull()=false, requestId()=2, m_roomId=501, m_enabledUserIds=[3,5]]", {});
+        row("remote control 5, 3, 5", T::SetRemoteControlEnabledRequest,
+            argsOf(qint32(2), qint64(501), QList<qint64>{5, 3, 5}), false,
+            "SetRemoteControlEnabledRequest[isNull()=false, requestId()=2, m_roomId=501, m_enabledUserIds=[3,5]]", {});
         row("remote control empty", T::SetRemoteControlEnabledRequest, argsOf(qint32(2), qint64(501), QList<qint64>{}),
-            false, "SetRemoteControlEnabledRequest[isNull()=false, requestId()=2, m_roomId=501, m_enabledUserIds=[]]", {});
-        row("remote control event String", T::RemoteControlEnabledEvent, argsOf(qint64(7), qint64(501), QString("3")), true,
-            "RemoteControlEnabledEvent[isNull()=true, m_allowerUserId=-1, m_roomId=-1, m_enabledUserIds=[]]",
+            false, "SetRemoteControlEnabledRequest[isNull()=false, requestId()=2, m_roomId=501, m_enabledUserIds=[]]",
+            {});
+        row("remote control event String", T::RemoteControlEnabledEvent, argsOf(qint64(7), qint64(501), QString("3")),
+            true, "RemoteControlEnabledEvent[isNull()=true, m_allowerUserId=-1, m_roomId=-1, m_enabledUserIds=[]]",
             {"\"Cannot read QList<qint64> by index 2\""});
 
         // Sessions.
@@ -194,13 +212,14 @@ private Q_SLOTS:
         const ArgList badInfos = argsOf(qint32(5), QByteArray(), qint64(7), argsOf(QString("x")).toByteArray());
         row("session infos unreadable", T::UserSessionInfosResponse, badInfos, true, QString(),
             {"\"Cannot read QByteArray by index 0\"", wrongArgs(badInfos)});
-        row("session infos empty", T::UserSessionInfosResponse, argsOf(qint32(5), QByteArray(), qint64(7), QByteArray()),
-            false,
+        row("session infos empty", T::UserSessionInfosResponse,
+            argsOf(qint32(5), QByteArray(), qint64(7), QByteArray()), false,
             "UserSessionInfosResponse[m_requestId=5, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
             "m_userId=7, m_userSessionInfos.size()=0]",
             {});
         row("settings not an ArgList", T::SetUserSessionSettingsRequest, argsOf(qint32(5), hex("ff")), false,
-            "SetUserSessionSettingsRequest[requestId()=5, m_userSessionSettings=" + UserSessionSettings().toString() + "]",
+            "SetUserSessionSettingsRequest[requestId()=5, m_userSessionSettings=" + UserSessionSettings().toString()
+                + "]",
             {"Cannot create ArgList from QByteArray"});
         row("presence status 4", T::SetPresenceStatusRequest, argsOf(qint32(5), qint8(4)), false,
             "SetPresenceStatusRequest[requestId()=5, m_presenceStatus.name()=Undefined]", {"Unexpected intValue: 4"});
@@ -252,14 +271,17 @@ private Q_SLOTS:
     {
         const QMap<qint64, PresenceStatus> statuses{{3, PresenceStatus::Available}, {7, PresenceStatus::Away}};
         QCOMPARE(PresenceStatusChangedEvent(statuses).toArgs(), argsOf(hex("030000000000000002070000000000000003")));
-        QCOMPARE(PresenceStatusesResponse(6, statuses).toArgs(), argsOf(qint32(6), hex("030000000000000002070000000000000003")));
+        QCOMPARE(PresenceStatusesResponse(6, statuses).toArgs(),
+                 argsOf(qint32(6), hex("030000000000000002070000000000000003")));
 
         PingScoresResponse::PingScores scores;
         scores.insert(5, PingScore(10, 2));
         QCOMPARE(PingScoresResponse(2, scores).toArgs(), argsOf(qint32(2), hex("05000000000000000a000200")));
 
         // Two records of one user, kept in wire order through parse and write.
-        const ArgList twoOfOne = argsOf(qint32(2), hex("05000000000000000a000200" "050000000000000014000300"));
+        const ArgList twoOfOne = argsOf(qint32(2),
+                                        hex("05000000000000000a000200"
+                                            "050000000000000014000300"));
         const PingScoresResponse parsedScores = PingScoresResponse::fromArgs(twoOfOne);
         QCOMPARE(parsedScores.pingScores().values(5), (QList<PingScore>{PingScore(10, 2), PingScore(20, 3)}));
         QCOMPARE(parsedScores.toArgs(), twoOfOne);
@@ -271,13 +293,15 @@ private Q_SLOTS:
         // SVC frame bytes: four elements for no layers, empty bytes for the null frame.
         const SvcVideoFrame noLayers(9, true, {}, kSize);
         QCOMPARE(argListOf(SvcVideoFrameSerializer::toByteArray(noLayers)), argsOf(qint32(9), true, qint32(0), kSize));
-        QCOMPARE(TransmitSvcVideoFrameRequest::fromArgs(TransmitSvcVideoFrameRequest(1, noLayers).toArgs()).svcVideoFrame(),
-                 noLayers);
+        QCOMPARE(
+            TransmitSvcVideoFrameRequest::fromArgs(TransmitSvcVideoFrameRequest(1, noLayers).toArgs()).svcVideoFrame(),
+            noLayers);
         QCOMPARE(TransmitSvcVideoFrameRequest(1, SvcVideoFrame()).toArgs(), argsOf(qint32(1), QByteArray()));
         QVERIFY(TransmitSvcVideoFrameRequest::fromArgs(argsOf(qint32(1), QByteArray())).svcVideoFrame().isNull());
 
-        QCOMPARE(SetRemoteControlEnabledRequest::fromArgs(argsOf(qint32(2), qint64(501), QList<qint64>{5, 3, 5})).toArgs(),
-                 argsOf(qint32(2), qint64(501), QList<qint64>{3, 5}));
+        QCOMPARE(
+            SetRemoteControlEnabledRequest::fromArgs(argsOf(qint32(2), qint64(501), QList<qint64>{5, 3, 5})).toArgs(),
+            argsOf(qint32(2), qint64(501), QList<qint64>{3, 5}));
         QCOMPARE(PresenceStatusChangedEvent().toString(), QString("PresenceStatusChangedEvent[Null]"));
     }
 
