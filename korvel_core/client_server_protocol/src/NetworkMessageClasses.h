@@ -24,9 +24,23 @@
 
 // Text messages and synchronisation.
 
+#include <client_server_protocol/src/AttachmentIdToLastModifiedRequest.h>
+#include <client_server_protocol/src/AttachmentPagesRequest.h>
+#include <client_server_protocol/src/AttachmentSummaryChecksumsRequest.h>
+#include <client_server_protocol/src/AttachmentsRequest.h>
+#include <client_server_protocol/src/CreateTextMessageRequest.h>
+#include <client_server_protocol/src/CreateTextMessageResponse.h>
+#include <client_server_protocol/src/DeleteTextMessageRequest.h>
+#include <client_server_protocol/src/TextMessageIdToLastModifiedRequest.h>
 #include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
+#include <client_server_protocol/src/TextMessagePagesRequest.h>
 #include <client_server_protocol/src/TextMessagePagesResponse.h>
+#include <client_server_protocol/src/TextMessageSummaryChecksumsRequest.h>
 #include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
+#include <client_server_protocol/src/TextMessagesRequest.h>
+#include <client_server_protocol/src/TextMessagesResponse.h>
+#include <client_server_protocol/src/UpdateTextMessageRequest.h>
+#include <client_server_protocol/src/UpdateTextMessageResponse.h>
 
 // Users, rooms and permissions.
 
@@ -114,6 +128,39 @@
 
 
 // Sessions, presence, media frames and calls.
+
+#include <client_server_protocol/src/AcceptCallRequest.h>
+#include <client_server_protocol/src/DeleteUserSessionRequest.h>
+#include <client_server_protocol/src/EndCallRequest.h>
+#include <client_server_protocol/src/KeyFrameForScreenSharingRequiredEvent.h>
+#include <client_server_protocol/src/KeyFrameForScreenSharingRequiredRequest.h>
+#include <client_server_protocol/src/NudgeEvent.h>
+#include <client_server_protocol/src/PingScoresRequest.h>
+#include <client_server_protocol/src/PingScoresResponse.h>
+#include <client_server_protocol/src/PingTimesRequest.h>
+#include <client_server_protocol/src/PingTimesResponse.h>
+#include <client_server_protocol/src/PresenceStatusChangedEvent.h>
+#include <client_server_protocol/src/PresenceStatusesRequest.h>
+#include <client_server_protocol/src/PresenceStatusesResponse.h>
+#include <client_server_protocol/src/RemoteControlEnabledEvent.h>
+#include <client_server_protocol/src/ScreenSharingFinishedEvent.h>
+#include <client_server_protocol/src/ScreenVideoFrameEvent.h>
+#include <client_server_protocol/src/SendScreenVideoFrameRequest.h>
+#include <client_server_protocol/src/SetIdleStateRequest.h>
+#include <client_server_protocol/src/SetPresenceStatusRequest.h>
+#include <client_server_protocol/src/SetPushNotificationEncryptionKeyRequest.h>
+#include <client_server_protocol/src/SetRemoteControlEnabledRequest.h>
+#include <client_server_protocol/src/SetUserIntercomSummaryRequest.h>
+#include <client_server_protocol/src/SetUserSessionSettingsRequest.h>
+#include <client_server_protocol/src/SetVoIPDeviceTokenRequest.h>
+#include <client_server_protocol/src/StartCallRequest.h>
+#include <client_server_protocol/src/SvcVideoFrameEvent.h>
+#include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
+#include <client_server_protocol/src/TransmitSvcVideoFrameResponse.h>
+#include <client_server_protocol/src/UserIntercomSummariesRequest.h>
+#include <client_server_protocol/src/UserIntercomSummariesResponse.h>
+#include <client_server_protocol/src/UserSessionInfosRequest.h>
+#include <client_server_protocol/src/UserSessionInfosResponse.h>
 
 
 // Self-registration, server options and health.

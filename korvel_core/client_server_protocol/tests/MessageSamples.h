@@ -43,6 +43,10 @@ struct Sample
     // What fromArgs logs for the empty list, and whether it gives the null message.
     QStringList emptyListLog = kEmptyListLog;
     bool emptyListIsNull = true;
+    // The null message's debug text where it is not "X[Null]": an "isNull()" entry shows it in full.
+    QString nullText;
+    // Pairs or groups that run to the end of the list, without a count: an extra element is read too.
+    bool readsToTheEnd = false;
     // Bytes that must never travel, password hashes above all.
     QByteArrayList notInEnvelope;
 };

@@ -3,11 +3,42 @@
 
 namespace message_samples
 {
+namespace
+{
+TextMessage textMessage(qint64 id, const QString& text)
+{
+    return TextMessage(id, 42, 5, 0, TextMessageType::Issue, TextMarkupType::TextMarkdown, text,
+                       TextMessageProperties(), 1765950000000 + id, 1765950000500 + id);
+}
+}
+
 void addTextMessageSamples(QList<Sample>& list)
 {
+    const ResponseError refused(ResponseErrorCode::ClientError, longText("Text message not found"));
+
+    add(list, new CreateTextMessageRequest(21, 5, 0, TextMessageType::Meeting, TextMarkupType::TextHtml,
+                                           longText("<p>Hello</p>"), longBytes('p')));
+    add(list, new CreateTextMessageResponse(21, qint64(9001)));
+    add(list, new UpdateTextMessageRequest(22, 9001, TextMessageType::Issue, TextMarkupType::TextMarkdown,
+                                           longText("*edited*"), longBytes('q')));
+    add(list, new UpdateTextMessageResponse(22, refused));
+    add(list, new DeleteTextMessageRequest(23, 9001));
+    add(list, new DeleteTextMessageResponse(23, refused));
+
+    // Page size 10: a longer list reads as 10, so the catalogue's extra-element check holds.
+    add(list, new TextMessageSummaryChecksumsRequest(31, 10));
     add(list, new TextMessageSummaryChecksumsResponse(31, QMap<qint64, QByteArray>{{5, longBytes('c', 20)}, {7, hex("ff")}}));
+    add(list, new TextMessagePagesRequest(32, 5, 10));
     add(list, new TextMessagePagesResponse(32, 5, EntityPageList{EntityPage(1, 10, longBytes('p', 20)), EntityPage(11, 20, hex("0a1b"))}));
+    add(list, new TextMessageIdToLastModifiedRequest(33, 5, EntityIdRange(50, 20)));
     add(list, new TextMessageIdToLastModifiedResponse(33, 5, EntityIdRange(10, 30),
                                                       EntityIdToLastModifiedMap{{10, 1765950000000}, {20, 1765950000001}}));
+    add(list, new TextMessagesRequest(34, FlatSet<qint64>{9, 4, 9, 7}));
+    add(list, new TextMessagesResponse(34, TextMessageSet({textMessage(9, longText("nine")), textMessage(4, longText("four"))})));
+
+    add(list, new AttachmentSummaryChecksumsRequest(41, 10));
+    add(list, new AttachmentPagesRequest(42, 5, 10));
+    add(list, new AttachmentIdToLastModifiedRequest(43, 5, EntityIdRange(1, 99)));
+    add(list, new AttachmentsRequest(44, FlatSet<qint64>{3, 1, 2}));
 }
 }

@@ -151,7 +151,10 @@ private Q_SLOTS:
         QVERIFY(null->isNull());
         // A response's base text "Response[Null]" leads its entries; the others print "X[Null]" alone.
         // The basic-permission events have no null entry: a null one shows its (all Inherited) values.
-        if (message.isResponse())
+        // A sample may pin a null text of its own (classes whose Part prints "isNull()" in full).
+        if (!sample.nullText.isEmpty())
+            QCOMPARE(null->toString(), sample.nullText);
+        else if (message.isResponse())
             QVERIFY(null->toString().startsWith(type.name() + "[Null"));
         else if (type == NetworkMessageType::BasicGlobalPermissionsChangedEvent
                  || type == NetworkMessageType::BasicPublicRoomPermissionsChangedEvent
@@ -193,9 +196,11 @@ private Q_SLOTS:
         QCOMPARE(clone->toString(), message.toString());
 
         // An element beyond the full list is ignored.
-        ArgList longer = args;
-        longer.append(QString("extra"));
-        QCOMPARE(ops.fromArgs(longer)->toArgs(), args);
+        if (!sample.readsToTheEnd) {
+            ArgList longer = args;
+            longer.append(QString("extra"));
+            QCOMPARE(ops.fromArgs(longer)->toArgs(), args);
+        }
         QVERIFY(capture->texts().isEmpty());
         capture.reset();
 

@@ -1,0 +1,47 @@
+#include "EndCallRequest.h"
+
+#include <client_server_protocol/src/MessagePattern.h>
+
+#include <qtaux_core/prime/ToStringBuilder.h>
+
+namespace client_server_protocol
+{
+EndCallRequest::EndCallRequest()
+    : Request(NetworkMessageType::EndCallRequest)
+{
+}
+
+EndCallRequest::EndCallRequest(int requestId, const QByteArray& callId)
+    : Request(NetworkMessageType::EndCallRequest, requestId)
+    , m_callId(callId)
+{
+}
+
+EndCallRequest EndCallRequest::fromArgs(const ArgList& args)
+{
+    qint32 requestId = 0;
+    QByteArray callId;
+    if (!args.read(0, &requestId) || !args.read(1, &callId)) {
+        logWrongArgs(NetworkMessageType::EndCallRequest, args);
+        return EndCallRequest();
+    }
+    return EndCallRequest(requestId, callId);
+}
+
+ArgList EndCallRequest::toArgs() const
+{
+    ArgList args;
+    args.append(qint32(requestId()));
+    args.append(m_callId);
+    return args;
+}
+
+QString EndCallRequest::toString() const
+{
+    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
+    builder.add("m_isNull", isNull());
+    builder.add("requestId()", requestId());
+    builder.add("m_callId", QString::fromLatin1(m_callId.toHex()));
+    return builder.toString();
+}
+}
