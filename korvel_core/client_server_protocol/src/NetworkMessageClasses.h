@@ -28,9 +28,13 @@
 #include <client_server_protocol/src/AttachmentPagesRequest.h>
 #include <client_server_protocol/src/AttachmentSummaryChecksumsRequest.h>
 #include <client_server_protocol/src/AttachmentsRequest.h>
+#include <client_server_protocol/src/BroadcastTextMessageRequest.h>
+#include <client_server_protocol/src/ClearChatHistoryRequest.h>
 #include <client_server_protocol/src/CreateTextMessageRequest.h>
 #include <client_server_protocol/src/CreateTextMessageResponse.h>
 #include <client_server_protocol/src/DeleteTextMessageRequest.h>
+#include <client_server_protocol/src/SendNudgeRequest.h>
+#include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
 #include <client_server_protocol/src/TextMessageIdToLastModifiedRequest.h>
 #include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
 #include <client_server_protocol/src/TextMessagePagesRequest.h>

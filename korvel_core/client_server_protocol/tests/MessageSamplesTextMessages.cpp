@@ -24,6 +24,16 @@ void addTextMessageSamples(QList<Sample>& list)
     add(list, new UpdateTextMessageResponse(22, refused));
     add(list, new DeleteTextMessageRequest(23, 9001));
     add(list, new DeleteTextMessageResponse(23, refused));
+    add(list, new SendNudgeRequest(24, 5, FlatSet<qint64>{7, 3, 7}));
+    add(list, new SendNudgeResponse(24, refused));
+    add(list, new SetTextMessagesReadTimestampsRequest(25, {9001, 9002}, {1765950000000, 1765950000001}));
+    add(list, new SetTextMessagesReadTimestampsResponse(25, refused));
+    add(list, new BroadcastTextMessageRequest(26, TextMessageBroadcastRecipients({42, 43}, false, {5}, true),
+                                              TextMessageType::Regular, TextMarkupType::TextPlain,
+                                              longText("To everyone"), longBytes('b')));
+    add(list, new BroadcastTextMessageResponse(26, refused));
+    add(list, new ClearChatHistoryRequest(27, 5, -1, TimeRange(1000, 2000)));
+    add(list, new ClearChatHistoryResponse(27, refused));
 
     // Page size 10: a longer list reads as 10, so the catalogue's extra-element check holds.
     add(list, new TextMessageSummaryChecksumsRequest(31, 10));
