@@ -33,6 +33,8 @@
 #include <client_server_protocol/src/CreateTextMessageRequest.h>
 #include <client_server_protocol/src/CreateTextMessageResponse.h>
 #include <client_server_protocol/src/DeleteTextMessageRequest.h>
+#include <client_server_protocol/src/LatestTextMessagesInRoomRequest.h>
+#include <client_server_protocol/src/LatestTextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/SendNudgeRequest.h>
 #include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
 #include <client_server_protocol/src/TextMessageIdToLastModifiedRequest.h>
@@ -41,6 +43,8 @@
 #include <client_server_protocol/src/TextMessagePagesResponse.h>
 #include <client_server_protocol/src/TextMessageSummaryChecksumsRequest.h>
 #include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
+#include <client_server_protocol/src/TextMessagesInRoomRequest.h>
+#include <client_server_protocol/src/TextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/TextMessagesRequest.h>
 #include <client_server_protocol/src/TextMessagesResponse.h>
 #include <client_server_protocol/src/UpdateTextMessageRequest.h>

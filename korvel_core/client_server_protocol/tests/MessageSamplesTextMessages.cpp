@@ -10,6 +10,13 @@ TextMessage textMessage(qint64 id, const QString& text)
     return TextMessage(id, 42, 5, 0, TextMessageType::Issue, TextMarkupType::TextMarkdown, text,
                        TextMessageProperties(), 1765950000000 + id, 1765950000500 + id);
 }
+
+Attachment attachment(qint64 id, qint64 textMessageId)
+{
+    return Attachment(id, textMessageId, 5, AttachmentState::ReadyForDownloadFromServerToClient, longText("report.pdf"),
+                      123456, hex("da39a3ee5e6b4b0d3255bfef95601890afd80709"), AttachmentProperties(),
+                      1765950000000 + id, 1765950000500 + id);
+}
 }
 
 void addTextMessageSamples(QList<Sample>& list)
@@ -45,6 +52,12 @@ void addTextMessageSamples(QList<Sample>& list)
                                                       EntityIdToLastModifiedMap{{10, 1765950000000}, {20, 1765950000001}}));
     add(list, new TextMessagesRequest(34, FlatSet<qint64>{9, 4, 9, 7}));
     add(list, new TextMessagesResponse(34, TextMessageSet({textMessage(9, longText("nine")), textMessage(4, longText("four"))})));
+    add(list, new LatestTextMessagesInRoomRequest(35, 5, 9000, 50));
+    add(list, new LatestTextMessagesInRoomResponse(35, 5, TextMessageSet({textMessage(9002, longText("latest"))}),
+                                                   AttachmentSet({attachment(7, 9002)})));
+    add(list, new TextMessagesInRoomRequest(36, 5, 0, 9000, 20, TextMessagesInRoomRequest::Next));
+    add(list, new TextMessagesInRoomResponse(36, 5, 0, TextMessageSet({textMessage(9003, longText("slice"))}),
+                                             AttachmentSet({attachment(8, 9003)}), QMap<qint64, int>{{9003, 4}}));
 
     add(list, new AttachmentSummaryChecksumsRequest(41, 10));
     add(list, new AttachmentPagesRequest(42, 5, 10));
