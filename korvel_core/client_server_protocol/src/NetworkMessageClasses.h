@@ -36,6 +36,13 @@
 #include <client_server_protocol/src/LatestTextMessagesInRoomRequest.h>
 #include <client_server_protocol/src/LatestTextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/SendNudgeRequest.h>
+#include <client_server_protocol/src/SetIssueAssigneesRequest.h>
+#include <client_server_protocol/src/SetIssueStatusRequest.h>
+#include <client_server_protocol/src/SetIssueTypeRequest.h>
+#include <client_server_protocol/src/SetMeetingDateTimeDurationRequest.h>
+#include <client_server_protocol/src/SetTextMessagePriorityRequest.h>
+#include <client_server_protocol/src/SetTextMessageTypeRequest.h>
+#include <client_server_protocol/src/SetTextMessageUserReactionRequest.h>
 #include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
 #include <client_server_protocol/src/TextMessageIdToLastModifiedRequest.h>
 #include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>

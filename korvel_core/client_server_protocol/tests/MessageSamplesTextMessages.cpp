@@ -43,6 +43,22 @@ void addTextMessageSamples(QList<Sample>& list)
     add(list, new ClearChatHistoryResponse(27, refused));
 
     // Page size 10: a longer list reads as 10, so the catalogue's extra-element check holds.
+    add(list, new SetIssueAssigneesRequest(51, 9001, FlatSet<qint64>{7, 3, 7}));
+    add(list, new SetIssueAssigneesResponse(51, refused));
+    add(list, new SetTextMessageUserReactionRequest(52, 9001, QString::fromUtf8("\xF0\x9F\x91\x8D")))
+        .emptyListLog = QStringList{"\"Cannot read qint32 by index 0\""};
+    add(list, new SetTextMessageUserReactionResponse(52, refused));
+    add(list, new SetTextMessageTypeRequest(53, 9001, TextMessageType::Meeting));
+    add(list, new SetTextMessageTypeResponse(53, refused));
+    add(list, new SetTextMessagePriorityRequest(54, 9001, TextMessagePriority::Critical));
+    add(list, new SetTextMessagePriorityResponse(54, refused));
+    add(list, new SetIssueTypeRequest(55, 9001, IssueType::Bug));
+    add(list, new SetIssueTypeResponse(55, refused));
+    add(list, new SetIssueStatusRequest(56, 9001, IssueStatus::InProgress));
+    add(list, new SetIssueStatusResponse(56, refused));
+    add(list, new SetMeetingDateTimeDurationRequest(57, 9001, DateTimeDuration(1000, 60000)));
+    add(list, new SetMeetingDateTimeDurationResponse(57, refused));
+
     add(list, new TextMessageSummaryChecksumsRequest(31, 10));
     add(list, new TextMessageSummaryChecksumsResponse(31, QMap<qint64, QByteArray>{{5, longBytes('c', 20)}, {7, hex("ff")}}));
     add(list, new TextMessagePagesRequest(32, 5, 10));
