@@ -35,6 +35,7 @@
 #include <client_server_protocol/src/DeleteTextMessageRequest.h>
 #include <client_server_protocol/src/LatestTextMessagesInRoomRequest.h>
 #include <client_server_protocol/src/LatestTextMessagesInRoomResponse.h>
+#include <client_server_protocol/src/RoomsByRoomIdsRequest.h>
 #include <client_server_protocol/src/SendNudgeRequest.h>
 #include <client_server_protocol/src/SetIssueAssigneesRequest.h>
 #include <client_server_protocol/src/SetIssueStatusRequest.h>
@@ -56,6 +57,11 @@
 #include <client_server_protocol/src/TextMessagesResponse.h>
 #include <client_server_protocol/src/UpdateTextMessageRequest.h>
 #include <client_server_protocol/src/UpdateTextMessageResponse.h>
+#include <client_server_protocol/src/UserPictureRequest.h>
+#include <client_server_protocol/src/UserPicturesChecksumRequest.h>
+#include <client_server_protocol/src/UserThumbnailsRequest.h>
+#include <client_server_protocol/src/UsersByUserIdsRequest.h>
+#include <client_server_protocol/src/UsersToRoomsChartRequest.h>
 
 // Users, rooms and permissions.
 

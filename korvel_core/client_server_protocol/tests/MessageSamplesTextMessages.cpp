@@ -75,6 +75,13 @@ void addTextMessageSamples(QList<Sample>& list)
     add(list, new TextMessagesInRoomResponse(36, 5, 0, TextMessageSet({textMessage(9003, longText("slice"))}),
                                              AttachmentSet({attachment(8, 9003)}), QMap<qint64, int>{{9003, 4}}));
 
+    add(list, new UsersToRoomsChartRequest(61, hex("da39a3ee5e6b4b0d3255bfef95601890afd80709")));
+    add(list, new UsersByUserIdsRequest(62, FlatSet<qint64>{9, 4, 9}));
+    add(list, new RoomsByRoomIdsRequest(63, FlatSet<qint64>{5, 6}));
+    add(list, new UserPicturesChecksumRequest(64));
+    add(list, new UserPictureRequest(65, 42, 1765950000000));
+    add(list, new UserThumbnailsRequest(66, FlatSet<qint64>{42, 43}));
+
     add(list, new AttachmentSummaryChecksumsRequest(41, 10));
     add(list, new AttachmentPagesRequest(42, 5, 10));
     add(list, new AttachmentIdToLastModifiedRequest(43, 5, EntityIdRange(1, 99)));
