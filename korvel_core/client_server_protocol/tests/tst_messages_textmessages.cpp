@@ -345,6 +345,25 @@ private slots:
         QCOMPARE(parsed.updatedTextMessageId(), -1);
     }
 
+    // Denied requests: their own response type where the factory has one, else nothing.
+    void errorForms()
+    {
+        const ResponseError denied("denied");
+        const QSharedPointer<Response> created =
+            NetworkMessage::createErrorResponse(CreateTextMessageRequest(5, 1, 0, TextMessageType::Regular,
+                                                                         TextMarkupType::TextPlain, "t", {}),
+                                                denied);
+        QVERIFY(created);
+        QCOMPARE(created->toArgs(), argsOf(qint32(5), denied.toByteArray(), qint64(-1)));
+        const QSharedPointer<Response> issueType =
+            NetworkMessage::createErrorResponse(SetIssueTypeRequest(6, 9, IssueType::Bug), denied);
+        QVERIFY(issueType);
+        QCOMPARE(issueType->type(), NetworkMessageType(NetworkMessageType::SetIssueTypeResponse));
+        QCOMPARE(issueType->toArgs(), argsOf(qint32(6), denied.toByteArray()));
+        QVERIFY(!NetworkMessage::createErrorResponse(ClearChatHistoryRequest(7, 5, -1, TimeRange(1, 2)), denied));
+        QVERIFY(!NetworkMessage::createErrorResponse(TextMessagesRequest(8, {}), denied));
+    }
+
     void debugTexts_data()
     {
         QTest::addColumn<std::shared_ptr<NetworkMessage>>("message");
