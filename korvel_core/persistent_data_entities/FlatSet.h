@@ -96,6 +96,11 @@ private:
     // Restores the invariant after a bulk fill.
     void normalize()
     {
+        // Lists that arrive sorted (ids from storage, type sets from the wire) are kept as they are,
+        // without the sort or the copy that writing to a shared list would make.
+        if (std::adjacent_find(m_values.cbegin(), m_values.cend(), [](const T& a, const T& b) { return !(a < b); })
+            == m_values.cend())
+            return;
         std::sort(m_values.begin(), m_values.end());
         const auto last = std::unique(m_values.begin(), m_values.end(),
                                       [](const T& a, const T& b) { return !(a < b) && !(b < a); });

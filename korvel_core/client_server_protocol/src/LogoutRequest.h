@@ -1,23 +1,24 @@
 #pragma once
 
-// A client ends its user session. No members of its own: the argument list is the request id.
+// A client ends the user session of its connection; the server answers NoError. Both carry no
+// fields of their own.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Request.h>
+#include <client_server_protocol/src/MessageShapes.h>
 
 namespace client_server_protocol
 {
-class LogoutRequest : public Request
+class LogoutRequest : public IdOnlyRequest<LogoutRequest, NetworkMessageType::LogoutRequest>
 {
 public:
-    LogoutRequest();
-    explicit LogoutRequest(int requestId);
+    using IdOnlyRequest::IdOnlyRequest;
+};
 
-    // Exactly one Int32 element; anything else logs "Wrong args:" and gives the null request.
-    static LogoutRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
+class LogoutResponse : public ErrorOnlyResponse<LogoutResponse, NetworkMessageType::LogoutResponse>
+{
+public:
+    using ErrorOnlyResponse::ErrorOnlyResponse;
 };
 
 KORVEL_NETWORK_MESSAGE_CLASS(LogoutRequest)
+KORVEL_NETWORK_MESSAGE_CLASS(LogoutResponse)
 }

@@ -5,13 +5,29 @@
 // exactly one message class of client_server_protocol, which bears the value's name.
 //
 // KORVEL_NETWORK_MESSAGE_TYPES is the one table of the catalogue: X(Name, number, traits) per value,
-// ascending. The traits are Plain, or one or both of
+// ascending. The traits are Plain, or any of
 //   ErrorResponse  a refused request of this type is answered with an error response of its own
 //                  response type (NetworkMessage::createErrorResponse);
-//   Uncompressed   the envelope writer never compresses its arguments (pictures and media frames).
+//   Uncompressed   the envelope writer never compresses its arguments (pictures and media frames);
+//   NoWireError    a response whose argument list has no ResponseError: the request id is followed
+//                  by its fields, and a parsed one always holds NoError;
+//   SecretArgs     the arguments may hold a password, key, pass phrase, token, session id,
+//                  verification code or an option record with one: a wrong list is logged by its
+//                  shape (tags and sizes), never by its values (logWrongArgs, MessagePattern.h).
 // The enumeration, the names, the kinds (by the last word of the name), the compression permission,
 // the response type of each request (the same stem ending in Response) and the dispatch of the
 // message factory, clone and the error-response factory (NetworkMessageClass.h) all come from it.
+//
+// Adding a message class (the row is already here):
+//   1. mark its row SecretArgs if it carries a secret, and check NoWireError against its Part;
+//   2. write X.h/X.cpp; the recurring shapes are one declaration each (MessageShapes.h: request
+//      id only, request id and error, request id and one value, request id, error and one value,
+//      an event of one value); otherwise follow HandshakeRequest or LoginResponse, reading and
+//      failing through MessagePattern.h;
+//   3. close the class with KORVEL_NETWORK_MESSAGE_CLASS(X) and add its include line to
+//      NetworkMessageClasses.h;
+//   4. give it a sample row in tests/tst_messagecatalogue.cpp (the test fails without one) and its
+//      edge cases in that file's deviation table; the fuzz target and the benchmark pick it up.
 //
 // A plain 16-bit value; any thread. `allValues` is built once, on first use.
 
@@ -30,19 +46,19 @@
     X(HandshakeRequest, 1, ErrorResponse)                             \
     X(HandshakeResponse, 2, Plain)                                    \
     X(PingRequest, 3, ErrorResponse)                                  \
-    X(PingResponse, 4, Plain)                                         \
-    X(InitConnectionResponse, 6, Plain)                               \
-    X(LoginRequest, 7, ErrorResponse)                                 \
-    X(LoginResponse, 8, Plain)                                        \
+    X(PingResponse, 4, NoWireError)                                   \
+    X(InitConnectionResponse, 6, NoWireError)                         \
+    X(LoginRequest, 7, ErrorResponse | SecretArgs)                    \
+    X(LoginResponse, 8, NoWireError | SecretArgs)                     \
     X(SetUserSessionSettingsRequest, 9, ErrorResponse)                \
     X(SetUserSessionSettingsResponse, 10, Plain)                      \
     X(PresenceStatusesRequest, 14, Plain)                             \
-    X(PresenceStatusesResponse, 15, Plain)                            \
+    X(PresenceStatusesResponse, 15, NoWireError)                      \
     X(PresenceStatusChangedEvent, 16, Plain)                          \
     X(UserPicturesChecksumRequest, 17, Plain)                         \
-    X(UserPicturesChecksumResponse, 18, Plain)                        \
+    X(UserPicturesChecksumResponse, 18, NoWireError)                  \
     X(UserPictureRequest, 19, Plain)                                  \
-    X(UserPictureResponse, 20, Uncompressed)                          \
+    X(UserPictureResponse, 20, Uncompressed | NoWireError)            \
     X(TextMessageDeletedEvent, 29, Plain)                             \
     X(AttachmentDeletedEvent, 36, Plain)                              \
     X(AppendAttachmentChunkRequest, 39, Plain)                        \
@@ -54,47 +70,47 @@
     X(CameraSnapshotBroadcast, 51, Uncompressed)                      \
     X(TypingStateBroadcast, 52, Plain)                                \
     X(TextMessageSummaryChecksumsRequest, 55, Plain)                  \
-    X(TextMessageSummaryChecksumsResponse, 56, Plain)                 \
+    X(TextMessageSummaryChecksumsResponse, 56, NoWireError)           \
     X(TextMessagePagesRequest, 57, Plain)                             \
-    X(TextMessagePagesResponse, 58, Plain)                            \
+    X(TextMessagePagesResponse, 58, NoWireError)                      \
     X(TextMessageIdToLastModifiedRequest, 59, Plain)                  \
-    X(TextMessageIdToLastModifiedResponse, 60, Plain)                 \
+    X(TextMessageIdToLastModifiedResponse, 60, NoWireError)           \
     X(AttachmentSummaryChecksumsRequest, 61, Plain)                   \
-    X(AttachmentSummaryChecksumsResponse, 62, Plain)                  \
+    X(AttachmentSummaryChecksumsResponse, 62, NoWireError)            \
     X(AttachmentPagesRequest, 63, Plain)                              \
-    X(AttachmentPagesResponse, 64, Plain)                             \
+    X(AttachmentPagesResponse, 64, NoWireError)                       \
     X(AttachmentIdToLastModifiedRequest, 65, Plain)                   \
-    X(AttachmentIdToLastModifiedResponse, 66, Plain)                  \
+    X(AttachmentIdToLastModifiedResponse, 66, NoWireError)            \
     X(DataSyncRequiredEvent, 69, Plain)                               \
     X(ServerErrorEvent, 70, Plain)                                    \
     X(UpdateAttachmentStateRequest, 74, ErrorResponse)                \
     X(UpdateAttachmentStateResponse, 75, Plain)                       \
     X(AttachmentFileInfoRequest, 76, Plain)                           \
-    X(AttachmentFileInfoResponse, 77, Plain)                          \
-    X(InitConnectionRequest, 78, ErrorResponse)                       \
-    X(CreateUserRequest, 90, Plain)                                   \
+    X(AttachmentFileInfoResponse, 77, NoWireError)                    \
+    X(InitConnectionRequest, 78, ErrorResponse | SecretArgs)          \
+    X(CreateUserRequest, 90, SecretArgs)                              \
     X(CreateUserResponse, 91, Plain)                                  \
     X(UsersToRoomsChartRequest, 92, Plain)                            \
-    X(UsersToRoomsChartResponse, 93, Plain)                           \
+    X(UsersToRoomsChartResponse, 93, NoWireError)                     \
     X(RoomsByRoomIdsRequest, 96, Plain)                               \
-    X(RoomsByRoomIdsResponse, 97, Plain)                              \
+    X(RoomsByRoomIdsResponse, 97, NoWireError)                        \
     X(UsersByUserIdsRequest, 99, Plain)                               \
-    X(UsersByUserIdsResponse, 100, Plain)                             \
+    X(UsersByUserIdsResponse, 100, NoWireError)                       \
     X(SetUserNameRequest, 105, Plain)                                 \
     X(SetUserNameResponse, 106, Plain)                                \
-    X(SetUserPasswordRequest, 107, Plain)                             \
+    X(SetUserPasswordRequest, 107, SecretArgs)                        \
     X(SetUserPasswordResponse, 108, Plain)                            \
     X(AttachmentThumbnailRequest, 110, Plain)                         \
     X(AttachmentThumbnailResponse, 111, Plain)                        \
     X(CreateAttachmentRequest, 112, Plain)                            \
     X(CreateAttachmentResponse, 113, Plain)                           \
     X(AttachmentsRequest, 114, Plain)                                 \
-    X(AttachmentsResponse, 115, Plain)                                \
+    X(AttachmentsResponse, 115, NoWireError)                          \
     X(AttachmentCreatedEvent, 116, Plain)                             \
     X(AttachmentUpdatedEvent, 117, Plain)                             \
     X(TextMessageCreatedEvent, 119, Plain)                            \
     X(TextMessagesRequest, 120, Plain)                                \
-    X(TextMessagesResponse, 121, Plain)                               \
+    X(TextMessagesResponse, 121, NoWireError)                         \
     X(TextMessageUpdatedEvent, 122, Plain)                            \
     X(UserPictureChangedEvent, 132, Uncompressed)                     \
     X(NotifyScreenSharingFinishedCommand, 135, Plain)                 \
@@ -102,15 +118,15 @@
     X(SetAttachmentThumbnailRequest, 137, ErrorResponse)              \
     X(SetAttachmentThumbnailResponse, 138, Plain)                     \
     X(ServerHealthRequest, 143, Plain)                                \
-    X(ServerHealthResponse, 144, Plain)                               \
+    X(ServerHealthResponse, 144, NoWireError)                         \
     X(UserIntercomSummaryUpdatedEvent, 146, Plain)                    \
     X(UserIntercomSummariesRequest, 147, Plain)                       \
-    X(UserIntercomSummariesResponse, 148, Plain)                      \
+    X(UserIntercomSummariesResponse, 148, NoWireError)                \
     X(PingScoresRequest, 149, Plain)                                  \
-    X(PingScoresResponse, 150, Plain)                                 \
+    X(PingScoresResponse, 150, NoWireError)                           \
     X(PingTimesRequest, 151, Plain)                                   \
-    X(PingTimesResponse, 152, Plain)                                  \
-    X(UdpCryptKeyChangedEvent, 153, Plain)                            \
+    X(PingTimesResponse, 152, NoWireError)                            \
+    X(UdpCryptKeyChangedEvent, 153, SecretArgs)                       \
     X(SimulateServerCrashRequest, 157, ErrorResponse)                 \
     X(SimulateServerCrashResponse, 158, Plain)                        \
     X(LogoutRequest, 159, ErrorResponse)                              \
@@ -118,11 +134,11 @@
     X(TransmitAudioFrameCommand, 161, Uncompressed)                   \
     X(AudioFrameEvent, 162, Uncompressed)                             \
     X(TransmitSvcVideoFrameRequest, 163, Uncompressed)                \
-    X(TransmitSvcVideoFrameResponse, 164, Plain)                      \
+    X(TransmitSvcVideoFrameResponse, 164, NoWireError)                \
     X(SvcVideoFrameEvent, 165, Uncompressed)                          \
     X(SvcVideoFrameEventConfirmationCommand, 166, Plain)              \
     X(LatestTextMessagesInRoomRequest, 167, Plain)                    \
-    X(LatestTextMessagesInRoomResponse, 168, Plain)                   \
+    X(LatestTextMessagesInRoomResponse, 168, NoWireError)             \
     X(RemoteUserInputEvent, 171, Plain)                               \
     X(SetUserProfileFieldsRequest, 172, ErrorResponse)                \
     X(SetUserProfileFieldsResponse, 173, Plain)                       \
@@ -155,13 +171,13 @@
     X(DeleteTextMessageRequest, 202, ErrorResponse)                   \
     X(DeleteTextMessageResponse, 203, Plain)                          \
     X(SearchUserRequest, 206, Plain)                                  \
-    X(SearchUserResponse, 207, Plain)                                 \
+    X(SearchUserResponse, 207, NoWireError)                           \
     X(UserThumbnailsRequest, 208, Plain)                              \
-    X(UserThumbnailsResponse, 209, Uncompressed)                      \
+    X(UserThumbnailsResponse, 209, Uncompressed | NoWireError)        \
     X(SetRoomPinnedRequest, 210, ErrorResponse)                       \
     X(SetRoomPinnedResponse, 211, Plain)                              \
     X(IsUserNameAvailableRequest, 212, Plain)                         \
-    X(IsUserNameAvailableResponse, 213, Plain)                        \
+    X(IsUserNameAvailableResponse, 213, NoWireError)                  \
     X(StartCallRequest, 214, ErrorResponse)                           \
     X(StartCallResponse, 215, Plain)                                  \
     X(EndCallRequest, 216, ErrorResponse)                             \
@@ -171,7 +187,7 @@
     X(IncomingCallEvent, 220, Plain)                                  \
     X(CallAcceptedEvent, 221, Plain)                                  \
     X(CallEndedEvent, 222, Plain)                                     \
-    X(SetVoIPDeviceTokenRequest, 223, ErrorResponse)                  \
+    X(SetVoIPDeviceTokenRequest, 223, ErrorResponse | SecretArgs)     \
     X(SetVoIPDeviceTokenResponse, 224, Plain)                         \
     X(AddUserToPublicRoomRequest, 225, ErrorResponse)                 \
     X(AddUserToPublicRoomResponse, 226, Plain)                        \
@@ -182,17 +198,17 @@
     X(NudgeEvent, 231, Plain)                                         \
     X(SetTextMessagesReadTimestampsRequest, 232, ErrorResponse)       \
     X(SetTextMessagesReadTimestampsResponse, 233, Plain)              \
-    X(SetPushNotificationEncryptionKeyRequest, 234, ErrorResponse)    \
+    X(SetPushNotificationEncryptionKeyRequest, 234, ErrorResponse | SecretArgs)\
     X(SetPushNotificationEncryptionKeyResponse, 235, Plain)           \
     X(BasicGlobalPermissionsRequest, 236, Plain)                      \
-    X(BasicGlobalPermissionsResponse, 237, Plain)                     \
+    X(BasicGlobalPermissionsResponse, 237, NoWireError)               \
     X(SetBasicGlobalPermissionsRequest, 238, ErrorResponse)           \
     X(SetBasicGlobalPermissionsResponse, 239, Plain)                  \
     X(BasicGlobalPermissionsChangedEvent, 240, Plain)                 \
     X(SetRoomNotificationsMutedRequest, 241, ErrorResponse)           \
     X(SetRoomNotificationsMutedResponse, 242, Plain)                  \
     X(RenewWebApiAccessTokenRequest, 243, Plain)                      \
-    X(RenewWebApiAccessTokenResponse, 244, Plain)                     \
+    X(RenewWebApiAccessTokenResponse, 244, NoWireError | SecretArgs)  \
     X(SendScreenVideoFrameRequest, 245, ErrorResponse | Uncompressed) \
     X(SendScreenVideoFrameResponse, 246, Plain)                       \
     X(ScreenVideoFrameEvent, 247, Uncompressed)                       \
@@ -206,7 +222,7 @@
     X(DeclineInviteResponse, 255, Plain)                              \
     X(InviteDeclinedEvent, 256, Plain)                                \
     X(ServerCrashReportsRequest, 257, Plain)                          \
-    X(ServerCrashReportsResponse, 258, Plain)                         \
+    X(ServerCrashReportsResponse, 258, NoWireError)                   \
     X(DeleteServerCrashReportsRequest, 259, ErrorResponse)            \
     X(DeleteServerCrashReportsResponse, 260, Plain)                   \
     X(SetRemoteControlEnabledRequest, 261, ErrorResponse)             \
@@ -242,7 +258,7 @@
     X(UserSessionDeletedEvent, 291, Plain)                            \
     X(UserSessionInfoUpdatedEvent, 292, Plain)                        \
     X(BasicPublicRoomPermissionsRequest, 293, Plain)                  \
-    X(BasicPublicRoomPermissionsResponse, 294, Plain)                 \
+    X(BasicPublicRoomPermissionsResponse, 294, NoWireError)           \
     X(SetBasicPublicRoomPermissionsRequest, 295, ErrorResponse)       \
     X(SetBasicPublicRoomPermissionsResponse, 296, Plain)              \
     X(BasicPublicRoomPermissionsChangedEvent, 297, Plain)             \
@@ -253,9 +269,9 @@
     X(SetPersonalRoomPermissionsRequest, 302, ErrorResponse)          \
     X(SetPersonalRoomPermissionsResponse, 303, Plain)                 \
     X(ForceUserToChangeItsPasswordRequest, 304, Plain)                \
-    X(ForceUserToChangeItsPasswordResponse, 305, Plain)               \
+    X(ForceUserToChangeItsPasswordResponse, 305, SecretArgs)          \
     X(BasicPrivateRoomPermissionsRequest, 306, Plain)                 \
-    X(BasicPrivateRoomPermissionsResponse, 307, Plain)                \
+    X(BasicPrivateRoomPermissionsResponse, 307, NoWireError)          \
     X(SetBasicPrivateRoomPermissionsRequest, 308, ErrorResponse)      \
     X(SetBasicPrivateRoomPermissionsResponse, 309, Plain)             \
     X(BasicPrivateRoomPermissionsChangedEvent, 310, Plain)            \
@@ -263,15 +279,15 @@
     X(KeyFrameForScreenSharingRequiredResponse, 312, Plain)           \
     X(KeyFrameForScreenSharingRequiredEvent, 313, Plain)              \
     X(DirectoryServerOptionsRequest, 319, Plain)                      \
-    X(DirectoryServerOptionsResponse, 320, Plain)                     \
-    X(SetDirectoryServerOptionsRequest, 321, Plain)                   \
+    X(DirectoryServerOptionsResponse, 320, SecretArgs)                \
+    X(SetDirectoryServerOptionsRequest, 321, SecretArgs)              \
     X(SetDirectoryServerOptionsResponse, 322, Plain)                  \
-    X(DirectoryServerOptionsChangedEvent, 323, Plain)                 \
+    X(DirectoryServerOptionsChangedEvent, 323, SecretArgs)            \
     X(ServerSslOptionsRequest, 324, Plain)                            \
-    X(ServerSslOptionsResponse, 325, Plain)                           \
-    X(SetServerSslOptionsRequest, 326, Plain)                         \
+    X(ServerSslOptionsResponse, 325, SecretArgs)                      \
+    X(SetServerSslOptionsRequest, 326, SecretArgs)                    \
     X(SetServerSslOptionsResponse, 327, Plain)                        \
-    X(ServerSslOptionsChangedEvent, 328, Plain)                       \
+    X(ServerSslOptionsChangedEvent, 328, SecretArgs)                  \
     X(PushNotificationOptionsRequest, 329, Plain)                     \
     X(PushNotificationOptionsResponse, 330, Plain)                    \
     X(SetPushNotificationOptionsRequest, 331, Plain)                  \
@@ -280,30 +296,30 @@
     X(TestPushNotificationRequest, 334, Plain)                        \
     X(TestPushNotificationResponse, 335, Plain)                       \
     X(SmtpServerOptionsRequest, 336, Plain)                           \
-    X(SmtpServerOptionsResponse, 337, Plain)                          \
-    X(SetSmtpServerOptionsRequest, 338, Plain)                        \
+    X(SmtpServerOptionsResponse, 337, SecretArgs)                     \
+    X(SetSmtpServerOptionsRequest, 338, SecretArgs)                   \
     X(SetSmtpServerOptionsResponse, 339, Plain)                       \
-    X(SmtpServerOptionsChangedEvent, 340, Plain)                      \
+    X(SmtpServerOptionsChangedEvent, 340, SecretArgs)                 \
     X(SendTestEmailRequest, 341, Plain)                               \
-    X(SendTestEmailResponse, 342, Plain)                              \
+    X(SendTestEmailResponse, 342, NoWireError)                        \
     X(UserSelfRegistrationOptionsRequest, 343, Plain)                 \
     X(UserSelfRegistrationOptionsResponse, 344, Plain)                \
     X(SetUserSelfRegistrationOptionsRequest, 345, Plain)              \
     X(SetUserSelfRegistrationOptionsResponse, 346, Plain)             \
     X(UserSelfRegistrationOptionsChangedEvent, 347, Plain)            \
     X(UserSelfRegistrationRequirementsRequest, 348, Plain)            \
-    X(UserSelfRegistrationRequirementsResponse, 349, Plain)           \
-    X(UserSelfRegistrationRequest, 350, Plain)                        \
-    X(UserSelfRegistrationResponse, 351, Plain)                       \
+    X(UserSelfRegistrationRequirementsResponse, 349, NoWireError)     \
+    X(UserSelfRegistrationRequest, 350, SecretArgs)                   \
+    X(UserSelfRegistrationResponse, 351, NoWireError)                 \
     X(SendEmailAddressVerificationCodeRequest, 352, Plain)            \
-    X(SendEmailAddressVerificationCodeResponse, 353, Plain)           \
-    X(CheckEmailAddressVerificationCodeRequest, 354, Plain)           \
-    X(CheckEmailAddressVerificationCodeResponse, 355, Plain)          \
+    X(SendEmailAddressVerificationCodeResponse, 353, NoWireError)     \
+    X(CheckEmailAddressVerificationCodeRequest, 354, SecretArgs)      \
+    X(CheckEmailAddressVerificationCodeResponse, 355, NoWireError)    \
     X(BroadcastTextMessageRequest, 356, Plain)                        \
     X(BroadcastTextMessageResponse, 357, Plain)                       \
     X(ClearChatHistoryRequest, 360, Plain)                            \
     X(ClearChatHistoryResponse, 361, Plain)                           \
-    X(ImportUsersRequest, 362, Plain)                                 \
+    X(ImportUsersRequest, 362, SecretArgs)                            \
     X(ImportUsersResponse, 363, Plain)                                \
     X(SetAutoAddNewUsersToRoomRequest, 364, Plain)                    \
     X(SetAutoAddNewUsersToRoomResponse, 365, Plain)                   \
@@ -318,8 +334,8 @@
     X(MoveAttachmentToAnotherTextMessageRequest, 374, Plain)          \
     X(MoveAttachmentToAnotherTextMessageResponse, 375, Plain)         \
     X(TextMessagesInRoomRequest, 376, Plain)                          \
-    X(TextMessagesInRoomResponse, 377, Plain)                         \
-    X(NetworkMessageWithCompressedArgsDataMark, 0x7f00, Plain)       
+    X(TextMessagesInRoomResponse, 377, NoWireError)                   \
+    X(NetworkMessageWithCompressedArgsDataMark, 0x7f00, Plain)
 // clang-format on
 
 namespace client_server_protocol
@@ -341,6 +357,8 @@ enum Trait : unsigned
     Plain = 0,
     ErrorResponse = 1,
     Uncompressed = 2,
+    NoWireError = 4,
+    SecretArgs = 8,
 };
 
 struct Row
@@ -427,6 +445,15 @@ constexpr bool rowsAscend()
     return kRows[0].number == 0 && kRows[std::size(kRows) - 1].number == kMark;
 }
 static_assert(rowsAscend(), "the catalogue lists its values once, ascending, from Unknown to the mark");
+constexpr bool noWireErrorOnlyOnResponses()
+{
+    for (const Row& row : kRows) {
+        if ((row.traits & NoWireError) && kindOf(row.number) != NetworkMessageKind::Response)
+            return false;
+    }
+    return true;
+}
+static_assert(noWireErrorOnlyOnResponses(), "only a response can leave its error off the wire");
 static_assert(kRows[std::size(kRows) - 2].number < kIndexSize, "kIndexSize must exceed every number but the mark");
 }
 
@@ -457,6 +484,16 @@ public:
     bool hasErrorResponse() const
     {
         return network_message_type_impl::hasTrait(m_value, network_message_type_impl::ErrorResponse);
+    }
+    // For a response whose argument list has no ResponseError (its request id, then its fields).
+    bool isErrorOffTheWire() const
+    {
+        return network_message_type_impl::hasTrait(m_value, network_message_type_impl::NoWireError);
+    }
+    // True when a wrong argument list of this type must be logged by its shape only.
+    bool hasSecretArgs() const
+    {
+        return network_message_type_impl::hasTrait(m_value, network_message_type_impl::SecretArgs);
     }
     // For a request the response of the same stem (InitConnectionRequest 78 gives 6); else Unknown.
     NetworkMessageType responseType() const

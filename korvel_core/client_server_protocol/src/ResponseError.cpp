@@ -27,21 +27,23 @@ QByteArray ResponseError::toByteArray() const
     return args.toByteArray();
 }
 
-bool ResponseError::fromByteArray(const QByteArray& bytes, ResponseError* out)
+ResponseError ResponseError::fromByteArray(const QByteArray& bytes)
 {
-    if (bytes.isEmpty()) {
-        *out = ResponseError();
-        return true;
+    if (bytes.isEmpty())
+        return ResponseError();
+    ArgList args;
+    if (!ArgList::fromByteArray(bytes, &args)) {
+        qCritical() << "Invalid serializedResponseError";
+        return ResponseError(QString());
     }
-    ArgReader reader(bytes);
+    ArgReader reader(args);
     const qint8 code = reader.readInt8();
     const QString text = reader.readString();
     if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
+        qCritical() << "Wrong args; it=" + reader.toString();
+        return ResponseError(QString());
     }
-    *out = ResponseError(ResponseErrorCode::fromInt(code), text);
-    return true;
+    return ResponseError(ResponseErrorCode::fromInt(code), text);
 }
 
 QString ResponseError::toString() const

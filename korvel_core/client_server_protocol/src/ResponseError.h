@@ -4,8 +4,9 @@
 // error built from a text alone is a CommonError.
 //
 // Byte form: empty for NoError, otherwise an ArgList of the code (Int8) and the text (String).
-// The reader takes outside bytes: it logs at critical level and returns false, leaving its target
-// as it was, when they are not that form. A plain value; any thread.
+// The reader takes outside bytes and never fails the response around them: bytes that are not that
+// form are logged at critical level and read as a CommonError with an empty text, so a damaged
+// error is never mistaken for a success. A plain value; any thread.
 
 #include <client_server_protocol/src/ResponseErrorCode.h>
 
@@ -20,13 +21,17 @@ public:
     ResponseError() = default;
     explicit ResponseError(const QString& errorText);
     ResponseError(ResponseErrorCode errorCode, const QString& errorText);
+    static ResponseError commonError(const QString& errorText) { return ResponseError(errorText); }
 
     ResponseErrorCode errorCode() const { return m_errorCode; }
     const QString& errorText() const { return m_errorText; }
 
     QByteArray toByteArray() const;
-    // Empty bytes give NoError; a stored code outside the table becomes CommonError (logged).
-    static bool fromByteArray(const QByteArray& bytes, ResponseError* out);
+    // Empty bytes give NoError silently; bytes that are no ArgList log "Invalid
+    // serializedResponseError", a list without the code and the text logs "Wrong args; it=" and
+    // the reader's text, both giving CommonError with an empty text; a code outside the table is
+    // logged and becomes CommonError with the text. Elements after the second are ignored.
+    static ResponseError fromByteArray(const QByteArray& bytes);
 
     // "ResponseError[m_errorCode.name()=CommonError, m_errorText=Access denied]"
     QString toString() const;

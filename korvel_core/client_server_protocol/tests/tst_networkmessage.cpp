@@ -1,7 +1,6 @@
 #include <test_support/LogCapture.h>
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/NetworkMessageClasses.h>
+#include <client_server_protocol/src/NetworkMessageCatalogue.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <client_server_protocol/src/impl/NetworkMessageEnvelope.h>
 
@@ -71,11 +70,7 @@ public:
 template <typename F>
 void forEachJoinedClass(F&& f)
 {
-#define KORVEL_VISIT_JOINED_CLASS(Name, number, traits)                                            \
-    if constexpr (HasNetworkMessageClass<NetworkMessageType::Name>)                                \
-        f.template operator()<NetworkMessageType::Name>();
-    KORVEL_NETWORK_MESSAGE_TYPES(KORVEL_VISIT_JOINED_CLASS)
-#undef KORVEL_VISIT_JOINED_CLASS
+    forEachNetworkMessageClass(std::forward<F>(f));
 }
 
 QSet<int> joinedTypes()
@@ -162,32 +157,33 @@ private Q_SLOTS:
         expected.append(qint8(3));
         expected.append(QString("Storage is down"));
         QCOMPARE(error.toByteArray(), expected.toByteArray());
-        ResponseError read;
-        QVERIFY(ResponseError::fromByteArray(error.toByteArray(), &read));
-        QCOMPARE(read, error);
-        QVERIFY(ResponseError::fromByteArray(QByteArray(), &read));
-        QCOMPARE(read, ResponseError());
+        QCOMPARE(ResponseError::fromByteArray(error.toByteArray()), error);
+        QCOMPARE(ResponseError::fromByteArray(QByteArray()), ResponseError());
         QCOMPARE(error.toString(), QString("ResponseError[m_errorCode.name()=ServerError, m_errorText=Storage is down]"));
     }
 
-    void responseErrorRefusesOtherBytes_data()
+    // Damaged error bytes never read as a success: CommonError with an empty text, logged.
+    void responseErrorReadsOtherBytesAsCommonError_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("log");
         ArgList textOnly;
         textOnly.append(QString("no code"));
-        QTest::newRow("not an ArgList") << hex("ff") << "\"Cannot create ArgList from QByteArray\"";
-        QTest::newRow("text where the code stands") << textOnly.toByteArray() << "\"Cannot read qint8 by index 0\"";
+        QTest::newRow("not an ArgList") << hex("ff") << "Invalid serializedResponseError";
+        QTest::newRow("text where the code stands")
+            << textOnly.toByteArray()
+            << "\"Wrong args; it=ArgReader[m_args=ArgList[String[no code]], m_ownedArgs=nullptr, m_nextIndex=0, "
+               "m_errorText=Cannot read qint8 by index 0]\"";
     }
 
-    void responseErrorRefusesOtherBytes()
+    void responseErrorReadsOtherBytesAsCommonError()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, log);
         LogCapture capture;
-        ResponseError target("kept");
-        QVERIFY(!ResponseError::fromByteArray(bytes, &target));
-        QCOMPARE(target, ResponseError("kept"));
+        const ResponseError read = ResponseError::fromByteArray(bytes);
+        QCOMPARE(read.errorCode(), ResponseErrorCode::CommonError);
+        QVERIFY(read.errorText().isEmpty());
         QCOMPARE(capture.texts(), QStringList{log});
     }
 
@@ -197,9 +193,7 @@ private Q_SLOTS:
         args.append(qint8(9));
         args.append(QString("odd"));
         LogCapture capture;
-        ResponseError read;
-        QVERIFY(ResponseError::fromByteArray(args.toByteArray(), &read));
-        QCOMPARE(read, ResponseError("odd"));
+        QCOMPARE(ResponseError::fromByteArray(args.toByteArray()), ResponseError("odd"));
         QCOMPARE(capture.texts(), QStringList{"Unexpected value: 9"});
     }
 
@@ -426,7 +420,7 @@ private Q_SLOTS:
 
     void requestAndResponseTexts()
     {
-        QCOMPARE(LogoutRequest(5).toString(), QString("LogoutRequest[m_requestId=5]"));
+        QCOMPARE(LogoutRequest(5).toString(), QString("LogoutRequest[requestId()=5]"));
         QCOMPARE(LogoutResponse(5, ResponseError("denied")).toString(),
                  QString("LogoutResponse[m_requestId=5, "
                          "m_error=ResponseError[m_errorCode.name()=CommonError, m_errorText=denied]]"));

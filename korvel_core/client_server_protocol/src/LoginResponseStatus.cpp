@@ -1,0 +1,3 @@
+#include "LoginResponseStatus.h"
+
+KORVEL_ENUMERATION_DEFINITIONS(LoginResponseStatus, "Unexpected value:", LoginResponseStatus::UnknownError)
