@@ -9,6 +9,7 @@
 // connections to the socket, is gone. Main thread only; the receiver deletes itself.
 
 #include <QObject>
+#include <QPointer>
 
 class GreenTimer;
 class KorvelServer;
@@ -28,5 +29,6 @@ private Q_SLOTS:
 
 private:
     QTcpSocket* m_tcpSocket;
-    KorvelServer* m_server;
+    // Receivers are not children of the server, which may go first.
+    QPointer<KorvelServer> m_server;
 };

@@ -192,6 +192,53 @@ private Q_SLOTS:
         }
     }
 
+    void independentClientsAreClassified_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("isHttp");
+        // The server is made by init(), after the data: "PORT" stands for its port.
+        const QString port = QStringLiteral("PORT");
+        QTest::newRow("curl -k") << QStringLiteral("curl")
+                                 << QStringList{QStringLiteral("-k"), QStringLiteral("-s"), QStringLiteral("-m"), QStringLiteral("60"),
+                                                QStringLiteral("https://127.0.0.1:%1/status").arg(port)}
+                                 << QByteArray() << true;
+        QTest::newRow("openssl s_client -quiet")
+            << QStringLiteral("openssl")
+            << QStringList{QStringLiteral("s_client"), QStringLiteral("-quiet"), QStringLiteral("-connect"),
+                           QStringLiteral("127.0.0.1:%1").arg(port)}
+            << QByteArray("OPTIONS / HTTP/1.1\r\nHost: x\r\n\r\n") << true;
+        QTest::newRow("openssl s_client -quiet, binary")
+            << QStringLiteral("openssl")
+            << QStringList{QStringLiteral("s_client"), QStringLiteral("-quiet"), QStringLiteral("-connect"),
+                           QStringLiteral("127.0.0.1:%1").arg(port)}
+            << frameOf(HandshakeRequest(3, 21, HostPort(), {1})) << false;
+    }
+
+    void independentClientsAreClassified()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, isHttp);
+        arguments.replaceInStrings(QStringLiteral("PORT"), QString::number(m_server->listenHostPort().port()));
+        QProcess client;
+        client.start(program, arguments);
+        QVERIFY(client.waitForStarted());
+        client.write(input);
+        if (isHttp) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_httpSockets.size(), 1, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_httpSockets.first()->bytesAvailable() > 0, 60000);
+            const QByteArray request = m_httpSockets.first()->peek(64);
+            QVERIFY2(request.startsWith("GET /status HTTP/1.1") || request.startsWith("OPTIONS / HTTP/1.1"), request.constData());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_messageTypes.size(), 1, 60000);
+        }
+        client.kill();
+        client.waitForFinished();
+    }
+
     void silentSocketsAreClosedAtTheGiveUp()
     {
         TcpIntervals intervals;
