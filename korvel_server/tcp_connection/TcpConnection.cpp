@@ -19,10 +19,13 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
 {
     qRegisterMetaType<OutgoingMessagePtr>();
     qRegisterMetaType<QSharedPointer<NetworkMessage>>();
+    // Connected before the worker starts on its thread: it may read and report at once.
+    connect(this, &TcpConnection::sendToClientRequested, m_worker, &TcpSocketWorker::sendToClient, Qt::QueuedConnection);
+    connect(m_worker, &TcpSocketWorker::networkMessageCreated, this, &TcpConnection::onNetworkMessageCreated,
+            Qt::QueuedConnection);
+    connect(m_worker, &TcpSocketWorker::disconnectedFromHost, this, &TcpConnection::onDisconnectedFromHost,
+            Qt::QueuedConnection);
     tcp_connection_impl::TcpSocketWorkerThread::place(m_worker);
-    connect(this, &TcpConnection::sendToClientRequested, m_worker, &TcpSocketWorker::sendToClient);
-    connect(m_worker, &TcpSocketWorker::networkMessageCreated, this, &TcpConnection::onNetworkMessageCreated);
-    connect(m_worker, &TcpSocketWorker::disconnectedFromHost, this, &TcpConnection::onDisconnectedFromHost);
     qDebug().noquote() << "TcpConnection created";
 }
 
