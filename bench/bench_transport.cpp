@@ -111,8 +111,11 @@ public:
     explicit EchoSocket(QSslSocket* socket) : m_socket(socket)
     {
         socket->setParent(this);
-        connect(socket, &QSslSocket::readyRead, this, [this] { m_socket->write(m_socket->readAll()); });
+        connect(socket, &QSslSocket::readyRead, this, &EchoSocket::echo);
     }
+
+    // Also bytes that arrived with the handshake, before this object listened.
+    void echo() { m_socket->write(m_socket->readAll()); }
 
 private:
     QSslSocket* m_socket;
@@ -147,24 +150,24 @@ struct Rig
                     } else {
                         auto* echo = new EchoSocket(sslSocket);
                         echo->moveToThread(echoThreads.at(accepted++ % echoThreads.size()));
+                        QMetaObject::invokeMethod(echo, &EchoSocket::echo, Qt::QueuedConnection);
                     }
                 });
             });
         });
         clientThread.start();
-        client.moveToThread(&clientThread);
+        client->moveToThread(&clientThread);
         const quint16 port = listener->serverPort();
-        QMetaObject::invokeMethod(&client, [this, port, connections] { client.open(port, connections); });
-        while (client.ready < connections)
+        QMetaObject::invokeMethod(client, [this, port, connections] { client->open(port, connections); });
+        while (client->ready < connections)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     ~Rig()
     {
-        QMetaObject::invokeMethod(&client, [this] { qDeleteAll(client.children()); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(client, [this] { delete client; }, Qt::BlockingQueuedConnection);
         clientThread.quit();
         clientThread.wait();
-        client.moveToThread(QThread::currentThread());
         pool.reset();
         for (QThread* thread : echoThreads) {
             thread->quit();
@@ -175,9 +178,9 @@ struct Rig
 
     void runBurst(const QByteArray& frame, int framesPerConnection)
     {
-        client.burstDone = false;
-        QMetaObject::invokeMethod(&client, [this, frame, framesPerConnection] { client.burst(frame, framesPerConnection); });
-        while (!client.burstDone)
+        client->burstDone = false;
+        QMetaObject::invokeMethod(client, [this, frame, framesPerConnection] { client->burst(frame, framesPerConnection); });
+        while (!client->burstDone)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
 
@@ -186,7 +189,7 @@ struct Rig
     QList<QThread*> echoThreads;
     int accepted = 0;
     QThread clientThread;
-    LoadClient client;
+    LoadClient* client = new LoadClient; // deleted on its own thread
 };
 
 void runEcho(benchmark::State& state, bool korvel)

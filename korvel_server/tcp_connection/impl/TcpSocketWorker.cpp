@@ -149,7 +149,8 @@ void TcpSocketWorker::flushOutBuffer()
         qDebug().noquote() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
         m_flushRetryTimer->start();
     }
-    m_socket->flush();
+    // No socket flush() here: the socket sends what it holds when this event-loop turn ends, so the
+    // messages of one turn leave in one write instead of one TLS record and system call each.
 }
 
 void TcpSocketWorker::onPingTimeout()
