@@ -1,6 +1,7 @@
 // Feeds outside bytes to the binary client channel's own receive step (TcpSocketWorker::takeMessages)
 // the way a socket gives them: in pieces whose sizes the input's first bytes choose. Checks what it
-// promises: the receive buffer stays below one frame's size after every step, every message it hands
+// promises (with bit 0x40 of the first byte the rest is cut at "|" into payloads, each wrapped in a
+// valid frame, so the envelope and message readers behind the checksum are reached): the receive buffer stays below one frame's size after every step, every message it hands
 // over is a real one, and the compression flag is what the last handshake said.
 #include <tcp_connection/impl/TcpSocketWorker.h>
 
@@ -26,7 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t pieces = 1 + data[0] % 8;
     const size_t step = 1 + data[1] * 7;
-    const QByteArray stream(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+    QByteArray stream(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+    if (data[0] & 0x40) {
+        QByteArray framed;
+        for (const QByteArray& payload : stream.split('|'))
+            framed += DataFrame(payload).toByteArray();
+        stream = framed;
+    }
     QByteArray buffer;
     bool compression = data[0] & 0x80;
     qsizetype at = 0;
