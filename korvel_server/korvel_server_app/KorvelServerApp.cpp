@@ -7,6 +7,7 @@
 #include <initial_data_filler/InitialDataFiller.h>
 
 #include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/KorvelServerIdleDetector.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
 #include <http_request_processor/HttpRequestProcessor.h>
 
@@ -110,8 +111,9 @@ void KorvelServerApp::start()
             HttpRequestProcessor::create(m_server.get(), networkMessageProcessor, args.webRootDir(), m_server.get());
         connect(m_server.get(), &KorvelServer::httpRequest, httpRequestProcessor, &HttpRequestProcessor::onHttpRequest);
         m_server->restartTcpUdpListeners();
-        // In cloud mode the idle detector and the control-server channel start here, once the
-        // server core provides them.
+        if (args.cloud() && args.idleTimeoutInSec() != 0)
+            new KorvelServerIdleDetector(args.idleTimeoutInSec(), m_server->tcpConnectionPool(), this);
+        // In cloud mode the control-server channel starts here, once the server core provides it.
 
         {
             StorageEventScope scope(m_storageImpl, m_storageCache);

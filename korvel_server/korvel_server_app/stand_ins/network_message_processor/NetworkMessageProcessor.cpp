@@ -2,4 +2,4 @@
 
 NetworkMessageProcessor::NetworkMessageProcessor(KorvelServer*, QObject* parent) : QObject(parent) {}
 
-void NetworkMessageProcessor::onNetworkMessage(TcpConnection*, NetworkMessage*) {}
+void NetworkMessageProcessor::onNetworkMessage(const client_server_protocol::NetworkMessage&, TcpConnection*) {}

@@ -6,8 +6,12 @@
 #include <QObject>
 
 class KorvelServer;
-class NetworkMessage;
 class TcpConnection;
+
+namespace client_server_protocol
+{
+class NetworkMessage;
+}
 
 class NetworkMessageProcessor : public QObject
 {
@@ -16,5 +20,5 @@ class NetworkMessageProcessor : public QObject
 public:
     NetworkMessageProcessor(KorvelServer* server, QObject* parent);
 
-    void onNetworkMessage(TcpConnection* connection, NetworkMessage* message);
+    void onNetworkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
 };

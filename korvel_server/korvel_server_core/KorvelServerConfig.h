@@ -21,7 +21,7 @@ public:
     }
 
     const HostPort& listenHostPort() const { return m_listenHostPort; }
-    bool cloud() const { return m_cloud; }
+    bool isCloud() const { return m_cloud; }
     const QString& attachmentsDirPath() const { return m_attachmentsDirPath; }
     qint32 webApiSessionTimeoutInSec() const { return m_webApiSessionTimeoutInSec; }
     qint32 mobileSessionTimeoutInSec() const { return m_mobileSessionTimeoutInSec; }

@@ -1,0 +1,79 @@
+#include "KorvelServer.h"
+
+#include <korvel_server_core/SslCertificateManager.h>
+#include <korvel_server_core/TcpSocketReceiver.h>
+
+#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+#include <qtaux_network/TcpListener.h>
+
+#include <QMetaType>
+#include <QTcpSocket>
+
+using client_server_protocol::NetworkMessage;
+
+KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QObject* parent)
+    : QObject(parent), m_config(config), m_engine(engine)
+{
+    m_tcpConnectionPool = new TcpConnectionPool(this);
+    // The user session pool, presence status and intercom summary managers, call manager, push
+    // notification sender and health probe join here, in this order, as they are built.
+    m_sslCertificateManager = new SslCertificateManager(m_engine, this);
+
+    qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
+    qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
+
+    // The session watchers and preserver, the engine event handler, the permission watchers, the
+    // UDP relay with its handler and the directory synchronizer join here, in this order.
+
+    connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
+    connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KorvelServer::restartTcpUdpListeners);
+}
+
+KorvelServer::~KorvelServer()
+{
+    // The user session pool is deleted here first, once it exists, so sessions end while their
+    // connections still exist.
+    delete m_tcpConnectionPool;
+    m_tcpConnectionPool = nullptr;
+}
+
+void KorvelServer::restartTcpUdpListeners()
+{
+    HostPort hostPort = m_config.listenHostPort();
+    if (m_tcpListener) {
+        hostPort = listenHostPort();
+        delete m_tcpListener;
+        m_tcpListener = nullptr;
+    }
+    const SslCertificate& certificate = m_sslCertificateManager->sslCertificate();
+    m_tcpListener = new TcpListener(hostPort, certificate.certificate(), certificate.privateKey(), this);
+    connect(m_tcpListener, &TcpListener::newConnection, this, &KorvelServer::onNewConnection);
+    // The UDP relay rebinds to the listener's port here once it exists.
+}
+
+void KorvelServer::onNewConnection(QTcpSocket* socket)
+{
+    new TcpSocketReceiver(socket, this);
+}
+
+void KorvelServer::onNetworkMessage(const NetworkMessage& message, TcpConnection* connection)
+{
+    Q_EMIT networkMessage(message, connection);
+}
+
+void KorvelServer::sendUdpCryptKeyChangedEvent(const QByteArray& userSessionId, const QByteArray& udpCryptKey)
+{
+    const QList<TcpConnection*> connections = m_tcpConnectionPool->connectionsByUserSessionId(userSessionId);
+    if (connections.isEmpty())
+        return;
+    connections.first()->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(udpCryptKey));
+}
+
+HostPort KorvelServer::listenHostPort() const
+{
+    if (!m_tcpListener)
+        return {};
+    return HostPort(m_tcpListener->serverAddress().toString(), m_tcpListener->serverPort());
+}

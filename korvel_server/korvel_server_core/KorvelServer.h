@@ -1,0 +1,63 @@
+#pragma once
+
+// The composition root of the running server: creates every service of the server core as its
+// child, wires what belongs to no single service, and owns the client listener, which always
+// speaks TLS with the certificate manager's certificate and is rebound whenever that changes.
+// Every service and request handler reaches the others through it.
+// Main thread only; worker threads are reached only through the connections.
+
+#include <korvel_server_core/KorvelServerConfig.h>
+
+#include <client_server_protocol/src/NetworkMessage.h>
+#include <tcp_connection/TcpConnection.h>
+
+#include <QObject>
+
+class Engine;
+class QTcpSocket;
+class SslCertificateManager;
+class TcpConnectionPool;
+class TcpListener;
+
+class KorvelServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Creates the services in their fixed order; loads or creates the certificate at once (the
+    // process ends with exit code 1 when none can be made). Does not listen yet.
+    KorvelServer(const KorvelServerConfig& config, Engine* engine, QObject* parent);
+    // The user sessions end before the connections, then the rest in creation order.
+    ~KorvelServer() override;
+
+    const KorvelServerConfig& config() const { return m_config; }
+    Engine* engine() const { return m_engine; }
+    TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
+    SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+
+    // The address and port the listener is bound to; null before the first listener.
+    HostPort listenHostPort() const;
+
+    // Sends the session's new UDP key to its most recently bound connection only.
+    void sendUdpCryptKeyChangedEvent(const QByteArray& userSessionId, const QByteArray& udpCryptKey);
+
+Q_SIGNALS:
+    void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+    // The receiver takes ownership of the socket.
+    void httpRequest(QTcpSocket* socket);
+
+public Q_SLOTS:
+    // (Re)creates the listener with the current certificate, keeping the address and port the
+    // previous one was bound to (the system's choice for a configured port 0 included); open
+    // connections are untouched. A listener that cannot bind ends the process with exit code -1.
+    void restartTcpUdpListeners();
+    void onNewConnection(QTcpSocket* socket);
+    void onNetworkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+
+private:
+    KorvelServerConfig m_config;
+    Engine* m_engine;
+    TcpConnectionPool* m_tcpConnectionPool = nullptr;
+    TcpListener* m_tcpListener = nullptr;
+    SslCertificateManager* m_sslCertificateManager = nullptr;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+// Test peers for the transport: a certificate made by Debian's openssl for 127.0.0.1 and
+// localhost, clients that trust exactly it, and the wire form of messages as a client sends them.
+
+#include <client_server_protocol/src/NetworkMessage.h>
+#include <qtaux_network/SslCertificate.h>
+
+#include <QByteArray>
+#include <QSslSocket>
+#include <QStringList>
+
+#include <memory>
+
+struct OpenSslRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// Runs `openssl` with the arguments (blocking) and gives what it printed.
+OpenSslRun runOpenSsl(const QStringList& arguments, const QByteArray& input = {}, int timeoutMs = 60000);
+
+// An RSA 2048 self-signed pair in PEM, made in `dir`; with a pass phrase the key is encrypted.
+struct PemPair
+{
+    QByteArray certificatePem;
+    QByteArray privateKeyPem;
+};
+PemPair makePemPair(const QString& dir, const QString& name, const QByteArray& passPhrase = {});
+SslCertificate toSslCertificate(const PemPair& pair);
+
+// A TLS client of 127.0.0.1:port that trusts only `trusted`; connected and encrypted, or null.
+// Serves this thread's event loop while it waits, where the server side of the handshake runs.
+std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate& trusted);
+
+// DataFrame around the message's envelope, as a client sends it.
+QByteArray frameOf(const client_server_protocol::NetworkMessage& message, bool compressed = false);
+// Serves the event loop and reads whole frames from the socket until `count` arrived or the peer
+// closed (no clock assertion: a long patience only keeps a broken run from hanging). Gives the
+// envelopes.
+QList<QByteArray> readEnvelopes(QSslSocket* socket, QByteArray& buffer, int count);

@@ -1,0 +1,364 @@
+// Binary client connections over real TLS on 127.0.0.1: the worker's framing, compression switch,
+// silence limit and output bound, and the pool's and list's tables.
+
+#include "TlsTestPeer.h"
+
+#include <tcp_connection/TcpConnectionList.h>
+#include <tcp_connection/TcpConnectionPool.h>
+#include <tcp_connection/TcpIntervals.h>
+#include <tcp_connection/impl/TcpSocketWorker.h>
+#include <tcp_connection/impl/TcpSocketWorkerThread.h>
+
+#include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <qtaux_core/serialization/DataFrame.h>
+#include <qtaux_network/TcpListener.h>
+
+#include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using client_server_protocol::HandshakeRequest;
+using client_server_protocol::NetworkMessage;
+using client_server_protocol::NetworkMessageType;
+using client_server_protocol::Request;
+using client_server_protocol::UdpCryptKeyChangedEvent;
+using tcp_connection_impl::TcpSocketWorker;
+
+namespace
+{
+HandshakeRequest handshake(int requestId, const FlatSet<qint16>& types = {1, 2})
+{
+    return HandshakeRequest(requestId, 21, HostPort(QStringLiteral("127.0.0.1"), 1), types);
+}
+
+struct Received
+{
+    int type;
+    int requestId;
+    TcpConnection* connection;
+};
+
+// An envelope whose DataFrame payload is exactly `size` bytes: a UDP key event with filler.
+QByteArray envelopeOfSize(qsizetype size)
+{
+    const qsizetype overhead = UdpCryptKeyChangedEvent(QByteArray()).toByteArray(false).size();
+    QByteArray filler(size - overhead, 'k');
+    QByteArray envelope = UdpCryptKeyChangedEvent(filler).toByteArray(false);
+    // The length prefix of the filler may grow by a byte or more; shrink the filler to match.
+    while (envelope.size() > size) {
+        filler.chop(envelope.size() - size);
+        envelope = UdpCryptKeyChangedEvent(filler).toByteArray(false);
+    }
+    return envelope;
+}
+
+QByteArray frameWithData(const QByteArray& data)
+{
+    QByteArray frame = DataFrame::signature();
+    const qint32 length = qint32(data.size());
+    const qint32 checksum = DataFrame::checksum(data);
+    frame.append(reinterpret_cast<const char*>(&length), 4);
+    frame.append(reinterpret_cast<const char*>(&checksum), 4);
+    return frame + data;
+}
+}
+
+class tst_TcpConnection : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Link
+    {
+        std::unique_ptr<QSslSocket> client;
+        TcpConnection* connection = nullptr;
+        QByteArray buffer;
+    };
+
+    Link connectBinary()
+    {
+        Link link;
+        QSignalSpy created(m_pool.get(), &TcpConnectionPool::connectionCreated);
+        link.client = connectTlsClient(m_listener->serverPort(), m_certificate.certificate());
+        if (!link.client)
+            return link;
+        if (created.isEmpty() && !created.wait(30000))
+            return link;
+        link.connection = created.first().first().value<TcpConnection*>();
+        return link;
+    }
+
+    QTemporaryDir m_dir;
+    SslCertificate m_certificate;
+    std::unique_ptr<TcpListener> m_listener;
+    std::unique_ptr<TcpConnectionPool> m_pool;
+    QList<Received> m_received;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_certificate = toSslCertificate(makePemPair(m_dir.path(), QStringLiteral("server")));
+        QVERIFY(!m_certificate.isNull());
+        m_listener = std::make_unique<TcpListener>(HostPort(QStringLiteral("127.0.0.1"), 0),
+                                                   m_certificate.certificate(), m_certificate.privateKey());
+        // As the server's type detection does: the pool takes a socket whose handshake is done.
+        connect(m_listener.get(), &TcpListener::newConnection, this, [this](QTcpSocket* socket) {
+            auto* sslSocket = static_cast<QSslSocket*>(socket);
+            connect(sslSocket, &QSslSocket::encrypted, this, [this, sslSocket] {
+                disconnect(sslSocket, nullptr, this, nullptr);
+                // Never from inside the socket's own signal: it goes to another thread.
+                QTimer::singleShot(0, this, [this, sslSocket] { m_pool->createConnection(sslSocket); });
+            });
+        });
+    }
+
+    void init()
+    {
+        m_pool = std::make_unique<TcpConnectionPool>(nullptr);
+        m_received.clear();
+        connect(m_pool.get(), &TcpConnectionPool::networkMessage, this,
+                [this](const NetworkMessage& message, TcpConnection* connection) {
+                    const int requestId = message.isRequest() ? static_cast<const Request&>(message).requestId() : -1;
+                    m_received.append({message.type().intValue(), requestId, connection});
+                });
+    }
+
+    void cleanup()
+    {
+        m_pool.reset();
+        TcpIntervals::setForTesting(TcpIntervals());
+    }
+
+    void workerThreadsAreMadeOnceWithTheFirstConnection()
+    {
+        Link first = connectBinary();
+        QVERIFY(first.connection);
+        QCOMPARE(tcp_connection_impl::TcpSocketWorkerThread::threadCount(), qMax(1, QThread::idealThreadCount()));
+        Link second = connectBinary();
+        QVERIFY(second.connection);
+        QCOMPARE(tcp_connection_impl::TcpSocketWorkerThread::threadCount(), qMax(1, QThread::idealThreadCount()));
+        QCOMPARE(first.connection->id().size(), 16);
+        QVERIFY(first.connection->id() != second.connection->id());
+        QCOMPARE(first.connection->clientProtocolVersion(), -1);
+        QCOMPARE(first.connection->peerAddress(), QHostAddress(QHostAddress::LocalHost));
+    }
+
+    void framesBecomeMessagesInOrder_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<QList<int>>("requestIds");
+        const QByteArray one = frameOf(handshake(1));
+        const QByteArray two = frameOf(handshake(2));
+        QByteArray damaged = frameOf(handshake(9));
+        damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 0x55);
+        QTest::newRow("two frames in one write") << QList<QByteArray>{one + two} << QList<int>{1, 2};
+        QTest::newRow("one frame split across writes")
+            << QList<QByteArray>{one.left(7), one.mid(7, 20), one.mid(27) + two} << QList<int>{1, 2};
+        QTest::newRow("a damaged frame before good ones") << QList<QByteArray>{damaged + one + two} << QList<int>{1, 2};
+        QTest::newRow("garbage before a frame") << QList<QByteArray>{QByteArray("get / HTTP"), one} << QList<int>{1};
+    }
+
+    void framesBecomeMessagesInOrder()
+    {
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(QList<int>, requestIds);
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        for (const QByteArray& bytes : writes) {
+            link.client->write(bytes);
+            link.client->flush();
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_received.size(), requestIds.size(), 30000);
+        for (int i = 0; i < requestIds.size(); ++i) {
+            QCOMPARE(m_received.at(i).type, int(NetworkMessageType::HandshakeRequest));
+            QCOMPARE(m_received.at(i).requestId, requestIds.at(i));
+            QCOMPARE(m_received.at(i).connection, link.connection);
+        }
+    }
+
+    void frameDataLimitIsEightMebibytes_data()
+    {
+        QTest::addColumn<qsizetype>("dataSize");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("8388608 data bytes") << qsizetype(8388608) << 1;
+        QTest::newRow("8388609 data bytes") << qsizetype(8388609) << 0;
+    }
+
+    // Through the worker's own receive pipeline, fed in pieces as a socket gives them.
+    void frameDataLimitIsEightMebibytes()
+    {
+        QFETCH(qsizetype, dataSize);
+        QFETCH(int, messages);
+        const QByteArray envelope = envelopeOfSize(dataSize);
+        QCOMPARE(envelope.size(), dataSize);
+        const QByteArray stream = frameWithData(envelope) + frameOf(handshake(5));
+        if (messages == 0)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(".")));
+        QByteArray buffer;
+        bool compression = false;
+        QList<int> types;
+        for (qsizetype at = 0; at < stream.size(); at += 65536) {
+            buffer.append(stream.mid(at, 65536));
+            TcpSocketWorker::takeMessages(buffer, compression, [&](NetworkMessage* message) {
+                types.append(message->type().intValue());
+                delete message;
+            });
+        }
+        QList<int> expected;
+        if (messages)
+            expected.append(int(NetworkMessageType::UdpCryptKeyChangedEvent));
+        expected.append(int(NetworkMessageType::HandshakeRequest));
+        QCOMPARE(types, expected);
+    }
+
+    void compressionFollowsTheLatestHandshake()
+    {
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        const QByteArray key(4096, 'z');
+        const auto sendAndReadMark = [&]() -> QByteArray {
+            link.connection->sendToClient(UdpCryptKeyChangedEvent(key));
+            const QList<QByteArray> envelopes = readEnvelopes(link.client.get(), link.buffer, 1);
+            return envelopes.isEmpty() ? QByteArray() : envelopes.first().left(2);
+        };
+        const QByteArray mark("\x00\x7f", 2);
+        QVERIFY(sendAndReadMark() != mark);
+        link.client->write(frameOf(handshake(1, {1, 2, 0x7f00})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_received.size(), 1, 30000);
+        QCOMPARE(sendAndReadMark(), mark);
+        link.client->write(frameOf(handshake(2, {1, 2})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_received.size(), 2, 30000);
+        QVERIFY(sendAndReadMark() != mark);
+    }
+
+    void silentClientIsClosed()
+    {
+        TcpIntervals intervals;
+        intervals.silenceLimitMs = 300;
+        TcpIntervals::setForTesting(intervals);
+        LogCapture log;
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        QSignalSpy destroyed(m_pool.get(), &TcpConnectionPool::connectionDestroyed);
+        QVERIFY(destroyed.wait(30000));
+        QVERIFY(log.texts(QtDebugMsg).contains(QStringLiteral("Ping timeout.")));
+        QTRY_COMPARE_WITH_TIMEOUT(link.client->state(), QAbstractSocket::UnconnectedState, 30000);
+    }
+
+    void clientThatNeverReadsIsAborted()
+    {
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        link.client->setReadBufferSize(16384);
+        QSignalSpy destroyed(m_pool.get(), &TcpConnectionPool::connectionDestroyed);
+        LogCapture log;
+        const UdpCryptKeyChangedEvent big(QByteArray(1048576, 'b'));
+        // Twice the abort limit: the connection must go before all of it is held.
+        for (int i = 0; i < 170; ++i)
+            link.connection->sendToClient(big);
+        QVERIFY(destroyed.wait(60000));
+        const QStringList critical = log.texts(QtCriticalMsg);
+        const QString full = QStringLiteral("Unable to send networkMessage to client because m_outBuffer is full.");
+        QVERIFY2(critical.contains(full), qPrintable(critical.join(QLatin1Char('\n'))));
+        const qsizetype firstFull = critical.indexOf(full);
+        const qsizetype abort = critical.indexOf(
+            QStringLiteral("The client does not read: more than 83886080 bytes wait to be sent. The connection is aborted."));
+        QVERIFY(abort > firstFull);
+        // Every message after the abort is dropped: no line follows it.
+        QCOMPARE(abort, critical.size() - 1);
+    }
+
+    void poolAnnouncesDestructionWhileTheConnectionIsFound()
+    {
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        const QByteArray id = link.connection->id();
+        QCOMPARE(m_pool->findConnection(id), link.connection);
+        QStringList events;
+        connect(m_pool.get(), &TcpConnectionPool::connectionIsAboutToBeDestroyed, this, [&](TcpConnection* c) {
+            events << QStringLiteral("aboutToBeDestroyed found=%1").arg(m_pool->findConnection(id) == c);
+        });
+        connect(m_pool.get(), &TcpConnectionPool::connectionDestroyed, this, [&] {
+            events << QStringLiteral("destroyed found=%1 count=%2").arg(m_pool->findConnection(id) != nullptr).arg(m_pool->connectionCount());
+        });
+        link.client->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 30000);
+        QCOMPARE(events, (QStringList{QStringLiteral("aboutToBeDestroyed found=1"), QStringLiteral("destroyed found=0 count=0")}));
+    }
+
+    void sessionIsBoundOnceAndNewestFirst()
+    {
+        Link older = connectBinary();
+        Link newer = connectBinary();
+        QVERIFY(older.connection && newer.connection);
+        const QByteArray session(32, 's');
+        QSignalSpy bound(m_pool.get(), &TcpConnectionPool::userSessionIdSet);
+        QTest::ignoreMessage(QtCriticalMsg, "The userSessionId is empty.");
+        older.connection->setUserSessionId(QByteArray());
+        older.connection->setUserSessionId(session);
+        QTest::ignoreMessage(QtCriticalMsg, "The userSessionId is already set to this value.");
+        older.connection->setUserSessionId(session);
+        QTest::ignoreMessage(QtCriticalMsg, "Attempt to change an already set m_userSessionId.");
+        older.connection->setUserSessionId(QByteArray(32, 'o'));
+        QCOMPARE(older.connection->userSessionId(), session);
+        newer.connection->setUserSessionId(session);
+        QCOMPARE(bound.size(), 2);
+        QCOMPARE(m_pool->connectionsByUserSessionId(session), (QList<TcpConnection*>{newer.connection, older.connection}));
+        newer.client->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(m_pool->connectionCount(), 1, 30000);
+        QCOMPARE(m_pool->connectionsByUserSessionId(session), QList<TcpConnection*>{older.connection});
+    }
+
+    void sendToClientsReachesOnlyHandshakenConnections()
+    {
+        Link unshaken = connectBinary();
+        Link zero = connectBinary();
+        Link current = connectBinary();
+        QVERIFY(unshaken.connection && zero.connection && current.connection);
+        zero.connection->setClientProtocolVersion(0);
+        current.connection->setClientProtocolVersion(21);
+        const TcpConnectionList list{unshaken.connection, zero.connection, nullptr, current.connection, zero.connection};
+        QTest::ignoreMessage(QtCriticalMsg, "The nullptr encountered while a Connection* expected.");
+        QTest::ignoreMessage(QtCriticalMsg, "Duplicate connection encountered. Ignored.");
+        list.sendToClients(UdpCryptKeyChangedEvent(QByteArray(32, 'e')));
+        // The unshaken client's first frame is the one sent to it alone afterwards: order holds
+        // per connection, so the event never went to it.
+        unshaken.connection->sendToClient(UdpCryptKeyChangedEvent(QByteArray(32, 'm')));
+        for (Link* link : {&zero, &current}) {
+            const QList<QByteArray> envelopes = readEnvelopes(link->client.get(), link->buffer, 1);
+            QCOMPARE(envelopes.size(), 1);
+            QVERIFY(envelopes.first().contains(QByteArray(32, 'e')));
+        }
+        const QList<QByteArray> envelopes = readEnvelopes(unshaken.client.get(), unshaken.buffer, 1);
+        QCOMPARE(envelopes.size(), 1);
+        QVERIFY(envelopes.first().contains(QByteArray(32, 'm')));
+    }
+
+    void versionFilterSkipsNullAndDuplicates()
+    {
+        Link a = connectBinary();
+        Link b = connectBinary();
+        QVERIFY(a.connection && b.connection);
+        a.connection->setClientProtocolVersion(21);
+        b.connection->setClientProtocolVersion(5);
+        const TcpConnectionList list{a.connection, nullptr, a.connection, b.connection};
+        QTest::ignoreMessage(QtCriticalMsg, "The nullptr encountered while a Connection* expected.");
+        QTest::ignoreMessage(QtCriticalMsg, "Duplicate connection encountered. Ignored.");
+        QCOMPARE(list.allByClientProtocolVersionRange(10, 30), TcpConnectionList{a.connection});
+        TcpConnectionList removing{a.connection, nullptr, b.connection};
+        a.connection->setUserSessionId(QByteArray(32, 'a'));
+        QTest::ignoreMessage(QtCriticalMsg, "The nullptr encountered while a Connection* expected.");
+        removing.removeAllByUserSessionId(QByteArray(32, 'a'));
+        QCOMPARE(removing, TcpConnectionList{b.connection});
+    }
+};
+
+KORVEL_TEST_CLASS(tst_TcpConnection)
+#include "tst_tcpconnection.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+// One binary client connection as the main thread sees it: its identity (a random 16-byte id, the
+// client's protocol version, the user session bound to it, the peer address), the messages that
+// arrive from the client, re-emitted by const reference, and the messages to send to it.
+// The socket, the framing and the writing live in its TcpSocketWorker on a worker thread, reached
+// only by queued signals that carry owning handles.
+//
+// Main thread only. Outgoing messages keep the order of the calls that sent them.
+
+#include <tcp_connection/OutgoingMessage.h>
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QSharedPointer>
+
+class QTcpSocket;
+
+namespace tcp_connection_impl
+{
+class TcpSocketWorker;
+}
+
+class TcpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Only TcpConnectionPool::createConnection makes connections; the worker takes the socket.
+    TcpConnection(QTcpSocket* socket, QObject* parent);
+    ~TcpConnection() override;
+
+    const QByteArray& id() const { return m_id; }
+    qint32 clientProtocolVersion() const { return m_clientProtocolVersion; }
+    void setClientProtocolVersion(qint32 version) { m_clientProtocolVersion = version; }
+    const QByteArray& userSessionId() const { return m_userSessionId; }
+    const QHostAddress& peerAddress() const { return m_peerAddress; }
+
+    // Binds the connection to a session once; an empty, repeated or different later id is
+    // logged and changes nothing.
+    void setUserSessionId(const QByteArray& userSessionId);
+
+Q_SIGNALS:
+    void sendToClientRequested(OutgoingMessagePtr message);
+    void userSessionIdSet(TcpConnection* connection);
+    void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+    void disconnectedFromHost(TcpConnection* connection);
+    void isAboutToBeDestroyed(TcpConnection* connection);
+
+public Q_SLOTS:
+    // Sends a copy; the caller keeps its message.
+    void sendToClient(const client_server_protocol::NetworkMessage& message);
+    // Sends the heap message without a copy and takes ownership of it (a handler's response).
+    void sendToClientWithDeletion(client_server_protocol::NetworkMessage* message);
+    // Sends a message already shared with other connections (TcpConnectionList::sendToClients).
+    void sendOutgoing(const OutgoingMessagePtr& message);
+    void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
+    void onDisconnectedFromHost();
+
+private:
+    QByteArray m_id;
+    qint32 m_clientProtocolVersion = -1;
+    QByteArray m_userSessionId;
+    tcp_connection_impl::TcpSocketWorker* m_worker;
+    QHostAddress m_peerAddress;
+};

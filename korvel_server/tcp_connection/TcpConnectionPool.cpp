@@ -1,0 +1,46 @@
+#include "TcpConnectionPool.h"
+
+TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent)
+{
+}
+
+// The connections go with the QObject base, after it has cut their signals to the pool: shutdown
+// emits no pool signal.
+TcpConnectionPool::~TcpConnectionPool() = default;
+
+TcpConnection* TcpConnectionPool::createConnection(QTcpSocket* socket)
+{
+    auto* connection = new TcpConnection(socket, this);
+    m_connectionsById.insert(connection->id(), connection);
+    connect(connection, &TcpConnection::networkMessage, this, &TcpConnectionPool::networkMessage);
+    connect(connection, &TcpConnection::disconnectedFromHost, connection, &QObject::deleteLater);
+    connect(connection, &TcpConnection::userSessionIdSet, this, &TcpConnectionPool::onUserSessionIdSet);
+    connect(connection, &TcpConnection::isAboutToBeDestroyed, this, &TcpConnectionPool::onConnectionIsAboutToBeDestroyed);
+    Q_EMIT connectionCreated(connection);
+    return connection;
+}
+
+TcpConnection* TcpConnectionPool::findConnection(const QByteArray& connectionId) const
+{
+    return m_connectionsById.value(connectionId);
+}
+
+QList<TcpConnection*> TcpConnectionPool::connectionsByUserSessionId(const QByteArray& userSessionId) const
+{
+    return m_connectionsByUserSessionId.values(userSessionId);
+}
+
+void TcpConnectionPool::onUserSessionIdSet(TcpConnection* connection)
+{
+    m_connectionsByUserSessionId.insert(connection->userSessionId(), connection);
+    Q_EMIT userSessionIdSet(connection);
+}
+
+void TcpConnectionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection)
+{
+    Q_EMIT connectionIsAboutToBeDestroyed(connection);
+    m_connectionsById.remove(connection->id());
+    if (!connection->userSessionId().isEmpty())
+        m_connectionsByUserSessionId.remove(connection->userSessionId(), connection);
+    Q_EMIT connectionDestroyed();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Owns every binary client connection of the server (as QObject children), indexes them by
+// connection id and by bound user session id, and re-announces their life cycle and messages.
+// A connection deletes itself (deleteLater) once its client disconnects; during
+// connectionIsAboutToBeDestroyed it is still found, after connectionDestroyed no longer.
+// Main thread only.
+
+#include <tcp_connection/TcpConnection.h>
+
+#include <QHash>
+#include <QList>
+#include <QMultiHash>
+#include <QObject>
+
+class QTcpSocket;
+
+class TcpConnectionPool : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TcpConnectionPool(QObject* parent);
+    ~TcpConnectionPool() override;
+
+    // Takes the socket of a client classified as binary.
+    TcpConnection* createConnection(QTcpSocket* socket);
+
+    TcpConnection* findConnection(const QByteArray& connectionId) const;
+    // Newest binding first.
+    QList<TcpConnection*> connectionsByUserSessionId(const QByteArray& userSessionId) const;
+    int connectionCount() const { return int(m_connectionsById.size()); }
+
+Q_SIGNALS:
+    void connectionCreated(TcpConnection* connection);
+    void userSessionIdSet(TcpConnection* connection);
+    void connectionIsAboutToBeDestroyed(TcpConnection* connection);
+    void connectionDestroyed();
+    void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+
+public Q_SLOTS:
+    void onUserSessionIdSet(TcpConnection* connection);
+    void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
+
+private:
+    QHash<QByteArray, TcpConnection*> m_connectionsById;
+    QMultiHash<QByteArray, TcpConnection*> m_connectionsByUserSessionId;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// Every interval of the client transport in one table: socket type detection, the binary
+// channel's silence limit and its write retry. The server reads them through current(); tests may
+// shorten them through setForTesting before the first socket is accepted (the values are read on
+// the main and the worker threads without a lock, so they never change while sockets exist).
+
+#include <QtGlobal>
+
+struct TcpIntervals
+{
+    // A socket that gives no byte to classify within this time from its accept (a stalled TLS
+    // handshake included) is closed.
+    qint64 detectionGiveUpMs = 10000;
+    // Classifies bytes that raised no readyRead for the receiver (buffered before it connected).
+    qint64 detectionRecheckMs = 1000;
+    // A binary client that sends no byte for this long is disconnected ("Ping timeout.").
+    qint64 silenceLimitMs = 31500;
+    // The next write attempt after the socket took only part of the output.
+    qint64 flushRetryMs = 100;
+
+    static const TcpIntervals& current();
+    static void setForTesting(const TcpIntervals& intervals);
+};

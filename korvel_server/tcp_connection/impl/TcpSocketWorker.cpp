@@ -1,0 +1,182 @@
+#include "TcpSocketWorker.h"
+
+#include <tcp_connection/TcpIntervals.h>
+
+#include <client_server_protocol/src/HandshakeRequest.h>
+#include <qtaux_core/prime/GreenTimer.h>
+#include <qtaux_core/serialization/DataFrame.h>
+
+#include <QSslSocket>
+#include <QTimer>
+#include <QtDebug>
+
+using client_server_protocol::HandshakeRequest;
+using client_server_protocol::NetworkMessage;
+using client_server_protocol::NetworkMessageType;
+
+namespace tcp_connection_impl
+{
+namespace
+{
+// The socket is given at most this much at a time; the rest waits in the worker's queue, where
+// the output bound counts it and the next flush takes it.
+constexpr qint64 SocketWriteWindow = 4 * 1024 * 1024;
+}
+
+TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket)
+{
+    m_socket->setParent(this);
+}
+
+TcpSocketWorker::~TcpSocketWorker()
+{
+    delete m_socket;
+}
+
+void TcpSocketWorker::init()
+{
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_pingTimer = new GreenTimer(this);
+    connect(m_pingTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPingTimeout);
+    m_pingTimer->setInterval(TcpIntervals::current().silenceLimitMs);
+    m_pingTimer->setSingleShot(true);
+    m_pingTimer->start();
+    m_flushRetryTimer = new GreenTimer(this);
+    m_flushRetryTimer->setSingleShot(true);
+    m_flushRetryTimer->setInterval(TcpIntervals::current().flushRetryMs);
+    connect(m_flushRetryTimer, &GreenTimer::timeout, this, &TcpSocketWorker::flushOutBuffer);
+    connect(m_socket, &QTcpSocket::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
+    if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket)) {
+        connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, [this] {
+            if (!m_outBuffer.empty())
+                flushOutBuffer();
+        });
+    }
+    QTimer::singleShot(0, this, &TcpSocketWorker::onSocketReadyRead);
+    // The peer may have gone while the socket was being handed over.
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        QTimer::singleShot(0, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
+}
+
+void TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
+                                   const std::function<void(NetworkMessage*)>& deliver)
+{
+    for (;;) {
+        DataFrame::ReadStatus status;
+        const DataFrame frame = DataFrame::readFrom(inBuffer, DataFrame::MaxDataLength, status);
+        if (status == DataFrame::ReadStatus::Incomplete)
+            return;
+        if (status == DataFrame::ReadStatus::Dropped)
+            continue;
+        NetworkMessage* message = NetworkMessage::createFromByteArray(frame.data());
+        if (!message) {
+            qCritical().noquote() << "Cannot create NetworkMessage from DataFrame.";
+            continue;
+        }
+        if (message->type() == NetworkMessageType::HandshakeRequest) {
+            const auto& handshake = static_cast<const HandshakeRequest&>(*message);
+            isCompressionAllowed = handshake.networkMessageTypesSupportedByClient().contains(qint16(CompressionMark));
+        }
+        deliver(message);
+    }
+}
+
+void TcpSocketWorker::onSocketReadyRead()
+{
+    if (m_isDisconnected)
+        return;
+    m_pingTimer->start();
+    m_inBuffer.append(m_socket->readAll());
+    takeMessages(m_inBuffer, m_isCompressionAllowed, [this](NetworkMessage* message) {
+        Q_EMIT networkMessageCreated(QSharedPointer<NetworkMessage>(message));
+    });
+}
+
+qint64 TcpSocketWorker::pendingOutputBytes() const
+{
+    qint64 held = m_socket->bytesToWrite();
+    if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket))
+        held += sslSocket->encryptedBytesToWrite();
+    return m_outBufferSize + held;
+}
+
+void TcpSocketWorker::sendToClient(OutgoingMessagePtr message)
+{
+    if (m_isDisconnected || !message)
+        return;
+    const QByteArray& frame = message->frame(m_isCompressionAllowed);
+    if (frame.isEmpty())
+        return;
+    m_outBuffer.push_back(frame);
+    m_outBufferSize += frame.size();
+    const qint64 pending = pendingOutputBytes();
+    if (pending > OutputAbortLimit) {
+        qCritical().noquote() << "The client does not read: more than" << OutputAbortLimit
+                              << "bytes wait to be sent. The connection is aborted.";
+        abortConnection();
+        return;
+    }
+    if (pending > OutputFlushLimit) {
+        qCritical().noquote() << "Unable to send networkMessage to client because m_outBuffer is full.";
+        return;
+    }
+    flushOutBuffer();
+}
+
+void TcpSocketWorker::flushOutBuffer()
+{
+    if (m_isDisconnected)
+        return;
+    qint64 held = pendingOutputBytes() - m_outBufferSize;
+    while (!m_outBuffer.empty() && held < SocketWriteWindow) {
+        const QByteArray frame = m_outBuffer.front();
+        const qint64 written = m_socket->write(frame);
+        if (written < 0) {
+            qCritical().noquote() << "QTcpSocket write error.";
+            abortConnection();
+            return;
+        }
+        m_outBufferSize -= written;
+        held += written;
+        if (written < frame.size()) {
+            m_outBuffer.front() = frame.mid(written);
+            break;
+        }
+        m_outBuffer.pop_front();
+    }
+    if (!m_outBuffer.empty() && !m_flushRetryTimer->isActive()) {
+        qDebug().noquote() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
+        m_flushRetryTimer->start();
+    }
+    // No socket flush() here: the socket sends what it holds when this event-loop turn ends, so the
+    // messages of one turn leave in one write instead of one TLS record and system call each.
+}
+
+void TcpSocketWorker::onPingTimeout()
+{
+    qDebug().noquote() << "Ping timeout.";
+    abortConnection();
+}
+
+void TcpSocketWorker::abortConnection()
+{
+    m_inBuffer.clear();
+    m_outBuffer.clear();
+    m_outBufferSize = 0;
+    m_socket->abort();
+    // abort() reports disconnected only for a socket that was still connected.
+    onSocketDisconnectedFromHost();
+}
+
+void TcpSocketWorker::onSocketDisconnectedFromHost()
+{
+    if (m_isDisconnected)
+        return;
+    m_isDisconnected = true;
+    m_pingTimer->stop();
+    m_flushRetryTimer->stop();
+    qDebug().noquote() << "Disconnected From Host.";
+    Q_EMIT disconnectedFromHost();
+}
+}

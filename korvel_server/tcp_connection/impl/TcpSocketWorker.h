@@ -1,0 +1,79 @@
+#pragma once
+
+// The socket side of one binary client connection, on a worker thread: cuts DataFrame frames out
+// of the received bytes, parses them into messages, frames and writes outgoing messages through a
+// bounded output queue, and closes the connection after the silence limit.
+//
+// Thread: constructed on the main thread, then moved to a TcpSocketWorkerThread; from init on,
+// every slot runs there. It never touches main-thread objects: messages leave through
+// networkMessageCreated and arrive through sendToClient, each in an owning handle, so a message
+// whose receiver is gone is freed with the queued call. No locks.
+//
+// Output bound: while the bytes not yet sent (queued here plus held by the socket) stay at most
+// OutputFlushLimit, every new message is flushed; above it a message is queued with a critical
+// line and no flush; above OutputAbortLimit the connection is aborted, so a client that never
+// reads cannot grow server memory. A failed write aborts the connection as well.
+
+#include <tcp_connection/OutgoingMessage.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QSharedPointer>
+
+#include <deque>
+#include <functional>
+
+class GreenTimer;
+class QTcpSocket;
+
+namespace tcp_connection_impl
+{
+class TcpSocketWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 OutputFlushLimit = 41943040;
+    static constexpr qint64 OutputAbortLimit = 2 * OutputFlushLimit;
+    static constexpr quint16 CompressionMark = 0x7f00;
+
+    // Becomes the socket's parent; nothing else happens until init runs on the worker thread.
+    explicit TcpSocketWorker(QTcpSocket* socket);
+    ~TcpSocketWorker() override;
+
+    // Called once, queued, on the worker thread right after the move.
+    Q_INVOKABLE void init();
+
+    // The receive pipeline without the socket: takes every whole frame from `inBuffer`, parses it
+    // and hands each message to `deliver` (which owns it), updating `isCompressionAllowed` from
+    // every handshake. Frames that do not parse are logged and skipped; a damaged frame never
+    // stops the frames behind it.
+    static void takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
+                             const std::function<void(client_server_protocol::NetworkMessage*)>& deliver);
+
+Q_SIGNALS:
+    void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
+    void disconnectedFromHost();
+
+public Q_SLOTS:
+    void onSocketReadyRead();
+    void flushOutBuffer();
+    void onSocketDisconnectedFromHost();
+    void sendToClient(OutgoingMessagePtr message);
+    void onPingTimeout();
+
+private:
+    qint64 pendingOutputBytes() const;
+    void abortConnection();
+
+    QTcpSocket* m_socket;
+    bool m_isCompressionAllowed = false;
+    QByteArray m_inBuffer;
+    // Frames not yet given to the socket; the front one may be partly written.
+    std::deque<QByteArray> m_outBuffer;
+    qint64 m_outBufferSize = 0;
+    GreenTimer* m_pingTimer = nullptr;
+    GreenTimer* m_flushRetryTimer = nullptr;
+    bool m_isDisconnected = false;
+};
+}
