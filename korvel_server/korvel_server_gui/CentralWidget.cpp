@@ -4,6 +4,7 @@
 #include "ListenHostComboBox.h"
 #include "ProcessViewer.h"
 #include "ServerOptions.h"
+#include "SettingsWidget.h"
 
 #include <korvel_server_gui_core/Config.h>
 #include <korvel_server_gui_core/PathUtil.h>
@@ -13,6 +14,7 @@
 #include <qtaux_gui/buttons/MButton.h>
 #include <qtaux_gui/buttons/MButtonStyleBase.h>
 #include <qtaux_gui/icons/Glyphs.h>
+#include <qtaux_gui/tools/ToolWidget.h>
 #include <qtaux_gui/widgets/MLabel.h>
 #include <qtaux_gui/widgets/MLineEdit.h>
 
@@ -80,6 +82,7 @@ CentralWidget::CentralWidget(QWidget* parent) : QWidget(parent)
                              static_cast<QLineEdit*>(m_otherOptionsLineEdit)})
         connect(field, &QLineEdit::editingFinished, this, &CentralWidget::onFormEditingFinished);
     connect(m_clearLogButton, &QAbstractButton::clicked, m_processViewer, &QTextEdit::clear);
+    connect(m_settingsButton, &QAbstractButton::clicked, this, &CentralWidget::onSettingsClicked);
 
     auto* layout = new QGridLayout(this);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -296,6 +299,18 @@ void CentralWidget::onProcessErrorOccurred(QProcess::ProcessError error)
     m_keepRunning = false;
     m_restartTimer->stop();
     setRunningUi(false);
+}
+
+void CentralWidget::onSettingsClicked()
+{
+    auto* tool = new ToolWidget(this);
+    tool->setShowAsWindow(false);
+    tool->setSaveWindowGeometry(false);
+    tool->setMaximized(false);
+    tool->setTitleBarVisible(true);
+    tool->setUndockable(false);
+    tool->setWidget(new SettingsWidget(tool));
+    tool->showTool();
 }
 
 void CentralWidget::onFormEdited()

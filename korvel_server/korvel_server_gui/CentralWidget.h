@@ -48,6 +48,7 @@ private:
     void onProcessErrorOccurred(QProcess::ProcessError error);
     void onFormEdited();
     void onFormEditingFinished();
+    void onSettingsClicked();
 
     QPointer<QProcess> m_process;
     MLabel* m_listenHostLabel = nullptr;

@@ -1,18 +1,23 @@
 #include <korvel_server_gui/CentralWidget.h>
 #include <korvel_server_gui/ProcessViewer.h>
 #include <korvel_server_gui/ServerOptions.h>
+#include <korvel_server_gui/SettingsWidget.h>
 
 #include <test_support/LogCapture.h>
 #include <application_logger/ApplicationLogger.h>
 #include <korvel_server_gui_core/Config.h>
 #include <korvel_server_gui_core/PathUtil.h>
 #include <qtaux_gui/buttons/MButton.h>
+#include <qtaux_gui/check_box/MCheckBox.h>
+#include <qtaux_gui/check_box/MCheckBoxesGroup.h>
+#include <qtaux_gui/widgets/MLabel.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -56,11 +61,21 @@ void saveLaunchConfig(const QString& host, quint16 port, const QString& storageD
     Config::global()->updateCommonConfigSection(config);
 }
 
+// The panel's classes declare no meta-object, so findChild cannot tell them from their bases.
+template<typename T>
+T* childOfClass(const QObject& parent)
+{
+    for (QObject* child : parent.findChildren<QObject*>())
+        if (auto* match = dynamic_cast<T*>(child))
+            return match;
+    return nullptr;
+}
+
 struct Panel
 {
     CentralWidget widget;
 
-    ProcessViewer* viewer() const { return widget.findChild<ProcessViewer*>(); }
+    ProcessViewer* viewer() const { return childOfClass<ProcessViewer>(widget); }
     QString text() const { return viewer()->toPlainText(); }
     QLineEdit* field(const char* name) const
     {
@@ -361,6 +376,57 @@ private Q_SLOTS:
         QVERIFY(panel.field("listenPort")->isEnabled());
         QTest::qWait(kPastRestartMillis);
         QVERIFY(!capture.texts().contains("Restarting..."));
+    }
+
+    void settingsPageSavesEachToggle()
+    {
+        QSignalSpy earlier(Config::global(), &ApplicationConfig::configUpdated);
+        GeneralConfig stored;
+        stored.m_startAtSystemStartup = true;
+        stored.m_startMinimized = true;
+        stored.m_closeToTray = false;
+        stored.m_showCloseToTrayNotification = true;
+        Config::global()->updateCommonConfigSection(stored);
+        QVERIFY(earlier.wait());
+        QSignalSpy updates(Config::global(), &ApplicationConfig::configUpdated);
+
+        Panel panel;
+        for (MButton* button : panel.widget.findChildren<MButton*>())
+            if (button->text() == "Settings")
+                button->click();
+        SettingsWidget* page = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (page = childOfClass<SettingsWidget>(panel.widget)) != nullptr; }));
+        QCOMPARE(page->windowTitle(), QString("Settings"));
+        QVERIFY(!updates.wait(200));
+        QMap<QString, MCheckBox*> boxes;
+        for (MCheckBox* box : page->findChildren<MCheckBox*>())
+            boxes.insert(box->label()->text(), box);
+        MCheckBox* startAtStartup = boxes.value("Start the Korvel server at system startup");
+        MCheckBox* startMinimized = boxes.value("Start minimized in system tray");
+        MCheckBox* closeToTray = boxes.value("Minimize to system tray on close");
+        MCheckBox* notify = boxes.value("Notify when minimized to system tray");
+        QVERIFY(startAtStartup && startMinimized && closeToTray && notify);
+        QVERIFY(startAtStartup->isChecked() && startMinimized->isChecked() && !closeToTray->isChecked() &&
+                notify->isChecked());
+        QVERIFY(startMinimized->isEnabled());
+        QVERIFY(!notify->isEnabled());
+
+        startAtStartup->setChecked(false);
+        QVERIFY(updates.wait());
+        QCOMPARE(updates.count(), 1);
+        QVERIFY(!startMinimized->isEnabled());
+        const GeneralConfig& saved = Config::global()->generalConfig();
+        QVERIFY(!saved.m_startAtSystemStartup);
+        QVERIFY(saved.m_startMinimized);
+        QVERIFY(!saved.m_closeToTray);
+        QVERIFY(saved.m_showCloseToTrayNotification);
+
+        closeToTray->setChecked(true);
+        QVERIFY(updates.wait());
+        QCOMPARE(updates.count(), 2);
+        QVERIFY(notify->isEnabled());
+        QVERIFY(Config::global()->generalConfig().m_closeToTray);
+        Config::global()->updateCommonConfigSection(GeneralConfig());
     }
 
     // The real server as the panel's child: it starts, serves, is restarted after a crash on the
