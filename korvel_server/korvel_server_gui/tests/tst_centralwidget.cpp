@@ -1,7 +1,9 @@
 #include <korvel_server_gui/CentralWidget.h>
 #include <korvel_server_gui/ProcessViewer.h>
+#include <korvel_server_gui/Resources.h>
 #include <korvel_server_gui/ServerOptions.h>
 #include <korvel_server_gui/SettingsWidget.h>
+#include <korvel_server_gui/SystemTrayIcon.h>
 
 #include <test_support/LogCapture.h>
 #include <application_logger/ApplicationLogger.h>
@@ -10,6 +12,7 @@
 #include <qtaux_gui/buttons/MButton.h>
 #include <qtaux_gui/check_box/MCheckBox.h>
 #include <qtaux_gui/check_box/MCheckBoxesGroup.h>
+#include <qtaux_gui/widgets/MAction.h>
 #include <qtaux_gui/widgets/MLabel.h>
 
 #include <QComboBox>
@@ -427,6 +430,45 @@ private Q_SLOTS:
         QVERIFY(notify->isEnabled());
         QVERIFY(Config::global()->generalConfig().m_closeToTray);
         Config::global()->updateCommonConfigSection(GeneralConfig());
+    }
+
+    void appIconHasEverySize()
+    {
+        QList<QSize> sizes;
+        for (const int side : {16, 24, 32, 48, 64, 128, 256, 512})
+            sizes << QSize(side, side);
+        QCOMPARE(Resources::instance().appIcon().availableSizes(), sizes);
+        QCOMPARE(&Resources::instance(), &Resources::instance());
+    }
+
+    void trayIconTogglesTheWindow()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SystemTrayIcon tray(&window);
+        QCOMPARE(tray.parent(), &window);
+        QVERIFY(!tray.icon().isNull());
+        tray.onActivated(QSystemTrayIcon::Trigger);
+        QVERIFY(!window.isVisible());
+        tray.onActivated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(!window.isVisible());
+        tray.onActivated(QSystemTrayIcon::Trigger);
+        QVERIFY(window.isVisible());
+
+        auto* menu = new SystemTrayIconContextMenu(&tray);
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.at(0)->text(), QString("Show / Hide"));
+        QVERIFY(actions.at(1)->isSeparator());
+        QCOMPARE(actions.at(2)->text(), QString("Quit"));
+        QVERIFY(!MAction::svgIconOf(actions.at(2)).isNull());
+        actions.at(0)->trigger();
+        QVERIFY(!window.isVisible());
+        actions.at(0)->trigger();
+        QVERIFY(window.isVisible());
+        QVERIFY(menu->testAttribute(Qt::WA_DeleteOnClose));
+        delete menu;
     }
 
     // The real server as the panel's child: it starts, serves, is restarted after a crash on the
