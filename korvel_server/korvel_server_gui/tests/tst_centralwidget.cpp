@@ -1,4 +1,6 @@
 #include <korvel_server_gui/CentralWidget.h>
+#include <korvel_server_gui/CloseToTrayPopupWidget.h>
+#include <korvel_server_gui/MainWindow.h>
 #include <korvel_server_gui/ProcessViewer.h>
 #include <korvel_server_gui/Resources.h>
 #include <korvel_server_gui/ServerOptions.h>
@@ -10,6 +12,7 @@
 #include <korvel_server_gui_core/Config.h>
 #include <korvel_server_gui_core/PathUtil.h>
 #include <qtaux_gui/buttons/MButton.h>
+#include <qtaux_gui/icons/DpiScaler.h>
 #include <qtaux_gui/check_box/MCheckBox.h>
 #include <qtaux_gui/check_box/MCheckBoxesGroup.h>
 #include <qtaux_gui/widgets/MAction.h>
@@ -21,7 +24,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QSystemTrayIcon>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -469,6 +475,47 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
         QVERIFY(menu->testAttribute(Qt::WA_DeleteOnClose));
         delete menu;
+    }
+
+    void mainWindowWithoutTrayQuitsOnClose()
+    {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        GeneralConfig general;
+        general.m_closeToTray = true;
+        general.m_showCloseToTrayNotification = true;
+        Config::global()->updateCommonConfigSection(general);
+        MainWindow window;
+        QVERIFY(window.isVisible());
+        QVERIFY(childOfClass<CentralWidget>(window));
+        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400));
+        bool closed = false;
+        QTimer::singleShot(0, &window, [&] { closed = window.close(); });
+        // Should the close not quit, this ends the loop with another code.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        guard.start(kWaitMillis);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(closed);
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.closeToTrayPopupWidget());
+        Config::global()->updateCommonConfigSection(GeneralConfig());
+    }
+
+    void closeToTrayNoticeStoresDontShowAgain()
+    {
+        GeneralConfig general;
+        general.m_closeToTray = true;
+        general.m_showCloseToTrayNotification = true;
+        Config::global()->updateCommonConfigSection(general);
+        QWidget window;
+        QPointer<CloseToTrayPopupWidget> notice = new CloseToTrayPopupWidget(&window);
+        QVERIFY(!notice->dontShowAgainCheckBox()->isChecked());
+        notice->dontShowAgainCheckBox()->setChecked(true);
+        notice->okAction()->trigger();
+        QVERIFY(!Config::global()->generalConfig().m_showCloseToTrayNotification);
+        QVERIFY(QTest::qWaitFor([&] { return notice.isNull(); }));
+        Config::global()->updateCommonConfigSection(GeneralConfig());
     }
 
     // The real server as the panel's child: it starts, serves, is restarted after a crash on the
