@@ -4,10 +4,11 @@
 // Closing it hides it in the tray when a tray exists and the settings ask for it (the first times
 // with a notice); otherwise it ends the program. GUI thread only.
 
+#include <korvel_server_gui/CloseToTrayPopupWidget.h>
+
 #include <QMainWindow>
 #include <QPointer>
 
-class CloseToTrayPopupWidget;
 class SystemTrayIcon;
 
 class MainWindow : public QMainWindow

@@ -518,6 +518,61 @@ private Q_SLOTS:
         Config::global()->updateCommonConfigSection(GeneralConfig());
     }
 
+    // The built program: an autostart launch starts the server by itself, a second start wakes
+    // the first and leaves, and SIGTERM quits the panel in order, stopping its server.
+    void theProgramStartsAndStopsItsServer()
+    {
+        const quint16 port = freePort();
+        QVERIFY(port != 0);
+        saveLaunchConfig("127.0.0.1", port, m_home.filePath("program storage"), "");
+        GeneralConfig general;
+        general.m_startAtSystemStartup = true;
+        general.m_startMinimized = true;
+        Config::global()->updateCommonConfigSection(general);
+        QTest::qWait(100); // the store writes on a later turn
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        QDir().mkpath(m_home.filePath("runtime"));
+        QFile::setPermissions(m_home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.remove(PathUtil::ServerAppEnvironmentVariable);
+        QProcess panel;
+        panel.setProcessEnvironment(environment);
+        panel.setProcessChannelMode(QProcess::MergedChannels);
+        panel.start(KORVEL_SERVER_GUI_PATH, {"--autostart"});
+        QVERIFY(panel.waitForStarted());
+        QTcpSocket socket;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         socket.abort();
+                         socket.connectToHost(QHostAddress::LocalHost, port);
+                         return socket.waitForConnected(200);
+                     },
+                     kWaitMillis),
+                 panel.readAll().constData());
+        socket.abort();
+        QFile children(QString("/proc/%1/task/%1/children").arg(panel.processId()));
+        QVERIFY(children.open(QIODevice::ReadOnly));
+        const qint64 serverPid = children.readAll().trimmed().split(' ').value(0).toLongLong();
+        QVERIFY(serverPid > 0);
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(KORVEL_SERVER_GUI_PATH, QStringList());
+        QVERIFY(second.waitForFinished(kWaitMillis));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(panel.state(), QProcess::Running);
+
+        panel.terminate();
+        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+        QVERIFY(!processExists(serverPid));
+        Config::global()->updateCommonConfigSection(GeneralConfig());
+    }
+
     // The real server as the panel's child: it starts, serves, is restarted after a crash on the
     // same port and quits in order on a stop.
     void runsTheRealServer()
