@@ -529,7 +529,6 @@ private Q_SLOTS:
         general.m_startAtSystemStartup = true;
         general.m_startMinimized = true;
         Config::global()->updateCommonConfigSection(general);
-        QTest::qWait(100); // the store writes on a later turn
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
