@@ -7,11 +7,14 @@
 #include <client_server_protocol/src/NetworkMessageType.h>
 #include <client_server_protocol/src/PingRequest.h>
 
+#include "MessageBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 using namespace client_server_protocol;
+using namespace message_bench;
 
 namespace
 {
@@ -43,36 +46,6 @@ const HandshakeResponse& handshake()
     return message;
 }
 
-ArgList parse(const QByteArray& bytes)
-{
-    ArgList args;
-    if (!ArgList::fromByteArray(bytes, &args))
-        abort();
-    return args;
-}
-
-template <typename Message>
-void readMessage(benchmark::State& state, const Message& message)
-{
-    const QByteArray bytes = message.toArgs().toByteArray();
-    for (auto _ : state) {
-        const Message read = Message::fromArgs(parse(bytes));
-        benchmark::DoNotOptimize(read.isNull());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-}
-
-template <typename Message>
-void writeMessage(benchmark::State& state, const Message& message)
-{
-    int64_t size = 0;
-    for (auto _ : state) {
-        const QByteArray bytes = message.toArgs().toByteArray();
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.constData());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * size);
-}
 }
 
 static void BM_PingRequestRead(benchmark::State& state)

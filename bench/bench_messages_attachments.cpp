@@ -6,12 +6,15 @@
 #include <client_server_protocol/src/AppendAttachmentChunkRequest.h>
 #include <client_server_protocol/src/AttachmentChunkResponse.h>
 
+#include "MessageBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 
 using namespace client_server_protocol;
+using namespace message_bench;
 
 namespace
 {
@@ -34,14 +37,6 @@ const QByteArray& chunk()
         return data;
     }();
     return bytes;
-}
-
-ArgList parse(const QByteArray& bytes)
-{
-    ArgList args;
-    if (!ArgList::fromByteArray(bytes, &args))
-        abort();
-    return args;
 }
 
 const AttachmentChunkResponse& chunkResponse()

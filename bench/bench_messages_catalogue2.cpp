@@ -8,11 +8,14 @@
 #include <client_server_protocol/src/TypingStateBroadcast.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 
+#include "MessageBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 using namespace client_server_protocol;
+using namespace message_bench;
 
 namespace
 {
@@ -36,36 +39,6 @@ const TypingStateBroadcast& typing()
     return message;
 }
 
-ArgList parse(const QByteArray& bytes)
-{
-    ArgList args;
-    if (!ArgList::fromByteArray(bytes, &args))
-        abort();
-    return args;
-}
-
-template <typename Message>
-void readMessage(benchmark::State& state, const Message& message)
-{
-    const QByteArray bytes = message.toArgs().toByteArray();
-    for (auto _ : state) {
-        const Message read = Message::fromArgs(parse(bytes));
-        benchmark::DoNotOptimize(read.isNull());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-}
-
-template <typename Message>
-void writeMessage(benchmark::State& state, const Message& message)
-{
-    int64_t size = 0;
-    for (auto _ : state) {
-        const QByteArray bytes = message.toArgs().toByteArray();
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.constData());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * size);
-}
 }
 
 static void BM_AudioFrameEventWrite(benchmark::State& state)

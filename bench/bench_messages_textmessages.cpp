@@ -7,12 +7,15 @@
 #include <client_server_protocol/src/TextMessagesResponse.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 
+#include "MessageBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <limits>
 
 using namespace client_server_protocol;
+using namespace message_bench;
 
 namespace
 {
@@ -23,14 +26,6 @@ const QByteArray& createRequestBytes()
                                         .toArgs()
                                         .toByteArray();
     return bytes;
-}
-
-ArgList parse(const QByteArray& bytes)
-{
-    ArgList args;
-    if (!ArgList::fromByteArray(bytes, &args))
-        abort();
-    return args;
 }
 
 // Messages of 1 KiB of text, as many as fit the response budget whole.
