@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <test_support/LogCapture.h>
+
 #include <engine/EngineEvents.h>
 
 #include <storage/AttachmentDao.h>
@@ -22,6 +24,21 @@
 
 namespace engine_test
 {
+QStringList levelled(const LogCapture& log)
+{
+    QStringList lines;
+    for (const LogCapture::Line& line : log.lines()) {
+        const char* level = line.type == QtCriticalMsg ? "C: " : line.type == QtWarningMsg ? "W: " : "D: ";
+        lines.append(QLatin1String(level) + line.text);
+    }
+    return lines;
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 namespace
 {
 QString describeMessage(const TextMessage& textMessage)

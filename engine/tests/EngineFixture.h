@@ -18,10 +18,16 @@
 
 #include <memory>
 
+class LogCapture;
 class Storage;
 
 namespace engine_test
 {
+// The captured Warning, Critical and Debug lines as "W: text", "C: text", "D: text".
+QStringList levelled(const LogCapture& log);
+// The text in double quotes, as the engine's log lines write texts.
+QString quoted(const QString& text);
+
 class EngineFixture
 {
 public:

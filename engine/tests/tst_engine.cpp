@@ -40,28 +40,14 @@
 #include <functional>
 
 using engine_test::EngineFixture;
+using engine_test::levelled;
+using engine_test::quoted;
 
 using Operation = std::function<void(Engine&)>;
 Q_DECLARE_METATYPE(Operation)
 
 namespace
 {
-// Warning, Critical and Debug lines as "W: text", "C: text", "D: text".
-QStringList levelled(const LogCapture& log)
-{
-    QStringList lines;
-    for (const LogCapture::Line& line : log.lines()) {
-        const char* level = line.type == QtCriticalMsg ? "C: " : line.type == QtWarningMsg ? "W: " : "D: ";
-        lines.append(QLatin1String(level) + line.text);
-    }
-    return lines;
-}
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // Where every seeded and created message and attachment is now, and which tasks exist.
 QString placeOfEverything(Storage& storage)
 {

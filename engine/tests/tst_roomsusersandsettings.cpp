@@ -52,27 +52,14 @@
 #include <functional>
 
 using engine_test::EngineFixture;
+using engine_test::levelled;
+using engine_test::quoted;
 
 using Operation = std::function<void(Engine&)>;
 Q_DECLARE_METATYPE(Operation)
 
 namespace
 {
-QStringList levelled(const LogCapture& log)
-{
-    QStringList lines;
-    for (const LogCapture::Line& line : log.lines()) {
-        const char* level = line.type == QtCriticalMsg ? "C: " : line.type == QtWarningMsg ? "W: " : "D: ";
-        lines.append(QLatin1String(level) + line.text);
-    }
-    return lines;
-}
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 Room seededRoom(qint64 roomId)
 {
     return Room(roomId, RoomType::Public, QStringLiteral("room%1").arg(roomId), RoomProperties(), 1, 1);
