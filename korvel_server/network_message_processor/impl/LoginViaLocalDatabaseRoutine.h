@@ -53,5 +53,3 @@ private:
 };
 
 } // namespace network_message_processor_impl
-
-Q_DECLARE_METATYPE(client_server_protocol::LoginResponse)

@@ -301,12 +301,14 @@ private Q_SLOTS:
         QVERIFY(client->isConnected());
         client->send(*message);
         const auto answers = client->untilPing();
-        QCOMPARE(answers.size(), 1);
         const QString loginFirst = QStringLiteral("You need to login first to perform this action: ");
         if (passes) {
-            QVERIFY(explanationOf(answers.first()).startsWith(QStringLiteral("<not")) ||
-                    explanationOf(answers.first()).startsWith(QStringLiteral("Unhandled case: ")));
+            // Asynchronous handlers may answer after the ping.
+            QVERIFY(answers.size() <= 1);
+            for (const auto& answer : answers)
+                QVERIFY(!explanationOf(answer).startsWith(loginFirst));
         } else {
+            QCOMPARE(answers.size(), 1);
             QCOMPARE(explanationOf(answers.first()), loginFirst + message->toString());
         }
     }
