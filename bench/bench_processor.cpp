@@ -18,6 +18,7 @@
 #include <client_server_protocol/src/ServerErrorEvent.h>
 #include <client_server_protocol/src/SetIdleStateRequest.h>
 #include <engine/Engine.h>
+#include <storage/StorageCache.h>
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnectionPool.h>

@@ -41,6 +41,7 @@
 #include <persistent_data_entities/DirectoryServerOptions.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
+#include <storage/StorageCache.h>
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnectionPool.h>
