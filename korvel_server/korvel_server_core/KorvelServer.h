@@ -14,6 +14,7 @@
 #include <QObject>
 
 class Engine;
+class KorvelServerHealthProbe;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
@@ -34,6 +35,7 @@ public:
     Engine* engine() const { return m_engine; }
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+    KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -59,5 +61,6 @@ private:
     Engine* m_engine;
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
     TcpListener* m_tcpListener = nullptr;
+    KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
 };
