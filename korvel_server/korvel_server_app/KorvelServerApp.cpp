@@ -100,7 +100,7 @@ void KorvelServerApp::start()
         }
 
         const QString attachmentsPath = QFileInfo(databasePath).absolutePath() + QStringLiteral("/attachments");
-        CaCertificateLoader::loadExtraCaCertificates();
+        CaCertificateLoader::loadExtraCaCertificates(args.extraCaCertificates());
         const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
                                         args.mobileSessionTimeout());
         m_server = std::make_unique<KorvelServer>(config, m_engine.get(), this);
