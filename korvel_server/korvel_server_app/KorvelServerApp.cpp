@@ -8,6 +8,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/KorvelServerIdleDetector.h>
+#include <korvel_server_core/control_executor/KorvelServerControlExecutor.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
 #include <http_request_processor/HttpRequestProcessor.h>
 
@@ -113,7 +114,10 @@ void KorvelServerApp::start()
         m_server->restartTcpUdpListeners();
         if (args.cloud() && args.idleTimeoutInSec() != 0)
             new KorvelServerIdleDetector(args.idleTimeoutInSec(), m_server->tcpConnectionPool(), this);
-        // In cloud mode the control-server channel starts here, once the server core provides it.
+        if (args.cloud() && args.controlServer().isValid()) {
+            KorvelServerControlExecutor::create(m_engine.get(), args.controlServer(), m_server->listenHostPort(), this)
+                ->start();
+        }
 
         {
             StorageEventScope scope(m_storageImpl, m_storageCache);
