@@ -6,6 +6,8 @@
 
 #include <initial_data_filler/InitialDataFiller.h>
 
+#include <attachment_file_storage/AttachmentFileStorage.h>
+
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/KorvelServerIdleDetector.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
@@ -114,6 +116,8 @@ void KorvelServerApp::start()
         if (args.cloud() && args.idleTimeoutInSec() != 0)
             new KorvelServerIdleDetector(args.idleTimeoutInSec(), m_server->tcpConnectionPool(), this);
         // In cloud mode the control-server channel starts here, once the server core provides it.
+        // Last of the server core: from here on deleted attachments lose their files.
+        AttachmentFileStorage::instance(m_server.get());
 
         {
             StorageEventScope scope(m_storageImpl, m_storageCache);
