@@ -6,6 +6,8 @@
 
 #include <initial_data_filler/InitialDataFiller.h>
 
+#include <attachment_file_storage/AttachmentFileStorage.h>
+
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/KorvelServerIdleDetector.h>
 #include <korvel_server_core/control_executor/KorvelServerControlExecutor.h>
@@ -118,6 +120,8 @@ void KorvelServerApp::start()
             KorvelServerControlExecutor::create(m_engine.get(), args.controlServer(), m_server->listenHostPort(), this)
                 ->start();
         }
+        // Last of the server core: from here on deleted attachments lose their files.
+        AttachmentFileStorage::instance(m_server.get());
 
         {
             StorageEventScope scope(m_storageImpl, m_storageCache);
