@@ -8,6 +8,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionPool.h>
 
 #include <client_server_protocol/src/Request.h>

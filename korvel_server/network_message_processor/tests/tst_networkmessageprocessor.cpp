@@ -594,7 +594,8 @@ private Q_SLOTS:
             s->account(NetworkMessageType::SetIdleStateRequest, 600000);
         s->dump();
         s->dump();
-        QCOMPARE(log.texts(QtWarningMsg), QStringList{QStringLiteral("51 millis elapsed by \"TextMessagesRequest\"")});
+        QCOMPARE(log.texts(QtWarningMsg), (QStringList{QStringLiteral("51 millis elapsed by \"TextMessagesRequest\""),
+                                                       QStringLiteral("249 millis elapsed by \"TextMessagesRequest\"")}));
         QCOMPARE(log.texts(QtDebugMsg),
                  (QStringList{QStringLiteral("\"NetworkMessageProcessorStats[TextMessagesRequest:2:300, "
                                              "PingRequest:1:50, SetIdleStateRequest:3:1]\""),
