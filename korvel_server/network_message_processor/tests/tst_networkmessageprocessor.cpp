@@ -126,6 +126,23 @@ private:
     QList<QByteArray> m_pending;
 };
 
+// A response that counts its deletions.
+int g_countedResponsesDeleted = 0;
+class CountedResponse : public PingResponse
+{
+public:
+    CountedResponse() : PingResponse(1, 1, 1) {}
+    ~CountedResponse() override { ++g_countedResponsesDeleted; }
+};
+
+// Answers only when told to.
+class LateHandler : public RequestHandler
+{
+public:
+    void start() override {}
+    void answer() { finalize(new CountedResponse); }
+};
+
 QString explanationOf(const std::shared_ptr<NetworkMessage>& message)
 {
     if (!message || message->type() != NetworkMessageType::ServerErrorEvent)
@@ -580,6 +597,26 @@ private Q_SLOTS:
         handler->start();
         QVERIFY(destroyed.wait(30000));
         QCOMPARE(responses.size(), 0);
+    }
+
+    void responseOutlivingItsConnectionIsFreed()
+    {
+        QSignalSpy created(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated);
+        auto client = connectHandshaken();
+        QVERIFY(client->isConnected());
+        QCOMPARE(created.size(), 1);
+        auto* connection = created.first().first().value<TcpConnection*>();
+        auto* handler = new LateHandler;
+        QSignalSpy handlerDestroyed(handler, &QObject::destroyed);
+        NetworkMessageProcessorImpl::startHandler(handler, connection);
+
+        QSignalSpy connectionDestroyed(connection, &QObject::destroyed);
+        client->socket()->disconnectFromHost();
+        QVERIFY(connectionDestroyed.wait(30000));
+        g_countedResponsesDeleted = 0;
+        handler->answer();
+        QCOMPARE(g_countedResponsesDeleted, 1);
+        QVERIFY(handlerDestroyed.wait(30000));
     }
 
     void statisticsWarnAndSumUp()
