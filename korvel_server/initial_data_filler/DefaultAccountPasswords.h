@@ -14,8 +14,8 @@ class DefaultAccountPasswords
 public:
     static DefaultAccountPasswords fromEnvironment();
 
-    // 32 letters and digits from the system's cryptographically secure source.
-    static QString randomPassword();
+    // 32 (or `length`) letters and digits from the system's cryptographically secure source.
+    static QString randomPassword(int length = 32);
 
     QString admin;
     QString bob;
