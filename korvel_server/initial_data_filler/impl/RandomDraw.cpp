@@ -36,7 +36,7 @@ qint64 userIdPairTarget(qint64 userCount, qint32 privateRoomsPerUser)
 {
     if (userCount < 2)
         return 0;
-    return qMin(userCount * (userCount - 1) / 2, qint64(privateRoomsPerUser) * userCount / 2);
+    return qMax<qint64>(0, qMin(userCount * (userCount - 1) / 2, qint64(privateRoomsPerUser) * userCount / 2));
 }
 
 QList<QPair<qint64, qint64>> randomUserIdPairs(const QList<qint64>& userIds, qint32 privateRoomsPerUser)

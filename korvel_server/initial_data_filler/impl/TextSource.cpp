@@ -15,7 +15,7 @@ TextSource::TextSource(const QStringList& textsDirs)
 {
     RecursiveFileIterator files(textsDirs);
     for (QFileInfo info = files.next(); !info.filePath().isEmpty(); info = files.next()) {
-        if (info.absoluteFilePath().toLower().endsWith(QLatin1String(".txt")))
+        if (info.isFile() && info.absoluteFilePath().toLower().endsWith(QLatin1String(".txt")))
             m_files.append(info.absoluteFilePath());
     }
     switchToNextTextFile();
@@ -38,7 +38,7 @@ void TextSource::switchToNextTextFile()
     m_file.reset();
     const QString path = nextFilePath();
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !file->open(QIODevice::ReadOnly)) {
         qCritical() << "Cannot open file for reading:" << path;
         return;
     }
