@@ -34,12 +34,17 @@ QString PopulatorProgress::toString() const
 
 QString PopulatorProgress::toString(qint64 elapsedMs) const
 {
+    return toString(elapsedMs, m_createdSinceRestart);
+}
+
+QString PopulatorProgress::toString(qint64 elapsedMs, qint32 createdInThatTime) const
+{
     QString text = QString::number(m_createdCount);
     if (m_totalCount != 0)
         text += QStringLiteral(" (") + StringUtil::formatPercent(m_createdCount, m_totalCount) + u')';
     text += u' ' + m_name + QStringLiteral(" created;");
     if (elapsedMs != 0)
-        text += u' ' + QString::number(qint64(m_createdSinceRestart) * 1000 / elapsedMs) + QStringLiteral("/sec");
+        text += u' ' + QString::number(qint64(createdInThatTime) * 1000 / elapsedMs) + QStringLiteral("/sec");
     return text;
 }
 

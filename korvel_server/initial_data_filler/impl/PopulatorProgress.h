@@ -30,6 +30,8 @@ public:
     QString toString() const;
     // As toString with the given slice time, which a test fixes.
     QString toString(qint64 elapsedMs) const;
+    // With the rate of `createdInThatTime` over `elapsedMs`: for a stage that waits between slices.
+    QString toString(qint64 elapsedMs, qint32 createdInThatTime) const;
 
     // For the tests.
     void setCounts(qint32 createdCount, qint32 createdSinceRestart);

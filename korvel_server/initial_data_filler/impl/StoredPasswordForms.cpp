@@ -2,6 +2,7 @@
 
 #include <persistent_data_entities/PasswordHash.h>
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace initial_data_filler_impl
@@ -14,6 +15,9 @@ StoredPasswordForms::StoredPasswordForms(const QStringList& passwords)
     m_results->ready.fill(false, m_size);
     for (qsizetype index = 0; index < m_size; ++index) {
         QThreadPool::globalInstance()->start([results = m_results, index, password = passwords[index]] {
+            // The application waits for the pool when it goes: what is still queued then is skipped.
+            if (QCoreApplication::closingDown())
+                return;
             const QString form = PasswordHash::make(password);
             const QMutexLocker locker(&results->mutex);
             results->forms[index] = form;

@@ -32,6 +32,14 @@ void TestDataPopulator::startAndDeleteLaterWhenDone()
     connect(m_timer, &GreenTimer::timeout, this, &TestDataPopulator::runSlice);
     m_timer->setInterval(timerIntervalMs());
     m_timer->start();
+    m_sinceProgressLine.start();
+}
+
+void TestDataPopulator::logProgress(const QString& text)
+{
+    qDebug().noquote() << text;
+    m_sinceProgressLine.start();
+    m_createdAtProgressLine = m_progress.createdCount();
 }
 
 void TestDataPopulator::runSlice()
@@ -43,6 +51,8 @@ void TestDataPopulator::runSlice()
             m_progress.increment();
             break;
         case Item::NotYet:
+            if (const qint64 elapsed = m_sinceProgressLine.elapsed(); elapsed >= PopulatorProgress::TimeSliceMs)
+                logProgress(m_progress.toString(elapsed, m_progress.createdCount() - m_createdAtProgressLine));
             return;
         case Item::Finished:
             qDebug().noquote() << "Done.";
@@ -50,10 +60,10 @@ void TestDataPopulator::runSlice()
             emit done();
             deleteLater();
             if (logsProgressWhenDone())
-                qDebug().noquote() << m_progress.toString();
+                logProgress(m_progress.toString());
             return;
         }
     }
-    qDebug().noquote() << m_progress.toString();
+    logProgress(m_progress.toString());
 }
 }

@@ -8,6 +8,7 @@
 
 #include <initial_data_filler/impl/PopulatorProgress.h>
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class Engine;
@@ -52,7 +53,11 @@ protected:
 
 private:
     void runSlice();
+    void logProgress(const QString& text);
 
     GreenTimer* m_timer = nullptr;
+    // A stage that waits for its preparation logs its progress once a second all the same.
+    QElapsedTimer m_sinceProgressLine;
+    qint32 m_createdAtProgressLine = 0;
 };
 }
