@@ -28,6 +28,11 @@ DefaultAccountPasswords DefaultAccountPasswords::fromEnvironment()
             passwordFromEnvironment("KORVEL_ALICE_PASSWORD")};
 }
 
+QString DefaultAccountPasswords::adminFromEnvironment()
+{
+    return passwordFromEnvironment("KORVEL_ADMIN_PASSWORD");
+}
+
 QString DefaultAccountPasswords::randomPassword(int length)
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

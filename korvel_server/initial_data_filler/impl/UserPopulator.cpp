@@ -54,7 +54,7 @@ void UserPopulator::prepare()
     const TestDataFillerConfig& config = m_context->config();
     m_progress = PopulatorProgress(QStringLiteral("users"), config.totalNumberOfUsers());
     qDebug().noquote() << QStringLiteral("Found %1 portraits").arg(m_characters.size());
-    m_passwords.append(DefaultAccountPasswords::fromEnvironment().admin);
+    m_passwords.append(DefaultAccountPasswords::adminFromEnvironment());
     for (qint32 i = 0; i < config.totalNumberOfUsers(); ++i) {
         m_passwords.append(config.usersPassword().isEmpty() ? DefaultAccountPasswords::randomPassword(GeneratedPasswordLength)
                                                             : config.usersPassword());

@@ -57,6 +57,14 @@ private Q_SLOTS:
         QCOMPARE(progress.toString(elapsedMs), text);
     }
 
+    void progressWhileWaiting()
+    {
+        // A stage waiting between slices reports the rate since its last line.
+        PopulatorProgress progress(QStringLiteral("users"), 3000);
+        progress.setCounts(224, 3);
+        QCOMPARE(progress.toString(1011, 126), QStringLiteral("224 (7.47%) users created; 124/sec"));
+    }
+
     void progressCompletes_data()
     {
         QTest::addColumn<qint32>("total");

@@ -102,9 +102,11 @@ class tst_TestDataFillerRuns : public QObject
     }
 
     // Runs the program until the filler is done, then stops it in order; the whole output.
-    QString runFiller(const QString& configPath, bool* done)
+    QString runFiller(const QString& configPath, bool* done, const QString& adminPassword = QString())
     {
         ServerProcess process(m_dir.path());
+        if (!adminPassword.isEmpty())
+            process.environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), adminPassword);
         process.start(arguments(configPath));
         *done = process.waitForOutput(QStringLiteral("*** DONE ***"));
         process.signalAndWait(SIGTERM);
@@ -312,9 +314,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, line);
         bool done = false;
-        const QString output = runFiller(config(json), &done);
+        const QString adminPassword = QStringLiteral("Adm1n-filler");
+        const QString output = runFiller(config(json), &done, adminPassword);
         QVERIFY2(done, qPrintable(output));
         QVERIFY2(output.contains(line), qPrintable(output));
+        // The administrator row takes the administrator's initial password setting.
+        const QList<QStringList> admin = sqliteRows(databasePath(), QStringLiteral("SELECT PASSWORD_HASH FROM USER "
+                                                                                   "WHERE USER_NAME = 'admin' AND IS_ADMIN = 1"));
+        QCOMPARE(admin.size(), 1);
+        QVERIFY(PasswordHash::verify(adminPassword, admin.first().value(0)));
+        QVERIFY(!output.contains(adminPassword));
         // Nothing to make: the administrator, and every stage done at once.
         QCOMPARE(count(databasePath(), QStringLiteral("SELECT count(*) FROM USER")), 1);
         QCOMPARE(count(databasePath(), QStringLiteral("SELECT count(*) FROM ROOM")), 0);
