@@ -176,9 +176,9 @@ void PermissionFixture::addMember(qint64 userId, qint64 roomId)
 }
 
 qint64 PermissionFixture::addMessage(qint64 authorUserId, qint64 roomId, const QString& text, qint64 ageMillis,
-                                     qint64 parentTextMessageId)
+                                     qint64 parentTextMessageId, qint64 textMessageId)
 {
-    const qint64 id = m_engine->textMessageEngine()->nextTextMessageId();
+    const qint64 id = textMessageId == -1 ? m_engine->textMessageEngine()->nextTextMessageId() : textMessageId;
     const qint64 created = QDateTime::currentMSecsSinceEpoch() - ageMillis;
     m_engine->textMessageEngine()->createTextMessage(TextMessage(id, authorUserId, roomId, parentTextMessageId,
                                                                  TextMessageType::Regular, TextMarkupType::TextPlain,

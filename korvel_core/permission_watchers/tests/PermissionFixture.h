@@ -76,9 +76,10 @@ public:
     void setSpecificRoomPermissions(qint64 roomId, const RoomPermissions& permissions);
     void setRoomSwitches(qint64 roomId, bool canUserSelfAdd, bool canUserSelfRemove);
     void addMember(qint64 userId, qint64 roomId);
-    // A message of the author in the room, created `ageMillis` ago; its id.
+    // A message of the author in the room, created `ageMillis` ago, under that id or the next
+    // free one (-1); its id.
     qint64 addMessage(qint64 authorUserId, qint64 roomId, const QString& text, qint64 ageMillis,
-                      qint64 parentTextMessageId = 0);
+                      qint64 parentTextMessageId = 0, qint64 textMessageId = -1);
 
     static RoomPermissions hallBasicPublicPermissions();
 
