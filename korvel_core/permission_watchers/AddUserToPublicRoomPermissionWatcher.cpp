@@ -11,8 +11,12 @@
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
-AddUserToPublicRoomPermissionWatcher::AddUserToPublicRoomPermissionWatcher(qint64 targetUserId, qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_targetUserId(targetUserId), m_roomId(roomId)
+AddUserToPublicRoomPermissionWatcher::AddUserToPublicRoomPermissionWatcher(qint64 targetUserId, qint64 roomId,
+                                                                           qint64 requesterUserId, Engine* engine,
+                                                                           QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_targetUserId(targetUserId)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -27,12 +31,13 @@ Permission AddUserToPublicRoomPermissionWatcher::determinePermission() const
     return decide(m_targetUserId, m_roomId, m_requesterUserId, m_engine);
 }
 
-Permission AddUserToPublicRoomPermissionWatcher::decide(qint64 targetUserId, qint64 roomId, qint64 requesterUserId, Engine* engine)
+Permission AddUserToPublicRoomPermissionWatcher::decide(qint64 targetUserId, qint64 roomId, qint64 requesterUserId,
+                                                        Engine* engine)
 {
     // Joining by oneself adds only oneself; adding anyone else needs the right to manage the room.
-    const bool mayAdd = ModeratePublicRoomPermissionWatcher::decide(roomId, requesterUserId, engine).isGranted
-                        || (targetUserId == requesterUserId
-                            && CanUserSelfAddToRoomPermissionWatcher::decide(roomId, requesterUserId, engine).isGranted);
+    const bool mayAdd = ModeratePublicRoomPermissionWatcher::decide(roomId, requesterUserId, engine).isGranted ||
+                        (targetUserId == requesterUserId &&
+                         CanUserSelfAddToRoomPermissionWatcher::decide(roomId, requesterUserId, engine).isGranted);
     if (!mayAdd)
         return denied();
     if (engine->userEngine()->findUserByUserId(targetUserId).isNull())

@@ -8,7 +8,8 @@
 class AddUserToPublicRoomPermissionWatcher : public PermissionWatcher
 {
 public:
-    AddUserToPublicRoomPermissionWatcher(qint64 targetUserId, qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    AddUserToPublicRoomPermissionWatcher(qint64 targetUserId, qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                         QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

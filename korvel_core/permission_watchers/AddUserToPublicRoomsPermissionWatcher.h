@@ -10,12 +10,14 @@
 class AddUserToPublicRoomsPermissionWatcher : public PermissionWatcher
 {
 public:
-    AddUserToPublicRoomsPermissionWatcher(qint64 targetUserId, const FlatSet<qint64>& roomIds, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    AddUserToPublicRoomsPermissionWatcher(qint64 targetUserId, const FlatSet<qint64>& roomIds, qint64 requesterUserId,
+                                          Engine* engine, QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 
     // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 targetUserId, const FlatSet<qint64>& roomIds, qint64 requesterUserId, Engine* engine);
+    static Permission decide(qint64 targetUserId, const FlatSet<qint64>& roomIds, qint64 requesterUserId,
+                             Engine* engine);
 
 protected:
     Permission determinePermission() const override;

@@ -1,7 +1,5 @@
 #include "AdminActionPermissionWatcher.h"
 
-
-
 AdminActionPermissionWatcher::AdminActionPermissionWatcher(qint64 requesterUserId, Engine* engine, QObject* parent)
     : PermissionWatcher(requesterUserId, engine, parent)
 {

@@ -7,8 +7,10 @@
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 
-CanCallPermissionWatcher::CanCallPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+CanCallPermissionWatcher::CanCallPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                                   QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -27,8 +29,8 @@ Permission CanCallPermissionWatcher::decide(qint64 roomId, qint64 requesterUserI
 {
     const auto mayListenAndTalk = [roomId, engine](qint64 userId) {
         const RoomPermissions permissions = PermissionUtil::effectiveRoomPermissions(userId, roomId, engine);
-        return permissions.canIntercomListen() != PermissionState::Denied
-               && permissions.canIntercomTalk() != PermissionState::Denied;
+        return permissions.canIntercomListen() != PermissionState::Denied &&
+               permissions.canIntercomTalk() != PermissionState::Denied;
     };
     if (!mayListenAndTalk(requesterUserId))
         return denied();
@@ -36,7 +38,8 @@ Permission CanCallPermissionWatcher::decide(qint64 roomId, qint64 requesterUserI
     if (room.isNull())
         return denied();
     if (room.roomType() == RoomType::Private) {
-        const UserToRoomRelationSet members = engine->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(roomId);
+        const UserToRoomRelationSet members =
+            engine->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(roomId);
         for (const UserToRoomRelation& relation : members.list()) {
             if (relation.userId() != requesterUserId && !mayListenAndTalk(relation.userId()))
                 return denied();

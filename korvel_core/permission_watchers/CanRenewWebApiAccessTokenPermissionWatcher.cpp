@@ -2,8 +2,11 @@
 
 #include <permission_watchers/PermissionUtil.h>
 
-CanRenewWebApiAccessTokenPermissionWatcher::CanRenewWebApiAccessTokenPermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_targetUserId(targetUserId)
+CanRenewWebApiAccessTokenPermissionWatcher::CanRenewWebApiAccessTokenPermissionWatcher(qint64 targetUserId,
+                                                                                       qint64 requesterUserId,
+                                                                                       Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_targetUserId(targetUserId)
 {
     updatePermission();
 }
@@ -18,12 +21,14 @@ Permission CanRenewWebApiAccessTokenPermissionWatcher::determinePermission() con
     return decide(m_targetUserId, m_requesterUserId, m_engine);
 }
 
-Permission CanRenewWebApiAccessTokenPermissionWatcher::decide(qint64 targetUserId, qint64 requesterUserId, Engine* engine)
+Permission CanRenewWebApiAccessTokenPermissionWatcher::decide(qint64 targetUserId, qint64 requesterUserId,
+                                                              Engine* engine)
 {
     if (isActiveAdmin(requesterUserId, engine))
         return granted();
-    if (targetUserId == requesterUserId
-        && PermissionUtil::isGranted(PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canRenewWebApiAccessToken()))
+    if (targetUserId == requesterUserId &&
+        PermissionUtil::isGranted(
+            PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canRenewWebApiAccessToken()))
         return granted();
     return denied();
 }

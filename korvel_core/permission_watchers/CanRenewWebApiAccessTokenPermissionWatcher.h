@@ -8,7 +8,8 @@
 class CanRenewWebApiAccessTokenPermissionWatcher : public PermissionWatcher
 {
 public:
-    CanRenewWebApiAccessTokenPermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CanRenewWebApiAccessTokenPermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine,
+                                               QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

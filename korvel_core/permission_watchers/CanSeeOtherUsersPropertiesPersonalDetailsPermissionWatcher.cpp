@@ -2,7 +2,8 @@
 
 #include <permission_watchers/PermissionUtil.h>
 
-CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher::CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher(qint64 requesterUserId, Engine* engine, QObject* parent)
+CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher::CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher(
+    qint64 requesterUserId, Engine* engine, QObject* parent)
     : PermissionWatcher(requesterUserId, engine, parent)
 {
     updatePermission();
@@ -22,8 +23,8 @@ Permission CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher::decide(qi
 {
     if (isActiveAdmin(requesterUserId, engine))
         return granted();
-    if (PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canSeeOtherUsersPropertiesPersonalDetails()
-        != PermissionState::Denied)
+    if (PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine)
+            .canSeeOtherUsersPropertiesPersonalDetails() != PermissionState::Denied)
         return granted();
     return denied();
 }

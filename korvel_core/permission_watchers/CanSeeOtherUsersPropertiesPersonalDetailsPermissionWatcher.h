@@ -8,7 +8,8 @@
 class CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher : public PermissionWatcher
 {
 public:
-    CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher(qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher(qint64 requesterUserId, Engine* engine,
+                                                               QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

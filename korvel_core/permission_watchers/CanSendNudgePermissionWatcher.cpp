@@ -2,8 +2,10 @@
 
 #include <permission_watchers/PermissionUtil.h>
 
-CanSendNudgePermissionWatcher::CanSendNudgePermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+CanSendNudgePermissionWatcher::CanSendNudgePermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                                             QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -20,7 +22,8 @@ Permission CanSendNudgePermissionWatcher::determinePermission() const
 
 Permission CanSendNudgePermissionWatcher::decide(qint64 roomId, qint64 requesterUserId, Engine* engine)
 {
-    if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canSendNudge()))
+    if (PermissionUtil::isGranted(
+            PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canSendNudge()))
         return granted();
     return denied();
 }

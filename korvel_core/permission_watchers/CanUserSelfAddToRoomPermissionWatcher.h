@@ -8,7 +8,8 @@
 class CanUserSelfAddToRoomPermissionWatcher : public PermissionWatcher
 {
 public:
-    CanUserSelfAddToRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CanUserSelfAddToRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                          QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -5,8 +5,11 @@
 #include <engine/RoomEngine.h>
 #include <persistent_data_entities/Room.h>
 
-CanUserSelfRemoveFromRoomPermissionWatcher::CanUserSelfRemoveFromRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+CanUserSelfRemoveFromRoomPermissionWatcher::CanUserSelfRemoveFromRoomPermissionWatcher(qint64 roomId,
+                                                                                       qint64 requesterUserId,
+                                                                                       Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -28,8 +31,8 @@ Permission CanUserSelfRemoveFromRoomPermissionWatcher::decide(qint64 roomId, qin
         return denied(EngineErrorText::roomNotFound(roomId));
     if (room.roomType() != RoomType::Public)
         return denied(QStringLiteral("Only RoomType::Public is allowed"));
-    if (isRoomModerator(requesterUserId, roomId, engine) || isActiveAdmin(requesterUserId, engine)
-        || room.properties().canUserSelfRemoveFromThisRoom())
+    if (isRoomModerator(requesterUserId, roomId, engine) || isActiveAdmin(requesterUserId, engine) ||
+        room.properties().canUserSelfRemoveFromThisRoom())
         return granted();
     return denied();
 }

@@ -8,7 +8,8 @@
 class CanUserSelfRemoveFromRoomPermissionWatcher : public PermissionWatcher
 {
 public:
-    CanUserSelfRemoveFromRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CanUserSelfRemoveFromRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                               QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -9,7 +9,8 @@
 
 ClonePublicRoomPermissionWatcher::ClonePublicRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId,
                                                                    Engine* engine, QObject* parent)
-    : CreatePublicRoomPermissionWatcher(Undecided(), requesterUserId, engine, parent), m_roomId(roomId)
+    : CreatePublicRoomPermissionWatcher(Undecided(), requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }

@@ -9,15 +9,18 @@
 #include <persistent_data_entities/TextMessage.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
-CreateAttachmentForExistingTextMessagePermissionWatcher::CreateAttachmentForExistingTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_textMessageId(textMessageId)
+CreateAttachmentForExistingTextMessagePermissionWatcher::CreateAttachmentForExistingTextMessagePermissionWatcher(
+    qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_textMessageId(textMessageId)
 {
     updatePermission();
 }
 
 PermissionWatcher* CreateAttachmentForExistingTextMessagePermissionWatcher::clone(QObject* parent) const
 {
-    return new CreateAttachmentForExistingTextMessagePermissionWatcher(m_textMessageId, m_requesterUserId, m_engine, parent);
+    return new CreateAttachmentForExistingTextMessagePermissionWatcher(m_textMessageId, m_requesterUserId, m_engine,
+                                                                       parent);
 }
 
 Permission CreateAttachmentForExistingTextMessagePermissionWatcher::determinePermission() const
@@ -25,7 +28,8 @@ Permission CreateAttachmentForExistingTextMessagePermissionWatcher::determinePer
     return decide(m_textMessageId, m_requesterUserId, m_engine);
 }
 
-Permission CreateAttachmentForExistingTextMessagePermissionWatcher::decide(qint64 textMessageId, qint64 requesterUserId, Engine* engine)
+Permission CreateAttachmentForExistingTextMessagePermissionWatcher::decide(qint64 textMessageId, qint64 requesterUserId,
+                                                                           Engine* engine)
 {
     const TextMessage message = engine->textMessageEngine()->findTextMessageByTextMessageId(textMessageId);
     if (message.isNull())
@@ -37,8 +41,8 @@ Permission CreateAttachmentForExistingTextMessagePermissionWatcher::decide(qint6
     if (message.userId() != requesterUserId)
         return denied(QStringLiteral("Requester is not the owner of this text message"));
     if (!UpdateTextMessagePermissionWatcher::decideForMessage(message, requesterUserId, engine).isGranted)
-        return denied(QStringLiteral(
-            "Since there is no permission to update a text message, there is no permission to add an attachment to it."));
+        return denied(QStringLiteral("Since there is no permission to update a text message, there is no permission to "
+                                     "add an attachment to it."));
     if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, message.roomId(), engine)
                                       .canAttachOrDeleteFilesInOwnTextMessages(message.isInDiscussion())))
         return granted();

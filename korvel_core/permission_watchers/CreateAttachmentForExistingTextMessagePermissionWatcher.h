@@ -9,7 +9,8 @@
 class CreateAttachmentForExistingTextMessagePermissionWatcher : public PermissionWatcher
 {
 public:
-    CreateAttachmentForExistingTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CreateAttachmentForExistingTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId,
+                                                            Engine* engine, QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

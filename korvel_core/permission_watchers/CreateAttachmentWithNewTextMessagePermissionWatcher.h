@@ -8,7 +8,8 @@
 class CreateAttachmentWithNewTextMessagePermissionWatcher : public PermissionWatcher
 {
 public:
-    CreateAttachmentWithNewTextMessagePermissionWatcher(qint64 roomId, bool inDiscussion, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CreateAttachmentWithNewTextMessagePermissionWatcher(qint64 roomId, bool inDiscussion, qint64 requesterUserId,
+                                                        Engine* engine, QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -8,7 +8,8 @@
 class CreateIssuesPermissionWatcher : public PermissionWatcher
 {
 public:
-    CreateIssuesPermissionWatcher(qint64 roomId, bool inDiscussion, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CreateIssuesPermissionWatcher(qint64 roomId, bool inDiscussion, qint64 requesterUserId, Engine* engine,
+                                  QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

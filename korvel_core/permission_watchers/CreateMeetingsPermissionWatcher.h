@@ -8,7 +8,8 @@
 class CreateMeetingsPermissionWatcher : public PermissionWatcher
 {
 public:
-    CreateMeetingsPermissionWatcher(qint64 roomId, bool inDiscussion, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CreateMeetingsPermissionWatcher(qint64 roomId, bool inDiscussion, qint64 requesterUserId, Engine* engine,
+                                    QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -8,8 +8,10 @@
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/User.h>
 
-CreatePrivateRoomPermissionWatcher::CreatePrivateRoomPermissionWatcher(qint64 otherUserId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_otherUserId(otherUserId)
+CreatePrivateRoomPermissionWatcher::CreatePrivateRoomPermissionWatcher(qint64 otherUserId, qint64 requesterUserId,
+                                                                       Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_otherUserId(otherUserId)
 {
     updatePermission();
 }
@@ -35,7 +37,8 @@ Permission CreatePrivateRoomPermissionWatcher::decide(qint64 otherUserId, qint64
         return denied(QStringLiteral("UserStatus must be active."));
     if (requester.isAdmin())
         return granted();
-    if (!PermissionUtil::isGranted(PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canCreatePrivateRoom()))
+    if (!PermissionUtil::isGranted(
+            PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canCreatePrivateRoom()))
         return denied();
     if (otherUserId == -1)
         return granted();

@@ -9,7 +9,8 @@
 class CreatePrivateRoomPermissionWatcher : public PermissionWatcher
 {
 public:
-    CreatePrivateRoomPermissionWatcher(qint64 otherUserId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    CreatePrivateRoomPermissionWatcher(qint64 otherUserId, qint64 requesterUserId, Engine* engine,
+                                       QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

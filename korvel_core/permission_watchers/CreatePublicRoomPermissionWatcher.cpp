@@ -16,8 +16,7 @@ CreatePublicRoomPermissionWatcher::CreatePublicRoomPermissionWatcher(qint64 requ
 CreatePublicRoomPermissionWatcher::CreatePublicRoomPermissionWatcher(Undecided, qint64 requesterUserId, Engine* engine,
                                                                      QObject* parent)
     : PermissionWatcher(requesterUserId, engine, parent)
-{
-}
+{}
 
 PermissionWatcher* CreatePublicRoomPermissionWatcher::clone(QObject* parent) const
 {
@@ -39,7 +38,8 @@ Permission CreatePublicRoomPermissionWatcher::decide(qint64 requesterUserId, Eng
         return denied(QStringLiteral("User status must be active."));
     if (requester.isAdmin())
         return granted();
-    if (PermissionUtil::isGranted(PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canCreatePublicRoom()))
+    if (PermissionUtil::isGranted(
+            PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canCreatePublicRoom()))
         return granted();
     return denied(QStringLiteral("Denied by permission settings."));
 }

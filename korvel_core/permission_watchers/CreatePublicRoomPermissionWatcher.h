@@ -18,8 +18,7 @@ public:
 protected:
     // For a subclass that decides itself once its own members are set.
     struct Undecided
-    {
-    };
+    {};
     CreatePublicRoomPermissionWatcher(Undecided, qint64 requesterUserId, Engine* engine, QObject* parent);
 
     Permission determinePermission() const override;

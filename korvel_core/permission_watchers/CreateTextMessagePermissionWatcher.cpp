@@ -7,9 +7,9 @@
 CreateTextMessagePermissionWatcher::CreateTextMessagePermissionWatcher(qint64 roomId, bool inDiscussion,
                                                                        qint64 requesterUserId, Engine* engine,
                                                                        QObject* parent)
-    : CreateTextMessagePermissionWatcher(roomId, inDiscussion, TextMessageType::Regular, requesterUserId, engine, parent)
-{
-}
+    : CreateTextMessagePermissionWatcher(roomId, inDiscussion, TextMessageType::Regular, requesterUserId, engine,
+                                         parent)
+{}
 
 CreateTextMessagePermissionWatcher::CreateTextMessagePermissionWatcher(qint64 roomId, bool inDiscussion,
                                                                        TextMessageType textMessageType,
@@ -34,9 +34,8 @@ Permission CreateTextMessagePermissionWatcher::determinePermission() const
     return decide(m_roomId, m_inDiscussion, m_textMessageType, m_requesterUserId, m_engine);
 }
 
-Permission CreateTextMessagePermissionWatcher::decide(qint64 roomId, bool inDiscussion,
-                                                      TextMessageType textMessageType, qint64 requesterUserId,
-                                                      Engine* engine)
+Permission CreateTextMessagePermissionWatcher::decide(qint64 roomId, bool inDiscussion, TextMessageType textMessageType,
+                                                      qint64 requesterUserId, Engine* engine)
 {
     if (textMessageType == TextMessageType::Issue) {
         const Permission issues = CreateIssuesPermissionWatcher::decide(roomId, inDiscussion, requesterUserId, engine);
@@ -48,8 +47,8 @@ Permission CreateTextMessagePermissionWatcher::decide(qint64 roomId, bool inDisc
         if (!meetings.isGranted)
             return meetings;
     }
-    if (PermissionUtil::isGranted(
-            PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canSendTextMessages(inDiscussion)))
+    if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine)
+                                      .canSendTextMessages(inDiscussion)))
         return granted();
     return denied();
 }

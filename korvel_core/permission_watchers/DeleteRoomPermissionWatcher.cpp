@@ -9,8 +9,10 @@
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
-DeleteRoomPermissionWatcher::DeleteRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+DeleteRoomPermissionWatcher::DeleteRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                                         QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -37,7 +39,8 @@ Permission DeleteRoomPermissionWatcher::decide(qint64 roomId, qint64 requesterUs
         return denied(EngineErrorText::roomNotFound(roomId));
     if (isActiveAdmin(requester))
         return granted();
-    const UserToRoomRelation relation = engine->userToRoomRelationEngine()->findUserToRoomRelation(requesterUserId, roomId);
+    const UserToRoomRelation relation =
+        engine->userToRoomRelationEngine()->findUserToRoomRelation(requesterUserId, roomId);
     if (relation.isNull())
         return denied(EngineErrorText::userToRoomRelationNotFound(requesterUserId, roomId));
     if (room.roomType() == RoomType::Private)

@@ -6,8 +6,10 @@
 #include <permission_watchers/UpdateTextMessagePermissionWatcher.h>
 #include <persistent_data_entities/TextMessage.h>
 
-DeleteTextMessagePermissionWatcher::DeleteTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_textMessageId(textMessageId)
+DeleteTextMessagePermissionWatcher::DeleteTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId,
+                                                                       Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_textMessageId(textMessageId)
 {
     updatePermission();
 }

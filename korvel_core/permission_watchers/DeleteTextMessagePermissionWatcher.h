@@ -8,7 +8,8 @@
 class DeleteTextMessagePermissionWatcher : public PermissionWatcher
 {
 public:
-    DeleteTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    DeleteTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine,
+                                       QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -10,7 +10,8 @@
 DownloadAttachmentPermissionWatcher::DownloadAttachmentPermissionWatcher(const QList<qint64>& attachmentIds,
                                                                          qint64 requesterUserId, Engine* engine,
                                                                          QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_attachmentIds(attachmentIds)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_attachmentIds(attachmentIds)
 {
     updatePermission();
 }
@@ -18,8 +19,7 @@ DownloadAttachmentPermissionWatcher::DownloadAttachmentPermissionWatcher(const Q
 DownloadAttachmentPermissionWatcher::DownloadAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId,
                                                                          Engine* engine, QObject* parent)
     : DownloadAttachmentPermissionWatcher(QList<qint64>{attachmentId}, requesterUserId, engine, parent)
-{
-}
+{}
 
 PermissionWatcher* DownloadAttachmentPermissionWatcher::clone(QObject* parent) const
 {

@@ -2,8 +2,10 @@
 
 #include <permission_watchers/PermissionUtil.h>
 
-IntercomListenPermissionWatcher::IntercomListenPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+IntercomListenPermissionWatcher::IntercomListenPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                                                 QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -20,7 +22,8 @@ Permission IntercomListenPermissionWatcher::determinePermission() const
 
 Permission IntercomListenPermissionWatcher::decide(qint64 roomId, qint64 requesterUserId, Engine* engine)
 {
-    if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomListen()))
+    if (PermissionUtil::isGranted(
+            PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomListen()))
         return granted();
     return denied();
 }

@@ -2,8 +2,10 @@
 
 #include <permission_watchers/PermissionUtil.h>
 
-IntercomStreamVideoPermissionWatcher::IntercomStreamVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+IntercomStreamVideoPermissionWatcher::IntercomStreamVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId,
+                                                                           Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -20,7 +22,8 @@ Permission IntercomStreamVideoPermissionWatcher::determinePermission() const
 
 Permission IntercomStreamVideoPermissionWatcher::decide(qint64 roomId, qint64 requesterUserId, Engine* engine)
 {
-    if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomStreamVideo()))
+    if (PermissionUtil::isGranted(
+            PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomStreamVideo()))
         return granted();
     return denied();
 }

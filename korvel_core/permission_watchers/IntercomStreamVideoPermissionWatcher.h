@@ -8,7 +8,8 @@
 class IntercomStreamVideoPermissionWatcher : public PermissionWatcher
 {
 public:
-    IntercomStreamVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    IntercomStreamVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                         QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -2,8 +2,10 @@
 
 #include <permission_watchers/PermissionUtil.h>
 
-IntercomTalkPermissionWatcher::IntercomTalkPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+IntercomTalkPermissionWatcher::IntercomTalkPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                                             QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -20,7 +22,8 @@ Permission IntercomTalkPermissionWatcher::determinePermission() const
 
 Permission IntercomTalkPermissionWatcher::decide(qint64 roomId, qint64 requesterUserId, Engine* engine)
 {
-    if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomTalk()))
+    if (PermissionUtil::isGranted(
+            PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomTalk()))
         return granted();
     return denied();
 }

@@ -2,8 +2,10 @@
 
 #include <permission_watchers/PermissionUtil.h>
 
-IntercomWatchVideoPermissionWatcher::IntercomWatchVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+IntercomWatchVideoPermissionWatcher::IntercomWatchVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId,
+                                                                         Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -20,7 +22,8 @@ Permission IntercomWatchVideoPermissionWatcher::determinePermission() const
 
 Permission IntercomWatchVideoPermissionWatcher::decide(qint64 roomId, qint64 requesterUserId, Engine* engine)
 {
-    if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomWatchVideo()))
+    if (PermissionUtil::isGranted(
+            PermissionUtil::effectiveRoomPermissions(requesterUserId, roomId, engine).canIntercomWatchVideo()))
         return granted();
     return denied();
 }

@@ -7,7 +7,8 @@
 class IntercomWatchVideoPermissionWatcher : public PermissionWatcher
 {
 public:
-    IntercomWatchVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    IntercomWatchVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                        QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

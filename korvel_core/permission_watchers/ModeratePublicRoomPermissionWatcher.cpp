@@ -9,8 +9,10 @@
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
-ModeratePublicRoomPermissionWatcher::ModeratePublicRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+ModeratePublicRoomPermissionWatcher::ModeratePublicRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId,
+                                                                         Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }
@@ -35,7 +37,8 @@ Permission ModeratePublicRoomPermissionWatcher::decide(qint64 roomId, qint64 req
     const Room room = engine->roomEngine()->findRoomByRoomId(roomId);
     if (room.isNull())
         return denied(EngineErrorText::roomNotFound(roomId));
-    const UserToRoomRelation relation = engine->userToRoomRelationEngine()->findUserToRoomRelation(requesterUserId, roomId);
+    const UserToRoomRelation relation =
+        engine->userToRoomRelationEngine()->findUserToRoomRelation(requesterUserId, roomId);
     if (relation.isNull())
         return denied(EngineErrorText::userToRoomRelationNotFound(requesterUserId, roomId));
     if (room.roomType() != RoomType::Public)

@@ -8,7 +8,8 @@
 class ModeratePublicRoomPermissionWatcher : public PermissionWatcher
 {
 public:
-    ModeratePublicRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    ModeratePublicRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                        QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

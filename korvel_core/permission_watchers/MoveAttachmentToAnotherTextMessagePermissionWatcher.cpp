@@ -3,15 +3,19 @@
 #include <permission_watchers/CreateAttachmentForExistingTextMessagePermissionWatcher.h>
 #include <permission_watchers/RenameOrDeleteAttachmentPermissionWatcher.h>
 
-MoveAttachmentToAnotherTextMessagePermissionWatcher::MoveAttachmentToAnotherTextMessagePermissionWatcher(qint64 attachmentId, qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_attachmentId(attachmentId), m_textMessageId(textMessageId)
+MoveAttachmentToAnotherTextMessagePermissionWatcher::MoveAttachmentToAnotherTextMessagePermissionWatcher(
+    qint64 attachmentId, qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_attachmentId(attachmentId)
+    , m_textMessageId(textMessageId)
 {
     updatePermission();
 }
 
 PermissionWatcher* MoveAttachmentToAnotherTextMessagePermissionWatcher::clone(QObject* parent) const
 {
-    return new MoveAttachmentToAnotherTextMessagePermissionWatcher(m_attachmentId, m_textMessageId, m_requesterUserId, m_engine, parent);
+    return new MoveAttachmentToAnotherTextMessagePermissionWatcher(m_attachmentId, m_textMessageId, m_requesterUserId,
+                                                                   m_engine, parent);
 }
 
 Permission MoveAttachmentToAnotherTextMessagePermissionWatcher::determinePermission() const
@@ -19,10 +23,12 @@ Permission MoveAttachmentToAnotherTextMessagePermissionWatcher::determinePermiss
     return decide(m_attachmentId, m_textMessageId, m_requesterUserId, m_engine);
 }
 
-Permission MoveAttachmentToAnotherTextMessagePermissionWatcher::decide(qint64 attachmentId, qint64 textMessageId, qint64 requesterUserId, Engine* engine)
+Permission MoveAttachmentToAnotherTextMessagePermissionWatcher::decide(qint64 attachmentId, qint64 textMessageId,
+                                                                       qint64 requesterUserId, Engine* engine)
 {
-    if (RenameOrDeleteAttachmentPermissionWatcher::decide(attachmentId, requesterUserId, engine).isGranted
-        && CreateAttachmentForExistingTextMessagePermissionWatcher::decide(textMessageId, requesterUserId, engine).isGranted)
+    if (RenameOrDeleteAttachmentPermissionWatcher::decide(attachmentId, requesterUserId, engine).isGranted &&
+        CreateAttachmentForExistingTextMessagePermissionWatcher::decide(textMessageId, requesterUserId, engine)
+            .isGranted)
         return granted();
     return denied();
 }

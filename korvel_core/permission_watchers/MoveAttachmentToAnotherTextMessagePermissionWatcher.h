@@ -9,7 +9,9 @@
 class MoveAttachmentToAnotherTextMessagePermissionWatcher : public PermissionWatcher
 {
 public:
-    MoveAttachmentToAnotherTextMessagePermissionWatcher(qint64 attachmentId, qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    MoveAttachmentToAnotherTextMessagePermissionWatcher(qint64 attachmentId, qint64 textMessageId,
+                                                        qint64 requesterUserId, Engine* engine,
+                                                        QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -11,7 +11,10 @@
 #include <QDebug>
 
 PermissionWatcher::PermissionWatcher(qint64 requesterUserId, Engine* engine, QObject* parent)
-    : QObject(parent), m_requesterUserId(requesterUserId), m_engine(engine), m_permission(false, QString())
+    : QObject(parent)
+    , m_requesterUserId(requesterUserId)
+    , m_engine(engine)
+    , m_permission(false, QString())
 {
     connect(m_engine, &Engine::engineEvent, this, &PermissionWatcher::onEngineEvent);
 }

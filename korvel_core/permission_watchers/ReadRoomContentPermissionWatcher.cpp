@@ -5,8 +5,10 @@
 #include <engine/UserToRoomRelationEngine.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
-ReadRoomContentPermissionWatcher::ReadRoomContentPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId)
+ReadRoomContentPermissionWatcher::ReadRoomContentPermissionWatcher(qint64 roomId, qint64 requesterUserId,
+                                                                   Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
 {
     updatePermission();
 }

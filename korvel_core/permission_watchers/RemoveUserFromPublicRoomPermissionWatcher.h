@@ -8,7 +8,8 @@
 class RemoveUserFromPublicRoomPermissionWatcher : public PermissionWatcher
 {
 public:
-    RemoveUserFromPublicRoomPermissionWatcher(qint64 targetUserId, qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    RemoveUserFromPublicRoomPermissionWatcher(qint64 targetUserId, qint64 roomId, qint64 requesterUserId,
+                                              Engine* engine, QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -8,8 +8,11 @@
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/TextMessage.h>
 
-RenameOrDeleteAttachmentPermissionWatcher::RenameOrDeleteAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_attachmentId(attachmentId)
+RenameOrDeleteAttachmentPermissionWatcher::RenameOrDeleteAttachmentPermissionWatcher(qint64 attachmentId,
+                                                                                     qint64 requesterUserId,
+                                                                                     Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_attachmentId(attachmentId)
 {
     updatePermission();
 }
@@ -24,7 +27,8 @@ Permission RenameOrDeleteAttachmentPermissionWatcher::determinePermission() cons
     return decide(m_attachmentId, m_requesterUserId, m_engine);
 }
 
-Permission RenameOrDeleteAttachmentPermissionWatcher::decide(qint64 attachmentId, qint64 requesterUserId, Engine* engine)
+Permission RenameOrDeleteAttachmentPermissionWatcher::decide(qint64 attachmentId, qint64 requesterUserId,
+                                                             Engine* engine)
 {
     const Attachment attachment = engine->attachmentEngine()->findAttachmentByAttachmentId(attachmentId);
     if (attachment.isNull())

@@ -9,7 +9,8 @@
 class RenameOrDeleteAttachmentPermissionWatcher : public PermissionWatcher
 {
 public:
-    RenameOrDeleteAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    RenameOrDeleteAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId, Engine* engine,
+                                              QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

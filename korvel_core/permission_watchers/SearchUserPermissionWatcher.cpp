@@ -33,7 +33,8 @@ Permission SearchUserPermissionWatcher::decide(qint64 requesterUserId, Engine* e
     if (requester.isAdmin())
         return granted();
     const GlobalPermissions basic = engine->serverPropertyEngine()->basicGlobalPermissions();
-    if (basic.canCreatePrivateRoom() != PermissionState::Denied || basic.canCreatePublicRoom() != PermissionState::Denied)
+    if (basic.canCreatePrivateRoom() != PermissionState::Denied ||
+        basic.canCreatePublicRoom() != PermissionState::Denied)
         return granted();
     return denied(QStringLiteral("Denied in PermissionConfig."));
 }

@@ -11,8 +11,10 @@
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
-SetIssuePropertyPermissionWatcher::SetIssuePropertyPermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_textMessageId(textMessageId)
+SetIssuePropertyPermissionWatcher::SetIssuePropertyPermissionWatcher(qint64 textMessageId, qint64 requesterUserId,
+                                                                     Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_textMessageId(textMessageId)
 {
     updatePermission();
 }

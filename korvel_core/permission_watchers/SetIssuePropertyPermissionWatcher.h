@@ -9,7 +9,8 @@
 class SetIssuePropertyPermissionWatcher : public PermissionWatcher
 {
 public:
-    SetIssuePropertyPermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    SetIssuePropertyPermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine,
+                                      QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

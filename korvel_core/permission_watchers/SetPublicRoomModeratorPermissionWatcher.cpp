@@ -7,15 +7,22 @@
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
-SetPublicRoomModeratorPermissionWatcher::SetPublicRoomModeratorPermissionWatcher(qint64 roomId, qint64 targetUserId, bool isModerator, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_roomId(roomId), m_targetUserId(targetUserId), m_isModerator(isModerator)
+SetPublicRoomModeratorPermissionWatcher::SetPublicRoomModeratorPermissionWatcher(qint64 roomId, qint64 targetUserId,
+                                                                                 bool isModerator,
+                                                                                 qint64 requesterUserId, Engine* engine,
+                                                                                 QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
+    , m_targetUserId(targetUserId)
+    , m_isModerator(isModerator)
 {
     updatePermission();
 }
 
 PermissionWatcher* SetPublicRoomModeratorPermissionWatcher::clone(QObject* parent) const
 {
-    return new SetPublicRoomModeratorPermissionWatcher(m_roomId, m_targetUserId, m_isModerator, m_requesterUserId, m_engine, parent);
+    return new SetPublicRoomModeratorPermissionWatcher(m_roomId, m_targetUserId, m_isModerator, m_requesterUserId,
+                                                       m_engine, parent);
 }
 
 Permission SetPublicRoomModeratorPermissionWatcher::determinePermission() const
@@ -23,7 +30,8 @@ Permission SetPublicRoomModeratorPermissionWatcher::determinePermission() const
     return decide(m_roomId, m_targetUserId, m_isModerator, m_requesterUserId, m_engine);
 }
 
-Permission SetPublicRoomModeratorPermissionWatcher::decide(qint64 roomId, qint64 targetUserId, bool isModerator, qint64 requesterUserId, Engine* engine)
+Permission SetPublicRoomModeratorPermissionWatcher::decide(qint64 roomId, qint64 targetUserId, bool isModerator,
+                                                           qint64 requesterUserId, Engine* engine)
 {
     UserToRoomRelationEngine* relations = engine->userToRoomRelationEngine();
     const UserToRoomRelation requesterRelation = relations->findUserToRoomRelation(requesterUserId, roomId);

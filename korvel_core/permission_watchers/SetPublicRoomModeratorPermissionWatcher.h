@@ -9,12 +9,14 @@
 class SetPublicRoomModeratorPermissionWatcher : public PermissionWatcher
 {
 public:
-    SetPublicRoomModeratorPermissionWatcher(qint64 roomId, qint64 targetUserId, bool isModerator, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    SetPublicRoomModeratorPermissionWatcher(qint64 roomId, qint64 targetUserId, bool isModerator,
+                                            qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 
     // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 roomId, qint64 targetUserId, bool isModerator, qint64 requesterUserId, Engine* engine);
+    static Permission decide(qint64 roomId, qint64 targetUserId, bool isModerator, qint64 requesterUserId,
+                             Engine* engine);
 
 protected:
     Permission determinePermission() const override;

@@ -5,8 +5,12 @@
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/User.h>
 
-SetUserAdminRolePermissionWatcher::SetUserAdminRolePermissionWatcher(qint64 targetUserId, bool isAdmin, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_targetUserId(targetUserId), m_isAdmin(isAdmin)
+SetUserAdminRolePermissionWatcher::SetUserAdminRolePermissionWatcher(qint64 targetUserId, bool isAdmin,
+                                                                     qint64 requesterUserId, Engine* engine,
+                                                                     QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_targetUserId(targetUserId)
+    , m_isAdmin(isAdmin)
 {
     updatePermission();
 }
@@ -21,7 +25,8 @@ Permission SetUserAdminRolePermissionWatcher::determinePermission() const
     return decide(m_targetUserId, m_isAdmin, m_requesterUserId, m_engine);
 }
 
-Permission SetUserAdminRolePermissionWatcher::decide(qint64 targetUserId, bool isAdmin, qint64 requesterUserId, Engine* engine)
+Permission SetUserAdminRolePermissionWatcher::decide(qint64 targetUserId, bool isAdmin, qint64 requesterUserId,
+                                                     Engine* engine)
 {
     if (!isActiveAdmin(requesterUserId, engine))
         return denied();
@@ -32,7 +37,7 @@ Permission SetUserAdminRolePermissionWatcher::decide(qint64 targetUserId, bool i
         return denied(EngineErrorText::userNotFound(targetUserId));
     // Two blanks between "is" and "admin" when asking for the role the user has.
     if (target.isAdmin() == isAdmin)
-        return denied(QStringLiteral("The user already is ") + (isAdmin ? QString() : QStringLiteral("not"))
-                      + QStringLiteral(" admin"));
+        return denied(QStringLiteral("The user already is ") + (isAdmin ? QString() : QStringLiteral("not")) +
+                      QStringLiteral(" admin"));
     return granted();
 }

@@ -8,7 +8,8 @@
 class SetUserAdminRolePermissionWatcher : public PermissionWatcher
 {
 public:
-    SetUserAdminRolePermissionWatcher(qint64 targetUserId, bool isAdmin, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    SetUserAdminRolePermissionWatcher(qint64 targetUserId, bool isAdmin, qint64 requesterUserId, Engine* engine,
+                                      QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -5,8 +5,10 @@
 #include <permission_watchers/PermissionUtil.h>
 #include <persistent_data_entities/User.h>
 
-SetUserPasswordPermissionWatcher::SetUserPasswordPermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_targetUserId(targetUserId)
+SetUserPasswordPermissionWatcher::SetUserPasswordPermissionWatcher(qint64 targetUserId, qint64 requesterUserId,
+                                                                   Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_targetUserId(targetUserId)
 {
     updatePermission();
 }
@@ -32,7 +34,8 @@ Permission SetUserPasswordPermissionWatcher::decide(qint64 targetUserId, qint64 
         return denied();
     if (requester.properties().isUserForcedToChangeItsPassword())
         return granted();
-    if (PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canChangePassword() != PermissionState::Denied)
+    if (PermissionUtil::effectiveGlobalPermissions(requesterUserId, engine).canChangePassword() !=
+        PermissionState::Denied)
         return granted();
     return denied();
 }

@@ -8,7 +8,8 @@
 class SetUserPasswordPermissionWatcher : public PermissionWatcher
 {
 public:
-    SetUserPasswordPermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    SetUserPasswordPermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine,
+                                     QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -5,15 +5,22 @@
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/User.h>
 
-SetUserStatusPermissionWatcher::SetUserStatusPermissionWatcher(qint64 targetUserId, const QList<UserStatus>& acceptedCurrentStatuses, UserStatus newStatus, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_targetUserId(targetUserId), m_acceptedCurrentStatuses(acceptedCurrentStatuses), m_newStatus(newStatus)
+SetUserStatusPermissionWatcher::SetUserStatusPermissionWatcher(qint64 targetUserId,
+                                                               const QList<UserStatus>& acceptedCurrentStatuses,
+                                                               UserStatus newStatus, qint64 requesterUserId,
+                                                               Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_targetUserId(targetUserId)
+    , m_acceptedCurrentStatuses(acceptedCurrentStatuses)
+    , m_newStatus(newStatus)
 {
     updatePermission();
 }
 
 PermissionWatcher* SetUserStatusPermissionWatcher::clone(QObject* parent) const
 {
-    return new SetUserStatusPermissionWatcher(m_targetUserId, m_acceptedCurrentStatuses, m_newStatus, m_requesterUserId, m_engine, parent);
+    return new SetUserStatusPermissionWatcher(m_targetUserId, m_acceptedCurrentStatuses, m_newStatus, m_requesterUserId,
+                                              m_engine, parent);
 }
 
 Permission SetUserStatusPermissionWatcher::determinePermission() const
@@ -21,7 +28,8 @@ Permission SetUserStatusPermissionWatcher::determinePermission() const
     return decide(m_targetUserId, m_acceptedCurrentStatuses, m_newStatus, m_requesterUserId, m_engine);
 }
 
-Permission SetUserStatusPermissionWatcher::decide(qint64 targetUserId, const QList<UserStatus>& acceptedCurrentStatuses, UserStatus newStatus, qint64 requesterUserId, Engine* engine)
+Permission SetUserStatusPermissionWatcher::decide(qint64 targetUserId, const QList<UserStatus>& acceptedCurrentStatuses,
+                                                  UserStatus newStatus, qint64 requesterUserId, Engine* engine)
 {
     if (!isActiveAdmin(requesterUserId, engine))
         return denied();
@@ -34,7 +42,7 @@ Permission SetUserStatusPermissionWatcher::decide(qint64 targetUserId, const QLi
     if (!acceptedCurrentStatuses.contains(current))
         return denied(QStringLiteral("Wrong current UserStatus: ") + current.name());
     if (!current.isTransitionAllowed(newStatus.value()))
-        return denied(QStringLiteral("Wrong user status transition for user ") + target.displayName()
-                      + QStringLiteral(": from ") + current.name() + QStringLiteral(" to ") + newStatus.name());
+        return denied(QStringLiteral("Wrong user status transition for user ") + target.displayName() +
+                      QStringLiteral(": from ") + current.name() + QStringLiteral(" to ") + newStatus.name());
     return granted();
 }

@@ -12,12 +12,15 @@
 class SetUserStatusPermissionWatcher : public PermissionWatcher
 {
 public:
-    SetUserStatusPermissionWatcher(qint64 targetUserId, const QList<UserStatus>& acceptedCurrentStatuses, UserStatus newStatus, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    SetUserStatusPermissionWatcher(qint64 targetUserId, const QList<UserStatus>& acceptedCurrentStatuses,
+                                   UserStatus newStatus, qint64 requesterUserId, Engine* engine,
+                                   QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 
     // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 targetUserId, const QList<UserStatus>& acceptedCurrentStatuses, UserStatus newStatus, qint64 requesterUserId, Engine* engine);
+    static Permission decide(qint64 targetUserId, const QList<UserStatus>& acceptedCurrentStatuses,
+                             UserStatus newStatus, qint64 requesterUserId, Engine* engine);
 
 protected:
     Permission determinePermission() const override;

@@ -10,7 +10,8 @@
 
 UpdateTextMessagePermissionWatcher::UpdateTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId,
                                                                        Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_textMessageId(textMessageId)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_textMessageId(textMessageId)
 {
     updatePermission();
 }
@@ -71,8 +72,9 @@ Permission UpdateTextMessagePermissionWatcher::decideForMessage(const TextMessag
         return granted();
     if (textMessage.userId() != requesterUserId)
         return denied(QStringLiteral("Requester is not the owner of this text message"));
-    if (PermissionUtil::isGranted(PermissionUtil::effectiveRoomPermissions(requesterUserId, textMessage.roomId(), engine)
-                                      .canEditOrDeleteOwnTextMessages(textMessage.isInDiscussion())))
+    if (PermissionUtil::isGranted(
+            PermissionUtil::effectiveRoomPermissions(requesterUserId, textMessage.roomId(), engine)
+                .canEditOrDeleteOwnTextMessages(textMessage.isInDiscussion())))
         return granted();
     return denied();
 }

@@ -5,8 +5,10 @@
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/User.h>
 
-UpdateUserProfilePermissionWatcher::UpdateUserProfilePermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_targetUserId(targetUserId)
+UpdateUserProfilePermissionWatcher::UpdateUserProfilePermissionWatcher(qint64 targetUserId, qint64 requesterUserId,
+                                                                       Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_targetUserId(targetUserId)
 {
     updatePermission();
 }

@@ -8,7 +8,8 @@
 class UpdateUserProfilePermissionWatcher : public PermissionWatcher
 {
 public:
-    UpdateUserProfilePermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    UpdateUserProfilePermissionWatcher(qint64 targetUserId, qint64 requesterUserId, Engine* engine,
+                                       QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

@@ -8,8 +8,10 @@
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/TextMessage.h>
 
-UploadAttachmentPermissionWatcher::UploadAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId, Engine* engine, QObject* parent)
-    : PermissionWatcher(requesterUserId, engine, parent), m_attachmentId(attachmentId)
+UploadAttachmentPermissionWatcher::UploadAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId,
+                                                                     Engine* engine, QObject* parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_attachmentId(attachmentId)
 {
     updatePermission();
 }
@@ -32,13 +34,13 @@ Permission UploadAttachmentPermissionWatcher::decide(qint64 attachmentId, qint64
     const TextMessage message = engine->textMessageEngine()->findTextMessageByTextMessageId(attachment.textMessageId());
     if (message.isNull())
         return denied(EngineErrorText::textMessageNotFound(attachment.textMessageId()));
-    if (message.userId() != requesterUserId && !isActiveAdmin(requesterUserId, engine)
-        && !isRoomModerator(requesterUserId, message.roomId(), engine))
+    if (message.userId() != requesterUserId && !isActiveAdmin(requesterUserId, engine) &&
+        !isRoomModerator(requesterUserId, message.roomId(), engine))
         return denied(QStringLiteral("The requester user is not the owner of this attachment"));
     const RoomPermissions permissions =
         PermissionUtil::effectiveRoomPermissions(requesterUserId, attachment.roomId(), engine);
-    if (PermissionUtil::isGranted(permissions.canAttachOrDeleteFilesInOwnTextMessages(message.isInDiscussion()))
-        || PermissionUtil::isGranted(permissions.canSendFilesIntoRoom(message.isInDiscussion())))
+    if (PermissionUtil::isGranted(permissions.canAttachOrDeleteFilesInOwnTextMessages(message.isInDiscussion())) ||
+        PermissionUtil::isGranted(permissions.canSendFilesIntoRoom(message.isInDiscussion())))
         return granted();
     return denied();
 }

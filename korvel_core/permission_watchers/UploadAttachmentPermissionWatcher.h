@@ -10,7 +10,8 @@
 class UploadAttachmentPermissionWatcher : public PermissionWatcher
 {
 public:
-    UploadAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+    UploadAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId, Engine* engine,
+                                      QObject* parent = nullptr);
 
     PermissionWatcher* clone(QObject* parent) const override;
 

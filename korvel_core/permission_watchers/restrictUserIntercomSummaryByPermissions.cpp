@@ -37,8 +37,10 @@ UserIntercomSummary restrictUserIntercomSummaryByPermissions(Engine* engine, con
         return UserIntercomSummary();
     const qint64 userId = summary.userId();
     return UserIntercomSummary(
-        userId, permittedPeers(summary.peersToReceiveAudioFrom(), &IntercomListenPermissionWatcher::decide, userId, engine),
+        userId,
+        permittedPeers(summary.peersToReceiveAudioFrom(), &IntercomListenPermissionWatcher::decide, userId, engine),
         permittedPeers(summary.peersToStreamAudioTo(), &IntercomTalkPermissionWatcher::decide, userId, engine),
-        permittedPeers(summary.peersToReceiveCameraFrom(), &IntercomWatchVideoPermissionWatcher::decide, userId, engine),
+        permittedPeers(summary.peersToReceiveCameraFrom(), &IntercomWatchVideoPermissionWatcher::decide, userId,
+                       engine),
         permittedPeers(summary.peersToStreamCameraTo(), &IntercomStreamVideoPermissionWatcher::decide, userId, engine));
 }
