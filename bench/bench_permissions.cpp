@@ -74,7 +74,8 @@ private:
                                                        UserProperties(), 1, 1));
         RoomPermissions basic = RoomPermissions::allGranted();
         basic.setCanSendNudge(PermissionState::Denied);
-        cache->serverPropertyDao()->insertOrReplaceServerProperty(ServerProperty::fromBasicPublicRoomPermissions(basic));
+        cache->serverPropertyDao()->insertOrReplaceServerProperty(
+            ServerProperty::fromBasicPublicRoomPermissions(basic));
         RoomProperties publicRoom;
         RoomPermissions specific;
         specific.setCanShareScreen(PermissionState::Denied);
@@ -82,11 +83,13 @@ private:
         const auto relate = [cache](qint64 userId, qint64 roomId, const RoomPermissions& personal) {
             UserToRoomRelationProperties properties;
             properties.setPersonalRoomPermissions(personal);
-            cache->userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(UserToRoomRelation(userId, roomId, properties));
+            cache->userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(
+                UserToRoomRelation(userId, roomId, properties));
         };
         RoomPermissions personal;
         personal.setCanShareScreen(PermissionState::Granted);
-        cache->roomDao()->insertOrReplaceRoom(Room(PublicRoom, RoomType::Public, QStringLiteral("Hall"), publicRoom, 1, 1));
+        cache->roomDao()->insertOrReplaceRoom(
+            Room(PublicRoom, RoomType::Public, QStringLiteral("Hall"), publicRoom, 1, 1));
         relate(Requester, PublicRoom, personal);
         cache->roomDao()->insertOrReplaceRoom(Room(PrivateRoom, RoomType::Private, QString(), RoomProperties(), 1, 1));
         relate(Requester, PrivateRoom, RoomPermissions());
@@ -156,7 +159,8 @@ void BM_PermissionCheckStartCall_EngineReads(benchmark::State& state)
         benchmark::DoNotOptimize(engine->roomEngine()->findRoomByRoomId(PrivateRoom));
         benchmark::DoNotOptimize(engine->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(PrivateRoom));
         readRoomPermissionLayers(engine, Peer, PrivateRoom, false);
-        benchmark::DoNotOptimize(engine->userToRoomRelationEngine()->findUserToRoomRelation(Peer, PrivateRoom)); // callee
+        benchmark::DoNotOptimize(
+            engine->userToRoomRelationEngine()->findUserToRoomRelation(Peer, PrivateRoom)); // callee
         benchmark::DoNotOptimize(engine->userEngine()->findUserByUserId(Requester));
     }
 }

@@ -28,7 +28,8 @@ class Storage;
 
 namespace permission_test
 {
-enum : qint64 {
+enum : qint64
+{
     Admin = 1,
     SuspendedAdmin = 2,
     DeletingAdmin = 3,

@@ -30,7 +30,9 @@ class ScriptedWatcher : public PermissionWatcher
 public:
     ScriptedWatcher(const Permission& first, Engine* engine) : PermissionWatcher(Member, engine), m_next(first)
     {
-        connect(this, &PermissionWatcher::changed, this, [this] { ++changes; });
+        connect(this, &PermissionWatcher::changed, this, [this] {
+            ++changes;
+        });
         updatePermission();
     }
     PermissionWatcher* clone(QObject* parent) const override
@@ -109,7 +111,8 @@ void tst_PermissionUtil::permissionText_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("text");
     QTest::newRow("granted") << true << QString() << QStringLiteral("Permission granted.");
-    QTest::newRow("granted, a reason is not shown") << true << QStringLiteral("x") << QStringLiteral("Permission granted.");
+    QTest::newRow("granted, a reason is not shown")
+        << true << QStringLiteral("x") << QStringLiteral("Permission granted.");
     QTest::newRow("denied without reason") << false << QString() << QStringLiteral("Permission denied.");
     QTest::newRow("denied with reason") << false << QStringLiteral("Admin rights required")
                                         << QStringLiteral("Permission denied: Admin rights required.");
@@ -194,7 +197,8 @@ void tst_PermissionUtil::watcherDecidesAgainAfterEngineEvents()
     // Only the reason changes: announced as well.
     ModeratePublicRoomPermissionWatcher moderate(Lobby, Member, fixture.engine());
     QSignalSpy moderateChanges(&moderate, &PermissionWatcher::changed);
-    QCOMPARE(moderate.permission().denialReason, QStringLiteral("UserToRoomRelation not found by userId=5 and roomId=11."));
+    QCOMPARE(moderate.permission().denialReason,
+             QStringLiteral("UserToRoomRelation not found by userId=5 and roomId=11."));
     fixture.addMember(Member, Lobby);
     QCOMPARE(moderateChanges.count(), 1);
     QCOMPARE(moderate.permission(), Permission(false, QStringLiteral("Moderator or admin rights required")));
@@ -321,7 +325,8 @@ void tst_PermissionUtil::dependencies()
     QFETCH(int, key);
     QFETCH(PermissionState, state);
     QFETCH(QList<int>, denied);
-    QCOMPARE(deniedKeys(PermissionUtil::resolveRoomPermissions(with(RoomPermissions::allGranted(), key, state))), denied);
+    QCOMPARE(deniedKeys(PermissionUtil::resolveRoomPermissions(with(RoomPermissions::allGranted(), key, state))),
+             denied);
     QCOMPARE(PermissionUtil::resolveRoomPermissions(RoomPermissions()), RoomPermissions::allDenied());
 }
 

@@ -70,11 +70,15 @@ const PermissionState D = PermissionState::Denied;
 std::unique_ptr<PermissionWatcher> makeWatcher(const QString& kind, const QList<qint64>& a, qint64 requester,
                                                Engine* engine)
 {
-    const auto arg = [&a](int i) { return a.value(i); };
-    const auto type = [&a](int i) { return TextMessageType(TextMessageType::Value(a.value(i))); };
+    const auto arg = [&a](int i) {
+        return a.value(i);
+    };
+    const auto type = [&a](int i) {
+        return TextMessageType(TextMessageType::Value(a.value(i)));
+    };
     PermissionWatcher* watcher = nullptr;
-#define KORVEL_WATCHER(Kind, ...)                                                                  \
-    if (kind == QLatin1String(#Kind))                                                              \
+#define KORVEL_WATCHER(Kind, ...)                                                                                      \
+    if (kind == QLatin1String(#Kind))                                                                                  \
         watcher = new Kind##PermissionWatcher(__VA_ARGS__ __VA_OPT__(, ) requester, engine);
     KORVEL_WATCHER(AdminAction)
     KORVEL_WATCHER(CreatePrivateRoom, arg(0))
@@ -268,7 +272,8 @@ void tst_PermissionWatchers::decisions_data()
 
     // Global and administrative.
     grant("admin action: active administrator", "AdminAction", {}, Admin);
-    deny("admin action: suspended administrator", "AdminAction", {}, SuspendedAdmin, QStringLiteral("Admin rights required"));
+    deny("admin action: suspended administrator", "AdminAction", {}, SuspendedAdmin,
+         QStringLiteral("Admin rights required"));
     deny("private room with oneself, even an administrator", "CreatePrivateRoom", {Admin}, Admin,
          QStringLiteral("Private chat with yourself"));
     deny("private room: requester not found", "CreatePrivateRoom", {Member}, Nobody,
@@ -284,15 +289,17 @@ void tst_PermissionWatchers::decisions_data()
     deny("public room: not permitted", "CreatePublicRoom", {}, Member, QStringLiteral("Denied by permission settings."),
          "member may create no room");
     grant("public room: administrator needs no permission", "CreatePublicRoom", {}, Admin, "basic set creates no room");
-    deny("clone: a private room", "ClonePublicRoom", {PrivateRoom}, Member, QStringLiteral("Only Public room can be cloned"));
+    deny("clone: a private room", "ClonePublicRoom", {PrivateRoom}, Member,
+         QStringLiteral("Only Public room can be cloned"));
     deny("clone: administrator outside the room", "ClonePublicRoom", {Lobby}, Admin, relationNotFound(Admin, Lobby));
     deny("clone: no room", "ClonePublicRoom", {NoRoom}, Member, QStringLiteral("Room not found by roomId=98."));
-    deny("clone: suspended member", "ClonePublicRoom", {Hall}, Suspended, QStringLiteral("User status must be active."));
+    deny("clone: suspended member", "ClonePublicRoom", {Hall}, Suspended,
+         QStringLiteral("User status must be active."));
     grant("clone: member", "ClonePublicRoom", {Hall}, Member);
     deny("search: suspended administrator", "SearchUser", {}, SuspendedAdmin, notActive);
     grant("search: the basic set decides, not the user's own", "SearchUser", {}, Member, "member may create no room");
-    deny("search: the basic set creates no room", "SearchUser", {}, Member, QStringLiteral("Denied in PermissionConfig."),
-         "basic set creates no room");
+    deny("search: the basic set creates no room", "SearchUser", {}, Member,
+         QStringLiteral("Denied in PermissionConfig."), "basic set creates no room");
     grant("search: administrator", "SearchUser", {}, Admin, "basic set creates no room");
     grant("token: one's own", "CanRenewWebApiAccessToken", {Member}, Member);
     deny("token: another user's", "CanRenewWebApiAccessToken", {Author}, Member, QString());
@@ -362,14 +369,15 @@ void tst_PermissionWatchers::decisions_data()
     deny("upload: the author who may neither attach nor send", "UploadAttachment", {HelloFile}, Author, QString(),
          "author may neither attach nor send files");
     grant("attach to existing: the author", "CreateAttachmentForExistingTextMessage", {Hello}, Author);
-    deny("attach to existing: the author who may not edit it", "CreateAttachmentForExistingTextMessage", {Hello}, Author,
-         QStringLiteral(
-             "Since there is no permission to update a text message, there is no permission to add an attachment to it."),
+    deny("attach to existing: the author who may not edit it", "CreateAttachmentForExistingTextMessage", {Hello},
+         Author,
+         QStringLiteral("Since there is no permission to update a text message, there is no permission to add an "
+                        "attachment to it."),
          "author may not edit own posts");
     grant("attach to existing: the moderator", "CreateAttachmentForExistingTextMessage", {Hello}, Moderator,
           "author may not edit own posts");
-    deny("attach to existing: the author who may not attach", "CreateAttachmentForExistingTextMessage", {Hello},
-         Author, QString(), "author may not attach to own posts");
+    deny("attach to existing: the author who may not attach", "CreateAttachmentForExistingTextMessage", {Hello}, Author,
+         QString(), "author may not attach to own posts");
     deny("attach to existing: another member's", "CreateAttachmentForExistingTextMessage", {Hello}, Member,
          notOwnerOfMessage);
     deny("attach to existing: outside the room", "CreateAttachmentForExistingTextMessage", {Hello}, Outsider,
@@ -389,13 +397,16 @@ void tst_PermissionWatchers::decisions_data()
          Moderator, QString());
 
     // Membership and room settings.
-    deny("moderate: requester not found", "ModeratePublicRoom", {Hall}, Nobody, QStringLiteral("User not found by userId=99."));
+    deny("moderate: requester not found", "ModeratePublicRoom", {Hall}, Nobody,
+         QStringLiteral("User not found by userId=99."));
     deny("moderate: suspended", "ModeratePublicRoom", {Hall}, Suspended, notActive);
     deny("moderate: no room", "ModeratePublicRoom", {NoRoom}, Member, QStringLiteral("Room not found by roomId=98."));
-    deny("moderate: administrator outside the room", "ModeratePublicRoom", {Lobby}, Admin, relationNotFound(Admin, Lobby));
+    deny("moderate: administrator outside the room", "ModeratePublicRoom", {Lobby}, Admin,
+         relationNotFound(Admin, Lobby));
     deny("moderate: a private room", "ModeratePublicRoom", {PrivateRoom}, Member,
          QStringLiteral("The meeting room type expected."));
-    deny("moderate: a member", "ModeratePublicRoom", {Hall}, Member, QStringLiteral("Moderator or admin rights required"));
+    deny("moderate: a member", "ModeratePublicRoom", {Hall}, Member,
+         QStringLiteral("Moderator or admin rights required"));
     grant("moderate: the moderator", "ModeratePublicRoom", {Hall}, Moderator);
     grant("moderate: an administrator member", "ModeratePublicRoom", {Hall}, Admin);
     deny("set moderator: administrator outside the room", "SetPublicRoomModerator", {Lobby, Author, yes}, Admin,
@@ -430,13 +441,17 @@ void tst_PermissionWatchers::decisions_data()
     deny("add: someone else where self-add is on", "AddUserToPublicRoom", {Outsider, Lobby}, Author, QString());
     grant("add: someone else, by the moderator", "AddUserToPublicRoom", {Outsider, Lobby}, Moderator);
     deny("add: oneself where self-add is off", "AddUserToPublicRoom", {Outsider, Hall}, Outsider, QString());
-    deny("add: an administrator outside the room, someone else", "AddUserToPublicRoom", {Outsider, Lobby}, Admin, QString());
-    deny("add: target not found", "AddUserToPublicRoom", {Nobody, Lobby}, Moderator, QStringLiteral("User is not exists"));
-    deny("add: already a member", "AddUserToPublicRoom", {Author, Lobby}, Moderator, QStringLiteral("User is already in Room"));
+    deny("add: an administrator outside the room, someone else", "AddUserToPublicRoom", {Outsider, Lobby}, Admin,
+         QString());
+    deny("add: target not found", "AddUserToPublicRoom", {Nobody, Lobby}, Moderator,
+         QStringLiteral("User is not exists"));
+    deny("add: already a member", "AddUserToPublicRoom", {Author, Lobby}, Moderator,
+         QStringLiteral("User is already in Room"));
     deny("add to rooms: already in one of them", "AddUserToPublicRooms", {Author, Lobby}, Moderator,
          QStringLiteral("User is already in Room"));
     grant("add to rooms: none", "AddUserToPublicRooms", {Author}, Member);
-    deny("add to rooms: the first denial, in id order", "AddUserToPublicRooms", {Outsider, Lobby, Hall}, Outsider, QString());
+    deny("add to rooms: the first denial, in id order", "AddUserToPublicRooms", {Outsider, Lobby, Hall}, Outsider,
+         QString());
     grant("remove: oneself where self-remove is on", "RemoveUserFromPublicRoom", {Member, Hall}, Member);
     deny("remove: oneself where self-remove is off", "RemoveUserFromPublicRoom", {Author, Lobby}, Author, QString());
     deny("remove: someone else, by a member", "RemoveUserFromPublicRoom", {Author, Hall}, Member, QString());
@@ -454,7 +469,8 @@ void tst_PermissionWatchers::decisions_data()
     grant("delete room: an administrator outside it", "DeleteRoom", {Lobby}, Admin);
     deny("delete room: outside it", "DeleteRoom", {Lobby}, Member, relationNotFound(Member, Lobby));
     grant("delete room: a member of a private room", "DeleteRoom", {PrivateRoom}, Member);
-    deny("delete room: a member of a public room", "DeleteRoom", {Hall}, Member, QStringLiteral("Unhandled RoomType:Public"));
+    deny("delete room: a member of a public room", "DeleteRoom", {Hall}, Member,
+         QStringLiteral("Unhandled RoomType:Public"));
     grant("delete room: the moderator", "DeleteRoom", {Hall}, Moderator);
 
     // User administration.
@@ -462,8 +478,10 @@ void tst_PermissionWatchers::decisions_data()
     const qint64 suspended = UserStatus::Suspended;
     deny("status: not an administrator", "SetUserStatus", {Author, suspended}, Member, QString());
     deny("status: suspended administrator", "SetUserStatus", {Author, suspended}, SuspendedAdmin, QString());
-    deny("status: oneself", "SetUserStatus", {Admin, suspended}, Admin, QStringLiteral("You can't set user status for yourself."));
-    deny("status: target not found", "SetUserStatus", {Nobody, suspended}, Admin, QStringLiteral("User not found by userId=99."));
+    deny("status: oneself", "SetUserStatus", {Admin, suspended}, Admin,
+         QStringLiteral("You can't set user status for yourself."));
+    deny("status: target not found", "SetUserStatus", {Nobody, suspended}, Admin,
+         QStringLiteral("User not found by userId=99."));
     deny("status: current status not accepted", "SetUserStatus", {Author, suspended, suspended}, Admin,
          QStringLiteral("Wrong current UserStatus: Active"));
     deny("status: activate an active user", "SetUserStatus", {Author, active}, Admin,
@@ -475,7 +493,8 @@ void tst_PermissionWatchers::decisions_data()
     deny("admin role: not an administrator", "SetUserAdminRole", {Author, yes}, Member, QString());
     deny("admin role: oneself", "SetUserAdminRole", {Admin, no}, Admin,
          QStringLiteral("You can't enable or disable the admin role for yourself."));
-    deny("admin role: target not found", "SetUserAdminRole", {Nobody, yes}, Admin, QStringLiteral("User not found by userId=99."));
+    deny("admin role: target not found", "SetUserAdminRole", {Nobody, yes}, Admin,
+         QStringLiteral("User not found by userId=99."));
     deny("admin role: already administrator", "SetUserAdminRole", {SuspendedAdmin, yes}, Admin,
          QStringLiteral("The user already is  admin"));
     deny("admin role: already not administrator", "SetUserAdminRole", {Member, no}, Admin,
@@ -497,7 +516,8 @@ void tst_PermissionWatchers::decisions_data()
     deny("profile: not found", "UpdateUserProfile", {Nobody}, Admin, QStringLiteral("User not found by userId=99."));
 
     // Calls, screen sharing, nudges, intercom.
-    grant("call: a public room, only the caller counts", "CanCall", {Hall}, Member, "the author may not talk in the hall");
+    grant("call: a public room, only the caller counts", "CanCall", {Hall}, Member,
+          "the author may not talk in the hall");
     deny("call: outside the room", "CanCall", {Lobby}, Member, QString());
     deny("call: no room", "CanCall", {NoRoom}, Admin, QString());
     grant("call: a private room whose members may talk", "CanCall", {PrivateRoom}, Member);

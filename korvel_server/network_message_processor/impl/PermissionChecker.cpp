@@ -360,7 +360,8 @@ Permission startCall(const Check& check, const StartCallRequest& message)
         return permission;
     if (message.calleeUserId() == check.requester)
         return Permission(false, QString());
-    if (check.engine->userToRoomRelationEngine()->findUserToRoomRelation(message.calleeUserId(), message.roomId()).isNull())
+    UserToRoomRelationEngine* relations = check.engine->userToRoomRelationEngine();
+    if (relations->findUserToRoomRelation(message.calleeUserId(), message.roomId()).isNull())
         return Permission(false, EngineErrorText::userToRoomRelationNotFound(message.calleeUserId(), message.roomId()));
     return permission;
 }
@@ -392,7 +393,8 @@ Permission createTextMessage(const Check& check, const CreateTextMessageRequest&
 // A change of type is decided only when the type really changes.
 Permission updateTextMessageWithType(const Check& check, const UpdateTextMessageRequest& message)
 {
-    const TextMessage stored = check.engine->textMessageEngine()->findTextMessageByTextMessageId(message.textMessageId());
+    const TextMessage stored =
+        check.engine->textMessageEngine()->findTextMessageByTextMessageId(message.textMessageId());
     if (stored.isNull())
         return Permission(false, EngineErrorText::textMessageNotFound(message.textMessageId()));
     if (message.textMessageType() == stored.textMessageType())

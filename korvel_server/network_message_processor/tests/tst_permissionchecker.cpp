@@ -47,11 +47,10 @@ const QList<int> kAlwaysGranted = {9,   14,  17,  19,  51,  55,  59,  61,  65,  
                                    234, 236, 248, 251, 254, 261, 268, 270, 272, 288, 293, 306, 311};
 const QList<int> kAdminOnly = {90,  105, 143, 157, 238, 257, 259, 295, 300, 304, 308, 319, 321,
                                324, 326, 329, 331, 334, 336, 338, 341, 343, 345, 356, 362};
-const QList<int> kWatched = {39,  74,  266, 42,  110, 114, 63,  167, 376, 52,  190, 192, 374, 202,
-                             264, 278, 280, 282, 276, 284, 107, 172, 176, 174, 178, 243, 180, 186,
-                             370, 182, 360, 184, 298, 302, 364, 366, 368, 188, 210, 241, 194, 225,
-                             372, 227, 206, 214, 229, 245, 198, 200, 112,
-                             57,  274, 137, 46,  135, 76};
+const QList<int> kWatched = {39,  74,  266, 42,  110, 114, 63,  167, 376, 52,  190, 192, 374, 202, 264,
+                             278, 280, 282, 276, 284, 107, 172, 176, 174, 178, 243, 180, 186, 370, 182,
+                             360, 184, 298, 302, 364, 366, 368, 188, 210, 241, 194, 225, 372, 227, 206,
+                             214, 229, 245, 198, 200, 112, 57,  274, 137, 46,  135, 76};
 const QList<int> kOwn = {286};
 
 Rule expectedRule(int type)
@@ -87,8 +86,10 @@ MessagePtr matrixMessage(NetworkMessageType type)
     switch (type.value()) {
     case T::AppendAttachmentChunkRequest: return std::make_shared<AppendAttachmentChunkRequest>(1, HelloFile, 0, bytes);
     case T::UpdateAttachmentStateRequest:
-        return std::make_shared<UpdateAttachmentStateRequest>(1, HelloFile, AttachmentState::UploadFromClientToServerInProgress);
-    case T::SetAttachmentFileChecksumRequest: return std::make_shared<SetAttachmentFileChecksumRequest>(1, HelloFile, bytes);
+        return std::make_shared<UpdateAttachmentStateRequest>(1, HelloFile,
+                                                              AttachmentState::UploadFromClientToServerInProgress);
+    case T::SetAttachmentFileChecksumRequest:
+        return std::make_shared<SetAttachmentFileChecksumRequest>(1, HelloFile, bytes);
     case T::SetAttachmentThumbnailRequest: return std::make_shared<SetAttachmentThumbnailRequest>(1, HelloFile, bytes);
     case T::AttachmentChecksumCalculationProgressBroadcast:
         return std::make_shared<AttachmentChecksumCalculationProgressBroadcast>(HelloFile, 3);
@@ -101,22 +102,29 @@ MessagePtr matrixMessage(NetworkMessageType type)
     case T::TextMessagesInRoomRequest:
         return std::make_shared<TextMessagesInRoomRequest>(1, Hall, 0, 0, 10, TextMessagesInRoomRequest::Previous);
     case T::TextMessagePagesRequest: return std::make_shared<TextMessagePagesRequest>(1, Hall, 10);
-    case T::SetTextMessageUserReactionRequest: return std::make_shared<SetTextMessageUserReactionRequest>(1, Hello, QStringLiteral("+1"));
+    case T::SetTextMessageUserReactionRequest:
+        return std::make_shared<SetTextMessageUserReactionRequest>(1, Hello, QStringLiteral("+1"));
     case T::TypingStateBroadcast: return std::make_shared<TypingStateBroadcast>(Member, Hall, true, -1);
-    case T::RenameAttachmentRequest: return std::make_shared<RenameAttachmentRequest>(1, HelloFile, QStringLiteral("n"));
+    case T::RenameAttachmentRequest:
+        return std::make_shared<RenameAttachmentRequest>(1, HelloFile, QStringLiteral("n"));
     case T::DeleteAttachmentRequest: return std::make_shared<DeleteAttachmentRequest>(1, HelloFile);
     case T::MoveAttachmentToAnotherTextMessageRequest:
         return std::make_shared<MoveAttachmentToAnotherTextMessageRequest>(1, HelloFile, Reply);
     case T::DeleteTextMessageRequest: return std::make_shared<DeleteTextMessageRequest>(1, Hello);
-    case T::SetIssueAssigneesRequest: return std::make_shared<SetIssueAssigneesRequest>(1, Hello, FlatSet<qint64>{Member});
-    case T::SetTextMessagePriorityRequest: return std::make_shared<SetTextMessagePriorityRequest>(1, Hello, TextMessagePriority::High);
+    case T::SetIssueAssigneesRequest:
+        return std::make_shared<SetIssueAssigneesRequest>(1, Hello, FlatSet<qint64>{Member});
+    case T::SetTextMessagePriorityRequest:
+        return std::make_shared<SetTextMessagePriorityRequest>(1, Hello, TextMessagePriority::High);
     case T::SetIssueTypeRequest: return std::make_shared<SetIssueTypeRequest>(1, Hello, IssueType::Bug);
     case T::SetIssueStatusRequest: return std::make_shared<SetIssueStatusRequest>(1, Hello, IssueStatus::Done);
-    case T::SetTextMessageTypeRequest: return std::make_shared<SetTextMessageTypeRequest>(1, Hello, TextMessageType::Issue);
+    case T::SetTextMessageTypeRequest:
+        return std::make_shared<SetTextMessageTypeRequest>(1, Hello, TextMessageType::Issue);
     case T::SetMeetingDateTimeDurationRequest:
         return std::make_shared<SetMeetingDateTimeDurationRequest>(1, Hello, DateTimeDuration(1, 2));
-    case T::SetUserPasswordRequest: return std::make_shared<SetUserPasswordRequest>(1, Author, QStringLiteral("a"), QStringLiteral("b"));
-    case T::SetUserProfileFieldsRequest: return std::make_shared<SetUserProfileFieldsRequest>(1, Author, UserProperties());
+    case T::SetUserPasswordRequest:
+        return std::make_shared<SetUserPasswordRequest>(1, Author, QStringLiteral("a"), QStringLiteral("b"));
+    case T::SetUserProfileFieldsRequest:
+        return std::make_shared<SetUserProfileFieldsRequest>(1, Author, UserProperties());
     case T::SetUserPictureRequest: return std::make_shared<SetUserPictureRequest>(1, Author, bytes);
     case T::SetUserAdminRoleRequest: return std::make_shared<SetUserAdminRoleRequest>(1, Author, true);
     case T::SetUserStatusRequest: return std::make_shared<SetUserStatusRequest>(1, Author, UserStatus::Suspended);
@@ -127,18 +135,22 @@ MessagePtr matrixMessage(NetworkMessageType type)
     case T::DeleteRoomRequest: return std::make_shared<DeleteRoomRequest>(1, Hall);
     case T::ClearChatHistoryRequest: return std::make_shared<ClearChatHistoryRequest>(1, Hall, 1000, TimeRange());
     case T::RenamePublicRoomRequest: return std::make_shared<RenamePublicRoomRequest>(1, Hall, QStringLiteral("n"));
-    case T::SetSpecificRoomPermissionsRequest: return std::make_shared<SetSpecificRoomPermissionsRequest>(1, Hall, RoomPermissions());
+    case T::SetSpecificRoomPermissionsRequest:
+        return std::make_shared<SetSpecificRoomPermissionsRequest>(1, Hall, RoomPermissions());
     case T::SetPersonalRoomPermissionsRequest:
         return std::make_shared<SetPersonalRoomPermissionsRequest>(1, Author, Hall, RoomPermissions());
     case T::SetAutoAddNewUsersToRoomRequest: return std::make_shared<SetAutoAddNewUsersToRoomRequest>(1, Hall, true);
     case T::SetCanUsersSelfAddToRoomRequest: return std::make_shared<SetCanUsersSelfAddToRoomRequest>(1, Hall, true);
-    case T::SetCanUsersSelfRemoveFromRoomRequest: return std::make_shared<SetCanUsersSelfRemoveFromRoomRequest>(1, Hall, true);
+    case T::SetCanUsersSelfRemoveFromRoomRequest:
+        return std::make_shared<SetCanUsersSelfRemoveFromRoomRequest>(1, Hall, true);
     case T::SetRoomArchivedRequest: return std::make_shared<SetRoomArchivedRequest>(1, Hall, true);
     case T::SetRoomPinnedRequest: return std::make_shared<SetRoomPinnedRequest>(1, Hall, true);
     case T::SetRoomNotificationsMutedRequest: return std::make_shared<SetRoomNotificationsMutedRequest>(1, Hall, true);
-    case T::SetPublicRoomModeratorRequest: return std::make_shared<SetPublicRoomModeratorRequest>(1, Hall, Author, true);
+    case T::SetPublicRoomModeratorRequest:
+        return std::make_shared<SetPublicRoomModeratorRequest>(1, Hall, Author, true);
     case T::AddUserToPublicRoomRequest: return std::make_shared<AddUserToPublicRoomRequest>(1, Outsider, Lobby);
-    case T::AddUserToPublicRoomsRequest: return std::make_shared<AddUserToPublicRoomsRequest>(1, Outsider, FlatSet<qint64>{Lobby});
+    case T::AddUserToPublicRoomsRequest:
+        return std::make_shared<AddUserToPublicRoomsRequest>(1, Outsider, FlatSet<qint64>{Lobby});
     case T::RemoveUserFromPublicRoomRequest: return std::make_shared<RemoveUserFromPublicRoomRequest>(1, Author, Hall);
     case T::SearchUserRequest: return std::make_shared<SearchUserRequest>(1, QStringLiteral("a"));
     case T::StartCallRequest: return std::make_shared<StartCallRequest>(1, QByteArray(16, 'c'), Hall, Author);
@@ -146,12 +158,13 @@ MessagePtr matrixMessage(NetworkMessageType type)
     case T::SendScreenVideoFrameRequest: return std::make_shared<SendScreenVideoFrameRequest>(1, Hall, bytes);
     case T::NotifyScreenSharingFinishedCommand: return std::make_shared<NotifyScreenSharingFinishedCommand>(Hall);
     case T::CreateTextMessageRequest:
-        return std::make_shared<CreateTextMessageRequest>(1, Hall, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
-                                                          QStringLiteral("hi"), QByteArray());
+        return std::make_shared<CreateTextMessageRequest>(
+            1, Hall, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("hi"), QByteArray());
     case T::UpdateTextMessageRequest:
         return std::make_shared<UpdateTextMessageRequest>(1, Hello, TextMessageType::Regular, TextMarkupType::TextPlain,
                                                           QStringLiteral("edited"), QByteArray());
-    case T::CreateAttachmentRequest: return std::make_shared<CreateAttachmentRequest>(1, Hall, Hello, QStringLiteral("f"), 5);
+    case T::CreateAttachmentRequest:
+        return std::make_shared<CreateAttachmentRequest>(1, Hall, Hello, QStringLiteral("f"), 5);
     case T::UserSessionInfosRequest: return std::make_shared<UserSessionInfosRequest>(1, Author);
     default: return nullMessage(type);
     }
@@ -274,14 +287,16 @@ void tst_PermissionChecker::unexpectedMessages()
         if (PermissionChecker::ruleOf(type) != Rule::Unexpected || !message)
             continue;
         const QString text = QStringLiteral("Unexpected NetworkMessage: ") + message->toString();
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QLatin1Char('"') + text.left(40))));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QLatin1Char('"') + text.left(40))));
         QCOMPARE(checker.checkPermission(*message), Permission(false, QStringLiteral("PermissionManager: ") + text));
         ++checked;
     }
     QVERIFY(checked > 150);
     const PingRequest ping(7, 1000, 20);
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("\"Unexpected NetworkMessage: %1\"").arg(ping.toString())));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("\"Unexpected NetworkMessage: %1\"").arg(ping.toString())));
     QCOMPARE(checker.checkPermission(ping).denialReason,
              QStringLiteral("PermissionManager: Unexpected NetworkMessage: ") + ping.toString());
 }
@@ -303,7 +318,8 @@ void tst_PermissionChecker::matrix_data()
         covered.append(row.type);
         const QString name = NetworkMessageType::fromInt(row.type).name();
         for (const auto& [label, requester, verdict] :
-             {std::tuple{"non-member", qint64(Outsider), row.outsider}, std::tuple{"suspended member", qint64(Suspended), row.suspended},
+             {std::tuple{"non-member", qint64(Outsider), row.outsider},
+              std::tuple{"suspended member", qint64(Suspended), row.suspended},
               std::tuple{"member", qint64(Member), row.member}}) {
             QTest::addRow("%d %s, %s", row.type, qPrintable(name), label)
                 << row.type << requester << verdict.granted << verdict.reason;
@@ -336,11 +352,14 @@ void tst_PermissionChecker::rules_data()
     QTest::addColumn<bool>("granted");
     QTest::addColumn<QString>("reason");
     const Setup none = [](PermissionFixture&) {};
-    const auto row = [](const char* name, MessagePtr message, qint64 requester, const Setup& setup, const Verdict& verdict) {
+    const auto row = [](const char* name, MessagePtr message, qint64 requester, const Setup& setup,
+                        const Verdict& verdict) {
         QTest::newRow(name) << message << requester << setup << verdict.granted << verdict.reason;
     };
-    const auto post = [](qint64 roomId, const QString& text, qint64 parent = 0, TextMessageType type = TextMessageType::Regular) {
-        return std::make_shared<CreateTextMessageRequest>(1, roomId, parent, type, TextMarkupType::TextPlain, text, QByteArray());
+    const auto post = [](qint64 roomId, const QString& text, qint64 parent = 0,
+                         TextMessageType type = TextMessageType::Regular) {
+        return std::make_shared<CreateTextMessageRequest>(1, roomId, parent, type, TextMarkupType::TextPlain, text,
+                                                          QByteArray());
     };
     const auto update = [](qint64 textMessageId, TextMessageType type) {
         return std::make_shared<UpdateTextMessageRequest>(1, textMessageId, type, TextMarkupType::TextPlain,
@@ -362,15 +381,18 @@ void tst_PermissionChecker::rules_data()
                 then(fixture);
         };
     };
-    const QString authorCannotEdit = QStringLiteral("Since there is no permission to update a text message, there is no "
-                                                    "permission to add an attachment to it.");
+    const QString authorCannotEdit =
+        QStringLiteral("Since there is no permission to update a text message, there is no "
+                       "permission to add an attachment to it.");
 
     // A message without text carries files: both permissions are needed.
     row("text message: empty, without the files permission", post(Hall, QString()), Member, noFiles, no());
-    row("text message: with text, without the files permission", post(Hall, QStringLiteral("hi")), Member, noFiles, ok());
-    row("text message: empty, outside the room", post(Hall, QString()), Outsider, none, no(relationNotFound(Outsider, Hall)));
-    row("text message: an issue in a discussion", post(Hall, QStringLiteral("x"), Hello, TextMessageType::Issue), Member,
-        none, no(QStringLiteral("Creating issues in discussion is forbidden")));
+    row("text message: with text, without the files permission", post(Hall, QStringLiteral("hi")), Member, noFiles,
+        ok());
+    row("text message: empty, outside the room", post(Hall, QString()), Outsider, none,
+        no(relationNotFound(Outsider, Hall)));
+    row("text message: an issue in a discussion", post(Hall, QStringLiteral("x"), Hello, TextMessageType::Issue),
+        Member, none, no(QStringLiteral("Creating issues in discussion is forbidden")));
     // An update is decided with the type only when it changes.
     row("update: not found", update(NoMessage, TextMessageType::Regular), Admin, none,
         no(QStringLiteral("TextMessage not found by textMessageId=97.")));
@@ -382,7 +404,8 @@ void tst_PermissionChecker::rules_data()
         no(QStringLiteral("TextMessage not found by textMessageId=-1.")));
     row("attachment: not found", attach(Hall, NoMessage), Member, none,
         no(QStringLiteral("TextMessage not found by textMessageId=97.")));
-    row("attachment: -1, the author's last, an existing message", attach(Hall, -1), Author,
+    row(
+        "attachment: -1, the author's last, an existing message", attach(Hall, -1), Author,
         [](PermissionFixture& fixture) {
             fixture.setPersonalRoomPermissions(Author, Hall, with(RoomPermissions(), 3, PermissionState::Denied));
         },
@@ -395,10 +418,17 @@ void tst_PermissionChecker::rules_data()
         ownMessage(3600000, QString(), noFiles), no());
     row("attachment: one's own old message, attached as existing", attach(Hall, -1), Member,
         ownMessage(3600000, QStringLiteral("mine"), noFiles), ok());
-    row("attachment: the author's own new message", attach(Hall, -1), Author,
-        [](PermissionFixture& fixture) { fixture.addMessage(Author, Hall, QStringLiteral("new"), 0); }, ok());
-    row("attachment: another's message just written", attach(Hall, 300), Member,
-        [](PermissionFixture& fixture) { fixture.addMessage(Author, Hall, QStringLiteral("new"), 0, 0, 300); },
+    row(
+        "attachment: the author's own new message", attach(Hall, -1), Author,
+        [](PermissionFixture& fixture) {
+            fixture.addMessage(Author, Hall, QStringLiteral("new"), 0);
+        },
+        ok());
+    row(
+        "attachment: another's message just written", attach(Hall, 300), Member,
+        [](PermissionFixture& fixture) {
+            fixture.addMessage(Author, Hall, QStringLiteral("new"), 0, 0, 300);
+        },
         no(QStringLiteral("Requester is not the owner of this text message")));
     // A call rings another member of the room.
     row("call: the callee is a member", call(Hall, Author), Member, none, ok());
@@ -406,8 +436,10 @@ void tst_PermissionChecker::rules_data()
     row("call: the callee is not a member", call(Hall, Outsider), Member, none, no(relationNotFound(Outsider, Hall)));
     row("call: private room", call(PrivateRoom, Peer), Member, none, ok());
     // Session lists: one's own, or an administrator's, whatever the status.
-    row("sessions: one's own, suspended", std::make_shared<UserSessionInfosRequest>(1, Suspended), Suspended, none, ok());
-    row("sessions: another's, by an administrator", std::make_shared<UserSessionInfosRequest>(1, Member), Admin, none, ok());
+    row("sessions: one's own, suspended", std::make_shared<UserSessionInfosRequest>(1, Suspended), Suspended, none,
+        ok());
+    row("sessions: another's, by an administrator", std::make_shared<UserSessionInfosRequest>(1, Member), Admin, none,
+        ok());
     row("sessions: another's, by a suspended administrator", std::make_shared<UserSessionInfosRequest>(1, Member),
         SuspendedAdmin, none, ok());
     row("sessions: another's", std::make_shared<UserSessionInfosRequest>(1, Author), Member, none, no());
@@ -420,18 +452,22 @@ void tst_PermissionChecker::rules_data()
     row("read: nothing to read, nobody", std::make_shared<AttachmentsRequest>(1, FlatSet<qint64>{}), Nobody, none,
         no(QStringLiteral("User not found by userId=99.")));
     row("always granted: a suspended member", std::make_shared<LogoutRequest>(1), Suspended, none, ok());
-    row("profile: a suspended user's own", std::make_shared<SetUserProfileFieldsRequest>(1, Suspended, UserProperties()),
-        Suspended, none, no(QStringLiteral("UserStatus must be active.")));
+    row("profile: a suspended user's own",
+        std::make_shared<SetUserProfileFieldsRequest>(1, Suspended, UserProperties()), Suspended, none,
+        no(QStringLiteral("UserStatus must be active.")));
     // Personal permissions are set by who moderates the room, whoever they are for.
-    row("personal permissions: judged on the room", std::make_shared<SetPersonalRoomPermissionsRequest>(1, Outsider, Hall, RoomPermissions()),
-        Moderator, none, ok());
-    row("typing: in the main thread", std::make_shared<TypingStateBroadcast>(Member, Hall, true, -1), Member,
+    row("personal permissions: judged on the room",
+        std::make_shared<SetPersonalRoomPermissionsRequest>(1, Outsider, Hall, RoomPermissions()), Moderator, none,
+        ok());
+    row(
+        "typing: in the main thread", std::make_shared<TypingStateBroadcast>(Member, Hall, true, -1), Member,
         [](PermissionFixture& fixture) {
             fixture.setPersonalRoomPermissions(Member, Hall, with(RoomPermissions(), 1, PermissionState::Denied));
         },
         no());
-    row("reaction: a message that does not exist", std::make_shared<SetTextMessageUserReactionRequest>(1, NoMessage, QStringLiteral("+1")),
-        Member, none, no(QStringLiteral("TextMessage not found by textMessageId=97.")));
+    row("reaction: a message that does not exist",
+        std::make_shared<SetTextMessageUserReactionRequest>(1, NoMessage, QStringLiteral("+1")), Member, none,
+        no(QStringLiteral("TextMessage not found by textMessageId=97.")));
     row("pages: another room", std::make_shared<TextMessagePagesRequest>(1, PrivateRoom, 10), Author, none,
         no(relationNotFound(Author, PrivateRoom)));
 }
