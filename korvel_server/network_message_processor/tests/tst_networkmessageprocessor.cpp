@@ -35,6 +35,7 @@
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 #include <client_server_protocol/src/UserSelfRegistrationRequest.h>
 #include <client_server_protocol/src/UserSelfRegistrationRequirementsRequest.h>
+#include <client_server_protocol/src/UserSessionInfosRequest.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
@@ -542,33 +543,49 @@ private Q_SLOTS:
     }
 
     // A denied request of a type with an error response gets that response with its own id; any
-    // other denied message a ServerErrorEvent; both with the permission's text, and a warning.
-    void denialsAreAnswered()
+    // other denied message a ServerErrorEvent; both with the permission's text, and a warning. A
+    // granted type without a handler is answered as not handled.
+    void refusalsAreAnswered()
     {
         auto client = connectHandshaken();
         QCOMPARE(client->login(QStringLiteral("alice"), kPassword)->status(), LoginResponseStatus::Success);
         QVERIFY(client->nextAs<UdpCryptKeyChangedEvent>());
+        const qint64 bobId = m_engine->userEngine()->findUserByUserName(QStringLiteral("bob")).userId();
 
         LogCapture log;
-        // Administrators only; a broadcast into a room that does not exist.
         client->send(SetBasicGlobalPermissionsRequest(55, GlobalPermissions()));
         const auto response = client->nextAs<SetBasicGlobalPermissionsResponse>();
         QVERIFY(response);
         QCOMPARE(response->requestId(), 55);
         QCOMPARE(response->error().errorCode(), ResponseErrorCode(ResponseErrorCode::CommonError));
-        const QString text = response->error().errorText();
-        QVERIFY2(text.startsWith(QStringLiteral("Permission denied: ")) && text.endsWith(QLatin1Char('.')), qPrintable(text));
+        QCOMPARE(response->error().errorText(), QStringLiteral("Permission denied: Admin rights required."));
 
-        const TypingStateBroadcast broadcast(1, 999999, true, -1);
-        client->send(broadcast);
+        client->send(TypingStateBroadcast(1, 999999, true, -1));
+        client->send(UserSessionInfosRequest(56, bobId));
+        client->send(SendInviteRequest(57, 1, bobId));
         const auto answers = client->untilPing();
-        QCOMPARE(answers.size(), 1);
-        QVERIFY(explanationOf(answers.first()).startsWith(QStringLiteral("Permission denied")));
+        QCOMPARE(answers.size(), 3);
+        QCOMPARE(explanationOf(answers.at(0)), QStringLiteral("Permission denied."));
+        QCOMPARE(explanationOf(answers.at(1)), QStringLiteral("Permission denied."));
+        QCOMPARE(explanationOf(answers.at(2)), QStringLiteral("Unhandled case: 248"));
 
-        const QStringList warnings = log.texts(QtWarningMsg);
-        QCOMPARE(warnings.size(), 2);
-        QVERIFY2(warnings.first().startsWith(QStringLiteral("\"Permission denied, operation 'SetBasicGlobalPermissionsRequest', user 'alice', denial reason: '")),
-                 qPrintable(warnings.first()));
+        const QString warning = QStringLiteral("\"Permission denied, operation '%1', user 'alice', denial reason: '%2'\"");
+        QCOMPARE(log.texts(QtWarningMsg),
+                 (QStringList{warning.arg(QStringLiteral("SetBasicGlobalPermissionsRequest"), QStringLiteral("Admin rights required")),
+                              warning.arg(QStringLiteral("TypingStateBroadcast"), QStringLiteral("Not specified")),
+                              warning.arg(QStringLiteral("UserSessionInfosRequest"), QStringLiteral("Not specified"))}));
+    }
+
+    // The web layer's check: the same verdict and warning, for any user id.
+    void checkPermissionForTheWebLayer()
+    {
+        const qint64 aliceId = m_engine->userEngine()->findUserByUserName(QStringLiteral("alice")).userId();
+        QVERIFY(m_processor->checkPermission(UserSessionInfosRequest(1, aliceId), aliceId).isGranted);
+        QTest::ignoreMessage(QtWarningMsg,
+                             "\"Permission denied, operation 'SetBasicGlobalPermissionsRequest', user '', denial reason: "
+                             "'Admin rights required'\"");
+        QCOMPARE(m_processor->checkPermission(SetBasicGlobalPermissionsRequest(1, GlobalPermissions()), 999999),
+                 Permission(false, QStringLiteral("Admin rights required")));
     }
 
     void factoriesKeepToTheirTypes()
