@@ -482,6 +482,12 @@ private Q_SLOTS:
         QCOMPARE(init(*c, sessionId), Status::StatusUnknownError);
         QCOMPARE(m_server->tcpConnectionPool()->connectionsByUserSessionId(bob->userSessionId()).size(), 1);
 
+        // A connection gone meanwhile is not bound either.
+        std::unique_ptr<RequestHandler> gone(network_message_processor_impl::createSessionlessRequestHandler(
+            InitConnectionRequest(8, sessionId), m_server, QByteArray(16, 'g')));
+        std::unique_ptr<Response> goneResponse(gone->handle());
+        QCOMPARE(static_cast<InitConnectionResponse&>(*goneResponse).status(), Status::StatusUnknownError);
+
         // A later key reaches only the newer binding.
         UserSession* session = pool()->findUserSession(sessionId);
         QVERIFY(session);
