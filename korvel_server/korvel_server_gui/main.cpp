@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     CrashReportLauncher::prepare();
     // A log-out, kill or Ctrl+C quits as the tray's "Quit" does, so the server started here stops.
     QuitSignalNotifier quitSignals;
-    QObject::connect(&quitSignals, &QuitSignalNotifier::quitRequested, &application, &QCoreApplication::quit);
+    QObject::connect(&quitSignals, &QuitSignalNotifier::quitRequested, &application, &Application::quitNow);
     QObject::connect(
         guard, &SingleApplicationInstanceGuard::messageFromSecondary, &application,
         [](const QByteArray& message) {

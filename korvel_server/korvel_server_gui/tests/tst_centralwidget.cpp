@@ -487,7 +487,8 @@ private Q_SLOTS:
         MainWindow window;
         QVERIFY(window.isVisible());
         QVERIFY(childOfClass<CentralWidget>(window));
-        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400));
+        // Asked for 540 x 400; the form's top row, with its fixed field widths, may need more width.
+        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400).expandedTo(window.minimumSizeHint()));
         bool closed = false;
         QTimer::singleShot(0, &window, [&] { closed = window.close(); });
         // Should the close not quit, this ends the loop with another code.
