@@ -18,13 +18,15 @@
 
 namespace
 {
-// Test only: a fault on the GUI thread once the event loop runs.
+// Test only: a fault on the GUI thread, or on a monitored worker thread, once the event loop runs.
 const char* const kSimulateCrashOption = "--simulate-crash";
+const char* const kSimulateWorkerCrashOption = "--simulate-worker-crash";
 
 struct HiddenOptions
 {
     QString crashReportFile;
     bool simulateCrash = false;
+    bool simulateWorkerCrash = false;
 };
 
 HiddenOptions hiddenOptionsOf(int argc, char** argv)
@@ -36,6 +38,8 @@ HiddenOptions hiddenOptionsOf(int argc, char** argv)
             options.crashReportFile = QFile::decodeName(argv[++i]);
         else if (std::strcmp(argv[i], kSimulateCrashOption) == 0)
             options.simulateCrash = true;
+        else if (std::strcmp(argv[i], kSimulateWorkerCrashOption) == 0)
+            options.simulateWorkerCrash = true;
     }
     return options;
 }
@@ -101,6 +105,8 @@ int main(int argc, char** argv)
         MainWindow mainWindow;
         if (options.simulateCrash)
             QTimer::singleShot(0, &application, &ExecutionMonitor::simulateCrashInCurrentThread);
+        if (options.simulateWorkerCrash)
+            QTimer::singleShot(0, &application, &ExecutionMonitor::simulateCrashInWorkerThread);
         ExecutionMonitor::execute([&result] { result = QApplication::exec(); });
     }
     return result;

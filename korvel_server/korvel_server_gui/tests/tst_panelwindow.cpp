@@ -171,7 +171,8 @@ private:
     xcb_atom_t atom(const char* name)
     {
         xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name),
+                                  nullptr);
         const xcb_atom_t result = reply ? reply->atom : XCB_NONE;
         free(reply);
         return result;
@@ -192,7 +193,8 @@ private:
     QList<XWindow> childrenOf(xcb_window_t parent, bool recursive)
     {
         QList<XWindow> windows;
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
         if (!tree)
             return windows;
         const xcb_window_t* children = xcb_query_tree_children(tree);
@@ -201,7 +203,9 @@ private:
         {
             XWindow window;
             window.id = children[i];
-            window.instance = QString::fromLatin1(property(window.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0').value(0));
+            // WM_CLASS holds the instance and the class name, each ending in a zero byte.
+            const QByteArray classes = property(window.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+            window.instance = QString::fromLatin1(classes.split('\0').value(0));
             window.title = QString::fromUtf8(property(window.id, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
             xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
                 m_connection, xcb_get_window_attributes(m_connection, window.id), nullptr);
@@ -614,8 +618,17 @@ private Q_SLOTS:
 
     // A crash starts a fresh copy that shows the report, while the crashed process dies by its
     // signal; the copy needs no instance guard and shows a failed save in a message box.
+    void aCrashShowsTheReportInAFreshCopy_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("thread");
+        QTest::newRow("GUI thread") << "--simulate-crash" << "Main Thread";
+        QTest::newRow("worker thread") << "--simulate-worker-crash" << "ExecutionMonitorCrashSimulatorWorkerThread";
+    }
     void aCrashShowsTheReportInAFreshCopy()
     {
+        QFETCH(QString, option);
+        QFETCH(QString, thread);
         saveGeneral(false, false, false, true);
         const QString reports = m_home.filePath("data/Korvel/Korvel Server GUI/crash_reports");
         QDir(reports).removeRecursively();
@@ -630,7 +643,7 @@ private Q_SLOTS:
         });
 
         QProcess panel;
-        startPanel(&panel, {"--simulate-crash"});
+        startPanel(&panel, {option});
         QVERIFY(panel.waitForFinished(kWaitMillis));
         QCOMPARE(panel.exitStatus(), QProcess::CrashExit);
         QCOMPARE(panel.exitCode(), int(SIGSEGV));
@@ -645,10 +658,12 @@ private Q_SLOTS:
         const XWindow box = m_display.waitForPanelWindow("Save Error Report");
         QVERIFY(box.id);
         QVERIFY(!QFile::exists(unsaved));
+        const QString shotFile =
+            m_shots + "/crash-report-save-failed-" + QString(QTest::currentDataTag()).replace(u' ', u'-') + ".png";
         QImage shot;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                shot = m_display.screenshot(shotPath("crash-report-save-failed"));
+                shot = m_display.screenshot(shotFile);
                 return !shot.isNull() && !isBlack(shot.pixel(box.geometry.center())) &&
                        !isBlack(shot.pixel(dialog.geometry.topLeft() + QPoint(5, 5)));
             },
@@ -665,7 +680,7 @@ private Q_SLOTS:
         QVERIFY2(crashText.startsWith("Unable to continue because of a hardware or system error:\n\n\"The thread tried "
                                       "to read from or write to a virtual address"),
                  qPrintable(crashText));
-        QVERIFY(crashText.contains("\n\nThread: Main Thread\n\nCall stack:\n"));
+        QVERIFY(crashText.contains("\n\nThread: " + thread + "\n\nCall stack:\n"));
         QVERIFY(crashText.contains("ExecutionMonitor::simulateCrashInCurrentThread"));
         QVERIFY(crashText.endsWith("Sorry, but this error is unrecoverable, application will be closed."));
         QVERIFY(text.mid(end + info.size()).startsWith("-------------------- Process Info\n\nProcess Use RAM (MB): "));
