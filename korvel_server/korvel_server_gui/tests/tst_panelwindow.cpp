@@ -527,8 +527,32 @@ private Q_SLOTS:
                                           QString::number(iconCentre.y()), "click", "1"}));
         QVERIFY(m_display.waitForPanelWindow().id);
 
-        // With the notice due at a close, the quit signals still end the panel.
-        quitPanel(&panel);
+        // With the notice due at a close, the tray menu's "Quit" still ends the panel.
+        QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(iconCentre.x()),
+                                          QString::number(iconCentre.y()), "click", "3"}));
+        XWindow menu;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const XWindow& candidate : m_display.viewablePanelWindows())
+                    if (candidate.id != window.id)
+                        menu = candidate;
+                return menu.id != 0;
+            },
+            kWaitMillis));
+        m_display.screenshot(shotPath("tray-menu"));
+        // "Quit" is the menu's last row, below "Show / Hide" and the separator.
+        const QPoint quit(menu.geometry.left() + menu.geometry.width() / 3, menu.geometry.bottom() - 10);
+        QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(quit.x()), QString::number(quit.y()),
+                                          "click", "1"}));
+        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+
+        // And so do the quit signals.
+        QProcess again;
+        startPanel(&again, {});
+        QVERIFY(m_display.waitForMainWindow().id);
+        quitPanel(&again);
         tray.terminate();
         QVERIFY(tray.waitForFinished(kWaitMillis));
     }
