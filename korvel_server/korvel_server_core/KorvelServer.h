@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+class DirectoryServerSynchronizer;
 class Engine;
 class QTcpSocket;
 class SslCertificateManager;
@@ -34,6 +35,7 @@ public:
     Engine* engine() const { return m_engine; }
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+    DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -60,4 +62,5 @@ private:
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
     TcpListener* m_tcpListener = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
+    DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
 };
