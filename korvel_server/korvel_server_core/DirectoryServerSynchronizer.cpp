@@ -17,8 +17,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QMap>
-#include <QSet>
 
 #include <algorithm>
 
@@ -29,6 +27,20 @@ namespace
 QString unusablePasswordHash()
 {
     return QLatin1Char('!') + QString::fromLatin1(RandomUtil::randomBytes(16).toHex().toUpper());
+}
+
+// The local form of a directory name: lower-cased, ASCII in one pass.
+QString localUserName(const QByteArray& value)
+{
+    QString name(value.size(), Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(name.data());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const uchar c = uchar(value[i]);
+        if (c >= 0x80)
+            return QString::fromUtf8(value).toLower();
+        units[i] = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    }
+    return name;
 }
 
 bool isActiveDirectoryUser(const User& user)
@@ -172,30 +184,51 @@ void DirectoryServerSynchronizer::applySearchResults(const DirectoryServerOption
                                                      const QList<LdapSearchResultEntry>& entries,
                                                      const LdapResult& result)
 {
-    // Ordered by name, so users are written in the same order on every run.
-    QMap<QString, const QList<LdapAttribute>*> attributesByName;
+    // The first entry of a name wins (a stable sort keeps the received order among equal names);
+    // users are then written in name order, the same on every run.
+    QList<std::pair<QString, const QList<LdapAttribute>*>> collected;
+    collected.reserve(entries.size());
     for (const LdapSearchResultEntry& entry : entries) {
-        const LdapAttribute nameAttribute =
-            DirectoryServerUserSynchronizerUtil::findAttribute(entry.attributes, options.attrNameForUserAuth());
-        if (nameAttribute.values.isEmpty())
-            continue;
-        const QString userName = QString::fromUtf8(nameAttribute.values.constFirst()).toLower();
-        if (attributesByName.contains(userName)) {
-            qWarning() << "Found duplicate userName records when synchronizing Directory Users, "
-                       << " probably you have two or more Directory Users with different letters case, "
-                       << " Korvel lower-cases all User names, duplicate userName : " << userName;
-            continue;
-        }
-        attributesByName.insert(userName, &entry.attributes);
+        const LdapAttribute* nameAttribute =
+            DirectoryServerUserSynchronizerUtil::attributeNamed(entry.attributes, options.attrNameForUserAuth());
+        if (nameAttribute && !nameAttribute->values.isEmpty())
+            collected.append({localUserName(nameAttribute->values.constFirst()), &entry.attributes});
     }
+    std::stable_sort(collected.begin(), collected.end(), [](const auto& a, const auto& b) {
+        return std::lexicographical_compare(a.first.cbegin(), a.first.cend(), b.first.cbegin(), b.first.cend());
+    });
+    const auto duplicate = [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return false;
+        qWarning() << "Found duplicate userName records when synchronizing Directory Users, "
+                   << " probably you have two or more Directory Users with different letters case, "
+                   << " Korvel lower-cases all User names, duplicate userName : " << b.first;
+        return true;
+    };
+    collected.erase(std::unique(collected.begin(), collected.end(), duplicate), collected.end());
 
     UserEngine* users = m_engine->userEngine();
-    for (auto it = attributesByName.cbegin(); it != attributesByName.cend(); ++it) {
-        const User found = users->findUserByUserName(it.key());
+    const auto context = std::make_shared<const DirectoryServerUserSynchronizerUtil::Context>(m_engine, options);
+    // The local users behind the collected names, found or made here.
+    QList<qint64> foundUserIds;
+    foundUserIds.reserve(collected.size());
+    QList<QString> newNames;
+    for (const auto& [userName, attributes] : std::as_const(collected)) {
+        const User found = users->findUserByUserName(userName);
+        if (found.isNull())
+            newNames.append(userName);
+        else
+            foundUserIds.append(found.userId());
         const QString passwordHash = found.isNull() ? unusablePasswordHash() : found.passwordHash();
         // A refusal is logged by the util; the name still counts as found.
-        DirectoryServerUserSynchronizerUtil(m_engine, options, it.key(), passwordHash, *it.value()).sync();
+        DirectoryServerUserSynchronizerUtil(context, userName, passwordHash, *attributes).sync(found);
     }
+    for (const QString& userName : std::as_const(newNames)) {
+        const User created = users->findUserByUserName(userName);
+        if (!created.isNull())
+            foundUserIds.append(created.userId());
+    }
+    std::sort(foundUserIds.begin(), foundUserIds.end());
 
     // A list the directory cut short, or one that is empty because the base or the rights are
     // wrong, must not suspend users who are still in the directory.
@@ -203,7 +236,7 @@ void DirectoryServerSynchronizer::applySearchResults(const DirectoryServerOption
     QList<User> missing;
     if (result.isNull() || result.code() != LdapResultCode::Success) {
         refusal = QStringLiteral("the search ended with ") + result.toString();
-    } else if (attributesByName.isEmpty()) {
+    } else if (collected.isEmpty()) {
         refusal = QStringLiteral("no user name was found in the directory");
     } else {
         qsizetype activeCount = 0;
@@ -212,7 +245,7 @@ void DirectoryServerSynchronizer::applySearchResults(const DirectoryServerOption
             if (!isActiveDirectoryUser(user))
                 continue;
             ++activeCount;
-            if (!attributesByName.contains(user.userName()))
+            if (!std::binary_search(foundUserIds.cbegin(), foundUserIds.cend(), user.userId()))
                 missing.append(user);
         }
         if (missing.size() > 2 && missing.size() * 5 > activeCount)
