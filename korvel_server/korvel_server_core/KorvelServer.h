@@ -13,12 +13,16 @@
 
 #include <QObject>
 
+class AdminUserIdsCache;
 class DirectoryServerSynchronizer;
 class Engine;
+class KorvelServerHealthProbe;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
 class TcpListener;
+class UserSession;
+class UserSessionPool;
 
 class KorvelServer : public QObject
 {
@@ -34,7 +38,10 @@ public:
     const KorvelServerConfig& config() const { return m_config; }
     Engine* engine() const { return m_engine; }
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
+    UserSessionPool* userSessionPool() const { return m_userSessionPool; }
+    AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+    KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
 
     // The address and port the listener is bound to; null before the first listener.
@@ -55,12 +62,16 @@ public Q_SLOTS:
     void restartTcpUdpListeners();
     void onNewConnection(QTcpSocket* socket);
     void onNetworkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+    void onUserSessionUdpCryptKeyChanged(UserSession* session);
 
 private:
     KorvelServerConfig m_config;
     Engine* m_engine;
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
+    UserSessionPool* m_userSessionPool = nullptr;
+    AdminUserIdsCache* m_adminUserIdsCache = nullptr;
     TcpListener* m_tcpListener = nullptr;
+    KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
 };
