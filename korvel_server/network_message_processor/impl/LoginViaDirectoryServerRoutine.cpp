@@ -42,6 +42,12 @@ LoginViaDirectoryServerRoutine::LoginViaDirectoryServerRoutine(const LoginReques
     connect(m_timer, &GreenTimer::timeout, this, &LoginViaDirectoryServerRoutine::onTimeout);
     connect(&m_passwordHash, &QFutureWatcher<QString>::finished, this, &LoginViaDirectoryServerRoutine::onPasswordHashReady);
     connect(m_server->engine(), &Engine::engineEvent, this, &LoginViaDirectoryServerRoutine::onEngineEvent);
+    // Nothing is answered once the server is gone (shutdown with a login under way).
+    connect(m_server, &QObject::destroyed, this, [this] {
+        m_isDone = true;
+        m_timer->stop();
+        deleteLater();
+    });
 }
 
 void LoginViaDirectoryServerRoutine::setTimeouts(qint64 bindMillis, qint64 searchMillis)
