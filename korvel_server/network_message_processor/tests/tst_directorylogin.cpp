@@ -81,22 +81,51 @@ QByteArray bindSuccess()
     return wrap(0x30, id.toByteArray() + wrap(0x61, QByteArray::fromHex("0A0100 0400 0400")));
 }
 
-// A directory that accepts the connection and answers the bind (or not), then keeps the search
-// it received unanswered.
+QByteArray searchAnswer(const QString& dn)
+{
+    Asn1ArgList values;
+    values.appendOctetString(QByteArray("jdoe"));
+    Asn1ArgList attribute;
+    attribute.appendOctetString(QStringLiteral("uid"));
+    attribute.appendSet(values);
+    Asn1ArgList attributes;
+    attributes.appendSequence(attribute);
+    Asn1ArgList body;
+    body.appendOctetString(dn);
+    body.appendSequence(attributes);
+    Asn1ArgList id;
+    id.appendInteger(2);
+    return wrap(0x30, id.toByteArray() + wrap(0x64, body.toByteArray()))
+           + wrap(0x30, id.toByteArray() + wrap(0x65, QByteArray::fromHex("0A0100 0400 0400")));
+}
+
+// A directory on a loopback port: Silent accepts and never answers; NoSearchAnswer answers the
+// bind and keeps the search it received; DropsUser answers the administrator's bind and search
+// (one entry) and closes the user's connection at once.
 class ScriptedDirectory : public QObject
 {
 public:
-    explicit ScriptedDirectory(bool answersBind) : m_answersBind(answersBind)
+    enum Script { Silent, NoSearchAnswer, DropsUser };
+
+    explicit ScriptedDirectory(Script script) : m_script(script)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             QTcpSocket* socket = m_server.nextPendingConnection();
+            m_last = socket;
+            if (++m_connections == 2 && m_script == DropsUser) {
+                socket->abort();
+                return;
+            }
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
                 const QByteArray octets = socket->readAll();
-                if (!m_answersBind)
+                ++m_reads;
+                if (m_script == Silent)
                     return;
                 if (++m_requests == 1)
                     socket->write(bindSuccess());
+                else if (m_script == DropsUser)
+                    socket->write(searchAnswer(QStringLiteral("uid=jdoe,") + Base));
                 else
                     m_search += octets;
             });
@@ -104,11 +133,22 @@ public:
     }
     quint16 port() const { return m_server.serverPort(); }
     const QByteArray& search() const { return m_search; }
+    // A bind answer on the newest connection, whenever the test wants it.
+    void answerBindNow()
+    {
+        if (m_last)
+            m_last->write(bindSuccess());
+    }
+    // The reads of requests, whatever the script.
+    int reads() const { return m_reads; }
 
 private:
-    bool m_answersBind;
+    Script m_script;
     QTcpServer m_server;
+    QPointer<QTcpSocket> m_last;
+    int m_connections = 0;
     int m_requests = 0;
+    int m_reads = 0;
     QByteArray m_search;
 };
 
@@ -249,6 +289,8 @@ private Q_SLOTS:
                                      << int(LoginResponseStatus::DirectoryServerUnavailableError);
         QTest::newRow("search not answered") << "no search answer" << "jdoe" << JdoePassword
                                              << int(LoginResponseStatus::DirectoryServerUserSearchError);
+        QTest::newRow("user connection lost") << "drops user" << "jdoe" << JdoePassword
+                                              << int(LoginResponseStatus::DirectoryServerUnavailableError);
         // Not found locally as typed, so the directory's; the local account keeps its own.
         QTest::newRow("local administrator's name") << "ldaps" << "Admin" << JdoePassword
                                                     << int(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
@@ -261,8 +303,9 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(int, status);
         LoginViaDirectoryServerRoutine::setTimeouts(500, 500);
-        ScriptedDirectory silent(false);
-        ScriptedDirectory noSearchAnswer(true);
+        ScriptedDirectory silent(ScriptedDirectory::Silent);
+        ScriptedDirectory noSearchAnswer(ScriptedDirectory::NoSearchAnswer);
+        ScriptedDirectory dropsUser(ScriptedDirectory::DropsUser);
         if (directory == QLatin1String("closed"))
             setOptions(options(closedPort(), false));
         else if (directory == QLatin1String("bad admin"))
@@ -271,6 +314,8 @@ private Q_SLOTS:
             setOptions(options(silent.port(), false));
         else if (directory == QLatin1String("no search answer"))
             setOptions(options(noSearchAnswer.port(), false));
+        else if (directory == QLatin1String("drops user"))
+            setOptions(options(dropsUser.port(), false));
         else if (directory == QLatin1String("ldap"))
             setOptions(options(m_slapd.ldapPort(), false));
         else
@@ -289,7 +334,8 @@ private Q_SLOTS:
         // The user's own binding only once the directory found exactly one entry and a password.
         const QStringList userBinds = log.texts().filter(QStringLiteral("Directory Server binding, DN:  \"uid="));
         const bool userBound = QTest::currentDataTag() == QLatin1String("wrong password")
-                               || QTest::currentDataTag() == QLatin1String("local administrator's name");
+                               || QTest::currentDataTag() == QLatin1String("local administrator's name")
+                               || QTest::currentDataTag() == QLatin1String("user connection lost");
         QCOMPARE(userBinds.size(), userBound ? 1 : 0);
         for (const QString& text : log.texts())
             QVERIFY2(password.isEmpty() || !text.contains(password), qPrintable(text));
@@ -344,7 +390,7 @@ private Q_SLOTS:
     // the attributes the synchronisation reads.
     void searchParameters()
     {
-        ScriptedDirectory directory(true);
+        ScriptedDirectory directory(ScriptedDirectory::NoSearchAnswer);
         setOptions(options(directory.port(), false));
         LoginViaDirectoryServerRoutine::setTimeouts(500, 500);
         const auto response = login(QStringLiteral("JDoe"), JdoePassword);
@@ -366,10 +412,11 @@ private Q_SLOTS:
     }
 
     // A change of the directory options ends a waiting login with 6, once; an event after the
-    // answer (in the same turn, while the routine still exists) changes nothing.
+    // answer (in the same turn, while the routine still exists) and a bind answer arriving late
+    // change nothing: no second answer, no search.
     void optionsChangeEndsTheLoginOnce()
     {
-        ScriptedDirectory silent(false);
+        ScriptedDirectory silent(ScriptedDirectory::Silent);
         setOptions(options(silent.port(), false));
         LoginRequest request(7, QStringLiteral("jdoe"), JdoePassword, ClientType::LinuxDesktop, QString(), false);
         QPointer<LoginViaDirectoryServerRoutine> routine = new LoginViaDirectoryServerRoutine(request, m_server);
@@ -378,8 +425,9 @@ private Q_SLOTS:
                 [&](const LoginResponse& response, UserSession* session) {
                     QVERIFY(!session);
                     statuses.append(response.status().intValue());
-                    // Late: a second change, while the routine still exists.
+                    // Late: a second change, while the routine still exists, and the bind's answer.
                     setOptions(options(m_slapd.ldapPort(), false));
+                    silent.answerBindNow();
                 });
         routine->start();
         QTest::qWait(200); // connected and binding, never answered
@@ -387,7 +435,9 @@ private Q_SLOTS:
         setOptions(options(silent.port(), true));
         QCOMPARE(statuses, QList<int>{LoginResponseStatus::DirectoryServerUnavailableError});
         QTRY_VERIFY(routine.isNull()); // deleted later
+        QTest::qWait(100);
         QCOMPARE(statuses.size(), 1);
+        QCOMPARE(silent.reads(), 1); // the bind, and no search after the late answer
     }
 };
 
