@@ -209,9 +209,13 @@ void LoginViaDirectoryServerRoutine::onPasswordHashReady()
         return;
     const QString passwordHash = m_passwordHash.result();
     const QString userName = m_request.userName().toLower();
-    if (passwordHash.isEmpty()
-        || !DirectoryServerUserSynchronizerUtil(m_server->engine(), userName, passwordHash, m_userSession->userAttributes())
-                .sync()) {
+    if (passwordHash.isEmpty()) {
+        // Argon2 itself failed (it logged why): nothing to store.
+        finish(LoginResponseStatus::UnknownError);
+        return;
+    }
+    if (!DirectoryServerUserSynchronizerUtil(m_server->engine(), userName, passwordHash, m_userSession->userAttributes())
+             .sync()) {
         finish(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
         return;
     }

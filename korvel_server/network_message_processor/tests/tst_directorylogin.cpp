@@ -240,7 +240,9 @@ private Q_SLOTS:
                             + QStringLiteral("\ndn: uid=twin,ou=b,%1\n").arg(Base).toUtf8()
                             + person.arg(QStringLiteral("twin"), JdoePassword).toUtf8()
                             + QStringLiteral("\ndn: uid=admin,%1\n").arg(Base).toUtf8()
-                            + person.arg(QStringLiteral("admin"), JdoePassword).toUtf8()));
+                            + person.arg(QStringLiteral("admin"), JdoePassword).toUtf8()
+                            + QStringLiteral("\ndn: uid=john smith,%1\n").arg(Base).toUtf8()
+                            + person.arg(QStringLiteral("john smith"), JdoePassword).toUtf8()));
         CaCertificateLoader::loadExtraCaCertificates({m_slapd.caCertificateFile()});
         auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
         m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
@@ -291,6 +293,8 @@ private Q_SLOTS:
                                              << int(LoginResponseStatus::DirectoryServerUserSearchError);
         QTest::newRow("user connection lost") << "drops user" << "jdoe" << JdoePassword
                                               << int(LoginResponseStatus::DirectoryServerUnavailableError);
+        QTest::newRow("unsupported user name") << "ldaps" << "john smith" << JdoePassword
+                                               << int(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
         // Not found locally as typed, so the directory's; the local account keeps its own.
         QTest::newRow("local administrator's name") << "ldaps" << "Admin" << JdoePassword
                                                     << int(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
@@ -335,7 +339,8 @@ private Q_SLOTS:
         const QStringList userBinds = log.texts().filter(QStringLiteral("Directory Server binding, DN:  \"uid="));
         const bool userBound = QTest::currentDataTag() == QLatin1String("wrong password")
                                || QTest::currentDataTag() == QLatin1String("local administrator's name")
-                               || QTest::currentDataTag() == QLatin1String("user connection lost");
+                               || QTest::currentDataTag() == QLatin1String("user connection lost")
+                               || QTest::currentDataTag() == QLatin1String("unsupported user name");
         QCOMPARE(userBinds.size(), userBound ? 1 : 0);
         for (const QString& text : log.texts())
             QVERIFY2(password.isEmpty() || !text.contains(password), qPrintable(text));
