@@ -1,6 +1,7 @@
 #include "KorvelServer.h"
 
 #include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/KorvelServerHealthProbe.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/TcpSocketReceiver.h>
 #include <korvel_server_core/UserSession.h>
@@ -25,6 +26,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
     // The presence status and intercom summary managers, call manager, push
     // notification sender and health probe join here, in this order, as they are built.
+    m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");

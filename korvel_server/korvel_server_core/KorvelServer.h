@@ -15,6 +15,7 @@
 
 class AdminUserIdsCache;
 class Engine;
+class KorvelServerHealthProbe;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
@@ -39,6 +40,7 @@ public:
     UserSessionPool* userSessionPool() const { return m_userSessionPool; }
     AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+    KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -67,5 +69,6 @@ private:
     UserSessionPool* m_userSessionPool = nullptr;
     AdminUserIdsCache* m_adminUserIdsCache = nullptr;
     TcpListener* m_tcpListener = nullptr;
+    KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
 };
