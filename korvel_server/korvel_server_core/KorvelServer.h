@@ -15,6 +15,9 @@
 
 class AdminUserIdsCache;
 class Engine;
+class IntercomSummaryManager;
+class PresenceStatusManager;
+class PushNotificationSender;
 class KorvelServerHealthProbe;
 class QTcpSocket;
 class SslCertificateManager;
@@ -39,6 +42,14 @@ public:
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
     UserSessionPool* userSessionPool() const { return m_userSessionPool; }
     AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
+    PresenceStatusManager* presenceStatusManager() const { return m_presenceStatusManager; }
+    IntercomSummaryManager* intercomSummaryManager() const { return m_intercomSummaryManager; }
+    PushNotificationSender* pushNotificationSender() const { return m_pushNotificationSender; }
+
+    // How servers made from now on create their push notification sender (null restores
+    // PushNotificationSender::create); tests record the notifications instead of sending them.
+    using PushNotificationSenderFactory = PushNotificationSender* (*)(Engine* engine, QObject* parent);
+    static void setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory);
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
 
@@ -68,6 +79,9 @@ private:
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
     UserSessionPool* m_userSessionPool = nullptr;
     AdminUserIdsCache* m_adminUserIdsCache = nullptr;
+    PresenceStatusManager* m_presenceStatusManager = nullptr;
+    IntercomSummaryManager* m_intercomSummaryManager = nullptr;
+    PushNotificationSender* m_pushNotificationSender = nullptr;
     TcpListener* m_tcpListener = nullptr;
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
