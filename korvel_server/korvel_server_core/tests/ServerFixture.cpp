@@ -72,6 +72,7 @@ bool TestClient::closeAndWait()
 }
 
 ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSessionTimeoutInSec)
+    : m_webApiSessionTimeoutInSec(webApiSessionTimeoutInSec), m_mobileSessionTimeoutInSec(mobileSessionTimeoutInSec)
 {
     KorvelServer::setPushNotificationSenderFactoryForTesting(
         [](Engine*, QObject* parent) -> PushNotificationSender* { return new RecordingPushNotificationSender(parent); });
@@ -80,13 +81,19 @@ ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSess
     m_dirPath = m_dir.path();
     auto* storage = new StorageImpl(m_dirPath + QStringLiteral("/korvel.db"), nullptr);
     m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+    startServer();
+}
+
+void ServerFixture::startServer()
+{
+    m_server.reset();
     // Making a key pair costs seconds; every server of the run shares the first one's.
     static std::optional<SelfSignedSslCertificateOptions> certificate;
     if (certificate)
         m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(*certificate);
     m_server = std::make_unique<KorvelServer>(
         KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dirPath + QStringLiteral("/attachments"),
-                           webApiSessionTimeoutInSec, mobileSessionTimeoutInSec),
+                           m_webApiSessionTimeoutInSec, m_mobileSessionTimeoutInSec),
         m_engine.get(), nullptr);
     m_server->restartTcpUdpListeners();
     // The first turn, as the program's: the snapshot restore runs before the test goes on.

@@ -77,6 +77,8 @@ public:
     RecordingPushNotificationSender* pushes() const;
     // Deletes the server as the program does at shutdown; the engine stays.
     void deleteServer();
+    // A new server over the same engine, as after a restart (after its first turn).
+    void startServer();
 
     // "user<id>" with status Active, through the engine.
     void addUser(qint64 userId, bool isAdmin = false);
@@ -89,6 +91,8 @@ public:
     void bind(TestClient& client, UserSession* session);
 
 private:
+    qint32 m_webApiSessionTimeoutInSec;
+    qint32 m_mobileSessionTimeoutInSec;
     QTemporaryDir m_dir;
     QString m_dirPath;
     std::unique_ptr<Engine> m_engine;
