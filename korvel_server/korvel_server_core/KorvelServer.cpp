@@ -12,6 +12,7 @@
 #include <korvel_server_core/UserSessionInfoWatcher.h>
 #include <korvel_server_core/UserSessionPool.h>
 #include <korvel_server_core/UserSessionPreserver.h>
+#include <korvel_server_core/UsersIntercomPermissionsChangeWatcher.h>
 
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 #include <push_notification_sender/PushNotificationSender.h>
@@ -55,7 +56,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     new UserSessionInfoWatcher(this);
     new UserSessionPreserver(this);
     new EngineEventHandler(this);
-    // The intercom permissions watcher joins here.
+    new UsersIntercomPermissionsChangeWatcher(this);
     new CanUsersChangePasswordChangeWatcher(this);
     // The UDP relay with its handler and the directory synchronizer join here, in this order.
 

@@ -418,6 +418,9 @@ private Q_SLOTS:
 
     void dataSyncCoalescesABurst()
     {
+        // Frozen from the start: the requests of the setup join the burst instead of racing it.
+        s_testNow = GreenTimerContext::now();
+        GreenTimerContext::setClock(&testNow);
         ServerFixture f;
         QVERIFY(f.isValid());
         f.addUser(5);
@@ -432,9 +435,6 @@ private Q_SLOTS:
         first->readUpToMarker();
         second->readUpToMarker();
         auto* sender = f.server()->findChild<EngineEventHandler*>()->dataSyncRequiredEventSender();
-
-        s_testNow = GreenTimerContext::now();
-        GreenTimerContext::setClock(&testNow);
         sender->addUserIds({});
         for (int i = 0; i < 10; ++i) {
             sender->addUserIds({5, 6});

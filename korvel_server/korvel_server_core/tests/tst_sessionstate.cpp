@@ -20,7 +20,9 @@
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
 #include <engine/UserSessionSnapshotEngine.h>
+#include <engine/UserToRoomRelationEngine.h>
 #include <persistent_data_entities/GlobalPermissions.h>
+#include <persistent_data_entities/RoomPermissions.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserSessionSnapshot.h>
 
@@ -256,6 +258,36 @@ private Q_SLOTS:
         QCOMPARE(audioSummariesOf(*w.x), QList<QList<qint64>>());
         QCOMPARE(audioSummariesOf(*w.d), QList<QList<qint64>>());
         QCOMPARE(w.f->server()->intercomSummaryManager()->userIntercomSummary(9), UserIntercomSummary(9, {}, {}, {}, {}));
+    }
+
+    void intercomSummariesFollowPermissionsAndMemberships()
+    {
+        World w = makeWorld();
+        QVERIFY(w.f);
+        w.f->addRoom(12, {1});
+        UserSession* session = w.f->createSession(1, ClientType::Windows);
+        session->setUserIntercomSummary(UserIntercomSummary(1, IntercomPeers({10, 12}), IntercomPeers({10}), {}, {}));
+        QCOMPARE(session->userIntercomSummary(),
+                 UserIntercomSummary(1, IntercomPeers({10, 12}), IntercomPeers({10}), {}, {}));
+        settle();
+        w.x->readUpToMarker();
+        ServerPropertyEngine* properties = w.f->engine()->serverPropertyEngine();
+
+        // A switch outside the intercom leaves every summary alone.
+        RoomPermissions permissions = properties->basicPublicRoomPermissions();
+        permissions.setCanSendNudge(PermissionState::Denied);
+        properties->setBasicPublicRoomPermissions(permissions);
+        QCOMPARE(audioSummariesOf(*w.x), QList<QList<qint64>>());
+
+        // Talking withdrawn: the streamed set empties; listening stays.
+        permissions.setCanIntercomTalk(PermissionState::Denied);
+        properties->setBasicPublicRoomPermissions(permissions);
+        QCOMPARE(session->userIntercomSummary(), UserIntercomSummary(1, IntercomPeers({10, 12}), {}, {}, {}));
+        QCOMPARE(audioSummariesOf(*w.x), (QList<QList<qint64>>{{10, 12}}));
+
+        // A membership deleted takes its room out of the summary.
+        w.f->engine()->userToRoomRelationEngine()->deleteUserToRoomRelation(1, 12);
+        QCOMPARE(session->userIntercomSummary(), UserIntercomSummary(1, IntercomPeers({10}), {}, {}, {}));
     }
 
     void sessionInformationEventsGoToTheUsersClients()

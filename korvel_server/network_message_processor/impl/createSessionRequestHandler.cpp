@@ -13,6 +13,8 @@ using client_server_protocol::NetworkMessageType;
 #define KORVEL_SESSION_REQUEST_HANDLERS(X) \
     X(SetUserSessionSettingsRequest) \
     X(PresenceStatusesRequest) \
+    X(TextMessagePagesRequest) \
+    X(UsersToRoomsChartRequest) \
     X(TextMessagesRequest) \
     X(ServerHealthRequest) \
     X(PingScoresRequest) \
@@ -20,6 +22,7 @@ using client_server_protocol::NetworkMessageType;
     X(SimulateServerCrashRequest) \
     X(LatestTextMessagesInRoomRequest) \
     X(SetUserPictureRequest) \
+    X(SearchUserRequest) \
     X(SetTextMessagesReadTimestampsRequest) \
     X(RenewWebApiAccessTokenRequest) \
     X(ServerCrashReportsRequest) \

@@ -15,22 +15,32 @@
 #include <client_server_protocol/src/LatestTextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/PresenceStatusesRequest.h>
 #include <client_server_protocol/src/PresenceStatusesResponse.h>
+#include <client_server_protocol/src/SearchUserRequest.h>
+#include <client_server_protocol/src/SearchUserResponse.h>
 #include <client_server_protocol/src/SetIdleStateRequest.h>
 #include <client_server_protocol/src/SetPresenceStatusRequest.h>
 #include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
 #include <client_server_protocol/src/SetUserPictureRequest.h>
 #include <client_server_protocol/src/SetUserSessionSettingsRequest.h>
+#include <client_server_protocol/src/TextMessagePagesRequest.h>
+#include <client_server_protocol/src/TextMessagePagesResponse.h>
 #include <client_server_protocol/src/TextMessagesRequest.h>
 #include <client_server_protocol/src/TextMessagesResponse.h>
 #include <client_server_protocol/src/UserSessionInfosRequest.h>
 #include <client_server_protocol/src/UserSessionInfosResponse.h>
+#include <client_server_protocol/src/UsersToRoomsChartRequest.h>
+#include <client_server_protocol/src/UsersToRoomsChartResponse.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>
+#include <engine/ServerPropertyEngine.h>
+#include <engine/UserEngine.h>
 #include <engine/UserPictureEngine.h>
 #include <engine/UserToRoomRelationEngine.h>
 #include <persistent_data_entities/Attachment.h>
+#include <persistent_data_entities/GlobalPermissions.h>
 #include <persistent_data_entities/TextMessage.h>
+#include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserPicture.h>
 
 #include <QDateTime>
@@ -69,6 +79,9 @@ private:
         }
         QSignalSpy responses(handler, &RequestHandler::responseCreated);
         handler->start();
+        // The pooled ones answer from the thread pool, through the event loop.
+        if (responses.isEmpty())
+            responses.wait(30000);
         if (responses.size() != 1)
             return nullptr;
         return std::unique_ptr<Response>(responses.first().first().value<Response*>());
@@ -295,6 +308,95 @@ private Q_SLOTS:
         QCOMPARE(latest.attachments().list().first().attachmentId(), attachment.attachmentId());
         const auto none = run(LatestTextMessagesInRoomRequest(2, 10, c, 10), session);
         QVERIFY(static_cast<const LatestTextMessagesInRoomResponse&>(*none).textMessages().list().isEmpty());
+    }
+
+    void chartIsNullWhenTheClientIsUpToDate()
+    {
+        UserSession* session = m_f->createSession(1, ClientType::Windows);
+        const auto full = run(UsersToRoomsChartRequest(1, QByteArray()), session);
+        QVERIFY(full);
+        const UsersToRoomsChart& chart = static_cast<const UsersToRoomsChartResponse&>(*full).chart();
+        QVERIFY(!chart.isNull());
+        const auto same = run(UsersToRoomsChartRequest(2, chart.checksum()), session);
+        QVERIFY(same);
+        QVERIFY(static_cast<const UsersToRoomsChartResponse&>(*same).chart().isNull());
+        const auto stale = run(UsersToRoomsChartRequest(3, QByteArray(20, 's')), session);
+        QCOMPARE(static_cast<const UsersToRoomsChartResponse&>(*stale).chart(), chart);
+    }
+
+    void messagePagesAreCutFromTheSmallestId_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QList<int>>("pageSizes");
+        QTest::newRow("250 at 100") << 250 << 100 << QList<int>{100, 100, 50};
+        QTest::newRow("3 at 0: one per message") << 3 << 0 << QList<int>{1, 1, 1};
+        QTest::newRow("none") << 0 << 100 << QList<int>{};
+    }
+
+    void messagePagesAreCutFromTheSmallestId()
+    {
+        QFETCH(int, messages);
+        QFETCH(int, perPage);
+        QFETCH(QList<int>, pageSizes);
+        QList<qint64> ids;
+        for (int i = 0; i < messages; ++i)
+            ids << createMessage(1 + i % 2, 10);
+        UserSession* session = m_f->createSession(1, ClientType::Windows);
+        const auto response = run(TextMessagePagesRequest(1, 10, perPage), session);
+        QVERIFY(response);
+        const auto& pages = static_cast<const TextMessagePagesResponse&>(*response);
+        QCOMPARE(pages.roomId(), qint64(10));
+        QCOMPARE(pages.pages().size(), pageSizes.size());
+        int start = 0;
+        for (int i = 0; i < pageSizes.size(); ++i) {
+            QCOMPARE(pages.pages()[i].firstEntityId(), ids[start]);
+            QCOMPARE(pages.pages()[i].lastEntityId(), ids[start + pageSizes[i] - 1]);
+            start += pageSizes[i];
+        }
+    }
+
+    void searchRanksLimitsAndHides()
+    {
+        UserEngine* users = m_f->engine()->userEngine();
+        // Ids 20..: the phrase "ann" at growing positions, and once only in a nickname.
+        const QStringList names = {QStringLiteral("xxxxann"), QStringLiteral("Anna"), QStringLiteral("xann"),
+                                   QStringLiteral("xxann"), QStringLiteral("xxxann"), QStringLiteral("xxxxxann"),
+                                   QStringLiteral("bob")};
+        for (int i = 0; i < names.size(); ++i) {
+            UserProperties properties;
+            properties.setFirstName(QStringLiteral("First%1").arg(i));
+            if (names[i] == QStringLiteral("bob"))
+                properties.setNickname(QStringLiteral("Joan"));
+            users->createUser(User(20 + i, names[i], QStringLiteral("hash"), UserStatus::Active, false, properties, 1, 1));
+        }
+        // Nobody but administrators sees others' personal details.
+        GlobalPermissions basic = m_f->engine()->serverPropertyEngine()->basicGlobalPermissions();
+        basic.setCanSeeOtherUsersPropertiesPersonalDetails(PermissionState::Denied);
+        m_f->engine()->serverPropertyEngine()->setBasicGlobalPermissions(basic);
+
+        UserSession* anna = m_f->createSession(21, ClientType::Windows);
+        auto response = run(SearchUserRequest(1, QStringLiteral("aNn")), anna);
+        QVERIFY(response);
+        const QList<User>& found = static_cast<const SearchUserResponse&>(*response).foundUsers();
+        QStringList foundNames;
+        for (const User& user : found) {
+            foundNames << user.userName();
+            QVERIFY(user.passwordHash().isEmpty());
+            // The requester's own details stay; the others' go.
+            QCOMPARE(user.properties().firstName().isEmpty(), user.userId() != 21);
+        }
+        QCOMPARE(foundNames.size(), 5);
+        QCOMPARE(foundNames.mid(0, 4), (QStringList{"Anna", "xann", "xxann", "xxxann"}));
+
+        // A nickname match; an administrator sees the details.
+        UserSession* admin = m_f->createSession(4, ClientType::Windows);
+        response = run(SearchUserRequest(2, QStringLiteral("joan")), admin);
+        const QList<User>& byNickname = static_cast<const SearchUserResponse&>(*response).foundUsers();
+        QCOMPARE(byNickname.size(), 1);
+        QCOMPARE(byNickname.first().userName(), QStringLiteral("bob"));
+        QVERIFY(!byNickname.first().properties().firstName().isEmpty());
+        QVERIFY(static_cast<const SearchUserResponse&>(*run(SearchUserRequest(3, QString()), admin)).foundUsers().isEmpty());
     }
 
     void messagesByIdOnlyFromTheUsersRooms()
