@@ -39,6 +39,8 @@ using client_server_protocol::NetworkMessageType;
     X(SetPushNotificationOptionsRequest) \
     X(SmtpServerOptionsRequest) \
     X(SetSmtpServerOptionsRequest) \
+    X(UserSelfRegistrationOptionsRequest) \
+    X(SetUserSelfRegistrationOptionsRequest) \
 
 // clang-format on
 
