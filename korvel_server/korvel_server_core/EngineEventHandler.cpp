@@ -175,40 +175,41 @@ void EngineEventHandler::onUserUpdated(const User& user, const User& oldUser)
     const bool nameChanged = user.userName() != oldUser.userName();
     const bool hashChanged = user.passwordHash() != oldUser.passwordHash();
     const bool inactive = user.status() != UserStatus::Active;
-    if (nameChanged || inactive) {
-        endUserSessionsLater(user.userId(), SessionEndDelayMs);
-    } else if (hashChanged) {
-        if (!PasswordHash::needsUpgrade(oldUser.passwordHash())) {
-            endUserSessionsLater(user.userId(), SessionEndDelayMs);
-        } else {
-            // A login stores the stored form of the legacy value it was given: the same password,
-            // which must not end the user's sessions. Verifying is slow by design, so off the main thread.
-            const QString legacy = oldUser.passwordHash();
-            const QString stored = user.passwordHash();
-            const qint64 userId = user.userId();
-            QElapsedTimer elapsed;
-            elapsed.start();
-            QPointer<EngineEventHandler> self(this);
-            QThreadPool::globalInstance()->start([self, legacy, stored, userId, elapsed] {
-                const bool samePassword = PasswordHash::verify(legacy, stored);
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, samePassword, userId, elapsed] {
-                        if (self && !samePassword)
-                            self->endUserSessionsLater(userId, qMax<qint64>(0, SessionEndDelayMs - elapsed.elapsed()));
-                    },
-                    Qt::QueuedConnection);
-            });
-        }
+    // The sessions of the moment of the change, not those made by the time a check is done.
+    QList<QByteArray> sessionIds;
+    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(user.userId()))
+        sessionIds.append(session->userSessionId());
+    if (nameChanged || inactive || (hashChanged && !PasswordHash::needsUpgrade(oldUser.passwordHash()))) {
+        endUserSessionsLater(sessionIds, SessionEndDelayMs);
+    } else if (hashChanged && !sessionIds.isEmpty()) {
+        // A login stores the stored form of the legacy value it was given: the same password,
+        // which must not end the user's sessions. Verifying is slow by design, so off the main thread.
+        const QString legacy = oldUser.passwordHash();
+        const QString stored = user.passwordHash();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QPointer<EngineEventHandler> self(this);
+        QThreadPool::globalInstance()->start([self, legacy, stored, sessionIds, elapsed] {
+            const bool samePassword = PasswordHash::verify(legacy, stored);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, samePassword, sessionIds, elapsed] {
+                    if (self && !samePassword)
+                        self->endUserSessionsLater(sessionIds, qMax<qint64>(0, SessionEndDelayMs - elapsed.elapsed()));
+                },
+                Qt::QueuedConnection);
+        });
     }
     dataSyncFor(m_server->engine()->userEngine()->userIdsToNotifyAboutUser(user.userId()).values());
 }
 
-void EngineEventHandler::endUserSessionsLater(qint64 userId, qint64 delayMs)
+void EngineEventHandler::endUserSessionsLater(const QList<QByteArray>& userSessionIds, qint64 delayMs)
 {
     // In each session's own context: a session destroyed meanwhile cancels its timer.
-    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(userId))
-        QTimer::singleShot(delayMs, session, &QObject::deleteLater);
+    for (const QByteArray& id : userSessionIds) {
+        if (UserSession* session = m_server->userSessionPool()->findUserSession(id))
+            QTimer::singleShot(delayMs, session, &QObject::deleteLater);
+    }
 }
 
 void EngineEventHandler::onUserPictureChanged(qint64 userId)

@@ -47,7 +47,7 @@ private:
     void onUserPictureChanged(qint64 userId);
     void onTextMessageCreated(const TextMessage& textMessage);
     void enqueuePushNotifications(const TextMessage& textMessage);
-    void endUserSessionsLater(qint64 userId, qint64 delayMs);
+    void endUserSessionsLater(const QList<QByteArray>& userSessionIds, qint64 delayMs);
     void dataSyncFor(const QList<qint64>& userIds);
 
     KorvelServer* m_server;
