@@ -16,9 +16,9 @@
 class AdminUserIdsCache;
 class Engine;
 class IntercomSummaryManager;
+class KorvelServerHealthProbe;
 class PresenceStatusManager;
 class PushNotificationSender;
-class KorvelServerHealthProbe;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
@@ -45,13 +45,13 @@ public:
     PresenceStatusManager* presenceStatusManager() const { return m_presenceStatusManager; }
     IntercomSummaryManager* intercomSummaryManager() const { return m_intercomSummaryManager; }
     PushNotificationSender* pushNotificationSender() const { return m_pushNotificationSender; }
+    SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+    KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
 
     // How servers made from now on create their push notification sender (null restores
     // PushNotificationSender::create); tests record the notifications instead of sending them.
     using PushNotificationSenderFactory = PushNotificationSender* (*)(Engine* engine, QObject* parent);
     static void setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory);
-    SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
-    KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
