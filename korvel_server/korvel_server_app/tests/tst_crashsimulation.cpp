@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSslSocket>
 #include <QTemporaryDir>
@@ -98,7 +99,16 @@ private Q_SLOTS:
         if (!dies) {
             QVERIFY(awaitMessage(socket.get(), buffer, NetworkMessageType::SimulateServerCrashResponse));
             QVERIFY(server.signalAndWait(SIGTERM));
-            QCOMPARE(server.exitCode(), 0);
+            if (server.exitStatus() != QProcess::NormalExit || server.exitCode() != 0) {
+                QDirIterator it(home.filePath(QStringLiteral("data")), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+                QString reports;
+                while (it.hasNext()) {
+                    QFile file(it.next());
+                    if (file.open(QIODevice::ReadOnly))
+                        reports += QString::fromUtf8(file.readAll());
+                }
+                QFAIL(qPrintable(QStringLiteral("exit %1: ").arg(server.exitCode()) + reports));
+            }
             return;
         }
         QVERIFY(server.waitForFinished());
