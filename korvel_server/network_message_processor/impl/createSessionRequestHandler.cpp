@@ -11,13 +11,32 @@ using client_server_protocol::NetworkMessageType;
 // missing here is answered "Unhandled case: N" once its permission is granted.
 // clang-format off
 #define KORVEL_SESSION_REQUEST_HANDLERS(X) \
+    X(UpdateAttachmentStateRequest) \
+    X(AttachmentFileInfoRequest) \
     X(ServerHealthRequest) \
     X(PingScoresRequest) \
     X(PingTimesRequest) \
     X(SimulateServerCrashRequest) \
+    X(BasicGlobalPermissionsRequest) \
+    X(SetBasicGlobalPermissionsRequest) \
     X(RenewWebApiAccessTokenRequest) \
     X(ServerCrashReportsRequest) \
     X(DeleteServerCrashReportsRequest) \
+    X(SetAttachmentFileChecksumRequest) \
+    X(SetTextMessageUserReactionRequest) \
+    X(SetTextMessageTypeRequest) \
+    X(SetTextMessagePriorityRequest) \
+    X(SetIssueTypeRequest) \
+    X(SetIssueStatusRequest) \
+    X(SetMeetingDateTimeDurationRequest) \
+    X(BasicPublicRoomPermissionsRequest) \
+    X(SetBasicPublicRoomPermissionsRequest) \
+    X(SetSpecificRoomPermissionsRequest) \
+    X(SetPersonalGlobalPermissionsRequest) \
+    X(SetPersonalRoomPermissionsRequest) \
+    X(ForceUserToChangeItsPasswordRequest) \
+    X(BasicPrivateRoomPermissionsRequest) \
+    X(SetBasicPrivateRoomPermissionsRequest) \
     X(DirectoryServerOptionsRequest) \
     X(SetDirectoryServerOptionsRequest) \
     X(ServerSslOptionsRequest) \
@@ -26,6 +45,14 @@ using client_server_protocol::NetworkMessageType;
     X(SetPushNotificationOptionsRequest) \
     X(SmtpServerOptionsRequest) \
     X(SetSmtpServerOptionsRequest) \
+    X(BroadcastTextMessageRequest) \
+    X(ClearChatHistoryRequest) \
+    X(ImportUsersRequest) \
+    X(SetAutoAddNewUsersToRoomRequest) \
+    X(SetCanUsersSelfAddToRoomRequest) \
+    X(SetCanUsersSelfRemoveFromRoomRequest) \
+    X(ClonePublicRoomRequest) \
+    X(AddUserToPublicRoomsRequest) \
 
 // clang-format on
 
