@@ -144,6 +144,11 @@ void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engin
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         userEngine->createUser(User(userId, prepared.userName, prepared.passwordHash, user.status(), user.isAdmin(),
                                     user.properties(), now, now));
+        // A refused creation must not hand the memberships to whoever holds the id.
+        if (userEngine->findUserByUserId(userId).userName() != prepared.userName) {
+            qCritical() << "The user" << prepared.lookupName << "cannot be created. Ignored.";
+            continue;
+        }
 
         FlatSet<qint64> roomIds = user.roomIds();
         for (qint64 roomId : user.moderatedRoomIds()) {
