@@ -80,16 +80,15 @@ struct Fixture
         bench::ensureApplicationOutlivesStatics();
         engine.reset(Engine::create(
             createStorageCache(new StorageImpl(dir.filePath(QStringLiteral("bench.db")), nullptr), nullptr), nullptr));
-        server = std::make_unique<KorvelServer>(
-            KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, dir.filePath(QStringLiteral("attachments")),
-                               1800, 604800),
-            engine.get(), nullptr);
+        server = std::make_unique<KorvelServer>(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
+                                                                   dir.filePath(QStringLiteral("attachments")), 1800,
+                                                                   604800),
+                                                engine.get(), nullptr);
         const qint64 adminId = engine->userEngine()->nextUserId();
         engine->userEngine()->createUser(User(adminId, QStringLiteral("admin"), QStringLiteral("h"), UserStatus::Active,
                                               true, UserProperties(), 1, 1));
-        engine->roomEngine()->createRoom(
-            Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1),
-            {UserToRoomRelation(adminId, kRoomId, UserToRoomRelationProperties())});
+        engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1),
+                                         {UserToRoomRelation(adminId, kRoomId, UserToRoomRelationProperties())});
         bench::runEventLoopTurn();
     }
 };
@@ -110,14 +109,15 @@ void BM_ImportUsersWithPasswords(benchmark::State& state)
         const int round = ++f.round;
         QList<UserToImport> users;
         for (int i = 0; i < kUsers; ++i)
-            users.append(UserToImport(QStringLiteral("import%1_%2").arg(round).arg(i), QStringLiteral("password%1").arg(i),
-                                      UserStatus::Active, false, UserProperties(), FlatSet<qint64>({kRoomId}), {}));
+            users.append(UserToImport(QStringLiteral("import%1_%2").arg(round).arg(i),
+                                      QStringLiteral("password%1").arg(i), UserStatus::Active, false, UserProperties(),
+                                      FlatSet<qint64>({kRoomId}), {}));
         const client_server_protocol::ImportUsersRequest request(round, users);
         state.ResumeTiming();
 
         StallProbe probe;
-        RequestHandler* handler =
-            network_message_processor_impl::createSessionRequestHandler(request, 1, QByteArray("s"), f.server.get(), {});
+        RequestHandler* handler = network_message_processor_impl::createSessionRequestHandler(
+            request, 1, QByteArray("s"), f.server.get(), {});
         bool answered = false;
         QObject::connect(handler, &RequestHandler::responseCreated, [&answered](client_server_protocol::Response* r) {
             delete r;
@@ -151,8 +151,8 @@ void BM_CreateUsersWithPreparedHashes(benchmark::State& state)
             for (int i = 0; i < kUsers; ++i) {
                 const qint64 id = users->nextUserId();
                 const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                users->createUser(User(id, QStringLiteral("made%1_%2").arg(round).arg(i), hash, UserStatus::Active, false,
-                                       UserProperties(), now, now));
+                users->createUser(User(id, QStringLiteral("made%1_%2").arg(round).arg(i), hash, UserStatus::Active,
+                                       false, UserProperties(), now, now));
                 f.engine->userToRoomRelationEngine()->createUserToRoomRelation(
                     UserToRoomRelation(id, kRoomId, UserToRoomRelationProperties()));
             }

@@ -27,16 +27,14 @@ const QString& instanceName()
 
 AttachmentUploadProgressEventSender* AttachmentUploadProgressEventSender::instance(KorvelServer* server)
 {
-    if (auto* sender = server->findChild<AttachmentUploadProgressEventSender*>(instanceName(),
-                                                                               Qt::FindDirectChildrenOnly))
+    if (auto* sender =
+            server->findChild<AttachmentUploadProgressEventSender*>(instanceName(), Qt::FindDirectChildrenOnly))
         return sender;
     return new AttachmentUploadProgressEventSender(server);
 }
 
 AttachmentUploadProgressEventSender::AttachmentUploadProgressEventSender(KorvelServer* server)
-    : QObject(server)
-    , m_server(server)
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    : QObject(server), m_server(server), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     setObjectName(instanceName());
 }
@@ -80,7 +78,8 @@ void AttachmentUploadProgressEventSender::sendAttachmentUploadProgressEvent(qint
         qCritical() << "TextMessage not found by textMessageId=" << attachment.textMessageId();
         return;
     }
-    TcpConnectionFinder(m_server).byRoomId(textMessage.roomId())
+    TcpConnectionFinder(m_server)
+        .byRoomId(textMessage.roomId())
         .sendToClients(client_server_protocol::AttachmentUploadProgressEvent(attachmentId, numberOfBytesDone));
 }
 }

@@ -67,7 +67,10 @@ class tst_UploadProgress : public QObject
     qint64 m_now = 1000000;
 
     KorvelServer* server() const { return m_fixture->server(); }
-    AttachmentUploadProgressEventSender* sender() const { return AttachmentUploadProgressEventSender::instance(server()); }
+    AttachmentUploadProgressEventSender* sender() const
+    {
+        return AttachmentUploadProgressEventSender::instance(server());
+    }
 
     // An attachment of the message in room 10 uploading `size` bytes.
     qint64 uploading(qint64 size)
@@ -81,7 +84,7 @@ class tst_UploadProgress : public QObject
     void append(qint64 attachmentId, qint64 offset, qint64 size, qint64 fileSize)
     {
         QCOMPARE(AttachmentFileStorage::instance(server())->appendAttachmentChunk(attachmentId, offset,
-                                                                                 QByteArray(size, 'x'), fileSize),
+                                                                                  QByteArray(size, 'x'), fileSize),
                  AppendAttachmentChunkError::Ok);
     }
 
@@ -95,7 +98,8 @@ private Q_SLOTS:
         m_fixture->addRoom(10, {1, 2});
         m_fixture->addRoom(20, {3});
         m_textMessageId = m_fixture->engine()->textMessageEngine()->createTextMessage(
-            1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("file"), TextMessageProperties());
+            1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("file"),
+            TextMessageProperties());
         QVERIFY(m_textMessageId > 0);
         m_member = m_fixture->connectClient();
         m_outsider = m_fixture->connectClient();

@@ -16,7 +16,9 @@ class AddUserToPublicRoomsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit AddUserToPublicRoomsRequestHandler(const client_server_protocol::AddUserToPublicRoomsRequest& request) : m_request(request) {}
+    explicit AddUserToPublicRoomsRequestHandler(const client_server_protocol::AddUserToPublicRoomsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

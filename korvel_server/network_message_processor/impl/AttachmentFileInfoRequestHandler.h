@@ -15,7 +15,9 @@ class AttachmentFileInfoRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit AttachmentFileInfoRequestHandler(const client_server_protocol::AttachmentFileInfoRequest& request) : m_request(request) {}
+    explicit AttachmentFileInfoRequestHandler(const client_server_protocol::AttachmentFileInfoRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

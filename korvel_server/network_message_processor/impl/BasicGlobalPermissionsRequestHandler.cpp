@@ -14,7 +14,8 @@ namespace network_message_processor_impl
 
 Response* BasicGlobalPermissionsRequestHandler::handle()
 {
-    return new BasicGlobalPermissionsResponse(m_request.requestId(), korvelServer()->engine()->serverPropertyEngine()->basicGlobalPermissions());
+    return new BasicGlobalPermissionsResponse(
+        m_request.requestId(), korvelServer()->engine()->serverPropertyEngine()->basicGlobalPermissions());
 }
 
 KORVEL_REQUEST_HANDLER(BasicGlobalPermissionsRequest)

@@ -15,7 +15,9 @@ class BasicGlobalPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit BasicGlobalPermissionsRequestHandler(const client_server_protocol::BasicGlobalPermissionsRequest& request) : m_request(request) {}
+    explicit BasicGlobalPermissionsRequestHandler(const client_server_protocol::BasicGlobalPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -14,7 +14,8 @@ namespace network_message_processor_impl
 
 Response* BasicPrivateRoomPermissionsRequestHandler::handle()
 {
-    return new BasicPrivateRoomPermissionsResponse(m_request.requestId(), korvelServer()->engine()->serverPropertyEngine()->basicPrivateRoomPermissions());
+    return new BasicPrivateRoomPermissionsResponse(
+        m_request.requestId(), korvelServer()->engine()->serverPropertyEngine()->basicPrivateRoomPermissions());
 }
 
 KORVEL_REQUEST_HANDLER(BasicPrivateRoomPermissionsRequest)

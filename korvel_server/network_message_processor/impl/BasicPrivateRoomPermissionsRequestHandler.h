@@ -15,7 +15,10 @@ class BasicPrivateRoomPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit BasicPrivateRoomPermissionsRequestHandler(const client_server_protocol::BasicPrivateRoomPermissionsRequest& request) : m_request(request) {}
+    explicit BasicPrivateRoomPermissionsRequestHandler(
+        const client_server_protocol::BasicPrivateRoomPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

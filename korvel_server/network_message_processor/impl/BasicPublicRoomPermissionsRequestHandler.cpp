@@ -14,7 +14,8 @@ namespace network_message_processor_impl
 
 Response* BasicPublicRoomPermissionsRequestHandler::handle()
 {
-    return new BasicPublicRoomPermissionsResponse(m_request.requestId(), korvelServer()->engine()->serverPropertyEngine()->basicPublicRoomPermissions());
+    return new BasicPublicRoomPermissionsResponse(
+        m_request.requestId(), korvelServer()->engine()->serverPropertyEngine()->basicPublicRoomPermissions());
 }
 
 KORVEL_REQUEST_HANDLER(BasicPublicRoomPermissionsRequest)

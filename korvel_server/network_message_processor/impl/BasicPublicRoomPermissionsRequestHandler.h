@@ -15,7 +15,10 @@ class BasicPublicRoomPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit BasicPublicRoomPermissionsRequestHandler(const client_server_protocol::BasicPublicRoomPermissionsRequest& request) : m_request(request) {}
+    explicit BasicPublicRoomPermissionsRequestHandler(
+        const client_server_protocol::BasicPublicRoomPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

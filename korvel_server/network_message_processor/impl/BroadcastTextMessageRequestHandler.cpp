@@ -10,7 +10,8 @@ namespace network_message_processor_impl
 Response* BroadcastTextMessageRequestHandler::handle()
 {
     return new BroadcastTextMessageResponse(
-        m_request.requestId(), ResponseError::commonError(QStringLiteral("BroadcastTextMessageRequest is not supported")));
+        m_request.requestId(),
+        ResponseError::commonError(QStringLiteral("BroadcastTextMessageRequest is not supported")));
 }
 
 KORVEL_REQUEST_HANDLER(BroadcastTextMessageRequest)

@@ -15,7 +15,9 @@ class BroadcastTextMessageRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit BroadcastTextMessageRequestHandler(const client_server_protocol::BroadcastTextMessageRequest& request) : m_request(request) {}
+    explicit BroadcastTextMessageRequestHandler(const client_server_protocol::BroadcastTextMessageRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -18,7 +18,8 @@ Response* ClearChatHistoryRequestHandler::handle()
 {
     const TimeRange range = m_request.toLocalTimeTopLevelTextMessageCreatedTimeRange();
     if (range.isNull())
-        return new ClearChatHistoryResponse(m_request.requestId(), ResponseError::commonError(QStringLiteral("Invalid time range")));
+        return new ClearChatHistoryResponse(m_request.requestId(),
+                                            ResponseError::commonError(QStringLiteral("Invalid time range")));
     KorvelServer* server = korvelServer();
     const qint64 roomId = m_request.roomId();
     QTimer::singleShot(100, Qt::PreciseTimer, server,

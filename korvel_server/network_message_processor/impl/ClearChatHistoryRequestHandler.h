@@ -17,7 +17,9 @@ class ClearChatHistoryRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit ClearChatHistoryRequestHandler(const client_server_protocol::ClearChatHistoryRequest& request) : m_request(request) {}
+    explicit ClearChatHistoryRequestHandler(const client_server_protocol::ClearChatHistoryRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

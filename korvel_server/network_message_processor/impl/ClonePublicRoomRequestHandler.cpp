@@ -26,7 +26,8 @@ Response* ClonePublicRoomRequestHandler::handle()
                                            ResponseError::commonError(EngineErrorText::roomNotFound(sourceRoomId)));
     const qint64 roomId = engine->roomEngine()->nextRoomId();
     QList<UserToRoomRelation> members;
-    const UserToRoomRelationSet sourceMembers = engine->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(sourceRoomId);
+    const UserToRoomRelationSet sourceMembers =
+        engine->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(sourceRoomId);
     for (const UserToRoomRelation& source : sourceMembers.list()) {
         UserToRoomRelationProperties properties = source.properties();
         if (source.userId() == userId())
@@ -34,8 +35,8 @@ Response* ClonePublicRoomRequestHandler::handle()
         members.append(UserToRoomRelation(source.userId(), roomId, properties));
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    engine->roomEngine()->createRoom(Room(roomId, RoomType::Public, m_request.clonedRoomName(), RoomProperties(), now, now),
-                                     members);
+    engine->roomEngine()->createRoom(
+        Room(roomId, RoomType::Public, m_request.clonedRoomName(), RoomProperties(), now, now), members);
     // The engine refuses some rooms (one without members) and only logs it.
     if (engine->roomEngine()->findRoomByRoomId(roomId).isNull())
         return new ClonePublicRoomResponse(m_request.requestId(),

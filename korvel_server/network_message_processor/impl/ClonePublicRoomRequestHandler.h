@@ -16,7 +16,9 @@ class ClonePublicRoomRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit ClonePublicRoomRequestHandler(const client_server_protocol::ClonePublicRoomRequest& request) : m_request(request) {}
+    explicit ClonePublicRoomRequestHandler(const client_server_protocol::ClonePublicRoomRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

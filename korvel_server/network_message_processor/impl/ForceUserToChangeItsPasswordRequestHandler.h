@@ -22,8 +22,7 @@ public:
     explicit ForceUserToChangeItsPasswordRequestHandler(
         const client_server_protocol::ForceUserToChangeItsPasswordRequest& request)
         : m_request(request)
-    {
-    }
+    {}
 
     void start() override;
 

@@ -168,7 +168,8 @@ void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engin
             if (roomEngine->findRoomByRoomId(roomId).isNull())
                 qCritical() << "No such Room:" << roomId;
             else
-                memberships->createUserToRoomRelation(UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+                memberships->createUserToRoomRelation(
+                    UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
         }
     }
 }

@@ -39,7 +39,8 @@ public:
         QString passwordHash; // empty when the stored form could not be made
     };
 
-    explicit ImportUsersRequestHandler(const client_server_protocol::ImportUsersRequest& request) : m_request(request) {}
+    explicit ImportUsersRequestHandler(const client_server_protocol::ImportUsersRequest& request) : m_request(request)
+    {}
 
     void start() override;
 

@@ -15,7 +15,10 @@ class SetAttachmentFileChecksumRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetAttachmentFileChecksumRequestHandler(const client_server_protocol::SetAttachmentFileChecksumRequest& request) : m_request(request) {}
+    explicit SetAttachmentFileChecksumRequestHandler(
+        const client_server_protocol::SetAttachmentFileChecksumRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

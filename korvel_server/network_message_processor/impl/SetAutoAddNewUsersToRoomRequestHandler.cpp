@@ -12,9 +12,10 @@ namespace network_message_processor_impl
 
 Response* SetAutoAddNewUsersToRoomRequestHandler::handle()
 {
-    return new SetAutoAddNewUsersToRoomResponse(m_request.requestId(),
-                  setRoomOption(korvelServer(), m_request.roomId(), &RoomProperties::autoAddNewUsersToThisRoom,
-                                &RoomProperties::setAutoAddNewUsersToThisRoom, m_request.autoAddNewUsersToRoom()));
+    const ResponseError error =
+        setRoomOption(korvelServer(), m_request.roomId(), &RoomProperties::autoAddNewUsersToThisRoom,
+                      &RoomProperties::setAutoAddNewUsersToThisRoom, m_request.autoAddNewUsersToRoom());
+    return new SetAutoAddNewUsersToRoomResponse(m_request.requestId(), error);
 }
 
 KORVEL_REQUEST_HANDLER(SetAutoAddNewUsersToRoomRequest)

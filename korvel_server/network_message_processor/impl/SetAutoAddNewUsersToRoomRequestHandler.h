@@ -15,7 +15,10 @@ class SetAutoAddNewUsersToRoomRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetAutoAddNewUsersToRoomRequestHandler(const client_server_protocol::SetAutoAddNewUsersToRoomRequest& request) : m_request(request) {}
+    explicit SetAutoAddNewUsersToRoomRequestHandler(
+        const client_server_protocol::SetAutoAddNewUsersToRoomRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

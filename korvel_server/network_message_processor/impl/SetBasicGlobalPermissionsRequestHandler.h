@@ -15,7 +15,10 @@ class SetBasicGlobalPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetBasicGlobalPermissionsRequestHandler(const client_server_protocol::SetBasicGlobalPermissionsRequest& request) : m_request(request) {}
+    explicit SetBasicGlobalPermissionsRequestHandler(
+        const client_server_protocol::SetBasicGlobalPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -13,7 +13,8 @@ namespace network_message_processor_impl
 
 Response* SetBasicPrivateRoomPermissionsRequestHandler::handle()
 {
-    korvelServer()->engine()->serverPropertyEngine()->setBasicPrivateRoomPermissions(m_request.basicPrivateRoomPermissions());
+    korvelServer()->engine()->serverPropertyEngine()->setBasicPrivateRoomPermissions(
+        m_request.basicPrivateRoomPermissions());
     return new SetBasicPrivateRoomPermissionsResponse(m_request.requestId());
 }
 

@@ -15,7 +15,10 @@ class SetBasicPrivateRoomPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetBasicPrivateRoomPermissionsRequestHandler(const client_server_protocol::SetBasicPrivateRoomPermissionsRequest& request) : m_request(request) {}
+    explicit SetBasicPrivateRoomPermissionsRequestHandler(
+        const client_server_protocol::SetBasicPrivateRoomPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

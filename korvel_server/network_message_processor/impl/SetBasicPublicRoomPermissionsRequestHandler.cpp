@@ -13,7 +13,8 @@ namespace network_message_processor_impl
 
 Response* SetBasicPublicRoomPermissionsRequestHandler::handle()
 {
-    korvelServer()->engine()->serverPropertyEngine()->setBasicPublicRoomPermissions(m_request.basicPublicRoomPermissions());
+    korvelServer()->engine()->serverPropertyEngine()->setBasicPublicRoomPermissions(
+        m_request.basicPublicRoomPermissions());
     return new SetBasicPublicRoomPermissionsResponse(m_request.requestId());
 }
 

@@ -15,7 +15,10 @@ class SetBasicPublicRoomPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetBasicPublicRoomPermissionsRequestHandler(const client_server_protocol::SetBasicPublicRoomPermissionsRequest& request) : m_request(request) {}
+    explicit SetBasicPublicRoomPermissionsRequestHandler(
+        const client_server_protocol::SetBasicPublicRoomPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

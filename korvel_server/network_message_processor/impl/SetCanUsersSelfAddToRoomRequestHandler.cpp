@@ -12,9 +12,10 @@ namespace network_message_processor_impl
 
 Response* SetCanUsersSelfAddToRoomRequestHandler::handle()
 {
-    return new SetCanUsersSelfAddToRoomResponse(m_request.requestId(),
-                  setRoomOption(korvelServer(), m_request.roomId(), &RoomProperties::canUserSelfAddToThisRoom,
-                                &RoomProperties::setCanUserSelfAddToThisRoom, m_request.canUsersSelfAddToRoom()));
+    const ResponseError error =
+        setRoomOption(korvelServer(), m_request.roomId(), &RoomProperties::canUserSelfAddToThisRoom,
+                      &RoomProperties::setCanUserSelfAddToThisRoom, m_request.canUsersSelfAddToRoom());
+    return new SetCanUsersSelfAddToRoomResponse(m_request.requestId(), error);
 }
 
 KORVEL_REQUEST_HANDLER(SetCanUsersSelfAddToRoomRequest)

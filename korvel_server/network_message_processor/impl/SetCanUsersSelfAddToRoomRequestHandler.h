@@ -15,7 +15,10 @@ class SetCanUsersSelfAddToRoomRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetCanUsersSelfAddToRoomRequestHandler(const client_server_protocol::SetCanUsersSelfAddToRoomRequest& request) : m_request(request) {}
+    explicit SetCanUsersSelfAddToRoomRequestHandler(
+        const client_server_protocol::SetCanUsersSelfAddToRoomRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

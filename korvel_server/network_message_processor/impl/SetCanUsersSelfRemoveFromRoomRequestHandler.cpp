@@ -12,9 +12,10 @@ namespace network_message_processor_impl
 
 Response* SetCanUsersSelfRemoveFromRoomRequestHandler::handle()
 {
-    return new SetCanUsersSelfRemoveFromRoomResponse(m_request.requestId(),
-                  setRoomOption(korvelServer(), m_request.roomId(), &RoomProperties::canUserSelfRemoveFromThisRoom,
-                                &RoomProperties::setCanUserSelfRemoveFromThisRoom, m_request.canUsersSelfRemoveFromRoom()));
+    const ResponseError error =
+        setRoomOption(korvelServer(), m_request.roomId(), &RoomProperties::canUserSelfRemoveFromThisRoom,
+                      &RoomProperties::setCanUserSelfRemoveFromThisRoom, m_request.canUsersSelfRemoveFromRoom());
+    return new SetCanUsersSelfRemoveFromRoomResponse(m_request.requestId(), error);
 }
 
 KORVEL_REQUEST_HANDLER(SetCanUsersSelfRemoveFromRoomRequest)

@@ -15,7 +15,10 @@ class SetCanUsersSelfRemoveFromRoomRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetCanUsersSelfRemoveFromRoomRequestHandler(const client_server_protocol::SetCanUsersSelfRemoveFromRoomRequest& request) : m_request(request) {}
+    explicit SetCanUsersSelfRemoveFromRoomRequestHandler(
+        const client_server_protocol::SetCanUsersSelfRemoveFromRoomRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

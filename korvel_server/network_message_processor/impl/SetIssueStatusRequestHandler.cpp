@@ -18,10 +18,10 @@ Response* SetIssueStatusRequestHandler::handle()
     const auto issueStatus = m_request.issueStatus();
     return new SetIssueStatusResponse(
         m_request.requestId(),
-        updateTextMessageProperty(korvelServer(), m_request.textMessageId(), userId(),
-                                  textMessageNotFoundWithoutFullStop(m_request.textMessageId()),
-                                  TextMessageStamp::ReadByRequester,
-                                  [issueStatus](TextMessage& textMessage) { textMessage.properties().setIssueStatus(issueStatus); }));
+        updateTextMessageProperty(
+            korvelServer(), m_request.textMessageId(), userId(),
+            textMessageNotFoundWithoutFullStop(m_request.textMessageId()), TextMessageStamp::ReadByRequester,
+            [issueStatus](TextMessage& textMessage) { textMessage.properties().setIssueStatus(issueStatus); }));
 }
 
 KORVEL_REQUEST_HANDLER(SetIssueStatusRequest)

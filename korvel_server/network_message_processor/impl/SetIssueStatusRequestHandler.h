@@ -15,7 +15,9 @@ class SetIssueStatusRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetIssueStatusRequestHandler(const client_server_protocol::SetIssueStatusRequest& request) : m_request(request) {}
+    explicit SetIssueStatusRequestHandler(const client_server_protocol::SetIssueStatusRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -18,10 +18,10 @@ Response* SetIssueTypeRequestHandler::handle()
     const auto issueType = m_request.issueType();
     return new SetIssueTypeResponse(
         m_request.requestId(),
-        updateTextMessageProperty(korvelServer(), m_request.textMessageId(), userId(),
-                                  textMessageNotFoundWithoutFullStop(m_request.textMessageId()),
-                                  TextMessageStamp::ReadByRequester,
-                                  [issueType](TextMessage& textMessage) { textMessage.properties().setIssueType(issueType); }));
+        updateTextMessageProperty(
+            korvelServer(), m_request.textMessageId(), userId(),
+            textMessageNotFoundWithoutFullStop(m_request.textMessageId()), TextMessageStamp::ReadByRequester,
+            [issueType](TextMessage& textMessage) { textMessage.properties().setIssueType(issueType); }));
 }
 
 KORVEL_REQUEST_HANDLER(SetIssueTypeRequest)

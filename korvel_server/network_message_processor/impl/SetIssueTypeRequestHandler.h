@@ -14,7 +14,8 @@ class SetIssueTypeRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetIssueTypeRequestHandler(const client_server_protocol::SetIssueTypeRequest& request) : m_request(request) {}
+    explicit SetIssueTypeRequestHandler(const client_server_protocol::SetIssueTypeRequest& request) : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -15,10 +15,10 @@ Response* SetMeetingDateTimeDurationRequestHandler::handle()
     const DateTimeDuration duration = m_request.meetingDateTimeDuration();
     return new SetMeetingDateTimeDurationResponse(
         m_request.requestId(),
-        updateTextMessageProperty(korvelServer(), m_request.textMessageId(), userId(),
-                                  textMessageNotFoundWithoutFullStop(m_request.textMessageId()),
-                                  TextMessageStamp::ReadByRequester,
-                                  [duration](TextMessage& textMessage) { textMessage.properties().setDateTimeDuration(duration); }));
+        updateTextMessageProperty(
+            korvelServer(), m_request.textMessageId(), userId(),
+            textMessageNotFoundWithoutFullStop(m_request.textMessageId()), TextMessageStamp::ReadByRequester,
+            [duration](TextMessage& textMessage) { textMessage.properties().setDateTimeDuration(duration); }));
 }
 
 KORVEL_REQUEST_HANDLER(SetMeetingDateTimeDurationRequest)

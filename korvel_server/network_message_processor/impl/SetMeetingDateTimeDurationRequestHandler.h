@@ -15,7 +15,10 @@ class SetMeetingDateTimeDurationRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetMeetingDateTimeDurationRequestHandler(const client_server_protocol::SetMeetingDateTimeDurationRequest& request) : m_request(request) {}
+    explicit SetMeetingDateTimeDurationRequestHandler(
+        const client_server_protocol::SetMeetingDateTimeDurationRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -15,7 +15,10 @@ class SetPersonalGlobalPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetPersonalGlobalPermissionsRequestHandler(const client_server_protocol::SetPersonalGlobalPermissionsRequest& request) : m_request(request) {}
+    explicit SetPersonalGlobalPermissionsRequestHandler(
+        const client_server_protocol::SetPersonalGlobalPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -19,8 +19,8 @@ Response* SetPersonalRoomPermissionsRequestHandler::handle()
     UserToRoomRelation membership = memberships->findUserToRoomRelation(m_request.userId(), m_request.roomId());
     if (membership.isNull())
         return new SetPersonalRoomPermissionsResponse(
-            m_request.requestId(),
-            ResponseError::commonError(EngineErrorText::userToRoomRelationNotFound(m_request.userId(), m_request.roomId())));
+            m_request.requestId(), ResponseError::commonError(EngineErrorText::userToRoomRelationNotFound(
+                                       m_request.userId(), m_request.roomId())));
     UserToRoomRelationProperties properties = membership.properties();
     properties.setPersonalRoomPermissions(m_request.personalRoomPermissions());
     membership.setProperties(properties);

@@ -15,7 +15,10 @@ class SetPersonalRoomPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetPersonalRoomPermissionsRequestHandler(const client_server_protocol::SetPersonalRoomPermissionsRequest& request) : m_request(request) {}
+    explicit SetPersonalRoomPermissionsRequestHandler(
+        const client_server_protocol::SetPersonalRoomPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -14,7 +14,10 @@ class SetSpecificRoomPermissionsRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetSpecificRoomPermissionsRequestHandler(const client_server_protocol::SetSpecificRoomPermissionsRequest& request) : m_request(request) {}
+    explicit SetSpecificRoomPermissionsRequestHandler(
+        const client_server_protocol::SetSpecificRoomPermissionsRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

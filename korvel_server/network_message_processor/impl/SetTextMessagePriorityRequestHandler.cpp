@@ -18,10 +18,10 @@ Response* SetTextMessagePriorityRequestHandler::handle()
     const auto priority = m_request.textMessagePriority();
     return new SetTextMessagePriorityResponse(
         m_request.requestId(),
-        updateTextMessageProperty(korvelServer(), m_request.textMessageId(), userId(),
-                                  textMessageNotFoundWithoutFullStop(m_request.textMessageId()),
-                                  TextMessageStamp::ReadByRequester,
-                                  [priority](TextMessage& textMessage) { textMessage.properties().setPriority(priority); }));
+        updateTextMessageProperty(
+            korvelServer(), m_request.textMessageId(), userId(),
+            textMessageNotFoundWithoutFullStop(m_request.textMessageId()), TextMessageStamp::ReadByRequester,
+            [priority](TextMessage& textMessage) { textMessage.properties().setPriority(priority); }));
 }
 
 KORVEL_REQUEST_HANDLER(SetTextMessagePriorityRequest)

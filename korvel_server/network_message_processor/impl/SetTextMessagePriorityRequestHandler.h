@@ -14,7 +14,9 @@ class SetTextMessagePriorityRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetTextMessagePriorityRequestHandler(const client_server_protocol::SetTextMessagePriorityRequest& request) : m_request(request) {}
+    explicit SetTextMessagePriorityRequestHandler(const client_server_protocol::SetTextMessagePriorityRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -28,10 +28,9 @@ Response* SetTextMessageTypeRequestHandler::handle()
                 DateTimeDuration(QDateTime::currentMSecsSinceEpoch(), kMeetingDurationMillis));
     };
     return new SetTextMessageTypeResponse(
-        m_request.requestId(),
-        updateTextMessageProperty(korvelServer(), m_request.textMessageId(), requester,
-                                  textMessageNotFoundWithoutFullStop(m_request.textMessageId()),
-                                  TextMessageStamp::ReadByRequester, change));
+        m_request.requestId(), updateTextMessageProperty(korvelServer(), m_request.textMessageId(), requester,
+                                                         textMessageNotFoundWithoutFullStop(m_request.textMessageId()),
+                                                         TextMessageStamp::ReadByRequester, change));
 }
 
 KORVEL_REQUEST_HANDLER(SetTextMessageTypeRequest)

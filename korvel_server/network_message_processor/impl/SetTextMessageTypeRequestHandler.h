@@ -16,7 +16,9 @@ class SetTextMessageTypeRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetTextMessageTypeRequestHandler(const client_server_protocol::SetTextMessageTypeRequest& request) : m_request(request) {}
+    explicit SetTextMessageTypeRequestHandler(const client_server_protocol::SetTextMessageTypeRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

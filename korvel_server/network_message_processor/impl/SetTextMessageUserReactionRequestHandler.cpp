@@ -20,7 +20,8 @@ Response* SetTextMessageUserReactionRequestHandler::handle()
         updateTextMessageProperty(korvelServer(), m_request.textMessageId(), requester,
                                   EngineErrorText::textMessageNotFound(m_request.textMessageId()),
                                   TextMessageStamp::LastModifiedOnly, [&](TextMessage& textMessage) {
-                                      textMessage.properties().textMessageUserReactions().setReaction(requester, reaction);
+                                      textMessage.properties().textMessageUserReactions().setReaction(requester,
+                                                                                                      reaction);
                                   }));
 }
 

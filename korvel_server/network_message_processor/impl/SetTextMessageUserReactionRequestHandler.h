@@ -15,7 +15,10 @@ class SetTextMessageUserReactionRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit SetTextMessageUserReactionRequestHandler(const client_server_protocol::SetTextMessageUserReactionRequest& request) : m_request(request) {}
+    explicit SetTextMessageUserReactionRequestHandler(
+        const client_server_protocol::SetTextMessageUserReactionRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -16,7 +16,9 @@ class UpdateAttachmentStateRequestHandler : public RequestHandler
     Q_OBJECT
 
 public:
-    explicit UpdateAttachmentStateRequestHandler(const client_server_protocol::UpdateAttachmentStateRequest& request) : m_request(request) {}
+    explicit UpdateAttachmentStateRequestHandler(const client_server_protocol::UpdateAttachmentStateRequest& request)
+        : m_request(request)
+    {}
 
     client_server_protocol::Response* handle() override;
 

@@ -124,9 +124,8 @@ class tst_AdminHandlers : public QObject
         QList<UserToRoomRelation> members;
         for (qint64 id : memberIds)
             members.append(UserToRoomRelation(id, roomId, UserToRoomRelationProperties()));
-        engine()->roomEngine()->createRoom(Room(roomId, RoomType::Private, QStringLiteral("p%1").arg(roomId),
-                                                RoomProperties(), 1, 1),
-                                           members);
+        engine()->roomEngine()->createRoom(
+            Room(roomId, RoomType::Private, QStringLiteral("p%1").arg(roomId), RoomProperties(), 1, 1), members);
     }
     // An attachment of the fixture's message in state `state`.
     qint64 addAttachment(AttachmentState state, const QByteArray& checksum = {}, qint64 size = 10)
@@ -193,8 +192,9 @@ private Q_SLOTS:
         };
         const auto flag = [which](const Room& r) {
             const RoomProperties& p = r.properties();
-            return which == 0 ? p.autoAddNewUsersToThisRoom()
-                              : which == 1 ? p.canUserSelfAddToThisRoom() : p.canUserSelfRemoveFromThisRoom();
+            return which == 0   ? p.autoAddNewUsersToThisRoom()
+                   : which == 1 ? p.canUserSelfAddToThisRoom()
+                                : p.canUserSelfRemoveFromThisRoom();
         };
         const Room before = room(10);
         const auto response = run(*request(10));
@@ -246,7 +246,8 @@ private Q_SLOTS:
         QVERIFY(!clone.isNull());
         QCOMPARE(clone.roomName(), QStringLiteral("copy"));
         QCOMPARE(clone.roomType(), RoomType::Public);
-        const UserToRoomRelationSet members = engine()->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(cloneId);
+        const UserToRoomRelationSet members =
+            engine()->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(cloneId);
         QCOMPARE(members.list().size(), 2);
         QCOMPARE(membership(1, cloneId).properties().isModerator(), requester == 1);
         QVERIFY(membership(2, cloneId).properties().isArchived());
@@ -275,8 +276,8 @@ private Q_SLOTS:
 
     void import()
     {
-        engine()->userEngine()->createUser(User(4, QStringLiteral("Alice"), QStringLiteral("h"), UserStatus::Active,
-                                                false, UserProperties(), 1, 1));
+        engine()->userEngine()->createUser(
+            User(4, QStringLiteral("Alice"), QStringLiteral("h"), UserStatus::Active, false, UserProperties(), 1, 1));
         addPrivateRoom(11, {1, 2});
         addPrivateRoom(12, {1, 2});
         auto alice = m_fixture->connectClient();
@@ -289,11 +290,14 @@ private Q_SLOTS:
         const qsizetype usersBefore = engine()->userEngine()->selectAllUsers().size();
 
         const QList<UserToImport> users = {
-            UserToImport(QStringLiteral(" alice "), QStringLiteral("x"), UserStatus::Active, false, UserProperties(), {}, {}),
-            UserToImport(QStringLiteral("Bob "), QStringLiteral("secret"), UserStatus::Suspended, true, UserProperties(),
-                         FlatSet<qint64>({10, 12, 99}), FlatSet<qint64>({10, 11})),
-            UserToImport(QStringLiteral("bob"), QStringLiteral("y"), UserStatus::Active, false, UserProperties(), {}, {}),
-            UserToImport(QStringLiteral("  "), QStringLiteral("z"), UserStatus::Active, false, UserProperties(), {}, {}),
+            UserToImport(QStringLiteral(" alice "), QStringLiteral("x"), UserStatus::Active, false, UserProperties(),
+                         {}, {}),
+            UserToImport(QStringLiteral("Bob "), QStringLiteral("secret"), UserStatus::Suspended, true,
+                         UserProperties(), FlatSet<qint64>({10, 12, 99}), FlatSet<qint64>({10, 11})),
+            UserToImport(QStringLiteral("bob"), QStringLiteral("y"), UserStatus::Active, false, UserProperties(), {},
+                         {}),
+            UserToImport(QStringLiteral("  "), QStringLiteral("z"), UserStatus::Active, false, UserProperties(), {},
+                         {}),
             UserToImport(QStringLiteral("Carol"), QString(), UserStatus::Active, false, UserProperties(), {}, {}),
         };
         LogCapture log;
@@ -338,8 +342,9 @@ private Q_SLOTS:
     {
         QSignalSpy imported(m_fixture->server(), &KorvelServer::usersImported);
         QTest::ignoreMessage(QtCriticalMsg, "The user \"user2\" already exists. Ignored.");
-        const auto response = run(ImportUsersRequest(
-            9, {UserToImport(QStringLiteral("USER2"), QStringLiteral("p"), UserStatus::Active, false, UserProperties(), {}, {})}));
+        const auto response =
+            run(ImportUsersRequest(9, {UserToImport(QStringLiteral("USER2"), QStringLiteral("p"), UserStatus::Active,
+                                                    false, UserProperties(), {}, {})}));
         QCOMPARE(errorOf(response.get()), kNoError);
         QCOMPARE(imported.size(), 1);
     }
@@ -348,7 +353,8 @@ private Q_SLOTS:
 
     void clearHistoryAnswersBeforeItDeletes()
     {
-        const auto response = run(ClearChatHistoryRequest(3, 10, -1, TimeRange(0, QDateTime::currentMSecsSinceEpoch() + 1000)));
+        const auto response =
+            run(ClearChatHistoryRequest(3, 10, -1, TimeRange(0, QDateTime::currentMSecsSinceEpoch() + 1000)));
         QCOMPARE(errorOf(response.get()), kNoError);
         QVERIFY(!message().isNull());
         QTRY_VERIFY_WITH_TIMEOUT(message().isNull(), 60000);
@@ -367,8 +373,9 @@ private Q_SLOTS:
 
     void broadcastIsNotSupported()
     {
-        const auto response = run(BroadcastTextMessageRequest(2, TextMessageBroadcastRecipients(), TextMessageType::Regular,
-                                                              TextMarkupType::TextPlain, QStringLiteral("hi"), {}));
+        const auto response =
+            run(BroadcastTextMessageRequest(2, TextMessageBroadcastRecipients(), TextMessageType::Regular,
+                                            TextMarkupType::TextPlain, QStringLiteral("hi"), {}));
         QVERIFY(response);
         QCOMPARE(response->type(), NetworkMessageType::BroadcastTextMessageResponse);
         QCOMPARE(errorOf(response.get()), QStringLiteral("BroadcastTextMessageRequest is not supported"));
@@ -393,12 +400,18 @@ private Q_SLOTS:
         QFETCH(bool, marksRead);
         const auto request = [which](qint64 id) -> std::unique_ptr<Request> {
             switch (which) {
-            case 0: return std::make_unique<SetTextMessagePriorityRequest>(1, id, TextMessagePriority::High);
-            case 1: return std::make_unique<SetIssueTypeRequest>(1, id, IssueType::Bug);
-            case 2: return std::make_unique<SetIssueStatusRequest>(1, id, IssueStatus::Done);
-            case 3: return std::make_unique<SetMeetingDateTimeDurationRequest>(1, id, DateTimeDuration(100, 200));
-            case 4: return std::make_unique<SetTextMessageTypeRequest>(1, id, TextMessageType::Regular);
-            default: return std::make_unique<SetTextMessageUserReactionRequest>(1, id, QStringLiteral("👍"));
+            case 0:
+                return std::make_unique<SetTextMessagePriorityRequest>(1, id, TextMessagePriority::High);
+            case 1:
+                return std::make_unique<SetIssueTypeRequest>(1, id, IssueType::Bug);
+            case 2:
+                return std::make_unique<SetIssueStatusRequest>(1, id, IssueStatus::Done);
+            case 3:
+                return std::make_unique<SetMeetingDateTimeDurationRequest>(1, id, DateTimeDuration(100, 200));
+            case 4:
+                return std::make_unique<SetTextMessageTypeRequest>(1, id, TextMessageType::Regular);
+            default:
+                return std::make_unique<SetTextMessageUserReactionRequest>(1, id, QStringLiteral("👍"));
             }
         };
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
@@ -410,17 +423,27 @@ private Q_SLOTS:
         if (marksRead)
             QCOMPARE(read.readUtcMillis(3), changed.lastModifiedUtcMillis());
         switch (which) {
-        case 0: QCOMPARE(changed.properties().priority(), TextMessagePriority::High); break;
-        case 1: QCOMPARE(changed.properties().issueType(), IssueType::Bug); break;
-        case 2: QCOMPARE(changed.properties().issueStatus(), IssueStatus::Done); break;
-        case 3: QCOMPARE(changed.properties().dateTimeDuration(), DateTimeDuration(100, 200)); break;
+        case 0:
+            QCOMPARE(changed.properties().priority(), TextMessagePriority::High);
+            break;
+        case 1:
+            QCOMPARE(changed.properties().issueType(), IssueType::Bug);
+            break;
+        case 2:
+            QCOMPARE(changed.properties().issueStatus(), IssueStatus::Done);
+            break;
+        case 3:
+            QCOMPARE(changed.properties().dateTimeDuration(), DateTimeDuration(100, 200));
+            break;
         case 4:
             // Back to regular keeps the issue and meeting properties.
             QCOMPARE(changed.textMessageType(), TextMessageType::Regular);
             QCOMPARE(changed.properties().issueAssignees(), FlatSet<qint64>({2, 3}));
             QCOMPARE(changed.properties().dateTimeDuration(), DateTimeDuration(5, 6));
             break;
-        default: QVERIFY(!changed.properties().textMessageUserReactions().isEmpty()); break;
+        default:
+            QVERIFY(!changed.properties().textMessageUserReactions().isEmpty());
+            break;
         }
 
         // Not found: the reaction's text alone ends with a full stop.
@@ -447,12 +470,14 @@ private Q_SLOTS:
     // The user's current text takes the reaction back; the message is rewritten either way.
     void sameReactionTwiceTakesItBack()
     {
-        QCOMPARE(errorOf(run(SetTextMessageUserReactionRequest(1, m_messageId, QStringLiteral("x")), 2).get()), kNoError);
+        QCOMPARE(errorOf(run(SetTextMessageUserReactionRequest(1, m_messageId, QStringLiteral("x")), 2).get()),
+                 kNoError);
         const TextMessageUserReactions first = message().properties().textMessageUserReactions();
         QCOMPARE(first.groups().size(), 1);
         QCOMPARE(first.groups().first().size(), 1);
         m_fixture->takeEventTypes();
-        QCOMPARE(errorOf(run(SetTextMessageUserReactionRequest(2, m_messageId, QStringLiteral("x")), 2).get()), kNoError);
+        QCOMPARE(errorOf(run(SetTextMessageUserReactionRequest(2, m_messageId, QStringLiteral("x")), 2).get()),
+                 kNoError);
         QVERIFY(message().properties().textMessageUserReactions().isEmpty());
         QCOMPARE(m_fixture->takeEventTypes().size(), 1);
     }
@@ -485,7 +510,8 @@ private Q_SLOTS:
             LogCapture log; // the enumeration's own "Unexpected value" line
             switch (type) {
             case NetworkMessageType::SetTextMessagePriorityRequest:
-                request = std::make_unique<SetTextMessagePriorityRequest>(SetTextMessagePriorityRequest::fromArgs(args));
+                request =
+                    std::make_unique<SetTextMessagePriorityRequest>(SetTextMessagePriorityRequest::fromArgs(args));
                 break;
             case NetworkMessageType::SetIssueTypeRequest:
                 request = std::make_unique<SetIssueTypeRequest>(SetIssueTypeRequest::fromArgs(args));
@@ -519,14 +545,17 @@ private Q_SLOTS:
         const auto global = run(BasicGlobalPermissionsRequest(1));
         QCOMPARE(static_cast<const BasicGlobalPermissionsResponse&>(*global).basicGlobalPermissions(),
                  engine()->serverPropertyEngine()->basicGlobalPermissions());
-        QCOMPARE(static_cast<const BasicGlobalPermissionsResponse&>(*global).basicGlobalPermissions().canCreatePublicRoom(),
-                 PermissionState::Granted);
+        QCOMPARE(
+            static_cast<const BasicGlobalPermissionsResponse&>(*global).basicGlobalPermissions().canCreatePublicRoom(),
+            PermissionState::Granted);
         const auto publicRooms = run(BasicPublicRoomPermissionsRequest(2));
-        QCOMPARE(static_cast<const BasicPublicRoomPermissionsResponse&>(*publicRooms).basicPublicRoomPermissions()
+        QCOMPARE(static_cast<const BasicPublicRoomPermissionsResponse&>(*publicRooms)
+                     .basicPublicRoomPermissions()
                      .canSendTextMessagesInMainThread(),
                  PermissionState::Granted);
         const auto privateRooms = run(BasicPrivateRoomPermissionsRequest(3));
-        QCOMPARE(static_cast<const BasicPrivateRoomPermissionsResponse&>(*privateRooms).basicPrivateRoomPermissions()
+        QCOMPARE(static_cast<const BasicPrivateRoomPermissionsResponse&>(*privateRooms)
+                     .basicPrivateRoomPermissions()
                      .canSendTextMessagesInMainThread(),
                  PermissionState::Granted);
 
@@ -574,7 +603,8 @@ private Q_SLOTS:
         QCOMPARE(roomAfter.properties().specificRoomPermissions(), roomPermissions);
         QCOMPARE(roomAfter.roomName(), roomBefore.roomName());
         QCOMPARE(roomAfter.roomType(), roomBefore.roomType());
-        QCOMPARE(roomAfter.properties().canUserSelfRemoveFromThisRoom(), roomBefore.properties().canUserSelfRemoveFromThisRoom());
+        QCOMPARE(roomAfter.properties().canUserSelfRemoveFromThisRoom(),
+                 roomBefore.properties().canUserSelfRemoveFromThisRoom());
         QVERIFY(roomAfter.lastModifiedUtcMillis() != roomBefore.lastModifiedUtcMillis());
         QCOMPARE(errorOf(run(SetSpecificRoomPermissionsRequest(3, 42, roomPermissions)).get()),
                  QStringLiteral("Room not found by roomId=42."));
@@ -585,7 +615,8 @@ private Q_SLOTS:
         const QRegularExpression form(QStringLiteral("^[0-9A-F]{32}$"));
         const auto first = run(ForceUserToChangeItsPasswordRequest(1, 2));
         QCOMPARE(errorOf(first.get()), kNoError);
-        const QString firstPassword = static_cast<const ForceUserToChangeItsPasswordResponse&>(*first).newTemporaryPassword();
+        const QString firstPassword =
+            static_cast<const ForceUserToChangeItsPasswordResponse&>(*first).newTemporaryPassword();
         QVERIFY2(form.match(firstPassword).hasMatch(), qPrintable(firstPassword));
         const auto second = run(ForceUserToChangeItsPasswordRequest(2, 2));
         const auto& answer = static_cast<const ForceUserToChangeItsPasswordResponse&>(*second);
@@ -612,7 +643,8 @@ private Q_SLOTS:
         for (qint64 userId : {3, 99}) {
             const auto response = run(ForceUserToChangeItsPasswordRequest(1, userId));
             const auto& answer = static_cast<const ForceUserToChangeItsPasswordResponse&>(*response);
-            QCOMPARE(errorOf(response.get()), QStringLiteral("User password reset is not available when using Directory Server"));
+            QCOMPARE(errorOf(response.get()),
+                     QStringLiteral("User password reset is not available when using Directory Server"));
             QCOMPARE(answer.userId(), userId);
             QVERIFY(answer.newTemporaryPassword().isEmpty());
         }
@@ -668,17 +700,22 @@ private Q_SLOTS:
         QTest::newRow("8 to 9") << AttachmentState(AttachmentState::UploadFromClientToServerInProgress)
                                 << AttachmentState(AttachmentState::UploadFromClientToServerFailed) << QString();
         QTest::newRow("9 to 5") << AttachmentState(AttachmentState::UploadFromClientToServerFailed)
-                                << AttachmentState(AttachmentState::ChecksumCalculationOnClientSideInProgress) << QString();
+                                << AttachmentState(AttachmentState::ChecksumCalculationOnClientSideInProgress)
+                                << QString();
         QTest::newRow("13 to 7") << AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch)
-                                 << AttachmentState(AttachmentState::ChecksumCalculationOnClientSideFailed) << QString();
+                                 << AttachmentState(AttachmentState::ChecksumCalculationOnClientSideFailed)
+                                 << QString();
         QTest::newRow("9 to 15") << AttachmentState(AttachmentState::UploadFromClientToServerFailed)
                                  << AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient) << serverOnly;
         QTest::newRow("8 to 12") << AttachmentState(AttachmentState::UploadFromClientToServerInProgress)
-                                 << AttachmentState(AttachmentState::ChecksumVerificationOnServerSideInProgress) << serverOnly;
+                                 << AttachmentState(AttachmentState::ChecksumVerificationOnServerSideInProgress)
+                                 << serverOnly;
         QTest::newRow("8 to 13") << AttachmentState(AttachmentState::UploadFromClientToServerInProgress)
-                                 << AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch) << serverOnly;
+                                 << AttachmentState(AttachmentState::ChecksumVerificationOnServerSideMismatch)
+                                 << serverOnly;
         QTest::newRow("8 to 14") << AttachmentState(AttachmentState::UploadFromClientToServerInProgress)
-                                 << AttachmentState(AttachmentState::ChecksumVerificationOnServerSideFailed) << serverOnly;
+                                 << AttachmentState(AttachmentState::ChecksumVerificationOnServerSideFailed)
+                                 << serverOnly;
         QTest::newRow("15 to 1") << AttachmentState(AttachmentState::ReadyForDownloadFromServerToClient)
                                  << AttachmentState(AttachmentState::Initial) << final;
     }
