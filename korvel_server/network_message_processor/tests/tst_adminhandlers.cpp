@@ -5,6 +5,9 @@
 // attachment upload handlers with the client-side states only; out-of-table enumerations refused.
 
 #include "HandlerFixture.h"
+#include "TlsTestPeer.h"
+
+#include <network_message_processor/NetworkMessageProcessor.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
 
@@ -347,6 +350,66 @@ private Q_SLOTS:
                                                     false, UserProperties(), {}, {})}));
         QCOMPARE(errorOf(response.get()), kNoError);
         QCOMPARE(imported.size(), 1);
+    }
+
+    // The asynchronous handlers behind the real processor and TLS clients: the administrator's
+    // import answers after the data-sync event it caused; another user is refused and changes
+    // nothing; the forced password arrives in its answer.
+    void throughTheProcessor()
+    {
+        QObject parent;
+        auto* processor = new NetworkMessageProcessor(m_fixture->server(), &parent);
+        connect(m_fixture->server(), &KorvelServer::networkMessage, processor,
+                &NetworkMessageProcessor::onNetworkMessage);
+        auto admin = m_fixture->connectClient();
+        auto member = m_fixture->connectClient();
+        QVERIFY(admin && member);
+        m_fixture->bind(*admin, m_fixture->createSession(1, ClientType::Windows));
+        m_fixture->bind(*member, m_fixture->createSession(2, ClientType::Windows));
+        // The next message of the type, dropping others; a read may give several messages.
+        QHash<TestClient*, QList<QSharedPointer<NetworkMessage>>> pending;
+        const auto nextOf = [&pending](TestClient& client, NetworkMessageType::Value type) {
+            QList<QSharedPointer<NetworkMessage>>& queue = pending[&client];
+            for (;;) {
+                while (!queue.isEmpty()) {
+                    const QSharedPointer<NetworkMessage> message = queue.takeFirst();
+                    if (message && message->type() == type)
+                        return message;
+                }
+                queue = client.read(1);
+                if (queue.isEmpty())
+                    return QSharedPointer<NetworkMessage>();
+            }
+        };
+        const QList<UserToImport> users = {UserToImport(QStringLiteral("Dave"), QStringLiteral("pw"),
+                                                        UserStatus::Active, false, UserProperties(),
+                                                        FlatSet<qint64>({10}), {})};
+
+        // The type has no error response of its own: the denial comes as a server error event.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\"Permission denied, operation 'ImportUsersRequest'"));
+        member->socket->write(frameOf(ImportUsersRequest(71, users)));
+        QVERIFY(nextOf(*member, NetworkMessageType::ServerErrorEvent));
+        QVERIFY(engine()->userEngine()->findUserByUserName(QStringLiteral("Dave")).isNull());
+
+        QSignalSpy imported(m_fixture->server(), &KorvelServer::usersImported);
+        admin->socket->write(frameOf(ImportUsersRequest(72, users)));
+        // Sent to the admin's connection before the answer.
+        QVERIFY(nextOf(*admin, NetworkMessageType::DataSyncRequiredEvent));
+        const auto answer = nextOf(*admin, NetworkMessageType::ImportUsersResponse);
+        QVERIFY(answer);
+        QCOMPARE(static_cast<const Response&>(*answer).requestId(), 72);
+        QCOMPARE(errorOf(static_cast<const Response*>(answer.get())), kNoError);
+        const User dave = engine()->userEngine()->findUserByUserName(QStringLiteral("Dave"));
+        QVERIFY(!dave.isNull());
+        QVERIFY(!membership(dave.userId(), 10).isNull());
+        QCOMPARE(imported.size(), 1);
+
+        admin->socket->write(frameOf(ForceUserToChangeItsPasswordRequest(73, dave.userId())));
+        const auto forced = nextOf(*admin, NetworkMessageType::ForceUserToChangeItsPasswordResponse);
+        QVERIFY(forced);
+        const QString password =
+            static_cast<const ForceUserToChangeItsPasswordResponse&>(*forced).newTemporaryPassword();
+        QVERIFY(PasswordHash::verify(password, user(dave.userId()).passwordHash()));
     }
 
     // ---- History and broadcast
