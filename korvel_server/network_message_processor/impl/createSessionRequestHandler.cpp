@@ -45,6 +45,8 @@ using client_server_protocol::NetworkMessageType;
     X(SetPushNotificationOptionsRequest) \
     X(SmtpServerOptionsRequest) \
     X(SetSmtpServerOptionsRequest) \
+    X(UserSelfRegistrationOptionsRequest) \
+    X(SetUserSelfRegistrationOptionsRequest) \
     X(BroadcastTextMessageRequest) \
     X(ClearChatHistoryRequest) \
     X(ImportUsersRequest) \
