@@ -34,10 +34,10 @@ namespace network_message_processor_impl
 {
 namespace
 {
-QSet<QString> existingLookupNames(Engine* engine)
+QSet<QString> lookupNamesOf(const UserSet& users)
 {
     QSet<QString> names;
-    const UserSet users = engine->userEngine()->selectAllUsers();
+    names.reserve(users.size());
     for (const User& user : users.list())
         names.insert(user.userName().trimmed().toLower());
     return names;
@@ -61,7 +61,7 @@ struct HashingJob
 void ImportUsersRequestHandler::start()
 {
     m_server = korvelServer();
-    QSet<QString> taken = existingLookupNames(m_server->engine());
+    QSet<QString> taken = lookupNamesOf(m_server->engine()->userEngine()->selectAllUsers());
     auto job = std::make_shared<HashingJob>();
     for (const UserToImport& user : m_request.usersToImport()) {
         const QString userName = user.userName().trimmed();
@@ -114,8 +114,10 @@ void ImportUsersRequestHandler::writeAndAnswer()
         return;
     }
     Engine* engine = m_server->engine();
-    const FlatSet<qint64> earlierUserIds = engine->userEngine()->selectAllUsers().userIds();
-    doImport(m_users, engine);
+    // Accounts may have been made while the passwords were hashed.
+    const UserSet earlierUsers = engine->userEngine()->selectAllUsers();
+    doImport(m_users, engine, lookupNamesOf(earlierUsers));
+    const FlatSet<qint64> earlierUserIds = earlierUsers.userIds();
     TcpConnectionFinder(m_server).byUserIds(earlierUserIds.values()).sendToClients(DataSyncRequiredEvent(false));
     Q_EMIT m_server->usersImported();
     finalize(new ImportUsersResponse(m_request.requestId()));
@@ -123,12 +125,15 @@ void ImportUsersRequestHandler::writeAndAnswer()
 
 void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engine* engine)
 {
+    doImport(users, engine, lookupNamesOf(engine->userEngine()->selectAllUsers()));
+}
+
+void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engine* engine, QSet<QString> taken)
+{
     const QSignalBlocker blocker(engine);
     UserEngine* userEngine = engine->userEngine();
     RoomEngine* roomEngine = engine->roomEngine();
     UserToRoomRelationEngine* memberships = engine->userToRoomRelationEngine();
-    // Accounts may have been made while the passwords were hashed.
-    QSet<QString> taken = existingLookupNames(engine);
     for (const PreparedUser& prepared : users) {
         if (taken.contains(prepared.lookupName)) {
             logDuplicate(prepared.lookupName);

@@ -19,6 +19,7 @@
 #include <client_server_protocol/src/ImportUsersRequest.h>
 
 #include <QPointer>
+#include <QSet>
 
 class Engine;
 
@@ -48,6 +49,8 @@ public:
     static void doImport(const QList<PreparedUser>& users, Engine* engine);
 
 private:
+    // The same against the lookup names of the accounts that exist.
+    static void doImport(const QList<PreparedUser>& users, Engine* engine, QSet<QString> taken);
     void writeAndAnswer();
 
     client_server_protocol::ImportUsersRequest m_request;
