@@ -18,6 +18,7 @@
 #include <persistent_data_entities/TextMarkupType.h>
 #include <persistent_data_entities/TextMessageProperties.h>
 #include <persistent_data_entities/TextMessageType.h>
+#include <test_support/TestMain.h>
 
 #include <QDeadlineTimer>
 #include <QTest>
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UploadProgress)
+KORVEL_TEST_CLASS(tst_UploadProgress)
 #include "tst_uploadprogress.moc"
