@@ -65,6 +65,9 @@ Q_SIGNALS:
     void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
     // The receiver takes ownership of the socket.
     void httpRequest(QTcpSocket* socket);
+    // An import stored users and memberships with the engine's signals blocked: listeners that
+    // keep membership data re-read it.
+    void usersImported();
 
 public Q_SLOTS:
     // (Re)creates the listener with the current certificate, keeping the address and port the
