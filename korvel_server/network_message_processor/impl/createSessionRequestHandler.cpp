@@ -56,6 +56,7 @@ using client_server_protocol::NetworkMessageType;
     X(SetServerSslOptionsRequest)            \
     X(PushNotificationOptionsRequest)        \
     X(SetPushNotificationOptionsRequest)     \
+    X(TestPushNotificationRequest)           \
     X(SmtpServerOptionsRequest)              \
     X(SetSmtpServerOptionsRequest)           \
     X(UserSelfRegistrationOptionsRequest)    \
@@ -68,6 +69,7 @@ using client_server_protocol::NetworkMessageType;
     X(SetCanUsersSelfRemoveFromRoomRequest)  \
     X(ClonePublicRoomRequest)                \
     X(AddUserToPublicRoomsRequest)           \
+
 
 
 // clang-format on
