@@ -29,6 +29,16 @@ const QString& unknownUser()
 }
 }
 
+QString resolveUserMentions(Engine* engine, const QString& text)
+{
+    return resolveUserMentions(text, [engine](qint64 userId) -> std::optional<QString> {
+        const User user = engine->userEngine()->findUserByUserId(userId);
+        if (user.isNull())
+            return std::nullopt;
+        return user.userName();
+    });
+}
+
 QString pushNotificationPlainText(const TextMessage& textMessage)
 {
     QString body;
@@ -47,17 +57,6 @@ QString pushNotificationPlainText(const TextMessage& textMessage)
         break;
     }
     return body.isEmpty() ? textMessage.text() : body;
-}
-
-QString cutPushNotificationBody(const QString& body)
-{
-    if (body.size() <= kPushNotificationBodyMaxLength)
-        return body;
-    qsizetype length = kPushNotificationBodyMaxLength;
-    // Half a pair would reach the device as a replacement character.
-    if (body.at(length - 1).isHighSurrogate() && body.at(length).isLowSurrogate())
-        --length;
-    return body.left(length);
 }
 
 TextMessagePushNotification makeTextMessagePushNotification(

@@ -30,8 +30,9 @@ CallPushNotification makeCallPushNotification(
     qint64 roomId, qint64 callerUserId, qint64 calleeUserId, bool isClientSignedByProductionCertificate,
     const QByteArray& pushNotificationEncryptionKey);
 
+// resolveUserMentions with the user names (not the display names) the engine finds.
+QString resolveUserMentions(Engine* engine, const QString& text);
+
 // The plain body of a message text, before it is cut: what makeTextMessagePushNotification starts from.
 QString pushNotificationPlainText(const TextMessage& textMessage);
-// At most kPushNotificationBodyMaxLength units; a surrogate pair is never split.
-QString cutPushNotificationBody(const QString& body);
 }

@@ -1,6 +1,7 @@
 // The push payloads byte for byte, the encrypted data, the value forms and the token service
 // reply parser. No peer is needed.
 
+#include <push_notification_sender/PushNotificationSettings.h>
 #include <push_notification_sender/impl/ApnsClient.h>
 #include <push_notification_sender/impl/FcmClient.h>
 #include <push_notification_sender/impl/NotificationData.h>
@@ -11,7 +12,10 @@
 
 #include <test_support/LogCapture.h>
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace push_notification_sender_impl;
@@ -274,6 +278,40 @@ private Q_SLOTS:
         QCOMPARE(int(reply.serverErrorCode.intValue()), code);
         QCOMPARE(reply.serverErrorDetails, details);
         QCOMPARE(log.texts(QtCriticalMsg).size(), critical.isEmpty() ? 0 : 1);
+    }
+
+    void settingsFile()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QString::fromLatin1(PushNotificationSettings::kFileName)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[push]\n"
+                   "token_service_host=push-tokens.example.com     ; host[:port], asked over HTTPS\n"
+                   "apns_sandbox_endpoint=https://127.0.0.1:4443\n"
+                   "apns_topic=com.example.app\n"
+                   "fcm_host=127.0.0.1:8443\n"
+                   "fcm_project_id=example-project\n"
+                   "text_message_delay_ms=1200\n"
+                   "token_refresh_interval_ms=-5\n");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("token_refresh_interval_ms .*not a positive number")));
+        const PushNotificationSettings settings = PushNotificationSettings::fromStorageFolder(dir.path());
+        QCOMPARE(settings.tokenServiceHost, QStringLiteral("push-tokens.example.com"));
+        QCOMPARE(settings.apnsProductionEndpoint, QStringLiteral("https://api.push.apple.com"));
+        QCOMPARE(settings.apnsSandboxEndpoint, QStringLiteral("https://127.0.0.1:4443"));
+        QCOMPARE(settings.apnsTopic, QStringLiteral("com.example.app"));
+        QCOMPARE(settings.fcmHost, QStringLiteral("127.0.0.1:8443"));
+        QCOMPARE(settings.fcmProjectId, QStringLiteral("example-project"));
+        QCOMPARE(settings.textMessageDelayMs, 1200);
+        QCOMPARE(settings.tokenRefreshIntervalMs, 60000);
+        QCOMPARE(settings.textMessageQueueTickMs, 500);
+
+        // No file: the defaults, no token service.
+        QTemporaryDir empty;
+        const PushNotificationSettings defaults = PushNotificationSettings::fromStorageFolder(empty.path());
+        QVERIFY(defaults.tokenServiceHost.isEmpty());
+        QCOMPARE(defaults.fcmHost, QStringLiteral("fcm.googleapis.com"));
+        QCOMPARE(defaults.textMessageDelayMs, 5000);
     }
 
     void tokenFreshness_data()
