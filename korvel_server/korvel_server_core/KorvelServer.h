@@ -13,11 +13,15 @@
 
 #include <QObject>
 
+class AdminUserIdsCache;
 class Engine;
+class KorvelServerHealthProbe;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
 class TcpListener;
+class UserSession;
+class UserSessionPool;
 
 class KorvelServer : public QObject
 {
@@ -33,7 +37,10 @@ public:
     const KorvelServerConfig& config() const { return m_config; }
     Engine* engine() const { return m_engine; }
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
+    UserSessionPool* userSessionPool() const { return m_userSessionPool; }
+    AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+    KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -53,11 +60,15 @@ public Q_SLOTS:
     void restartTcpUdpListeners();
     void onNewConnection(QTcpSocket* socket);
     void onNetworkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+    void onUserSessionUdpCryptKeyChanged(UserSession* session);
 
 private:
     KorvelServerConfig m_config;
     Engine* m_engine;
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
+    UserSessionPool* m_userSessionPool = nullptr;
+    AdminUserIdsCache* m_adminUserIdsCache = nullptr;
     TcpListener* m_tcpListener = nullptr;
+    KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
 };
