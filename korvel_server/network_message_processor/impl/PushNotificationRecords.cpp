@@ -2,7 +2,11 @@
 
 #include <network_message_processor/impl/PushNotificationText.h>
 
+#include <push_notification_sender/PushNotificationSender.h>
 #include <push_notification_sender/PushServerId.h>
+
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
@@ -113,5 +117,17 @@ CallPushNotification makeCallPushNotification(
     notification.isClientSignedByProductionCertificate = isClientSignedByProductionCertificate;
     notification.pushNotificationEncryptionKey = pushNotificationEncryptionKey;
     return notification;
+}
+
+void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine, PushNotificationSender* sender,
+                                qint64 roomId, qint64 senderUserId, const FlatSet<qint64>& targetUserIds)
+{
+    for (UserSession* session : userSessionPool->userSessionsByRoomIds({roomId})) {
+        if (session->clientDeviceToken().isEmpty() || !targetUserIds.contains(session->userId()))
+            continue;
+        sender->sendNudgePushNotification(makeNudgePushNotification(
+            session->clientType(), engine, session->clientDeviceToken(), PushServerId::of(engine), senderUserId, roomId,
+            session->isClientSignedByProductionCertificate(), session->pushNotificationEncryptionKey()));
+    }
 }
 }

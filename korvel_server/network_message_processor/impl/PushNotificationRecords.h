@@ -9,8 +9,12 @@
 #include <push_notification_sender/NudgePushNotification.h>
 #include <push_notification_sender/TextMessagePushNotification.h>
 
+#include <persistent_data_entities/FlatSet.h>
+
 class Engine;
+class PushNotificationSender;
 class TextMessage;
+class UserSessionPool;
 
 namespace network_message_processor_impl
 {
@@ -29,6 +33,11 @@ CallPushNotification makeCallPushNotification(
     const ClientType& clientType, Engine* engine, const QString& clientDeviceToken, const QByteArray& callId,
     qint64 roomId, qint64 callerUserId, qint64 calleeUserId, bool isClientSignedByProductionCertificate,
     const QByteArray& pushNotificationEncryptionKey);
+
+// One nudge record to each session of the room's members, in the pool's order, that has a device
+// token and whose user is a target (the sender too, when he names himself), handed to the sender.
+void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine, PushNotificationSender* sender,
+                                qint64 roomId, qint64 senderUserId, const FlatSet<qint64>& targetUserIds);
 
 // resolveUserMentions with the user names (not the display names) the engine finds.
 QString resolveUserMentions(Engine* engine, const QString& text);
