@@ -292,13 +292,16 @@ private Q_SLOTS:
         QVERIFY(m_log->texts(QtWarningMsg).last().endsWith(QStringLiteral(" ; {\"error\": \"UNREGISTERED\"}")));
 
         m_responder->setReply(QStringLiteral("fcm"), 400, QByteArrayLiteral("{\"reason\": \"BadDeviceToken\"}"));
-        sender->sendTextMessagePushNotification(textRecord(ClientType::iOS, QStringLiteral("bad")));
+        sender->sendTextMessagePushNotification(textRecord(ClientType::iOS, QStringLiteral("bad0token")));
         QTRY_VERIFY_WITH_TIMEOUT(logHasPrefix(*m_log, QtWarningMsg,
                                               QStringLiteral("Unable to send push notification to iOS device. ")),
                                  kPatienceMs);
-        QVERIFY(m_log->texts(QtWarningMsg).last().endsWith(
-            QStringLiteral(" ( ProtocolInvalidOperationError )\n{\"reason\": \"BadDeviceToken\"}")));
-        QVERIFY(m_responder->waitForRequests(1, QStringLiteral("/3/device/bad")));
+        const QString iosWarning = m_log->texts(QtWarningMsg).last();
+        QVERIFY(iosWarning.endsWith(QStringLiteral(" ( ProtocolInvalidOperationError )\n{\"reason\": \"BadDeviceToken\"}")));
+        // The device token shows only as its length.
+        QVERIFY2(iosWarning.contains(QStringLiteral("/3/device/[device token, 9 characters]")), qPrintable(iosWarning));
+        QVERIFY(!iosWarning.contains(QStringLiteral("bad0token")));
+        QVERIFY(m_responder->waitForRequests(1, QStringLiteral("/3/device/bad0token")));
     }
 
     void unknownCertificateAuthorityFailsEveryRequest()
