@@ -24,6 +24,7 @@ public:
     bool isValid() const { return m_valid; }
     QString certificatePath() const { return m_dir.filePath(QStringLiteral("server.pem")); }
     QString keyPath() const { return m_dir.filePath(QStringLiteral("server.key")); }
+    QString caPath() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
 
 private:
     QTemporaryDir m_dir;
