@@ -240,6 +240,18 @@ private Q_SLOTS:
         QVERIFY(m_responder->waitForRequests(2, kFcmPath));
         QCOMPARE(m_responder->requests(kFcmPath).last().headers.value(QLatin1String("authorization")).toString(),
                  QStringLiteral("Bearer fcm-2"));
+
+        // A reply that arrives replaces the tokens, even one with only an error report.
+        m_responder->setReply(QStringLiteral("tokens"), 200,
+                              QByteArrayLiteral("{\"server_error\": {\"code\": 3, \"details\": \"quota\"}}"));
+        m_engine->serverPropertyEngine()->setPushNotificationOptions(PushNotificationOptions(false));
+        m_engine->serverPropertyEngine()->setPushNotificationOptions(PushNotificationOptions(true));
+        QTRY_VERIFY_WITH_TIMEOUT(parts.tokenManager.fcmAccessToken().isEmpty(), kPatienceMs);
+        QVERIFY(parts.tokenManager.apnsAccessToken().isEmpty());
+        parts.client.send(textRecord(ClientType::Android, QStringLiteral("t3")));
+        QVERIFY(m_responder->waitForRequests(3, kFcmPath));
+        QCOMPARE(m_responder->requests(kFcmPath).last().headers.value(QLatin1String("authorization")).toString(),
+                 QStringLiteral("Bearer "));
     }
 
     void gateIsReadOnEachCall()
