@@ -4,8 +4,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTest>
 
@@ -14,67 +12,17 @@ namespace
 // Only keeps a broken run from hanging; nothing is asserted about the time.
 constexpr int kPatienceMs = 60000;
 
-bool runOpenSsl(const QStringList& arguments, const QString& workingDirectory)
-{
-    QProcess openssl;
-    openssl.setWorkingDirectory(workingDirectory);
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(kPatienceMs) || openssl.exitCode() != 0) {
-        qWarning().noquote() << "openssl" << arguments.join(u' ') << "failed:" << openssl.readAll();
-        return false;
-    }
-    return true;
-}
-
 QString responderScript()
 {
     return QStringLiteral(KORVEL_PUSH_TESTS_SOURCE_DIR "/https_responder.py");
 }
 }
 
-TestCertificates::TestCertificates(const QString& name, bool trusted)
-{
-    const QString dir = m_dir.path();
-    QFile extensions(m_dir.filePath(QStringLiteral("server.ext")));
-    if (!extensions.open(QIODevice::WriteOnly))
-        return;
-    extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-                     "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
-    extensions.close();
-    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    m_valid = runOpenSsl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec
-                             + QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                           QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                           QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
-                                           QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                           QStringLiteral("-addext"),
-                                           QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-                         dir)
-        && runOpenSsl(QStringList{QStringLiteral("req")} + ec
-                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
-                                        QStringLiteral("server.csr"), QStringLiteral("-subj"),
-                                        QStringLiteral("/CN=127.0.0.1")},
-                      dir)
-        && runOpenSsl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
-                       QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                       QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), QStringLiteral("server.pem"),
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                       QStringLiteral("server.ext")},
-                      dir);
-    if (m_valid && trusted) {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(QSslCertificate::fromPath(m_dir.filePath(QStringLiteral("ca.pem"))));
-        QSslConfiguration::setDefaultConfiguration(configuration);
-    }
-}
-
 HttpsResponder::HttpsResponder(const TestCertificates& certificates)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("python3"),
-                    {responderScript(), certificates.certificatePath(), certificates.keyPath(), m_dir.path()});
+                    {responderScript(), certificates.serverCertificateFile(), certificates.serverKeyFile(), m_dir.path()});
     QDeadlineTimer patience(kPatienceMs);
     while (!m_process.canReadLine() && !patience.hasExpired() && m_process.state() != QProcess::NotRunning)
         m_process.waitForReadyRead(100);
@@ -141,8 +89,8 @@ Nghttpd::Nghttpd(const TestCertificates& certificates)
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(QStringLiteral("nghttpd"),
                     {QStringLiteral("-v"), QStringLiteral("--echo-upload"), QStringLiteral("-a"),
-                     QStringLiteral("127.0.0.1"), QString::number(m_port), certificates.keyPath(),
-                     certificates.certificatePath()});
+                     QStringLiteral("127.0.0.1"), QString::number(m_port), certificates.serverKeyFile(),
+                     certificates.serverCertificateFile()});
     if (!m_process.waitForStarted(kPatienceMs))
         return;
     // Ready once it accepts a connection.

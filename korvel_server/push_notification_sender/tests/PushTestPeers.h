@@ -1,9 +1,9 @@
 #pragma once
 
-// Real peers of the push service for tests, started by the test itself on 127.0.0.1: a test CA
-// (Debian's openssl) with server certificates for 127.0.0.1 and localhost, nghttpd (HTTP/2, the
-// APNs endpoint, echoing uploads and logging every frame), and a python3 HTTPS responder for FCM
-// and the push-token service. Main thread only; waiting serves the event loop.
+// Real peers of the push service for tests, started by the test itself on 127.0.0.1 with the
+// certificate of a throw-away test CA (test_support/TestCertificates.h): nghttpd (HTTP/2, the APNs
+// endpoint, echoing uploads and logging every frame), and a python3 HTTPS responder for FCM and
+// the push-token service. Main thread only; waiting serves the event loop.
 
 #include <QJsonObject>
 #include <QList>
@@ -11,25 +11,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <test_support/TestCertificates.h>
+
 #include <memory>
-
-// A CA and a server certificate it signed, as PEM files in one folder.
-class TestCertificates
-{
-public:
-    // Trusted: the CA joins the default TLS configuration's CA list (what the server's extra CA
-    // certificates do); otherwise it stays unknown to every socket.
-    TestCertificates(const QString& name, bool trusted);
-
-    bool isValid() const { return m_valid; }
-    QString certificatePath() const { return m_dir.filePath(QStringLiteral("server.pem")); }
-    QString keyPath() const { return m_dir.filePath(QStringLiteral("server.key")); }
-    QString caPath() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_valid = false;
-};
 
 // One request as the responder saw it.
 struct RecordedRequest

@@ -27,6 +27,8 @@
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 
+#include <qtaux_network/CaCertificateLoader.h>
+
 #include <test_support/LogCapture.h>
 
 #include <QElapsedTimer>
@@ -109,13 +111,13 @@ class tst_PushNotificationSender : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_certificates = std::make_unique<TestCertificates>(QStringLiteral("Korvel Push Test CA"), true);
-        m_unknownCertificates = std::make_unique<TestCertificates>(QStringLiteral("Unknown CA"), false);
-        QVERIFY(m_certificates->isValid());
-        QVERIFY(m_unknownCertificates->isValid());
-        m_responder = std::make_unique<HttpsResponder>(*m_certificates);
-        m_untrusted = std::make_unique<HttpsResponder>(*m_unknownCertificates);
-        m_nghttpd = std::make_unique<Nghttpd>(*m_certificates);
+        QVERIFY(m_certificates.make(m_certificatesDir.filePath(QStringLiteral("trusted"))));
+        QVERIFY(m_unknownCertificates.make(m_certificatesDir.filePath(QStringLiteral("unknown"))));
+        // What the server's extra CA certificates do; the other CA stays unknown.
+        CaCertificateLoader::loadExtraCaCertificates({m_certificates.caCertificateFile()});
+        m_responder = std::make_unique<HttpsResponder>(m_certificates);
+        m_untrusted = std::make_unique<HttpsResponder>(m_unknownCertificates);
+        m_nghttpd = std::make_unique<Nghttpd>(m_certificates);
         QVERIFY(m_responder->isRunning());
         QVERIFY(m_untrusted->isRunning());
         QVERIFY2(m_nghttpd->isRunning(), "nghttpd (Debian nghttp2-server) must be installed");
@@ -453,8 +455,9 @@ private:
                                                                TextMessageProperties());
     }
 
-    std::unique_ptr<TestCertificates> m_certificates;
-    std::unique_ptr<TestCertificates> m_unknownCertificates;
+    QTemporaryDir m_certificatesDir;
+    TestCertificates m_certificates;
+    TestCertificates m_unknownCertificates;
     std::unique_ptr<HttpsResponder> m_responder;
     std::unique_ptr<HttpsResponder> m_untrusted;
     std::unique_ptr<Nghttpd> m_nghttpd;
