@@ -325,6 +325,8 @@ private Q_SLOTS:
         untrusted.tokenServiceHost = address;
         untrusted.fcmHost = address;
         untrusted.apnsSandboxEndpoint = QStringLiteral("https://") + address;
+        // One token request: no tick comes while the test runs.
+        untrusted.tokenRefreshIntervalMs = 600000;
         PushNotificationSender* sender = PushNotificationSender::create(m_engine.get(), untrusted, m_engine.get());
         sender->sendTextMessagePushNotification(textRecord(ClientType::Android, QStringLiteral("a")));
         sender->sendTextMessagePushNotification(textRecord(ClientType::iOS, QStringLiteral("i")));
