@@ -32,6 +32,8 @@
 #include <test_support/LogCapture.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -208,6 +210,23 @@ private Q_SLOTS:
         QVERIFY(m_log->texts(QtWarningMsg).isEmpty());
         for (const QString& line : m_log->texts())
             QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
+    }
+
+    void settingsComeFromTheStorageFolder()
+    {
+        QFile file(m_dir->filePath(QString::fromLatin1(PushNotificationSettings::kFileName)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[push]\ntoken_service_host=%1\nfcm_host=%1\nfcm_project_id=from-file\n")
+                       .arg(m_responder->hostPort())
+                       .toUtf8());
+        file.close();
+        PushNotificationSender* sender = PushNotificationSender::create(m_engine.get(), m_engine.get());
+        // The server id exists from the start.
+        QCOMPARE(QFileInfo(m_dir->filePath(QStringLiteral("push_server_id"))).size(), 16);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(*m_log, QtDebugMsg, kTokensReceived), kPatienceMs);
+        sender->sendTextMessagePushNotification(textRecord(ClientType::Android, QStringLiteral("t")));
+        QVERIFY(m_responder->waitForRequests(1, kFcmPath));
+        QCOMPARE(m_responder->requests(kFcmPath).first().path, QStringLiteral("/v1/projects/from-file/messages:send"));
     }
 
     void tokensAreAskedWhileMissingAndKeptOnFailure()
