@@ -5,6 +5,7 @@
 #include <push_notification_sender/PushNotificationSender.h>
 #include <push_notification_sender/PushServerId.h>
 
+#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
@@ -122,6 +123,8 @@ CallPushNotification makeCallPushNotification(
 void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine, PushNotificationSender* sender,
                                 qint64 roomId, qint64 senderUserId, const FlatSet<qint64>& targetUserIds)
 {
+    if (!sender)
+        return;
     for (UserSession* session : userSessionPool->userSessionsByRoomIds({roomId})) {
         if (session->clientDeviceToken().isEmpty() || !targetUserIds.contains(session->userId()))
             continue;
@@ -129,5 +132,12 @@ void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine
             session->clientType(), engine, session->clientDeviceToken(), PushServerId::of(engine), senderUserId, roomId,
             session->isClientSignedByProductionCertificate(), session->pushNotificationEncryptionKey()));
     }
+}
+
+void sendNudgePushNotifications(KorvelServer* korvelServer, qint64 roomId, qint64 senderUserId,
+                                const FlatSet<qint64>& targetUserIds)
+{
+    sendNudgePushNotifications(korvelServer->userSessionPool(), korvelServer->engine(),
+                               korvelServer->pushNotificationSender(), roomId, senderUserId, targetUserIds);
 }
 }

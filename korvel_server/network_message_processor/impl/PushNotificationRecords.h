@@ -12,6 +12,7 @@
 #include <persistent_data_entities/FlatSet.h>
 
 class Engine;
+class KorvelServer;
 class PushNotificationSender;
 class TextMessage;
 class UserSessionPool;
@@ -38,6 +39,9 @@ CallPushNotification makeCallPushNotification(
 // token and whose user is a target (the sender too, when he names himself), handed to the sender.
 void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine, PushNotificationSender* sender,
                                 qint64 roomId, qint64 senderUserId, const FlatSet<qint64>& targetUserIds);
+// The same with the server's sessions, engine and push sender.
+void sendNudgePushNotifications(KorvelServer* korvelServer, qint64 roomId, qint64 senderUserId,
+                                const FlatSet<qint64>& targetUserIds);
 
 // resolveUserMentions with the user names (not the display names) the engine finds.
 QString resolveUserMentions(Engine* engine, const QString& text);
