@@ -45,6 +45,9 @@ QList<UdpConnection*> UdpDatagramDispatcher::audioRecipients(const UdpConnection
     QList<UdpConnection*> recipients;
     if (streamRooms.isEmpty())
         return recipients;
+    // Within one room every user, and so every connection, comes once: only several rooms can
+    // repeat a candidate.
+    const bool mayRepeat = streamRooms.size() > 1;
     QSet<const UdpConnection*> seen;
     for (qint64 roomId : streamRooms) {
         const auto room = m_userIdsByRoomId.constFind(roomId);
@@ -52,9 +55,11 @@ QList<UdpConnection*> UdpDatagramDispatcher::audioRecipients(const UdpConnection
             continue;
         for (qint64 userId : *room) {
             for (UdpConnection* candidate : m_pool->udpConnectionsByUserId(userId)) {
-                if (seen.contains(candidate))
-                    continue;
-                seen.insert(candidate);
+                if (mayRepeat) {
+                    if (seen.contains(candidate))
+                        continue;
+                    seen.insert(candidate);
+                }
                 if (!intersects(candidate->roomsToReceiveAudioFrom(), streamRooms))
                     continue;
                 if (candidate == sender && !sender->isVoiceEchoEnabled())

@@ -432,13 +432,15 @@ s.sendto(blob(h) + blob(seal(blob(sid) + blob(command))), ('127.0.0.1', port))
         QProcess client;
         client.start(python, {script, QString::number(m_port), QString::fromLatin1(b->key().toHex()),
                               QString::fromLatin1(b->userSessionId().toHex())});
-        QVERIFY(client.waitForReadyRead(10000));
-        QCOMPARE(client.readLine().trimmed(), QByteArray("ready"));
+        while (!client.canReadLine())
+            QVERIFY(client.waitForReadyRead(10000));
+        QCOMPARE(client.readLine(), QByteArray("ready\n"));
         a->send(a->audioDatagram("to python"));
         QVERIFY(client.waitForFinished(15000));
         QVERIFY2(client.exitCode() == 0, client.readAllStandardError().constData());
-        const QList<QByteArray> words = client.readLine().trimmed().split(' ');
-        QCOMPARE(words.size(), 4);
+        const QByteArray line = client.readLine().trimmed();
+        const QList<QByteArray> words = line.split(' ');
+        QVERIFY2(words.size() == 4, line.constData());
         QCOMPARE(words[0], QByteArray("1"));
         QCOMPARE(words[2] + ' ' + words[3], QByteArray("to python"));
         const AudioFrameEvent fromPython = a->receive();
