@@ -134,8 +134,17 @@ QString PasswordHash::sha1Hex(const QString& password)
 
 QString PasswordHash::make(const QString& password)
 {
+    return makeFromSha1Hex(sha1Hex(password));
+}
+
+QString PasswordHash::makeFromSha1Hex(const QString& sha1Hex)
+{
+    if (!isLowerHex40(sha1Hex)) {
+        qCritical() << "Refusing to hash a password digest that is not 40 lower-case hex digits";
+        return {};
+    }
     const Cost c = cost();
-    const QByteArray secret = sha1Hex(password).toLatin1();
+    const QByteArray secret = sha1Hex.toLatin1();
     char salt[kSaltLength];
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt), kSaltLength / sizeof(quint32));
 

@@ -35,6 +35,10 @@ public:
     // The stored form of `password`; two calls give two different texts (fresh salt). Gives an
     // empty text, and logs, only when Argon2 itself fails (for example when memory runs out).
     static QString make(const QString& password);
+    // The same stored form from the 40 lower-case hex digits of the password's SHA-1, for callers
+    // that only ever see that (an account pushed by the control server). Empty, and logged, for
+    // any other text.
+    static QString makeFromSha1Hex(const QString& sha1Hex);
 
     // Whether `presented` (the password, or the 40 lower-case hex digits of its SHA-1) matches
     // `stored` (the Argon2id form, or a legacy 40-hex SHA-1). Anything else stored never matches.

@@ -113,6 +113,10 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
         QStringLiteral("The directory where Korvel Server will keep logs. Specifying this option enables log write "
                        "to a file."),
         QStringLiteral("LOGS_DIR"));
+    const QCommandLineOption extraCaCertificatesOption(QStringLiteral("extra-ca-certificates"),
+        QStringLiteral("A file of PEM or DER CA certificates that outside servers (SMTP, LDAP, push, control) may be "
+                       "signed by, besides the system's. May be given more than once."),
+        QStringLiteral("FILE"));
 
     parser.addOption(listenOption);
     parser.addOption(storageDirOption);
@@ -129,6 +133,7 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
     parser.addOption(testDataFillerConfigOption);
     parser.addOption(webRootDirOption);
     parser.addOption(logDirOption);
+    parser.addOption(extraCaCertificatesOption);
 
     const QString listenExample = QStringLiteral("127.0.0.1:7777");
     parser.setApplicationDescription(
@@ -190,6 +195,7 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
     m_testDataFillerConfig = parser.value(testDataFillerConfigOption);
     m_webRootDir = parser.value(webRootDirOption);
     m_logDir = parser.value(logDirOption);
+    m_extraCaCertificates = parser.values(extraCaCertificatesOption);
 }
 
 QString CommandLineArgs::quotedOptionName(const QCommandLineOption& option)

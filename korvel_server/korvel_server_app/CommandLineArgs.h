@@ -22,6 +22,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class QCommandLineOption;
 class QCoreApplication;
@@ -45,6 +46,7 @@ public:
     const QString& testDataFillerConfig() const { return m_testDataFillerConfig; }
     const QString& webRootDir() const { return m_webRootDir; }
     const QString& logDir() const { return m_logDir; }
+    const QStringList& extraCaCertificates() const { return m_extraCaCertificates; }
 
     // "'--listen'" for the option "listen".
     static QString quotedOptionName(const QCommandLineOption& option);
@@ -68,4 +70,5 @@ private:
     QString m_testDataFillerConfig;
     QString m_webRootDir;
     QString m_logDir;
+    QStringList m_extraCaCertificates;
 };

@@ -6,8 +6,11 @@
 
 #include <initial_data_filler/InitialDataFiller.h>
 
+#include <attachment_file_storage/AttachmentFileStorage.h>
+
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/KorvelServerIdleDetector.h>
+#include <korvel_server_core/control_executor/KorvelServerControlExecutor.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
 #include <http_request_processor/HttpRequestProcessor.h>
 
@@ -100,7 +103,7 @@ void KorvelServerApp::start()
         }
 
         const QString attachmentsPath = QFileInfo(databasePath).absolutePath() + QStringLiteral("/attachments");
-        CaCertificateLoader::loadExtraCaCertificates();
+        CaCertificateLoader::loadExtraCaCertificates(args.extraCaCertificates());
         const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
                                         args.mobileSessionTimeout());
         m_server = std::make_unique<KorvelServer>(config, m_engine.get(), this);
@@ -113,7 +116,12 @@ void KorvelServerApp::start()
         m_server->restartTcpUdpListeners();
         if (args.cloud() && args.idleTimeoutInSec() != 0)
             new KorvelServerIdleDetector(args.idleTimeoutInSec(), m_server->tcpConnectionPool(), this);
-        // In cloud mode the control-server channel starts here, once the server core provides it.
+        if (args.cloud() && args.controlServer().isValid()) {
+            KorvelServerControlExecutor::create(m_engine.get(), args.controlServer(), m_server->listenHostPort(), this)
+                ->start();
+        }
+        // Last of the server core: from here on deleted attachments lose their files.
+        AttachmentFileStorage::instance(m_server.get());
 
         {
             StorageEventScope scope(m_storageImpl, m_storageCache);

@@ -1,10 +1,17 @@
 #include "KorvelServer.h"
 
+#include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/CallManager.h>
+#include <korvel_server_core/KorvelServerHealthProbe.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/TcpSocketReceiver.h>
+#include <korvel_server_core/UdpDatagramProcessorHandler.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
 
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 #include <tcp_connection/TcpConnectionPool.h>
+#include <udp_datagram_processor/UdpDatagramProcessor.h>
 
 #include <qtaux_network/TcpListener.h>
 
@@ -17,24 +24,35 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     : QObject(parent), m_config(config), m_engine(engine)
 {
     m_tcpConnectionPool = new TcpConnectionPool(this);
-    // The user session pool, presence status and intercom summary managers, call manager, push
-    // notification sender and health probe join here, in this order, as they are built.
+    m_userSessionPool = new UserSessionPool(this);
+    // Ahead of every engine listener that reads it.
+    m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
+    // The presence status and intercom summary managers join here.
+    m_callManager = new CallManager(this);
+    // The push notification sender joins here.
+    m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
 
-    // The session watchers and preserver, the engine event handler, the permission watchers, the
-    // UDP relay with its handler and the directory synchronizer join here, in this order.
+    // The session watchers and preserver, the engine event handler and the permission watchers
+    // join here, in this order.
+    m_udpDatagramProcessor = new UdpDatagramProcessor(this);
+    new UdpDatagramProcessorHandler(m_udpDatagramProcessor, this);
+    // The directory synchronizer joins here.
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
+    connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
+            &KorvelServer::onUserSessionUdpCryptKeyChanged);
     connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KorvelServer::restartTcpUdpListeners);
 }
 
 KorvelServer::~KorvelServer()
 {
-    // The user session pool is deleted here first, once it exists, so sessions end while their
-    // connections still exist.
+    // Sessions end while their connections still exist; the pool's deletion tells no listener.
+    delete m_userSessionPool;
+    m_userSessionPool = nullptr;
     delete m_tcpConnectionPool;
     m_tcpConnectionPool = nullptr;
 }
@@ -50,7 +68,7 @@ void KorvelServer::restartTcpUdpListeners()
     const SslCertificate& certificate = m_sslCertificateManager->sslCertificate();
     m_tcpListener = new TcpListener(hostPort, certificate.certificate(), certificate.privateKey(), this);
     connect(m_tcpListener, &TcpListener::newConnection, this, &KorvelServer::onNewConnection);
-    // The UDP relay rebinds to the listener's port here once it exists.
+    m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort());
 }
 
 void KorvelServer::onNewConnection(QTcpSocket* socket)
@@ -69,6 +87,11 @@ void KorvelServer::sendUdpCryptKeyChangedEvent(const QByteArray& userSessionId, 
     if (connections.isEmpty())
         return;
     connections.first()->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(udpCryptKey));
+}
+
+void KorvelServer::onUserSessionUdpCryptKeyChanged(UserSession* session)
+{
+    sendUdpCryptKeyChangedEvent(session->userSessionId(), session->udpCryptKey());
 }
 
 HostPort KorvelServer::listenHostPort() const

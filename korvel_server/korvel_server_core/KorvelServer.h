@@ -13,11 +13,17 @@
 
 #include <QObject>
 
+class AdminUserIdsCache;
+class CallManager;
 class Engine;
+class KorvelServerHealthProbe;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
 class TcpListener;
+class UdpDatagramProcessor;
+class UserSession;
+class UserSessionPool;
 
 class KorvelServer : public QObject
 {
@@ -33,7 +39,12 @@ public:
     const KorvelServerConfig& config() const { return m_config; }
     Engine* engine() const { return m_engine; }
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
+    UserSessionPool* userSessionPool() const { return m_userSessionPool; }
+    AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
+    KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
+    CallManager* callManager() const { return m_callManager; }
+    UdpDatagramProcessor* udpDatagramProcessor() const { return m_udpDatagramProcessor; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -45,6 +56,9 @@ Q_SIGNALS:
     void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
     // The receiver takes ownership of the socket.
     void httpRequest(QTcpSocket* socket);
+    // Emitted by whoever imported users with the engine's events blocked: listeners that follow
+    // memberships read them again.
+    void usersImported();
 
 public Q_SLOTS:
     // (Re)creates the listener with the current certificate, keeping the address and port the
@@ -53,11 +67,17 @@ public Q_SLOTS:
     void restartTcpUdpListeners();
     void onNewConnection(QTcpSocket* socket);
     void onNetworkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+    void onUserSessionUdpCryptKeyChanged(UserSession* session);
 
 private:
     KorvelServerConfig m_config;
     Engine* m_engine;
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
+    UserSessionPool* m_userSessionPool = nullptr;
+    AdminUserIdsCache* m_adminUserIdsCache = nullptr;
+    UdpDatagramProcessor* m_udpDatagramProcessor = nullptr;
     TcpListener* m_tcpListener = nullptr;
+    CallManager* m_callManager = nullptr;
+    KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
 };

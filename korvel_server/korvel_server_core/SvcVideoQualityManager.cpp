@@ -1,5 +1,7 @@
 #include "SvcVideoQualityManager.h"
 
+#include <korvel_server_core/UserSession.h>
+
 #include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
@@ -29,6 +31,12 @@ SvcVideoQualityManager::SvcVideoQualityManager(QObject* parent)
 {
     m_timer->setInterval(kCleanupIntervalMs);
     connect(m_timer, &GreenTimer::timeout, this, &SvcVideoQualityManager::onTimeout);
+}
+
+void SvcVideoQualityManager::processSvcVideoFrame(const UserSession& sender, const SvcVideoFrame& frame,
+                                                  SvcVideoFrameEvent* event)
+{
+    processSvcVideoFrame(sender.userSessionId(), sender.userId(), frame, event);
 }
 
 void SvcVideoQualityManager::processSvcVideoFrame(const QByteArray& senderUserSessionId, qint64 senderUserId,

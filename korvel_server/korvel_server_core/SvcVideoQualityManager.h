@@ -19,6 +19,7 @@
 #include <QObject>
 
 class GreenTimer;
+class UserSession;
 
 namespace client_server_protocol
 {
@@ -55,6 +56,8 @@ public:
 
     // `event` gets the frame as this receiver is to have it, or stays as it was (null) when the
     // frame is not forwarded to this receiver.
+    void processSvcVideoFrame(const UserSession& sender, const SvcVideoFrame& frame,
+                              client_server_protocol::SvcVideoFrameEvent* event);
     void processSvcVideoFrame(const QByteArray& senderUserSessionId, qint64 senderUserId, const SvcVideoFrame& frame,
                               client_server_protocol::SvcVideoFrameEvent* event);
     void onSvcVideoFrameEventConfirmation(const client_server_protocol::SvcVideoFrameEventConfirmationCommand& command);

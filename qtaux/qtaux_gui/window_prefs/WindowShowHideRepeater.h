@@ -9,6 +9,9 @@ class QWidget;
 
 class WindowShowHideRepeater : public QObject
 {
+    // Found among the master's children by type: without its own meta-object any child would match.
+    Q_OBJECT
+
 public:
     // The master's repeater, created on first use.
     static WindowShowHideRepeater* of(QWidget* masterWindow);

@@ -1,0 +1,99 @@
+#include "TcpConnectionFinder.h"
+
+#include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <engine/Engine.h>
+#include <engine/UserEngine.h>
+#include <engine/UserToRoomRelationEngine.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+#include <QSet>
+
+TcpConnection* TcpConnectionFinder::newestConnectionOf(const QByteArray& userSessionId) const
+{
+    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(userSessionId);
+    return connections.isEmpty() ? nullptr : connections.first();
+}
+
+TcpConnectionList TcpConnectionFinder::byUserSessionId(const QByteArray& userSessionId) const
+{
+    if (!m_server->userSessionPool()->findUserSession(userSessionId))
+        return {};
+    TcpConnection* connection = newestConnectionOf(userSessionId);
+    return connection ? TcpConnectionList{connection} : TcpConnectionList{};
+}
+
+TcpConnectionList TcpConnectionFinder::allWithUserSession() const
+{
+    TcpConnectionList result;
+    for (UserSession* session : m_server->userSessionPool()->allUserSessions()) {
+        if (TcpConnection* connection = newestConnectionOf(session->userSessionId()))
+            result.append(connection);
+    }
+    return result;
+}
+
+TcpConnectionList TcpConnectionFinder::byUserId(qint64 userId) const
+{
+    TcpConnectionList result;
+    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(userId)) {
+        if (TcpConnection* connection = newestConnectionOf(session->userSessionId()))
+            result.append(connection);
+    }
+    return result;
+}
+
+TcpConnectionList TcpConnectionFinder::byUserIds(const QList<qint64>& userIds) const
+{
+    TcpConnectionList result;
+    QSet<TcpConnection*> seen;
+    for (qint64 userId : userIds) {
+        for (TcpConnection* connection : byUserId(userId)) {
+            if (!seen.contains(connection)) {
+                seen.insert(connection);
+                result.append(connection);
+            }
+        }
+    }
+    return result;
+}
+
+TcpConnectionList TcpConnectionFinder::byRoomId(qint64 roomId) const
+{
+    return byUserIds(m_server->engine()->userEngine()->userIdsByRoomId(roomId).values());
+}
+
+TcpConnectionList TcpConnectionFinder::byMutualRoomsOfUser(qint64 userId) const
+{
+    return byUserIds(m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values());
+}
+
+TcpConnectionList TcpConnectionFinder::byMutualRoomsOfUserAndAdmins(qint64 userId) const
+{
+    const QList<qint64> mutual = m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values();
+    return byUserIds(mergeAscending(m_server->adminUserIdsCache()->adminUserIds().values(), mutual));
+}
+
+QList<qint64> TcpConnectionFinder::mergeAscending(const QList<qint64>& a, const QList<qint64>& b)
+{
+    QList<qint64> result;
+    result.reserve(a.size() + b.size());
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] < b[j]) {
+            result.append(a[i++]);
+        } else if (b[j] < a[i]) {
+            result.append(b[j++]);
+        } else {
+            result.append(a[i++]);
+            ++j;
+        }
+    }
+    result.append(a.mid(i));
+    result.append(b.mid(j));
+    return result;
+}

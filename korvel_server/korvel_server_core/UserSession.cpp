@@ -1,0 +1,150 @@
+#include "UserSession.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/SvcVideoQualityManager.h>
+#include <korvel_server_core/UserSessionExpirer.h>
+#include <korvel_server_core/UserSessionIntervals.h>
+
+#include <client_server_protocol/src/UserSessionIdHash.h>
+#include <engine/Engine.h>
+#include <engine/UserEngine.h>
+#include <persistent_data_entities/User.h>
+#include <qtaux_core/prime/RandomUtil.h>
+#include <qtaux_network/AesCrypt.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+#include <QDateTime>
+#include <QTimer>
+#include <QtDebug>
+
+UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
+                         const QString& clientDeviceToken, const QString& voIpDeviceToken,
+                         const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
+                         KorvelServer* server, QObject* parent)
+    : QObject(parent)
+    , m_userId(userId)
+    , m_userSessionId(userSessionId)
+    , m_userSessionIdHash(client_server_protocol::userSessionIdHash(userSessionId))
+    , m_creationUtcMillis(QDateTime::currentMSecsSinceEpoch())
+    , m_clientType(clientType)
+    , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
+    , m_server(server)
+    , m_expirer(new UserSessionExpirer(this))
+    , m_svcVideoQualityManager(new SvcVideoQualityManager(this))
+    , m_remoteControlAccessKeeper(std::make_unique<RemoteControlAccessKeeper>(server, m_userSessionId))
+    , m_userIntercomSummary(emptyUserIntercomSummary())
+    , m_clientDeviceToken(clientDeviceToken)
+    , m_voIpDeviceToken(voIpDeviceToken)
+    , m_pushNotificationEncryptionKey(pushNotificationEncryptionKey)
+{
+    // The first key comes a turn later, so whoever binds a connection to the new session in this
+    // turn (the login) receives it.
+    QTimer::singleShot(0, this, &UserSession::rotateUdpCryptKey);
+    qDebug() << "UserSession created (userId:" << m_userId << ")";
+}
+
+UserSession::~UserSession()
+{
+    Q_EMIT isAboutToBeDestroyed(this);
+    m_remoteControlAccessKeeper.reset();
+
+    // The pool has forgotten the session, so these report no last connection for it.
+    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);
+    for (TcpConnection* connection : connections)
+        delete connection;
+
+    const User user = m_server->engine()->userEngine()->findUserByUserId(m_userId);
+    qDebug().nospace().noquote() << "UserSession destroyed for user \"" << user.userName() << "\" ("
+                                 << m_clientType.name() << ")";
+}
+
+QByteArray UserSession::generateUserSessionId()
+{
+    return RandomUtil::randomBytes(32);
+}
+
+void UserSession::setUserSessionSettings(const UserSessionSettings& settings)
+{
+    if (settings == m_userSessionSettings)
+        return;
+    m_userSessionSettings = settings;
+    Q_EMIT userSessionSettingsChanged(this);
+}
+
+void UserSession::setIdle(bool idle)
+{
+    if (idle == m_idle)
+        return;
+    m_idle = idle;
+    Q_EMIT idleStateChanged();
+}
+
+void UserSession::setUserIntercomSummary(const UserIntercomSummary& summary)
+{
+    if (summary == m_userIntercomSummary)
+        return;
+    m_userIntercomSummary = summary;
+    Q_EMIT userIntercomSummaryChanged();
+}
+
+QString UserSession::voIpDeviceToken() const
+{
+    return m_clientType == ClientType::Android ? m_clientDeviceToken : m_voIpDeviceToken;
+}
+
+void UserSession::setVoIpDeviceToken(const QString& token)
+{
+    if (token == m_voIpDeviceToken)
+        return;
+    m_voIpDeviceToken = token;
+    Q_EMIT voIpDeviceTokenChanged(this);
+}
+
+void UserSession::setPushNotificationEncryptionKey(const QByteArray& key)
+{
+    if (key == m_pushNotificationEncryptionKey)
+        return;
+    m_pushNotificationEncryptionKey = key;
+    Q_EMIT pushNotificationEncryptionKeyChanged(this);
+}
+
+UserSessionInfo UserSession::toUserSessionInfo() const
+{
+    quint32 ipV4Address = 0;
+    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);
+    if (!connections.isEmpty()) {
+        bool ok = false;
+        const quint32 address = connections.first()->peerAddress().toIPv4Address(&ok);
+        if (ok)
+            ipV4Address = address;
+    }
+    return UserSessionInfo(m_userSessionIdHash, m_creationUtcMillis, ipV4Address, m_clientType);
+}
+
+void UserSession::onLastTcpConnectionForThisSessionIsAboutToBeDestroyed()
+{
+    setUserIntercomSummary(emptyUserIntercomSummary());
+    setUserSessionSettings(UserSessionSettings());
+    if (m_clientType.isMobile() && !m_clientDeviceToken.isEmpty()) {
+        // Stays reachable by push notifications until it expires or a connection binds again.
+        m_pingTimes.clear();
+        return;
+    }
+    qDebug().noquote() << "The" << m_clientType.name()
+                       << "client UserSession will be deleted because the last TcpConnection with the client was destroyed.";
+    deleteLater();
+}
+
+void UserSession::rotateUdpCryptKey()
+{
+    m_udpCryptKey = AesCrypt::generateCryptKey();
+    QTimer::singleShot(UserSessionIntervals::current().udpCryptKeyRotationMs, Qt::CoarseTimer, this,
+                       &UserSession::rotateUdpCryptKey);
+    Q_EMIT udpCryptKeyChanged(this);
+}
+
+UserIntercomSummary UserSession::emptyUserIntercomSummary() const
+{
+    return UserIntercomSummary(m_userId, {}, {}, {}, {});
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+// One logged-in client of one user and what the server knows about it while the session lives:
+// platform, push tokens and key, echo settings, intercom choices, idle state, recent ping times
+// and the UDP crypt key. Made only by UserSessionPool::createUserSession (a login or a restored
+// snapshot), as the pool's child. The binary connections bound to it are those the connection
+// pool lists under its id; a mobile session with a device token outlives all of them.
+//
+// What holds: change signals fire only when the stored value changes; the UDP key is empty until
+// the first event-loop turn after construction, then 32 bytes, replaced every hour; the session
+// ends itself only by a deferred deletion (expiry, last connection gone). Its destructor first
+// announces isAboutToBeDestroyed (the pool forgets it there), then deletes every connection
+// still bound to it. Main thread only.
+
+#include <persistent_data_entities/ClientType.h>
+#include <persistent_data_entities/PingTimeHistory.h>
+#include <persistent_data_entities/UserIntercomSummary.h>
+#include <persistent_data_entities/UserSessionInfo.h>
+#include <persistent_data_entities/UserSessionSettings.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class KorvelServer;
+class RemoteControlAccessKeeper;
+class SvcVideoQualityManager;
+class UserSessionExpirer;
+
+class UserSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Only the pool builds sessions.
+    UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
+                const QString& clientDeviceToken, const QString& voIpDeviceToken,
+                const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
+                KorvelServer* server, QObject* parent);
+    ~UserSession() override;
+
+    // 32 random bytes: the id of a new login's session.
+    static QByteArray generateUserSessionId();
+
+    qint64 userId() const { return m_userId; }
+    const QByteArray& userSessionId() const { return m_userSessionId; }
+    // The public name of the session (UDP datagrams, session events, deletion requests).
+    const QByteArray& userSessionIdHash() const { return m_userSessionIdHash; }
+    qint64 creationUtcMillis() const { return m_creationUtcMillis; }
+    ClientType clientType() const { return m_clientType; }
+    bool isClientSignedByProductionCertificate() const { return m_isClientSignedByProductionCertificate; }
+    KorvelServer* server() const { return m_server; }
+    UserSessionExpirer* expirer() const { return m_expirer; }
+    SvcVideoQualityManager* svcVideoQualityManager() const { return m_svcVideoQualityManager; }
+    RemoteControlAccessKeeper* remoteControlAccessKeeper() const { return m_remoteControlAccessKeeper.get(); }
+
+    const UserSessionSettings& userSessionSettings() const { return m_userSessionSettings; }
+    void setUserSessionSettings(const UserSessionSettings& settings);
+    bool isIdle() const { return m_idle; }
+    void setIdle(bool idle);
+    const UserIntercomSummary& userIntercomSummary() const { return m_userIntercomSummary; }
+    void setUserIntercomSummary(const UserIntercomSummary& summary);
+    // The ping handler adds to it.
+    PingTimeHistory& pingTimes() { return m_pingTimes; }
+    const PingTimeHistory& pingTimes() const { return m_pingTimes; }
+
+    const QString& clientDeviceToken() const { return m_clientDeviceToken; }
+    // An Android client's VoIP pushes go to its client device token; other types have their own.
+    QString voIpDeviceToken() const;
+    void setVoIpDeviceToken(const QString& token);
+    const QByteArray& pushNotificationEncryptionKey() const { return m_pushNotificationEncryptionKey; }
+    void setPushNotificationEncryptionKey(const QByteArray& key);
+    const QByteArray& udpCryptKey() const { return m_udpCryptKey; }
+
+    // Id hash, creation time, IPv4 address of the newest bound connection (0 without one), type.
+    UserSessionInfo toUserSessionInfo() const;
+
+    // The pool calls this when the last bound connection is about to go: the intercom part and
+    // the settings are reset; a mobile session with a device token stays (its ping times are
+    // cleared), any other is deleted later.
+    void onLastTcpConnectionForThisSessionIsAboutToBeDestroyed();
+
+Q_SIGNALS:
+    void isAboutToBeDestroyed(UserSession* session);
+    void idleStateChanged();
+    void userIntercomSummaryChanged();
+    void userSessionSettingsChanged(UserSession* session);
+    void udpCryptKeyChanged(UserSession* session);
+    // Declared for the pool's relay; the client device token is fixed at creation.
+    void clientDeviceTokenChanged(UserSession* session);
+    void voIpDeviceTokenChanged(UserSession* session);
+    void pushNotificationEncryptionKeyChanged(UserSession* session);
+
+private Q_SLOTS:
+    void rotateUdpCryptKey();
+
+private:
+    UserIntercomSummary emptyUserIntercomSummary() const;
+
+    qint64 m_userId;
+    QByteArray m_userSessionId;
+    QByteArray m_userSessionIdHash;
+    qint64 m_creationUtcMillis;
+    ClientType m_clientType;
+    bool m_isClientSignedByProductionCertificate;
+    KorvelServer* m_server;
+    UserSessionExpirer* m_expirer;
+    SvcVideoQualityManager* m_svcVideoQualityManager;
+    // Owned, not a child: deleted first in the destructor.
+    std::unique_ptr<RemoteControlAccessKeeper> m_remoteControlAccessKeeper;
+    UserSessionSettings m_userSessionSettings;
+    bool m_idle = false;
+    UserIntercomSummary m_userIntercomSummary;
+    PingTimeHistory m_pingTimes;
+    QString m_clientDeviceToken;
+    QString m_voIpDeviceToken;
+    QByteArray m_pushNotificationEncryptionKey;
+    QByteArray m_udpCryptKey;
+};

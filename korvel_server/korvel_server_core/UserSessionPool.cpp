@@ -1,0 +1,140 @@
+#include "UserSessionPool.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSession.h>
+
+#include <engine/Engine.h>
+#include <engine/UserEngine.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+#include <QSet>
+
+UserSessionPool::UserSessionPool(KorvelServer* server) : QObject(server), m_server(server)
+{
+    connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionIsAboutToBeDestroyed, this,
+            &UserSessionPool::onConnectionIsAboutToBeDestroyed);
+}
+
+// The sessions go with the QObject base, after it has cut every connection of the pool: no pool
+// signal reaches the listeners, so the session preserver keeps the snapshots. The session
+// destructors still delete their connections, which the server keeps alive until then.
+UserSessionPool::~UserSessionPool()
+{
+    m_userSessionsById.clear();
+    m_userSessionsByIdHash.clear();
+    m_userSessionsByUserId.clear();
+}
+
+UserSession* UserSessionPool::createUserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
+                                                const QString& clientDeviceToken, const QString& voIpDeviceToken,
+                                                const QByteArray& pushNotificationEncryptionKey,
+                                                bool isClientSignedByProductionCertificate)
+{
+    auto* session = new UserSession(userId, userSessionId, clientType, clientDeviceToken, voIpDeviceToken,
+                                    pushNotificationEncryptionKey, isClientSignedByProductionCertificate, m_server, this);
+    registerUserSession(session);
+    return session;
+}
+
+void UserSessionPool::registerUserSession(UserSession* session)
+{
+    m_userSessionsById.insert(session->userSessionId(), session);
+    m_userSessionsByIdHash.insert(session->userSessionIdHash(), session);
+    m_userSessionsByUserId.insert(session->userId(), session);
+
+    connect(session, &UserSession::isAboutToBeDestroyed, this, &UserSessionPool::onUserSessionIsAboutToBeDestroyed);
+    connect(session, &UserSession::idleStateChanged, this, &UserSessionPool::onUserSessionIdleStateChanged);
+    connect(session, &UserSession::userIntercomSummaryChanged, this,
+            &UserSessionPool::onUserSessionUserIntercomSummaryChanged);
+    connect(session, &UserSession::userSessionSettingsChanged, this, &UserSessionPool::userSessionClientSettingsChanged);
+    connect(session, &UserSession::udpCryptKeyChanged, this, &UserSessionPool::userSessionUdpCryptKeyChanged);
+    connect(session, &UserSession::clientDeviceTokenChanged, this, &UserSessionPool::userSessionClientDeviceTokenChanged);
+    connect(session, &UserSession::voIpDeviceTokenChanged, this, &UserSessionPool::userSessionVoIpDeviceTokenChanged);
+    connect(session, &UserSession::pushNotificationEncryptionKeyChanged, this,
+            &UserSessionPool::userSessionPushNotificationEncryptionKeyChanged);
+
+    Q_EMIT userSessionCreated(session);
+}
+
+UserSession* UserSessionPool::findUserSession(const QByteArray& userSessionId) const
+{
+    return m_userSessionsById.value(userSessionId);
+}
+
+UserSession* UserSessionPool::findUserSessionByUserSessionIdHash(const QByteArray& userSessionIdHash) const
+{
+    return m_userSessionsByIdHash.value(userSessionIdHash);
+}
+
+QList<UserSession*> UserSessionPool::allUserSessions() const
+{
+    return m_userSessionsById.values();
+}
+
+QList<UserSession*> UserSessionPool::userSessionsByUserId(qint64 userId) const
+{
+    return m_userSessionsByUserId.values(userId);
+}
+
+QList<UserSession*> UserSessionPool::userSessionsByUserIds(const QList<qint64>& userIds) const
+{
+    QList<UserSession*> sessions;
+    for (qint64 userId : userIds)
+        sessions += userSessionsByUserId(userId);
+    return sessions;
+}
+
+QList<UserSession*> UserSessionPool::userSessionsByRoomIds(const QList<qint64>& roomIds) const
+{
+    QList<UserSession*> sessions;
+    QSet<UserSession*> seen;
+    UserEngine* userEngine = m_server->engine()->userEngine();
+    for (qint64 roomId : roomIds) {
+        for (qint64 userId : userEngine->userIdsByRoomId(roomId)) {
+            for (UserSession* session : userSessionsByUserId(userId)) {
+                if (!seen.contains(session)) {
+                    seen.insert(session);
+                    sessions.append(session);
+                }
+            }
+        }
+    }
+    return sessions;
+}
+
+void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession* session)
+{
+    // Still findable here: the intercom summary manager merges over the dying session's siblings.
+    Q_EMIT userSessionIsAboutToBeDestroyed(session);
+    // An id registered again belongs to the newer session, which keeps its entries.
+    if (m_userSessionsById.value(session->userSessionId()) == session)
+        m_userSessionsById.remove(session->userSessionId());
+    if (m_userSessionsByIdHash.value(session->userSessionIdHash()) == session)
+        m_userSessionsByIdHash.remove(session->userSessionIdHash());
+    m_userSessionsByUserId.remove(session->userId(), session);
+}
+
+void UserSessionPool::onUserSessionIdleStateChanged()
+{
+    Q_EMIT userSessionIdleStateChanged(static_cast<UserSession*>(sender()));
+}
+
+void UserSessionPool::onUserSessionUserIntercomSummaryChanged()
+{
+    Q_EMIT userSessionUserIntercomSummaryChanged(static_cast<UserSession*>(sender()));
+}
+
+void UserSessionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection)
+{
+    if (connection->userSessionId().isEmpty())
+        return;
+    const QList<TcpConnection*> connections =
+        m_server->tcpConnectionPool()->connectionsByUserSessionId(connection->userSessionId());
+    if (connections.size() != 1)
+        return;
+    UserSession* session = m_userSessionsById.value(connection->userSessionId());
+    if (!session)
+        return;
+    Q_EMIT lastConnectionForUserSessionIsAboutToBeDestroyed(session);
+    session->onLastTcpConnectionForThisSessionIsAboutToBeDestroyed();
+}

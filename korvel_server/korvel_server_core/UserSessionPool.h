@@ -1,0 +1,77 @@
+#pragma once
+
+// Owns every user session of the running server (as QObject children), finds them by id, id
+// hash, user and room, and turns the changes of single sessions into pool-wide signals, so the
+// services that care about sessions connect once. It also decides when a session has lost its
+// last binary connection.
+//
+// What holds: a live session is in all three indexes from its registration until the first thing
+// its destructor does; userSessionIsAboutToBeDestroyed is emitted while it is still found there.
+// Deleting the pool emits no pool signal (saved snapshots stay for the next start). All
+// connections are direct: listeners have run when the emitting call returns. Main thread only.
+
+#include <persistent_data_entities/ClientType.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMultiHash>
+#include <QObject>
+#include <QString>
+
+class KorvelServer;
+class TcpConnection;
+class UserSession;
+
+class UserSessionPool : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UserSessionPool(KorvelServer* server);
+    ~UserSessionPool() override;
+
+    // Builds, registers and announces a session; the pool owns it.
+    UserSession* createUserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
+                                   const QString& clientDeviceToken, const QString& voIpDeviceToken,
+                                   const QByteArray& pushNotificationEncryptionKey,
+                                   bool isClientSignedByProductionCertificate);
+
+    UserSession* findUserSession(const QByteArray& userSessionId) const;
+    UserSession* findUserSessionByUserSessionIdHash(const QByteArray& userSessionIdHash) const;
+    QList<UserSession*> allUserSessions() const;
+    int userSessionCount() const { return int(m_userSessionsById.size()); }
+    // Most recently created first.
+    QList<UserSession*> userSessionsByUserId(qint64 userId) const;
+    // Each id's sessions in the order of the ids; an id given twice contributes twice.
+    QList<UserSession*> userSessionsByUserIds(const QList<qint64>& userIds) const;
+    // The sessions of the rooms' members, each once, in first-seen order.
+    QList<UserSession*> userSessionsByRoomIds(const QList<qint64>& roomIds) const;
+
+Q_SIGNALS:
+    void userSessionCreated(UserSession* session);
+    void userSessionIsAboutToBeDestroyed(UserSession* session);
+    void userSessionIdleStateChanged(UserSession* session);
+    void userSessionUserIntercomSummaryChanged(UserSession* session);
+    void userSessionClientSettingsChanged(UserSession* session);
+    void userSessionUdpCryptKeyChanged(UserSession* session);
+    void userSessionClientDeviceTokenChanged(UserSession* session);
+    void userSessionVoIpDeviceTokenChanged(UserSession* session);
+    void userSessionPushNotificationEncryptionKeyChanged(UserSession* session);
+    // Before the session itself reacts to losing its last connection.
+    void lastConnectionForUserSessionIsAboutToBeDestroyed(UserSession* session);
+
+private Q_SLOTS:
+    void onUserSessionIsAboutToBeDestroyed(UserSession* session);
+    void onUserSessionIdleStateChanged();
+    void onUserSessionUserIntercomSummaryChanged();
+    void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
+
+private:
+    void registerUserSession(UserSession* session);
+
+    KorvelServer* m_server;
+    QHash<QByteArray, UserSession*> m_userSessionsById;
+    QHash<QByteArray, UserSession*> m_userSessionsByIdHash;
+    QMultiHash<qint64, UserSession*> m_userSessionsByUserId;
+};

@@ -1,0 +1,126 @@
+#include "ServerFixture.h"
+
+#include "TlsTestPeer.h"
+
+#include <korvel_server_core/SslCertificateManager.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <client_server_protocol/src/HandshakeRequest.h>
+#include <engine/Engine.h>
+#include <engine/RoomEngine.h>
+#include <engine/ServerPropertyEngine.h>
+#include <engine/UserEngine.h>
+#include <persistent_data_entities/Room.h>
+#include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
+#include <persistent_data_entities/User.h>
+#include <persistent_data_entities/UserToRoomRelation.h>
+#include <storage/StorageCache.h>
+#include <storage_cache/createStorageCache.h>
+#include <storage_impl/StorageImpl.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+using client_server_protocol::NetworkMessage;
+
+QList<QSharedPointer<NetworkMessage>> TestClient::read(int count)
+{
+    QList<QSharedPointer<NetworkMessage>> messages;
+    for (const QByteArray& envelope : readEnvelopes(socket.get(), buffer, count))
+        messages.append(QSharedPointer<NetworkMessage>(NetworkMessage::createFromByteArray(envelope)));
+    return messages;
+}
+
+bool TestClient::closeAndWait()
+{
+    socket->disconnectFromHost();
+    const QDeadlineTimer patience(60000);
+    while (connection && !patience.hasExpired())
+        QTest::qWait(10);
+    return !connection;
+}
+
+ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSessionTimeoutInSec)
+{
+    if (!m_dir.isValid())
+        return;
+    m_dirPath = m_dir.path();
+    auto* storage = new StorageImpl(m_dirPath + QStringLiteral("/korvel.db"), nullptr);
+    m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+    // Making a key pair costs seconds; every server of the run shares the first one's.
+    static std::optional<SelfSignedSslCertificateOptions> certificate;
+    if (certificate)
+        m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(*certificate);
+    m_server = std::make_unique<KorvelServer>(
+        KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dirPath + QStringLiteral("/attachments"),
+                           webApiSessionTimeoutInSec, mobileSessionTimeoutInSec),
+        m_engine.get(), nullptr);
+    m_server->restartTcpUdpListeners();
+    if (!certificate)
+        certificate = m_engine->serverPropertyEngine()->selfSignedSslCertificateOptions();
+}
+
+ServerFixture::~ServerFixture()
+{
+    m_server.reset();
+    m_engine.reset();
+}
+
+UserSessionPool* ServerFixture::sessions() const
+{
+    return m_server->userSessionPool();
+}
+
+void ServerFixture::deleteServer()
+{
+    m_server.reset();
+}
+
+void ServerFixture::addUser(qint64 userId, bool isAdmin)
+{
+    m_engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"),
+                                            UserStatus::Active, isAdmin, UserProperties(), 1, 1));
+}
+
+void ServerFixture::addRoom(qint64 roomId, const QList<qint64>& memberIds)
+{
+    QList<UserToRoomRelation> relations;
+    for (qint64 userId : memberIds)
+        relations.append(UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+    m_engine->roomEngine()->createRoom(
+        Room(roomId, RoomType::Public, QStringLiteral("room%1").arg(roomId), RoomProperties(), 1, 1), relations);
+}
+
+std::unique_ptr<TestClient> ServerFixture::connectClient(bool handshaken)
+{
+    QSignalSpy created(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated);
+    auto client = std::make_unique<TestClient>();
+    client->socket = connectTlsClient(m_server->listenHostPort().port(),
+                                      m_server->sslCertificateManager()->sslCertificate().certificate());
+    if (!client->socket)
+        return nullptr;
+    // Any first frame makes the socket a binary client; nothing here answers it.
+    client->socket->write(frameOf(client_server_protocol::HandshakeRequest(1, 21, HostPort(), {1})));
+    if (created.isEmpty() && !created.wait(30000))
+        return nullptr;
+    client->connection = created.first().first().value<TcpConnection*>();
+    if (handshaken)
+        client->connection->setClientProtocolVersion(21);
+    return client;
+}
+
+UserSession* ServerFixture::createSession(qint64 userId, ClientType clientType, const QString& clientDeviceToken)
+{
+    return sessions()->createUserSession(userId, UserSession::generateUserSessionId(), clientType, clientDeviceToken,
+                                         QString(), QByteArray(), false);
+}
+
+void ServerFixture::bind(TestClient& client, UserSession* session)
+{
+    client.connection->setUserSessionId(session->userSessionId());
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The server core as the program builds it, for the tests of sessions and what is sent to them:
+// a real engine over the storage cache over SQLite in a temporary folder, a KorvelServer
+// listening with TLS on 127.0.0.1, and real TLS clients whose connections tests bind to sessions
+// directly (the login's binding without the login). Main thread only.
+
+#include <korvel_server_core/KorvelServer.h>
+
+#include <client_server_protocol/src/NetworkMessage.h>
+#include <persistent_data_entities/ClientType.h>
+
+#include <QPointer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Engine;
+class UserSession;
+class UserSessionPool;
+
+struct TestClient
+{
+    std::unique_ptr<QSslSocket> socket;
+    QPointer<TcpConnection> connection;
+    QByteArray buffer;
+
+    // The next `count` messages the server sent, parsed (fewer if the server closed the socket).
+    QList<QSharedPointer<client_server_protocol::NetworkMessage>> read(int count);
+    // Closes the client's side and serves the event loop until the server's connection is gone.
+    bool closeAndWait();
+};
+
+class ServerFixture
+{
+public:
+    explicit ServerFixture(qint32 webApiSessionTimeoutInSec = 1800, qint32 mobileSessionTimeoutInSec = 604800);
+    ~ServerFixture();
+
+    bool isValid() const { return m_server != nullptr; }
+    const QString& dirPath() const { return m_dirPath; }
+    Engine* engine() const { return m_engine.get(); }
+    KorvelServer* server() const { return m_server.get(); }
+    UserSessionPool* sessions() const;
+    // Deletes the server as the program does at shutdown; the engine stays.
+    void deleteServer();
+
+    // "user<id>" with status Active, through the engine.
+    void addUser(qint64 userId, bool isAdmin = false);
+    // A public room "room<id>" with these members, through the engine.
+    void addRoom(qint64 roomId, const QList<qint64>& memberIds);
+
+    // A connected binary client; handshaken as version 21 unless told otherwise. Null on failure.
+    std::unique_ptr<TestClient> connectClient(bool handshaken = true);
+    UserSession* createSession(qint64 userId, ClientType clientType, const QString& clientDeviceToken = {});
+    void bind(TestClient& client, UserSession* session);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_dirPath;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<KorvelServer> m_server;
+};

@@ -1,0 +1,65 @@
+#include "EmailAddressVerificationDataPool.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+namespace network_message_processor_impl
+{
+
+namespace
+{
+const char* const InstanceName = "network_message_processor_impl::EmailAddressVerificationDataPool::instance";
+}
+
+EmailAddressVerificationDataPool* EmailAddressVerificationDataPool::instance(QObject* parent)
+{
+    if (auto* pool = parent->findChild<EmailAddressVerificationDataPool*>(QLatin1String(InstanceName),
+                                                                          Qt::FindDirectChildrenOnly))
+        return pool;
+    return new EmailAddressVerificationDataPool(parent);
+}
+
+EmailAddressVerificationDataPool::EmailAddressVerificationDataPool(QObject* parent)
+    : QObject(parent), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    setObjectName(QLatin1String(InstanceName));
+    connect(&m_sweepTimer, &QTimer::timeout, this, &EmailAddressVerificationDataPool::service);
+    m_sweepTimer.start(SweepIntervalMs);
+}
+
+EmailAddressVerificationData EmailAddressVerificationDataPool::add(const QString& userName, const QString& emailAddress)
+{
+    service();
+    m_records.removeIf([&](const EmailAddressVerificationData& record) {
+        return record.userName == userName || record.emailAddress == emailAddress;
+    });
+    quint32 random[2];
+    QRandomGenerator::system()->fillRange(random);
+    EmailAddressVerificationData record;
+    record.isNull = false;
+    record.userName = userName;
+    record.emailAddress = emailAddress;
+    record.verificationCode =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof(random)).toHex().toUpper());
+    record.createdUtcMillis = m_clock();
+    m_records.append(record);
+    return record;
+}
+
+EmailAddressVerificationData EmailAddressVerificationDataPool::findByUserName(const QString& userName) const
+{
+    for (const EmailAddressVerificationData& record : m_records) {
+        if (record.userName == userName)
+            return record;
+    }
+    return {};
+}
+
+void EmailAddressVerificationDataPool::service()
+{
+    const qint64 now = m_clock();
+    m_records.removeIf(
+        [now](const EmailAddressVerificationData& record) { return record.createdUtcMillis + LifetimeMs < now; });
+}
+
+} // namespace network_message_processor_impl

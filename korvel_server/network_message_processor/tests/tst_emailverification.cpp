@@ -1,0 +1,92 @@
+// The verification codes of self-registration: their form, replacement by name or address, the
+// five-minute life on a clock the test moves, one pool per owner; and the one builder of the SMTP
+// configuration from the stored mail options.
+
+#include <network_message_processor/impl/EmailAddressVerificationDataPool.h>
+#include <network_message_processor/impl/SmtpClientConfigFromOptions.h>
+
+#include <persistent_data_entities/SmtpServerOptions.h>
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace network_message_processor_impl;
+
+class tst_EmailVerification : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void codes()
+    {
+        QObject server;
+        EmailAddressVerificationDataPool* pool = EmailAddressVerificationDataPool::instance(&server);
+        QCOMPARE(EmailAddressVerificationDataPool::instance(&server), pool);
+        QCOMPARE(pool->objectName(), QStringLiteral("network_message_processor_impl::EmailAddressVerificationDataPool::instance"));
+        QObject otherServer;
+        QVERIFY(EmailAddressVerificationDataPool::instance(&otherServer) != pool);
+
+        const EmailAddressVerificationData first = pool->add(QStringLiteral("ann"), QStringLiteral("ann@example.com"));
+        QVERIFY(!first.isNull);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{16}$")).match(first.verificationCode).hasMatch());
+        QCOMPARE(pool->findByUserName(QStringLiteral("ann")).verificationCode, first.verificationCode);
+        // Names are compared exactly.
+        QVERIFY(pool->findByUserName(QStringLiteral("Ann")).isNull);
+
+        // A second code for the name replaces the first; another name at the same address too.
+        const EmailAddressVerificationData second = pool->add(QStringLiteral("ann"), QStringLiteral("ann@example.com"));
+        QVERIFY(second.verificationCode != first.verificationCode);
+        QCOMPARE(pool->findByUserName(QStringLiteral("ann")).verificationCode, second.verificationCode);
+        pool->add(QStringLiteral("bob"), QStringLiteral("ann@example.com"));
+        QVERIFY(pool->findByUserName(QStringLiteral("ann")).isNull);
+        QVERIFY(!pool->findByUserName(QStringLiteral("bob")).isNull);
+    }
+
+    void lifetime()
+    {
+        QObject server;
+        EmailAddressVerificationDataPool* pool = EmailAddressVerificationDataPool::instance(&server);
+        qint64 now = 1000000;
+        pool->setClockForTesting([&now] { return now; });
+        pool->add(QStringLiteral("ann"), QStringLiteral("ann@example.com"));
+        now += EmailAddressVerificationDataPool::LifetimeMs;
+        pool->service();
+        QVERIFY(!pool->findByUserName(QStringLiteral("ann")).isNull);
+        now += 1;
+        // Found until a sweep removes it; adding for someone else sweeps first.
+        QVERIFY(!pool->findByUserName(QStringLiteral("ann")).isNull);
+        pool->add(QStringLiteral("bob"), QStringLiteral("bob@example.com"));
+        QVERIFY(pool->findByUserName(QStringLiteral("ann")).isNull);
+        now += EmailAddressVerificationDataPool::LifetimeMs + 1;
+        pool->service();
+        QVERIFY(pool->findByUserName(QStringLiteral("bob")).isNull);
+    }
+
+    void smtpConfigFollowsTheStoredMode_data()
+    {
+        QTest::addColumn<bool>("smtps");
+        QTest::addColumn<bool>("unencrypted");
+        QTest::newRow("STARTTLS") << false << false;
+        QTest::newRow("SMTPS") << true << false;
+        QTest::newRow("plain allowed") << false << true;
+    }
+
+    void smtpConfigFollowsTheStoredMode()
+    {
+        QFETCH(bool, smtps);
+        QFETCH(bool, unencrypted);
+        const SmtpServerOptions options(QStringLiteral("mail.example.com"), 465, QStringLiteral("user"), QStringLiteral("pw"),
+                                        QStringLiteral("noreply@example.com"), QStringLiteral("Korvel"), smtps, unencrypted);
+        const SmtpClientConfig config = smtpClientConfigFromOptions(options);
+        QVERIFY(!config.isNull());
+        QCOMPARE(config.connectionMode(), smtps ? SmtpConnectionMode::Smtps : SmtpConnectionMode::Smtp);
+        QCOMPARE(config.isUnencryptedConnectionAllowed(), unencrypted);
+        QCOMPARE(config.host(), QStringLiteral("mail.example.com"));
+        QCOMPARE(config.port(), quint16(465));
+        QCOMPARE(config.userName(), QStringLiteral("user"));
+        QCOMPARE(config.password(), QStringLiteral("pw"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_EmailVerification)
+#include "tst_emailverification.moc"

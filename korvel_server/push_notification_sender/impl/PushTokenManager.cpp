@@ -1,0 +1,118 @@
+#include "PushTokenManager.h"
+
+#include <push_notification_sender/PushNotificationSettings.h>
+
+#include <engine/Engine.h>
+#include <engine/EngineEvents.h>
+#include <engine/ServerPropertyEngine.h>
+
+#include <persistent_data_entities/PushNotificationOptions.h>
+#include <persistent_data_entities/ServerProperty.h>
+
+#include <push_notification_sender/impl/PushTokenServiceReply.h>
+
+#include <qtaux_core/prime/GreenTimer.h>
+#include <qtaux_core/prime/Version.h>
+#include <qtaux_network/SslErrorUtil.h>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace push_notification_sender_impl
+{
+PushTokenManager::PushTokenManager(Engine* engine, const PushNotificationSettings& settings, QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_networkAccessManager(new QNetworkAccessManager(this))
+    , m_refreshTimer(new GreenTimer(this))
+    , m_refreshIntervalMs(settings.tokenRefreshIntervalMs)
+    , m_refreshMarginSeconds(settings.tokenRefreshMarginSeconds)
+{
+    m_networkAccessManager->setAutoDeleteReplies(true);
+    if (!settings.tokenServiceHost.isEmpty()) {
+        m_tokenServiceUrl = QUrl(QStringLiteral("https://") + settings.tokenServiceHost
+                                     + QStringLiteral("/pushtoken/api/v1/push_tokens"),
+                                 QUrl::TolerantMode);
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("korvel-version"), versionText());
+        m_tokenServiceUrl.setQuery(query);
+    }
+    connect(m_refreshTimer, &GreenTimer::timeout, this, &PushTokenManager::onRefreshTimeout);
+    // What a ServerPropertyWatcher of the push options does; this library sits below the server core.
+    connect(engine, &Engine::engineEvent, this, &PushTokenManager::onEngineEvent);
+    applyPushNotificationOptions();
+}
+
+QString PushTokenManager::versionText()
+{
+    return Version(2, 5, 2, 25081015).toString();
+}
+
+void PushTokenManager::onEngineEvent(const EngineEvent& event)
+{
+    if (event.type() == EngineEventType::ServerPropertyChangedEngineEvent
+        && static_cast<const ServerPropertyChangedEngineEvent&>(event).serverProperty().type()
+            == ServerPropertyType::PushNotificationOptions)
+        applyPushNotificationOptions();
+}
+
+void PushTokenManager::applyPushNotificationOptions()
+{
+    if (!m_engine->serverPropertyEngine()->pushNotificationOptions().isPushNotificationsEnabled()) {
+        m_refreshTimer->stop();
+        qDebug().noquote() << "Push notifications disabled.";
+        return;
+    }
+    m_refreshTimer->start(m_refreshIntervalMs);
+    QTimer::singleShot(0, this, &PushTokenManager::requestTokens);
+}
+
+void PushTokenManager::onRefreshTimeout()
+{
+    const auto fresh = [this](const PushToken& token) {
+        return !token.isNull && token.secondsLeft() >= m_refreshMarginSeconds;
+    };
+    if (fresh(m_apnsToken) && fresh(m_fcmToken))
+        return;
+    requestTokens();
+}
+
+void PushTokenManager::requestTokens()
+{
+    if (m_tokenServiceUrl.isEmpty()) {
+        if (!m_noServiceLogged) {
+            m_noServiceLogged = true;
+            qWarning().noquote() << "No push-token service address is set. Push notifications for mobile "
+                                    "clients will not work until it is.";
+        }
+        return;
+    }
+    QNetworkReply* reply = m_networkAccessManager->get(QNetworkRequest(m_tokenServiceUrl));
+    connect(reply, &QNetworkReply::sslErrors, this, [](const QList<QSslError>& errors) {
+        qCritical().noquote() << SslErrorUtil::toString(errors);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onTokensReplyFinished(reply); });
+}
+
+void PushTokenManager::onTokensReplyFinished(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        const QString url = reply->request().url().toString();
+        qWarning().noquote().nospace() << "Can't access the pushtoken API at: \"" << url.left(url.indexOf(u'?'))
+                                       << "\". Likely you need to open this address in the firewall."
+                                       << " Push notifications for mobile clients will not work until this issue "
+                                          "is resolved.";
+        return;
+    }
+    const PushTokenServiceReply tokens = PushTokenServiceReply::fromJson(reply->readAll());
+    m_apnsToken = tokens.apnsToken;
+    m_fcmToken = tokens.fcmToken;
+    qDebug().noquote() << "Push tokens received successfully. Push notifications will work on Android and iOS "
+                          "devices.";
+    qDebug().noquote() << "Push token lengths: APNs" << m_apnsToken.accessToken.size() << ", FCM"
+                       << m_fcmToken.accessToken.size();
+}
+}

@@ -1,0 +1,6 @@
+#include "PushTokenServerErrorCode.h"
+
+namespace push_notification_sender_impl
+{
+KORVEL_ENUMERATION_DEFINITIONS(PushTokenServerErrorCode, "Unhandled case:", PushTokenServerErrorCode::UnknownError)
+}
