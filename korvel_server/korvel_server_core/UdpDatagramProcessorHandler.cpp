@@ -36,6 +36,12 @@ void UdpDatagramProcessorHandler::sendAllUserToRoomRelations()
 void UdpDatagramProcessorHandler::onEngineEvent(const EngineEvent& event)
 {
     switch (event.type().value()) {
+    // A room is created with its members and deleted with them, and a deleted user leaves every
+    // room, each announced by that one event alone: without these a new conversation stays
+    // silent until some later membership change.
+    case EngineEventType::UserDeletedEngineEvent:
+    case EngineEventType::RoomCreatedEngineEvent:
+    case EngineEventType::RoomDeletedEngineEvent:
     case EngineEventType::UserToRoomRelationCreatedEngineEvent:
     case EngineEventType::UserToRoomRelationUpdatedEngineEvent:
     case EngineEventType::UserToRoomRelationDeletedEngineEvent:

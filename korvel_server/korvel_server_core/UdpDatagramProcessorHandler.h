@@ -2,8 +2,8 @@
 
 // Feeds the UDP relay from the main thread: every session's creation, key, intercom summary,
 // voice echo switch and end from the session pool, and every membership of every room from the
-// engine, read again whole after each membership change and after a user import (which blocks
-// the engine's events). A child of the server. Main thread only.
+// engine, read again whole after each change of memberships (rooms and users made or deleted
+// included) and after a user import (which blocks the engine's events). A child of the server. Main thread only.
 
 #include <QObject>
 

@@ -1,12 +1,19 @@
 // The UDP relay on 127.0.0.1: the datagram format in both directions, the checks that decide
 // whether a datagram moves a session's address, the recipient rules, the exclusive bind, and one
-// client over Python's own AES-CTR.
+// client over Python's own AES-CTR; then inside a server fed by its sessions and the engine, and
+// the server program ending when another program holds its UDP port.
 
+#include "ServerFixture.h"
 #include "UdpTestClient.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSession.h>
 
 #include <udp_datagram_processor/UdpDatagramProcessor.h>
 
 #include <client_server_protocol/src/UserSessionIdHash.h>
+#include <engine/Engine.h>
+#include <engine/UserToRoomRelationEngine.h>
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 #include <qtaux_core/prime/RandomUtil.h>
 #include <qtaux_core/serialization/ArgList.h>
@@ -448,6 +455,92 @@ s.sendto(blob(h) + blob(seal(blob(sid) + blob(command))), ('127.0.0.1', port))
         QCOMPARE(fromPython.serializedAudioFrame(), QByteArray("from python"));
         QCOMPARE(words[1].toInt() + 1, fromPython.audioChannelId());
     }
+
+    // The relay inside a server: sessions and memberships reach it from the pool and the engine.
+    // A user added to a room with the engine's events blocked (an import) is heard only once
+    // usersImported has the memberships read again; a listener restart keeps the UDP port.
+    void serverFeedsTheRelay()
+    {
+        m_processor.reset();
+        ServerFixture fixture;
+        QVERIFY(fixture.isValid());
+        for (qint64 userId : {1, 2, 3})
+            fixture.addUser(userId);
+        // Made after the server: the room's creation alone gives the relay its members.
+        fixture.addRoom(10, {1, 3});
+        const quint16 port = fixture.server()->listenHostPort().port();
+        auto clientOf = [&](qint64 userId, const QList<qint64>& receiveFrom, const QList<qint64>& streamTo) {
+            UserSession* session = fixture.createSession(userId, ClientType::Windows);
+            [&] { QVERIFY(QTest::qWaitFor([session] { return !session->udpCryptKey().isEmpty(); }, 30000)); }();
+            session->setUserIntercomSummary(summary(userId, receiveFrom, streamTo));
+            auto client = std::make_unique<UdpTestClient>(userId, session->userSessionId(), port);
+            client->setKey(session->udpCryptKey());
+            return client;
+        };
+        auto speaker = clientOf(1, {}, {10});
+        auto imported = clientOf(2, {10}, {});
+        auto member = clientOf(3, {10}, {});
+        fixture.server()->udpDatagramProcessor()->waitForPostedCalls();
+        imported->send(imported->registrationDatagram());
+        member->send(member->registrationDatagram());
+
+        fixture.engine()->blockSignals(true);
+        fixture.engine()->userToRoomRelationEngine()->createUserToRoomRelation(UserToRoomRelation(2, 10, {}));
+        fixture.engine()->blockSignals(false);
+        speaker->send(speaker->audioDatagram("before"));
+        QCOMPARE(member->receive().serializedAudioFrame(), QByteArray("before"));
+        QVERIFY(!imported->hasPending());
+
+        Q_EMIT fixture.server()->usersImported();
+        fixture.server()->udpDatagramProcessor()->waitForPostedCalls();
+        speaker->send(speaker->audioDatagram("after"));
+        QCOMPARE(imported->receive().serializedAudioFrame(), QByteArray("after"));
+        QCOMPARE(member->receive().serializedAudioFrame(), QByteArray("after"));
+
+        fixture.server()->restartTcpUdpListeners();
+        QCOMPARE(fixture.server()->listenHostPort().port(), port);
+        fixture.server()->udpDatagramProcessor()->waitForPostedCalls();
+        speaker->send(speaker->audioDatagram("after restart"));
+        QCOMPARE(imported->receive().serializedAudioFrame(), QByteArray("after restart"));
+    }
+
+#ifdef KORVEL_SERVER_APP_PATH
+    // A Python socket holds the UDP port (plain bind, no address sharing); the TCP port of the
+    // same number is free, so the listener binds and the relay's failure ends the program.
+    void programEndsWhenTheUdpPortIsHeld()
+    {
+        m_processor.reset();
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        QProcess holder;
+        holder.start(python, {QStringLiteral("-c"),
+                              QStringLiteral("import socket, sys, time\n"
+                                             "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                                             "s.bind(('0.0.0.0', 0))\n"
+                                             "print(s.getsockname()[1], flush=True)\n"
+                                             "time.sleep(120)\n")});
+        while (!holder.canReadLine())
+            QVERIFY(holder.waitForReadyRead(10000));
+        const quint16 port = quint16(holder.readLine().trimmed().toUInt());
+        QVERIFY(port != 0);
+
+        QTemporaryDir storage;
+        QProcess program;
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(KORVEL_SERVER_APP_PATH),
+                      {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                       QStringLiteral("--storage-dir"), storage.path()});
+        QVERIFY(program.waitForFinished(120000));
+        holder.kill();
+        holder.waitForFinished();
+        const QByteArray output = program.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 1, output.constData());
+        QVERIFY2(output.contains(QStringLiteral("Failed to bind UDP socket to port: %1").arg(port).toUtf8()),
+                 output.constData());
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(tst_UdpDatagramProcessor)
