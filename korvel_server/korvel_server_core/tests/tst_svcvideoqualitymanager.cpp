@@ -6,6 +6,8 @@
 #include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
 
+#include <test_support/TestMain.h>
+
 #include <QTest>
 
 using client_server_protocol::SvcVideoFrameEvent;
@@ -243,5 +245,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SvcVideoQualityManager)
+KORVEL_TEST_CLASS(tst_SvcVideoQualityManager)
 #include "tst_svcvideoqualitymanager.moc"
