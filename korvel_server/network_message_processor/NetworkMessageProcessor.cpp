@@ -1,5 +1,44 @@
 #include "NetworkMessageProcessor.h"
 
-NetworkMessageProcessor::NetworkMessageProcessor(KorvelServer*, QObject* parent) : QObject(parent) {}
+#include <network_message_processor/impl/NetworkMessageProcessorImpl.h>
 
-void NetworkMessageProcessor::onNetworkMessage(const client_server_protocol::NetworkMessage&, TcpConnection*) {}
+#include <client_server_protocol/src/NetworkMessage.h>
+#include <client_server_protocol/src/Request.h>
+#include <tcp_connection/TcpConnection.h>
+
+using network_message_processor_impl::NetworkMessageProcessorImpl;
+
+NetworkMessageProcessor::NetworkMessageProcessor(KorvelServer* korvelServer, QObject* parent)
+    : QObject(parent), m_korvelServer(korvelServer), m_impl(new NetworkMessageProcessorImpl(korvelServer, parent))
+{
+    qRegisterMetaType<TcpConnection*>("TcpConnection*");
+    qRegisterMetaType<RequestResult>("RequestResult");
+}
+
+void NetworkMessageProcessor::onNetworkMessage(const client_server_protocol::NetworkMessage& networkMessage,
+                                               TcpConnection* connection)
+{
+    m_impl->onNetworkMessage(networkMessage, connection);
+}
+
+RequestResult NetworkMessageProcessor::handleStatelessRequest(const client_server_protocol::Request&, qint64)
+{
+    return RequestResult{nullptr, QStringLiteral("Unsupported")};
+}
+
+Permission NetworkMessageProcessor::checkPermission(const client_server_protocol::NetworkMessage& message,
+                                                    qint64 userId) const
+{
+    return m_impl->checkPermission(message, userId);
+}
+
+RequestHandler* NetworkMessageProcessor::createRequestHandler(const client_server_protocol::Request& request) const
+{
+    return m_impl->createRequestHandler(request);
+}
+
+RequestHandler* NetworkMessageProcessor::createRequestHandler(const client_server_protocol::Request& request,
+                                                              qint64 userId, const QByteArray& userSessionId) const
+{
+    return m_impl->createRequestHandler(request, userId, userSessionId);
+}

@@ -1,24 +1,68 @@
 #pragma once
 
-// The request-processing entry of the server, reduced to its place in start-up: it is built for
-// the server and takes the server's messages, of which there are none yet. Main thread only.
+// The entry of request processing: every message of a binary client arrives here, passes the
+// session gate and the permission check and is run by its request handler; every refusal is
+// answered on the connection it came on. The web layer asks it for permission checks and
+// handlers for requests that arrive over HTTP, and runs them itself.
+//
+// A thin facade over network_message_processor_impl::NetworkMessageProcessorImpl, which is
+// created with the same parent (a sibling, deleted by that parent). Main thread only.
 
+#include <permission_watchers/Permission.h>
+
+#include <QMetaType>
 #include <QObject>
+#include <QSharedPointer>
+#include <QString>
 
 class KorvelServer;
+class RequestHandler;
 class TcpConnection;
 
 namespace client_server_protocol
 {
 class NetworkMessage;
+class Request;
+class Response;
 }
+
+namespace network_message_processor_impl
+{
+class NetworkMessageProcessorImpl;
+}
+
+// The result of handleStatelessRequest: a response or an error text. Copies share the response.
+struct RequestResult
+{
+    QSharedPointer<client_server_protocol::Response> m_response;
+    QString m_errorText;
+};
+Q_DECLARE_METATYPE(RequestResult)
 
 class NetworkMessageProcessor : public QObject
 {
     Q_OBJECT
 
 public:
-    NetworkMessageProcessor(KorvelServer* server, QObject* parent);
+    NetworkMessageProcessor(KorvelServer* korvelServer, QObject* parent);
 
-    void onNetworkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
+    // The checker's verdict for the user; a denial is logged.
+    Permission checkPermission(const client_server_protocol::NetworkMessage& message, qint64 userId) const;
+    // The session-less factory with no connection; null for any other type.
+    RequestHandler* createRequestHandler(const client_server_protocol::Request& request) const;
+    // The session factory with no connection; null for a type without a session handler.
+    // Neither checks permissions.
+    RequestHandler* createRequestHandler(const client_server_protocol::Request& request, qint64 userId,
+                                         const QByteArray& userSessionId) const;
+
+    KorvelServer* korvelServer() const { return m_korvelServer; }
+
+public Q_SLOTS:
+    void onNetworkMessage(const client_server_protocol::NetworkMessage& networkMessage, TcpConnection* connection);
+    // Supports nothing: a null response and "Unsupported".
+    RequestResult handleStatelessRequest(const client_server_protocol::Request& request, qint64 userId);
+
+private:
+    KorvelServer* m_korvelServer;
+    network_message_processor_impl::NetworkMessageProcessorImpl* m_impl;
 };

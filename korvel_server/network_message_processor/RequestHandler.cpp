@@ -1,0 +1,57 @@
+#include "RequestHandler.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <client_server_protocol/src/Response.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+#include <QMetaType>
+
+RequestHandler::RequestHandler() : QObject(nullptr)
+{
+    static const int registered = qRegisterMetaType<client_server_protocol::Response*>("Response*");
+    Q_UNUSED(registered);
+}
+
+RequestHandler::~RequestHandler() = default;
+
+void RequestHandler::init(qint64 userId, KorvelServer* korvelServer, const QByteArray& connectionId,
+                          const QByteArray& userSessionId)
+{
+    m_userId = userId;
+    m_korvelServer = korvelServer;
+    m_connectionId = connectionId;
+    m_userSessionId = userSessionId;
+}
+
+void RequestHandler::start()
+{
+    finalize(handle());
+}
+
+client_server_protocol::Response* RequestHandler::handle()
+{
+    return nullptr;
+}
+
+UserSession* RequestHandler::userSession() const
+{
+    if (m_userSessionId.isEmpty() || !m_korvelServer)
+        return nullptr;
+    return m_korvelServer->userSessionPool()->findUserSession(m_userSessionId);
+}
+
+TcpConnection* RequestHandler::tcpConnection() const
+{
+    if (m_connectionId.isEmpty() || !m_korvelServer)
+        return nullptr;
+    return m_korvelServer->tcpConnectionPool()->findConnection(m_connectionId);
+}
+
+void RequestHandler::finalize(client_server_protocol::Response* response)
+{
+    if (response)
+        Q_EMIT responseCreated(response);
+    deleteLater();
+}

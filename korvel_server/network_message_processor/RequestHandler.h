@@ -1,0 +1,63 @@
+#pragma once
+
+// The base of every request handler: one short-lived object per request, made by a factory for
+// exactly one request type, holding its own copy of the request and who asked (the connection it
+// came on, empty for the web layer; the user session and user, empty and -1 for session-less
+// requests). A synchronous handler overrides handle(); an asynchronous one overrides start() and
+// later calls finalize(). Either way it reports once and then deletes itself (deleteLater).
+//
+// The response it emits is a heap object whose ownership passes to the receiver of
+// responseCreated. Main thread only: work done elsewhere comes back through a queued call of
+// finalize (a slot, so reachable by name) or of another slot of the handler.
+
+#include <QByteArray>
+#include <QObject>
+
+class KorvelServer;
+class TcpConnection;
+class UserSession;
+
+namespace client_server_protocol
+{
+class Response;
+}
+
+class RequestHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    RequestHandler();
+    ~RequestHandler() override;
+
+    // Called by the factories right after construction, before start().
+    void init(qint64 userId, KorvelServer* korvelServer, const QByteArray& connectionId, const QByteArray& userSessionId);
+
+    // Base: handle(), emits its response if there is one, then deletes itself later.
+    virtual void start();
+    // The response to the held request, owned by the caller; base: none.
+    virtual client_server_protocol::Response* handle();
+
+    qint64 userId() const { return m_userId; }
+    KorvelServer* korvelServer() const { return m_korvelServer; }
+    const QByteArray& connectionId() const { return m_connectionId; }
+    const QByteArray& userSessionId() const { return m_userSessionId; }
+
+    // Looked up afresh on each call: null when the id is empty or the session (connection) has
+    // gone meanwhile.
+    UserSession* userSession() const;
+    TcpConnection* tcpConnection() const;
+
+Q_SIGNALS:
+    void responseCreated(client_server_protocol::Response* response);
+
+protected Q_SLOTS:
+    // Emits a non-null response (a null one sends nothing) and deletes the handler later.
+    void finalize(client_server_protocol::Response* response);
+
+private:
+    QByteArray m_connectionId;
+    QByteArray m_userSessionId;
+    qint64 m_userId = 0;
+    KorvelServer* m_korvelServer = nullptr;
+};

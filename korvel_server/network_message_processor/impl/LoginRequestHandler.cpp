@@ -1,0 +1,81 @@
+#include "LoginRequestHandler.h"
+
+#include <network_message_processor/impl/LoginViaDirectoryServerRoutine.h>
+#include <network_message_processor/impl/LoginViaLocalDatabaseRoutine.h>
+#include <network_message_processor/impl/RequestHandlerCreator.h>
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSession.h>
+
+#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <engine/Engine.h>
+#include <engine/ServerPropertyEngine.h>
+#include <engine/UserEngine.h>
+#include <persistent_data_entities/DirectoryServerOptions.h>
+#include <persistent_data_entities/User.h>
+#include <tcp_connection/TcpConnection.h>
+
+#include <QTimer>
+
+using client_server_protocol::LoginResponse;
+
+namespace network_message_processor_impl
+{
+
+void LoginRequestHandler::start()
+{
+    QTimer::singleShot(0, this, [this] { login(); });
+}
+
+void LoginRequestHandler::login()
+{
+    const TcpConnection* connection = tcpConnection();
+    if (connection && !connection->userSessionId().isEmpty()) {
+        answerUnknownError();
+        return;
+    }
+    Engine* engine = korvelServer()->engine();
+    const User user = engine->userEngine()->findUserByUserName(m_request.userName());
+    const DirectoryServerOptions options = engine->serverPropertyEngine()->directoryServerOptions();
+    if (options.isDirectoryServerEnabled() && (user.isNull() || user.properties().isUserFromDirectoryServer())) {
+        auto* routine = new LoginViaDirectoryServerRoutine(m_request, korvelServer());
+        connect(routine, &LoginViaDirectoryServerRoutine::done, this, &LoginRequestHandler::onRoutineDone);
+        routine->start();
+        return;
+    }
+    auto* routine = new LoginViaLocalDatabaseRoutine(m_request, korvelServer());
+    connect(routine, &LoginViaLocalDatabaseRoutine::done, this, &LoginRequestHandler::onRoutineDone);
+    routine->startAndDeleteLater();
+}
+
+void LoginRequestHandler::onRoutineDone(const LoginResponse& loginResponse, UserSession* userSessionOrNullptr)
+{
+    TcpConnection* connection = tcpConnection();
+    // Requests of the web layer come on no connection: their sessions are not bound here.
+    const bool isOnConnection = !connectionId().isEmpty();
+    if (userSessionOrNullptr && isOnConnection && (!connection || !connection->userSessionId().isEmpty())) {
+        // Gone, or bound meanwhile: a desktop or web session would be left without connection
+        // and, for desktop clients, without a lifetime.
+        if (!userSessionOrNullptr->clientType().isMobile())
+            userSessionOrNullptr->deleteLater();
+        answerUnknownError();
+        return;
+    }
+    finalize(new LoginResponse(loginResponse));
+    if (!connection || !userSessionOrNullptr)
+        return;
+    connection->setUserSessionId(userSessionOrNullptr->userSessionId());
+    const QByteArray& udpCryptKey = userSessionOrNullptr->udpCryptKey();
+    if (!udpCryptKey.isEmpty())
+        connection->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(udpCryptKey));
+}
+
+void LoginRequestHandler::answerUnknownError()
+{
+    finalize(new LoginResponse(m_request.requestId(), LoginResponseStatus::UnknownError, QByteArray(), -1,
+                               korvelServer()->config().isCloud()));
+}
+
+KORVEL_REQUEST_HANDLER(LoginRequest)
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,36 @@
+#pragma once
+
+// Answers a login: on the next turn of the event loop it picks the routine (the directory one when
+// the directory is enabled and the user is unknown locally or comes from the directory, else the
+// local one), and when the routine reports it answers, binds its connection to the session and
+// hands the client the session's UDP key, all in one turn, so the binding precedes the session's
+// first key rotation. A connection that already has a session is refused (UnknownError) without
+// running a routine; a fresh desktop or web session that could not be bound to its connection is
+// deleted. Main thread only.
+
+#include <network_message_processor/RequestHandler.h>
+
+#include <client_server_protocol/src/LoginRequest.h>
+#include <client_server_protocol/src/LoginResponse.h>
+
+namespace network_message_processor_impl
+{
+
+class LoginRequestHandler : public RequestHandler
+{
+    Q_OBJECT
+
+public:
+    explicit LoginRequestHandler(const client_server_protocol::LoginRequest& request) : m_request(request) {}
+
+    void start() override;
+
+private:
+    void login();
+    void onRoutineDone(const client_server_protocol::LoginResponse& loginResponse, UserSession* userSessionOrNullptr);
+    void answerUnknownError();
+
+    client_server_protocol::LoginRequest m_request;
+};
+
+} // namespace network_message_processor_impl

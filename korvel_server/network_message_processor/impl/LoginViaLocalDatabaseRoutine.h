@@ -1,0 +1,55 @@
+#pragma once
+
+// Logs a user in against the local user table: the user name (exact), the account status, then the
+// password, and finds or creates the user session. Reports exactly one LoginResponse through
+// `done`, with the session on success and null otherwise; it never touches a connection.
+//
+// The password check (Argon2id, slow by design) runs on the global thread pool, so `done` comes on
+// a later turn of the event loop; the answers that need no check come from within
+// startAndDeleteLater. A stored legacy SHA-1 value is rewritten in the current form at a
+// successful login. The routine deletes itself (deleteLater) once it has reported; deleting it
+// earlier drops the pending report. Main thread only, apart from the check itself.
+
+#include <client_server_protocol/src/LoginRequest.h>
+#include <client_server_protocol/src/LoginResponse.h>
+
+#include <QObject>
+
+class KorvelServer;
+class User;
+class UserSession;
+
+namespace network_message_processor_impl
+{
+
+class LoginViaLocalDatabaseRoutine : public QObject
+{
+    Q_OBJECT
+
+public:
+    LoginViaLocalDatabaseRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* korvelServer);
+
+    // The caller connects `done` first.
+    void startAndDeleteLater();
+
+Q_SIGNALS:
+    void done(const client_server_protocol::LoginResponse& loginResponse, UserSession* userSessionOrNullptr);
+
+private:
+    struct PasswordCheck
+    {
+        bool matches = false;
+        // The current stored form to replace a legacy value with; empty when none is due.
+        QString upgradedPasswordHash;
+    };
+
+    static PasswordCheck checkPassword(const QString& presented, const QString& stored);
+    void onPasswordChecked(qint64 userId, const QString& checkedPasswordHash, const PasswordCheck& check);
+    UserSession* findOrCreateUserSession(qint64 userId);
+    void finish(LoginResponseStatus status, UserSession* userSession = nullptr);
+
+    client_server_protocol::LoginRequest m_request;
+    KorvelServer* m_korvelServer;
+};
+
+} // namespace network_message_processor_impl
