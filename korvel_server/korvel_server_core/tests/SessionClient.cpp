@@ -32,9 +32,12 @@ SessionClient SessionClient::connect(ServerFixture& fixture, qint64 userId, Clie
 
 QStringList SessionClient::next(int count)
 {
-    QStringList texts;
-    for (const auto& message : client->read(count))
-        texts.append(message ? describe(*message) : QStringLiteral("unreadable"));
+    if (pending.size() < count) {
+        for (const auto& message : client->read(int(count - pending.size())))
+            pending.append(message ? describe(*message) : QStringLiteral("unreadable"));
+    }
+    const QStringList texts = pending.mid(0, count);
+    pending.remove(0, texts.size());
     return texts;
 }
 

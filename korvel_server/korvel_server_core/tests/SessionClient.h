@@ -28,6 +28,9 @@ struct SessionClient
     QStringList next(int count);
     // Every message before the marker: empty when nothing else was sent.
     QStringList rest();
+
+    // Read past what was asked for: one read may bring several messages.
+    QStringList pending;
 };
 
 // "IncomingCallEvent c1 room=5 caller=1", "CallEndedEvent c1 AnsweredElsewhere",
