@@ -188,7 +188,8 @@ void BM_UdpRelay(benchmark::State& state)
     }
     processor.setUserToRoomRelations(UserToRoomRelationSet(relations));
     for (const Session& session : sessions) {
-        processor.createUdpConnection(session.userId, session.id, client_server_protocol::userSessionIdHash(session.id));
+        processor.createUdpConnection(session.userId, session.id,
+                                      client_server_protocol::userSessionIdHash(session.id));
         processor.setUdpCryptKey(session.id, session.key);
         processor.setUserIntercomSummary(session.id,
                                          UserIntercomSummary(session.userId, IntercomPeers({1}), {}, {}, {}));

@@ -36,7 +36,9 @@ UdpDatagramProcessorImpl* relay()
         auto* sender = created->pool()->findUdpConnectionByUserSessionId(kSessionId);
         sender->setUdpCryptKey(kKey);
         sender->setUserIntercomSummary(UserIntercomSummary(1, IntercomPeers({1}), IntercomPeers({1, 2}), {}, {}));
-        created->pool()->findUdpConnectionByUserSessionId(listenerId)->setUserIntercomSummary(UserIntercomSummary(2, IntercomPeers({2}), {}, {}, {}));
+        created->pool()
+            ->findUdpConnectionByUserSessionId(listenerId)
+            ->setUserIntercomSummary(UserIntercomSummary(2, IntercomPeers({2}), {}, {}, {}));
         created->dispatcher()->setUserToRoomRelations(UserToRoomRelationSet(
             {UserToRoomRelation(1, 1, {}), UserToRoomRelation(2, 1, {}), UserToRoomRelation(2, 2, {})}));
         return created;

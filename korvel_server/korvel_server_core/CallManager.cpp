@@ -54,13 +54,15 @@ CallManager::CallManager(KorvelServer* server) : QObject(server), m_server(serve
 
 bool CallManager::startCall(UserSession* caller, const QByteArray& callId, qint64 roomId, qint64 calleeUserId)
 {
-    qDebug() << "Start call request received" << "\n  callId: " << callId.toHex().constData()
-             << "\n  caller: " << caller->userId() << ", session: " << sessionName(caller->userSessionId()).constData()
-             << "\n  callee: " << calleeUserId << "\n";
+    qDebug() << "Start call request received"
+             << "\n  callId: " << callId.toHex().constData() << "\n  caller: " << caller->userId()
+             << ", session: " << sessionName(caller->userSessionId()).constData() << "\n  callee: " << calleeUserId
+             << "\n";
     // Every later request names the call by its id alone: a second live call under it could
     // never be answered or ended.
     if (const Call* existing = findCall(callId); existing && existing->state != Call::State::Ended) {
-        qCritical() << "Call id already in use" << "\n  callId: " << callId.toHex().constData() << "\n";
+        qCritical() << "Call id already in use"
+                    << "\n  callId: " << callId.toHex().constData() << "\n";
         return false;
     }
     Call call;
@@ -83,8 +85,8 @@ bool CallManager::sendIncomingCallEvent(const Call& call, UserSession* callee)
 {
     if (TcpConnection* connection = connectionOf(m_server, callee->userSessionId())) {
         connection->sendToClient(IncomingCallEvent(call.callId, call.roomId, call.callerUserId));
-        qDebug() << "Incoming call event sent" << "\n  callId: " << call.callId.toHex().constData()
-                 << "\n  caller: " << call.callerUserId
+        qDebug() << "Incoming call event sent"
+                 << "\n  callId: " << call.callId.toHex().constData() << "\n  caller: " << call.callerUserId
                  << ", session: " << sessionName(call.callerUserSessionId).constData()
                  << "\n  callee: " << call.calleeUserId
                  << ", session: " << sessionName(callee->userSessionId()).constData() << "\n";
@@ -96,15 +98,16 @@ bool CallManager::sendIncomingCallEvent(const Call& call, UserSession* callee)
 
 bool CallManager::acceptCall(UserSession* callee, const QByteArray& callId)
 {
-    qDebug() << "Accept call request received" << "\n  callId: " << callId.toHex().constData()
-             << "\n  callee: " << callee->userId() << ", session: " << sessionName(callee->userSessionId()).constData()
-             << "\n";
+    qDebug() << "Accept call request received"
+             << "\n  callId: " << callId.toHex().constData() << "\n  callee: " << callee->userId()
+             << ", session: " << sessionName(callee->userSessionId()).constData() << "\n";
     Call* call = findCall(callId);
     if (!call || call->calleeUserId != callee->userId())
         return false;
     if (call->state == Call::State::Ringing) {
         if (sendCallAcceptedEvent(*call)) {
-            sendCallEndedEventToUser(callee->userId(), callee->userSessionId(), callId, CallEndReason::AnsweredElsewhere);
+            sendCallEndedEventToUser(callee->userId(), callee->userSessionId(), callId,
+                                     CallEndReason::AnsweredElsewhere);
             call->state = Call::State::Accepted;
             call->calleeUserSessionId = callee->userSessionId();
         } else {
@@ -122,8 +125,8 @@ bool CallManager::sendCallAcceptedEvent(const Call& call)
     if (!connection)
         return false;
     connection->sendToClient(CallAcceptedEvent(call.callId));
-    qDebug() << "Call accepted event sent" << "\n  callId: " << call.callId.toHex().constData()
-             << "\n  caller: " << call.callerUserId
+    qDebug() << "Call accepted event sent"
+             << "\n  callId: " << call.callId.toHex().constData() << "\n  caller: " << call.callerUserId
              << ", session: " << sessionName(call.callerUserSessionId).constData()
              << "\n  callee: " << call.calleeUserId << "\n";
     return true;
@@ -131,12 +134,13 @@ bool CallManager::sendCallAcceptedEvent(const Call& call)
 
 void CallManager::endCall(UserSession* session, const QByteArray& callId)
 {
-    qDebug() << "End call command received" << "\n  callId: " << callId.toHex().constData()
-             << "\n  userId: " << session->userId() << ", session: " << sessionName(session->userSessionId()).constData()
-             << "\n";
+    qDebug() << "End call command received"
+             << "\n  callId: " << callId.toHex().constData() << "\n  userId: " << session->userId()
+             << ", session: " << sessionName(session->userSessionId()).constData() << "\n";
     Call* call = findCall(callId);
     if (!call || (session->userId() != call->callerUserId && session->userId() != call->calleeUserId)) {
-        qDebug() << "Call not found" << "\n  callId: " << callId.toHex().constData() << "\n";
+        qDebug() << "Call not found"
+                 << "\n  callId: " << callId.toHex().constData() << "\n";
         return;
     }
     if (call->state == Call::State::Ringing) {
@@ -161,13 +165,13 @@ void CallManager::sendCallEndedEvent(const QByteArray& userSessionId, const QByt
 {
     if (TcpConnection* connection = connectionOf(m_server, userSessionId)) {
         connection->sendToClient(CallEndedEvent(callId, reason));
-        qDebug() << "Call ended event sent" << "\n  callId:  " << callId.toHex().constData()
-                 << "\n  reason:  " << reason.name() << "\n  session: " << sessionName(userSessionId).constData()
-                 << "\n";
+        qDebug() << "Call ended event sent"
+                 << "\n  callId:  " << callId.toHex().constData() << "\n  reason:  " << reason.name()
+                 << "\n  session: " << sessionName(userSessionId).constData() << "\n";
         return;
     }
-    qWarning() << "Unable to send CallEndedEvent (connection not found)" << "\n  callId:  "
-               << callId.toHex().constData() << "\n  reason:  " << reason.name()
+    qWarning() << "Unable to send CallEndedEvent (connection not found)"
+               << "\n  callId:  " << callId.toHex().constData() << "\n  reason:  " << reason.name()
                << "\n  session: " << sessionName(userSessionId).constData() << "\n";
 }
 

@@ -91,8 +91,8 @@ void SvcVideoQualityManager::onSvcVideoFrameEventConfirmation(const SvcVideoFram
         return;
     SvcVideoSenderStats* mostRestricted = nullptr;
     for (SvcVideoSenderStats& sender : m_senders) {
-        if (isFresh(sender, now) && sender.layerLimit < kMaxLayerLimit
-            && (!mostRestricted || sender.layerLimit < mostRestricted->layerLimit))
+        if (isFresh(sender, now) && sender.layerLimit < kMaxLayerLimit &&
+            (!mostRestricted || sender.layerLimit < mostRestricted->layerLimit))
             mostRestricted = &sender;
     }
     if (mostRestricted) {
@@ -144,8 +144,8 @@ void SvcVideoQualityManager::lowerALimit(qint64 now)
         return;
     SvcVideoSenderStats* mostGenerous = nullptr;
     for (SvcVideoSenderStats& sender : m_senders) {
-        if (isFresh(sender, now) && sender.layerLimit > 1
-            && (!mostGenerous || sender.layerLimit > mostGenerous->layerLimit))
+        if (isFresh(sender, now) && sender.layerLimit > 1 &&
+            (!mostGenerous || sender.layerLimit > mostGenerous->layerLimit))
             mostGenerous = &sender;
     }
     if (mostGenerous) {

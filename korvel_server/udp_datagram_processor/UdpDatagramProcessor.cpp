@@ -14,8 +14,7 @@ using udp_datagram_processor_impl::UdpDatagramProcessorThread;
 
 UdpDatagramProcessor::UdpDatagramProcessor(QObject* parent)
     : QObject(parent), m_thread(new UdpDatagramProcessorThread(parent))
-{
-}
+{}
 
 UdpDatagramProcessor::~UdpDatagramProcessor()
 {
@@ -26,8 +25,8 @@ template <typename Function>
 void UdpDatagramProcessor::post(Function&& function)
 {
     UdpDatagramProcessorImpl* impl = m_thread->impl();
-    QMetaObject::invokeMethod(impl, [impl, function = std::forward<Function>(function)] { function(impl); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        impl, [impl, function = std::forward<Function>(function)] { function(impl); }, Qt::QueuedConnection);
 }
 
 void UdpDatagramProcessor::createUdpConnection(qint64 userId, const QByteArray& userSessionId,
@@ -81,5 +80,6 @@ void UdpDatagramProcessor::restartUdpListener(quint16 port)
 
 void UdpDatagramProcessor::waitForPostedCalls()
 {
-    QMetaObject::invokeMethod(m_thread->impl(), [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_thread->impl(), [] {}, Qt::BlockingQueuedConnection);
 }

@@ -81,7 +81,10 @@ QString describe(const NetworkMessage& message)
     }
     case NetworkMessageType::ScreenSharingFinishedEvent: {
         const auto& event = static_cast<const ScreenSharingFinishedEvent&>(message);
-        return QStringLiteral("%1 room=%2 publisher=%3").arg(name).arg(event.roomId()).arg(event.screenPublisherUserId());
+        return QStringLiteral("%1 room=%2 publisher=%3")
+            .arg(name)
+            .arg(event.roomId())
+            .arg(event.screenPublisherUserId());
     }
     case NetworkMessageType::TypingStateBroadcast: {
         const auto& broadcast = static_cast<const TypingStateBroadcast&>(message);

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QStringList heard = second.next(3);
         QCOMPARE(heard.removeAll(QStringLiteral("UdpCryptKeyChangedEvent")), 1);
         QCOMPARE(heard, (QStringList{"RemoteControlEnabledEvent allower=1 room=5 {9}",
-                                              "RemoteControlEnabledEvent allower=1 room=8 {9,12}"}));
+                                     "RemoteControlEnabledEvent allower=1 room=8 {9,12}"}));
         QCOMPARE(m_users[9].next(2), (QStringList{"RemoteControlEnabledEvent allower=1 room=5 {9}",
                                                   "RemoteControlEnabledEvent allower=1 room=8 {9,12}"}));
         SessionClient other = SessionClient::connect(*m_fixture, 7);

@@ -160,10 +160,9 @@ private Q_SLOTS:
         QVERIFY(!attachment.isNull());
         everyoneGot(); // whatever the creation itself announced
         QVERIFY(send(AttachmentChecksumCalculationProgressBroadcast(attachment.attachmentId(), 4), m_b));
-        QCOMPARE(everyoneGot(),
-                 (QStringList{"a1: AttachmentChecksumCalculationProgressBroadcast",
-                              "a2: AttachmentChecksumCalculationProgressBroadcast",
-                              "b: AttachmentChecksumCalculationProgressBroadcast"}));
+        QCOMPARE(everyoneGot(), (QStringList{"a1: AttachmentChecksumCalculationProgressBroadcast",
+                                             "a2: AttachmentChecksumCalculationProgressBroadcast",
+                                             "b: AttachmentChecksumCalculationProgressBroadcast"}));
         QTest::ignoreMessage(QtCriticalMsg, "Attachment not fount by attachmentId= 777");
         QVERIFY(send(AttachmentChecksumCalculationProgressBroadcast(777, 4), m_b));
         QCOMPARE(everyoneGot(), QStringList{});
@@ -172,17 +171,15 @@ private Q_SLOTS:
     void svcConfirmationReachesTheSendersQualityManager()
     {
         SvcVideoFrameEvent event;
-        m_a1.session->svcVideoQualityManager()->processSvcVideoFrame(*m_b.session, SvcVideoFrame(1, true, {}, {}), &event);
+        m_a1.session->svcVideoQualityManager()->processSvcVideoFrame(*m_b.session, SvcVideoFrame(1, true, {}, {}),
+                                                                     &event);
         QCOMPARE(m_a1.session->svcVideoQualityManager()->pendingEventCount(), 1);
         QVERIFY(send(SvcVideoFrameEventConfirmationCommand(event.svcVideoFrameEventId(), 1000), m_a1));
         QCOMPARE(m_a1.session->svcVideoQualityManager()->pendingEventCount(), 0);
         QCOMPARE(everyoneGot(), QStringList{});
     }
 
-    void otherMessagesAreNotBroadcasts()
-    {
-        QVERIFY(!send(SvcVideoFrameEvent(), m_a1));
-    }
+    void otherMessagesAreNotBroadcasts() { QVERIFY(!send(SvcVideoFrameEvent(), m_a1)); }
 };
 
 QTEST_GUILESS_MAIN(tst_ClientBroadcastHandlers)

@@ -26,9 +26,7 @@ bool intersects(const FlatSet<qint64>& a, const FlatSet<qint64>& b)
 }
 }
 
-UdpDatagramDispatcher::UdpDatagramDispatcher(const UdpConnectionPool* pool) : m_pool(pool)
-{
-}
+UdpDatagramDispatcher::UdpDatagramDispatcher(const UdpConnectionPool* pool) : m_pool(pool) {}
 
 void UdpDatagramDispatcher::setUserToRoomRelations(const UserToRoomRelationSet& relations)
 {

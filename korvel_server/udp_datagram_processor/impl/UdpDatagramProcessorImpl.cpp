@@ -45,7 +45,8 @@ void UdpDatagramProcessorImpl::restartUdpListener(quint16 port)
     if (m_socket->bind(QHostAddress::Any, port, QAbstractSocket::DontShareAddress))
         return;
     qCritical() << "Failed to bind UDP socket to port:" << port;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 void UdpDatagramProcessorImpl::onReadyRead()
@@ -80,8 +81,8 @@ void UdpDatagramProcessorImpl::processDatagram(const QNetworkDatagram& datagram)
     if (!ArgList::fromByteArray(connection->open(sealed), &inner))
         return;
     QByteArray userSessionId;
-    if (!inner.read(0, &userSessionId) || userSessionId.size() != kUserSessionIdSize
-        || userSessionId != connection->userSessionId())
+    if (!inner.read(0, &userSessionId) || userSessionId.size() != kUserSessionIdSize ||
+        userSessionId != connection->userSessionId())
         return;
     // Only now is the datagram known to come from the session's key holder, unless it is a copy.
     if (!connection->acceptIv(sealed.constData()))

@@ -11,14 +11,12 @@
 // Server to client: IV (16) + AES-256-CTR of ArgList [ByteArray the recipient's session id,
 // ByteArray uncompressed AudioFrameEvent envelope], sent from the local address the frame came to.
 
-#include <QHostAddress>
 #include <QObject>
 
 #include <memory>
 
 class QNetworkDatagram;
 class QUdpSocket;
-class UdpConnectionPool;
 
 namespace client_server_protocol
 {

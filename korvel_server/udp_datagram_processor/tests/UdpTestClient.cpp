@@ -88,8 +88,8 @@ AudioFrameEvent UdpTestClient::openAudioFrame(const QByteArray& payload, const Q
     ArgList inner;
     QByteArray id;
     QByteArray envelope;
-    if (!ArgList::fromByteArray(cipher.decrypt(payload, key), &inner) || !inner.read(0, &id) || id != userSessionId
-        || !inner.read(1, &envelope))
+    if (!ArgList::fromByteArray(cipher.decrypt(payload, key), &inner) || !inner.read(0, &id) || id != userSessionId ||
+        !inner.read(1, &envelope))
         return {};
     // Written without the compression mark.
     if (envelope.size() < 2 || quint8(envelope[0]) != 162 || envelope[1] != 0)

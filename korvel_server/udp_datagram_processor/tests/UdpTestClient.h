@@ -39,7 +39,7 @@ public:
     // this session's id and an AudioFrameEvent.
     client_server_protocol::AudioFrameEvent receive();
     static client_server_protocol::AudioFrameEvent openAudioFrame(const QByteArray& payload, const QByteArray& key,
-                                                                   const QByteArray& userSessionId);
+                                                                  const QByteArray& userSessionId);
     bool hasPending() { return m_socket.hasPendingDatagrams(); }
 
 private:

@@ -149,7 +149,8 @@ private Q_SLOTS:
         m_processor->setUserToRoomRelations(memberships({{1, 10}, {2, 10}}));
         auto zero = std::make_unique<UdpTestClient>(1, QByteArray(32, '\0'), m_port);
         QCOMPARE(zero->userSessionIdHash().toHex(), QByteArray("de8a847bff8c343d69b853a215e6ee77"));
-        m_processor->createUdpConnection(1, zero->userSessionId(), QByteArray::fromHex("de8a847bff8c343d69b853a215e6ee77"));
+        m_processor->createUdpConnection(1, zero->userSessionId(),
+                                         QByteArray::fromHex("de8a847bff8c343d69b853a215e6ee77"));
         m_processor->setUdpCryptKey(zero->userSessionId(), zero->key());
         m_processor->setUserIntercomSummary(zero->userSessionId(), summary(1, {}, {10}));
         UdpTestClient* listener = addSession("listener", 2, {10}, {});
@@ -320,11 +321,12 @@ private Q_SLOTS:
         QTest::newRow("other session of the sender") << L{10} << false << L{10} << L{} << L{10} << QStringList{"a2"};
         QTest::newRow("listening in another stream room")
             << L{20, 10} << false << L{} << L{20} << L{10} << QStringList{"b"};
-        QTest::newRow("receive set meets no stream room") << L{10} << false << L{} << L{30} << L{10, 30} << QStringList{};
+        QTest::newRow("receive set meets no stream room")
+            << L{10} << false << L{} << L{30} << L{10, 30} << QStringList{};
         QTest::newRow("not a member of any stream room") << L{10} << false << L{} << L{10} << L{30} << QStringList{};
         QTest::newRow("unknown stream room") << L{40} << true << L{40} << L{40} << L{10} << QStringList{};
-        QTest::newRow("client order and repeats") << L{20, 10, 20} << false << L{} << L{10, 10} << L{10}
-                                                  << QStringList{"b"};
+        QTest::newRow("client order and repeats")
+            << L{20, 10, 20} << false << L{} << L{10, 10} << L{10} << QStringList{"b"};
     }
 
     void recipients()
@@ -514,12 +516,12 @@ s.sendto(blob(h) + blob(seal(blob(sid) + blob(command))), ('127.0.0.1', port))
         if (python.isEmpty())
             QSKIP("python3 is not installed");
         QProcess holder;
-        holder.start(python, {QStringLiteral("-c"),
-                              QStringLiteral("import socket, sys, time\n"
-                                             "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
-                                             "s.bind(('0.0.0.0', 0))\n"
-                                             "print(s.getsockname()[1], flush=True)\n"
-                                             "time.sleep(120)\n")});
+        holder.start(python,
+                     {QStringLiteral("-c"), QStringLiteral("import socket, sys, time\n"
+                                                           "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                                                           "s.bind(('0.0.0.0', 0))\n"
+                                                           "print(s.getsockname()[1], flush=True)\n"
+                                                           "time.sleep(120)\n")});
         while (!holder.canReadLine())
             QVERIFY(holder.waitForReadyRead(10000));
         const quint16 port = quint16(holder.readLine().trimmed().toUInt());
