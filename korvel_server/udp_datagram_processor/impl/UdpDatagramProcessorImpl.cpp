@@ -24,6 +24,14 @@ namespace
 {
 constexpr qsizetype kUserSessionIdHashSize = 16;
 constexpr qsizetype kUserSessionIdSize = 32;
+
+// IPv4 also in its IPv6-mapped form, as the dual-stack socket may report it.
+bool isIpv4(const QHostAddress& address)
+{
+    bool ok = false;
+    address.toIPv4Address(&ok);
+    return ok;
+}
 }
 
 UdpDatagramProcessorImpl::UdpDatagramProcessorImpl()
@@ -106,8 +114,12 @@ void UdpDatagramProcessorImpl::relayAudioFrame(const TransmitAudioFrameCommand& 
         return;
     const QByteArray envelope =
         AudioFrameEvent(sender->userId(), sender->audioChannelId(), command.serializedAudioFrame()).toByteArray(false);
+    // The copies leave from the local address the frame came to. The socket serves IPv4 and IPv6
+    // alike, and a source of the other family cannot be sent from: such a copy leaves from
+    // whatever address the system picks.
+    const QHostAddress source = datagram.destinationAddress();
+    const bool sourceIsIpv4 = isIpv4(source);
     QNetworkDatagram outgoing;
-    outgoing.setSender(datagram.destinationAddress(), quint16(datagram.destinationPort()));
     for (UdpConnection* recipient : recipients) {
         // Not heard from yet: there is nowhere to send to.
         if (recipient->lastSeenAddress().isNull())
@@ -119,6 +131,10 @@ void UdpDatagramProcessorImpl::relayAudioFrame(const TransmitAudioFrameCommand& 
         if (sealed.isEmpty())
             continue;
         outgoing.setData(sealed);
+        if (isIpv4(recipient->lastSeenAddress()) == sourceIsIpv4)
+            outgoing.setSender(source, quint16(datagram.destinationPort()));
+        else
+            outgoing.setSender(QHostAddress());
         outgoing.setDestination(recipient->lastSeenAddress(), recipient->lastSeenPort());
         m_socket->writeDatagram(outgoing);
     }

@@ -14,10 +14,11 @@ using client_server_protocol::AudioFrameEvent;
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
 
-UdpTestClient::UdpTestClient(qint64 userId, const QByteArray& userSessionId, quint16 serverPort)
-    : m_userId(userId), m_userSessionId(userSessionId), m_key(AesCrypt::generateCryptKey()), m_serverPort(serverPort)
+UdpTestClient::UdpTestClient(qint64 userId, const QByteArray& userSessionId, quint16 serverPort,
+                             const QHostAddress& serverAddress)
+    : m_userId(userId), m_userSessionId(userSessionId), m_key(AesCrypt::generateCryptKey()), m_serverPort(serverPort), m_serverAddress(serverAddress)
 {
-    m_socket.bind(QHostAddress::LocalHost, 0);
+    m_socket.bind(serverAddress, 0);
 }
 
 QByteArray UdpTestClient::userSessionIdHash() const
@@ -67,7 +68,7 @@ void UdpTestClient::send(const QByteArray& datagram)
 
 void UdpTestClient::sendFrom(QUdpSocket& socket, const QByteArray& datagram)
 {
-    QCOMPARE_EQ(socket.writeDatagram(datagram, QHostAddress::LocalHost, m_serverPort), datagram.size());
+    QCOMPARE_EQ(socket.writeDatagram(datagram, m_serverAddress, m_serverPort), datagram.size());
 }
 
 AudioFrameEvent UdpTestClient::receive()
@@ -76,7 +77,7 @@ AudioFrameEvent UdpTestClient::receive()
         return {};
     const QNetworkDatagram datagram = m_socket.receiveDatagram();
     // Replies come from the address and port the frames were sent to.
-    if (datagram.senderAddress() != QHostAddress(QHostAddress::LocalHost) || datagram.senderPort() != m_serverPort)
+    if (datagram.senderAddress() != m_serverAddress || datagram.senderPort() != m_serverPort)
         return {};
     return openAudioFrame(datagram.data(), m_key, m_userSessionId);
 }

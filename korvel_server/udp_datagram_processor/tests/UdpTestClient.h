@@ -14,7 +14,9 @@
 class UdpTestClient
 {
 public:
-    UdpTestClient(qint64 userId, const QByteArray& userSessionId, quint16 serverPort);
+    // Bound to, and sending to, `serverAddress` (127.0.0.1 or ::1).
+    UdpTestClient(qint64 userId, const QByteArray& userSessionId, quint16 serverPort,
+                  const QHostAddress& serverAddress = QHostAddress(QHostAddress::LocalHost));
 
     qint64 userId() const { return m_userId; }
     const QByteArray& userSessionId() const { return m_userSessionId; }
@@ -47,5 +49,6 @@ private:
     QByteArray m_userSessionId;
     QByteArray m_key;
     quint16 m_serverPort;
+    QHostAddress m_serverAddress;
     QUdpSocket m_socket;
 };

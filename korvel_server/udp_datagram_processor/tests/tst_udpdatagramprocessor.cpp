@@ -365,6 +365,28 @@ private Q_SLOTS:
         QCOMPARE(heard, hearers);
     }
 
+    // Bound to every address: a session heard over IPv6 is answered over IPv6, from the address
+    // its datagrams went to, with an IPv4 sender's frames.
+    void ipv6SessionsAreServed()
+    {
+        if (!QUdpSocket().bind(QHostAddress::LocalHostIPv6, 0))
+            QSKIP("no IPv6 loopback here");
+        m_processor->setUserToRoomRelations(memberships({{1, 10}, {2, 10}}));
+        UdpTestClient* v4 = addSession("v4", 1, {10}, {10});
+        auto v6 = std::make_unique<UdpTestClient>(2, RandomUtil::randomBytes(32), m_port,
+                                                  QHostAddress(QHostAddress::LocalHostIPv6));
+        m_processor->createUdpConnection(2, v6->userSessionId(), v6->userSessionIdHash());
+        m_processor->setUdpCryptKey(v6->userSessionId(), v6->key());
+        m_processor->setUserIntercomSummary(v6->userSessionId(), summary(2, {10}, {10}));
+        m_processor->waitForPostedCalls();
+        v4->send(v4->registrationDatagram());
+        v6->send(v6->registrationDatagram());
+        v4->send(v4->audioDatagram("to six"));
+        QCOMPARE(v6->receive().serializedAudioFrame(), QByteArray("to six"));
+        v6->send(v6->audioDatagram("to four"));
+        QCOMPARE(v4->receive().serializedAudioFrame(), QByteArray("to four"));
+    }
+
     // Not ShareAddress: a program that asks to share the port (SO_REUSEADDR) cannot bind it too.
     void portIsBoundExclusively()
     {
