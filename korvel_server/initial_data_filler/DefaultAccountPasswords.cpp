@@ -28,7 +28,12 @@ DefaultAccountPasswords DefaultAccountPasswords::fromEnvironment()
             passwordFromEnvironment("KORVEL_ALICE_PASSWORD")};
 }
 
-QString DefaultAccountPasswords::randomPassword()
+QString DefaultAccountPasswords::adminFromEnvironment()
+{
+    return passwordFromEnvironment("KORVEL_ADMIN_PASSWORD");
+}
+
+QString DefaultAccountPasswords::randomPassword(int length)
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr int kAlphabetSize = int(sizeof kAlphabet) - 1;
@@ -36,10 +41,10 @@ QString DefaultAccountPasswords::randomPassword()
     // character is equally likely.
     constexpr int kLimit = 256 - 256 % kAlphabetSize;
     QString password;
-    while (password.size() < 32) {
+    while (password.size() < length) {
         for (const char byte : RandomUtil::randomBytes(64)) {
             const int value = static_cast<unsigned char>(byte);
-            if (value < kLimit && password.size() < 32)
+            if (value < kLimit && password.size() < length)
                 password += QLatin1Char(kAlphabet[value % kAlphabetSize]);
         }
     }

@@ -13,9 +13,11 @@ class DefaultAccountPasswords
 {
 public:
     static DefaultAccountPasswords fromEnvironment();
+    // KORVEL_ADMIN_PASSWORD alone, by the same rules.
+    static QString adminFromEnvironment();
 
-    // 32 letters and digits from the system's cryptographically secure source.
-    static QString randomPassword();
+    // 32 (or `length`) letters and digits from the system's cryptographically secure source.
+    static QString randomPassword(int length = 32);
 
     QString admin;
     QString bob;

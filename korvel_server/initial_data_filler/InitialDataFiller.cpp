@@ -2,6 +2,10 @@
 
 #include <initial_data_filler/DefaultAccountPasswords.h>
 #include <initial_data_filler/WelcomeTexts.h>
+#include <initial_data_filler/impl/InitialTestDataFiller.h>
+#include <initial_data_filler/impl/TestDataFillerContext.h>
+
+#include <attachment_file_storage/AttachmentFileStorage.h>
 
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
@@ -72,18 +76,23 @@ void post(Engine* engine, qint64 userId, qint64 roomId, const QString& html)
 }
 }
 
-void fillInitialData(const QString& testDataFillerConfig, bool cloud, KorvelServer* server)
+bool fillInitialData(const QString& testDataFillerConfig, bool cloud, KorvelServer* server)
 {
-    // The server core's attachment file storage is created here on every start once it exists.
+    AttachmentFileStorage::instance(server);
     Engine* engine = server->engine();
     if (engine->userEngine()->selectAllUsers().size() > 0)
-        return;
+        return true;
     if (testDataFillerConfig.isEmpty()) {
         createDefaultAccounts(engine, cloud, DefaultAccountPasswords::fromEnvironment());
-        return;
+        return true;
     }
-    qWarning() << "The test data filler is not part of this build; the database is left empty:"
-               << testDataFillerConfig;
+    auto* context = new initial_data_filler_impl::TestDataFillerContext(testDataFillerConfig, server);
+    if (!context->isValid()) {
+        delete context;
+        return false;
+    }
+    (new initial_data_filler_impl::InitialTestDataFiller(context))->start();
+    return true;
 }
 
 void createDefaultAccounts(Engine* engine, bool cloud, const DefaultAccountPasswords& passwords)

@@ -16,9 +16,11 @@ class DefaultAccountPasswords;
 class Engine;
 class KorvelServer;
 
-// The start-up entry: seeds an empty database with the default accounts, or, with a test-data
-// configuration, leaves it to the test data filler.
-void fillInitialData(const QString& testDataFillerConfig, bool cloud, KorvelServer* server);
+// The start-up entry: makes the server's attachment file store, then seeds an empty database with
+// the default accounts or, with a test-data configuration, starts the test data filler, which
+// fills it in slices while the loop runs. False only when that configuration cannot be used
+// (logged): the start-up then ends with exit code 1.
+bool fillInitialData(const QString& testDataFillerConfig, bool cloud, KorvelServer* server);
 
 // The accounts, pictures, rooms and messages; in cloud mode the administrator's times are 0.
 void createDefaultAccounts(Engine* engine, bool cloud, const DefaultAccountPasswords& passwords);

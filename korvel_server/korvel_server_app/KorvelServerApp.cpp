@@ -125,7 +125,8 @@ void KorvelServerApp::start()
 
         {
             StorageEventScope scope(m_storageImpl, m_storageCache);
-            fillInitialData(args.testDataFillerConfig(), args.cloud(), m_server.get());
+            if (!fillInitialData(args.testDataFillerConfig(), args.cloud(), m_server.get()))
+                queueExit(1);
         }
     } catch (const StorageException& exception) {
         qCritical() << exception.toString();

@@ -284,15 +284,17 @@ private Q_SLOTS:
             QVERIFY(!server->output().contains(QString::fromLatin1(secret)));
     }
 
-    // The test data filler is not built yet: the database stays empty, and the server says so.
+    // The test data filler takes the place of the default accounts.
     void aTestDataConfigurationLeavesTheDefaultAccountsOut()
     {
-        const std::unique_ptr<ServerProcess> server = runOnce({QStringLiteral("--test-data-filler-config"),
-                                                               m_home->filePath(QStringLiteral("filler.json"))});
+        const QString config = m_home->filePath(QStringLiteral("filler.json"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{}") == 2);
+        file.close();
+        const std::unique_ptr<ServerProcess> server = runOnce({QStringLiteral("--test-data-filler-config"), config});
         QCOMPARE(server->exitCode(), 0);
-        QVERIFY2(server->output().contains(QStringLiteral("The test data filler is not part of this build")),
-                 qPrintable(server->output()));
-        QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT count(*) FROM USER")),
+        QVERIFY2(server->output().contains(QStringLiteral("### Creating users...")), qPrintable(server->output()));
+        QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT count(*) FROM USER WHERE USER_NAME IN ('bob', 'alice')")),
                  QList<QStringList>{{QStringLiteral("0")}});
     }
 

@@ -11,6 +11,23 @@ using client_server_protocol::NetworkMessageType;
 // missing here is answered "Unhandled case: N" once its permission is granted.
 // clang-format off
 #define KORVEL_SESSION_REQUEST_HANDLERS(X) \
+    X(ServerHealthRequest) \
+    X(PingScoresRequest) \
+    X(PingTimesRequest) \
+    X(SimulateServerCrashRequest) \
+    X(RenewWebApiAccessTokenRequest) \
+    X(ServerCrashReportsRequest) \
+    X(DeleteServerCrashReportsRequest) \
+    X(DirectoryServerOptionsRequest) \
+    X(SetDirectoryServerOptionsRequest) \
+    X(ServerSslOptionsRequest) \
+    X(SetServerSslOptionsRequest) \
+    X(PushNotificationOptionsRequest) \
+    X(SetPushNotificationOptionsRequest) \
+    X(SmtpServerOptionsRequest) \
+    X(SetSmtpServerOptionsRequest) \
+    X(UserSelfRegistrationOptionsRequest) \
+    X(SetUserSelfRegistrationOptionsRequest) \
 
 // clang-format on
 
