@@ -10,6 +10,8 @@
 #include <engine/EngineEvent.h>
 #include <engine/UserToRoomRelationEngine.h>
 
+#include <QMetaObject>
+
 UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(UdpDatagramProcessor* processor, KorvelServer* server)
     : QObject(server), m_processor(processor), m_server(server)
 {
@@ -25,7 +27,24 @@ UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(UdpDatagramProcessor* p
     connect(pool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
             &UdpDatagramProcessorHandler::onUserSessionUdpCryptKeyChanged);
     connect(m_server->engine(), &Engine::engineEvent, this, &UdpDatagramProcessorHandler::onEngineEvent);
-    connect(m_server, &KorvelServer::usersImported, this, &UdpDatagramProcessorHandler::sendAllUserToRoomRelations);
+    connect(m_server, &KorvelServer::usersImported, this, &UdpDatagramProcessorHandler::scheduleRead);
+}
+
+// On the next turn, once for all the changes of this one: a read inside an engine event's
+// dispatch would run while the change's own statements are still in progress, and an import or
+// a filled database makes many changes in one turn.
+void UdpDatagramProcessorHandler::scheduleRead()
+{
+    if (m_isReadScheduled)
+        return;
+    m_isReadScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_isReadScheduled = false;
+            sendAllUserToRoomRelations();
+        },
+        Qt::QueuedConnection);
 }
 
 void UdpDatagramProcessorHandler::sendAllUserToRoomRelations()
@@ -45,7 +64,7 @@ void UdpDatagramProcessorHandler::onEngineEvent(const EngineEvent& event)
     case EngineEventType::UserToRoomRelationCreatedEngineEvent:
     case EngineEventType::UserToRoomRelationUpdatedEngineEvent:
     case EngineEventType::UserToRoomRelationDeletedEngineEvent:
-        sendAllUserToRoomRelations();
+        scheduleRead();
         break;
     default:
         break;

@@ -2,8 +2,9 @@
 
 // Feeds the UDP relay from the main thread: every session's creation, key, intercom summary,
 // voice echo switch and end from the session pool, and every membership of every room from the
-// engine, read again whole after each change of memberships (rooms and users made or deleted
-// included) and after a user import (which blocks the engine's events). A child of the server. Main thread only.
+// engine, read again whole on the turn after memberships changed (rooms and users made or deleted
+// included) or users were imported (an import blocks the engine's events).
+// A child of the server. Main thread only.
 
 #include <QObject>
 
@@ -21,6 +22,7 @@ public:
 
 private Q_SLOTS:
     void sendAllUserToRoomRelations();
+    void scheduleRead();
     void onEngineEvent(const EngineEvent& event);
     void onUserSessionCreated(UserSession* session);
     void onUserSessionIsAboutToBeDestroyed(UserSession* session);
@@ -31,4 +33,5 @@ private Q_SLOTS:
 private:
     UdpDatagramProcessor* m_processor;
     KorvelServer* m_server;
+    bool m_isReadScheduled = false;
 };

@@ -3,6 +3,9 @@
 // remote-control grants with a screen share, and the SVC confirmation reaching its manager.
 
 #include "SessionClient.h"
+#include "TlsTestPeer.h"
+
+#include <network_message_processor/NetworkMessageProcessor.h>
 
 #include <network_message_processor/impl/ClientBroadcastHandlers.h>
 
@@ -177,6 +180,23 @@ private Q_SLOTS:
         QVERIFY(send(SvcVideoFrameEventConfirmationCommand(event.svcVideoFrameEventId(), 1000), m_a1));
         QCOMPARE(m_a1.session->svcVideoQualityManager()->pendingEventCount(), 0);
         QCOMPARE(everyoneGot(), QStringList{});
+    }
+
+    // Through the processor, as clients send them: a granted broadcast is relayed, a denied one
+    // (typing in a room the user is not in) answered with a ServerErrorEvent.
+    void clientsReachTheHandlersThroughTheProcessor()
+    {
+        NetworkMessageProcessor processor(m_fixture->server(), nullptr);
+        connect(m_fixture->server(), &KorvelServer::networkMessage, &processor,
+                &NetworkMessageProcessor::onNetworkMessage);
+        m_a1.client->socket->write(frameOf(TypingStateBroadcast(1, 5, true, -1)));
+        QCOMPARE(m_b.next(1), QStringList{"TypingStateBroadcast user=1 room=5 typing"});
+        m_a1.client->socket->write(frameOf(TypingStateBroadcast(1, 6, true, -1)));
+        QCOMPARE(m_a1.next(1), QStringList{"ServerErrorEvent"});
+        m_a1.client->socket->write(frameOf(NotifyScreenSharingFinishedCommand(5)));
+        QCOMPARE(m_b.next(1), QStringList{"ScreenSharingFinishedEvent room=5 publisher=1"});
+        QCOMPARE(everyoneGot(), (QStringList{"a2: TypingStateBroadcast user=1 room=5 typing",
+                                             "a2: ScreenSharingFinishedEvent room=5 publisher=1"}));
     }
 
     void otherMessagesAreNotBroadcasts() { QVERIFY(!send(SvcVideoFrameEvent(), m_a1)); }

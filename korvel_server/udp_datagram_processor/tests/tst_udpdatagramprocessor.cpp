@@ -516,6 +516,8 @@ s.sendto(blob(h) + blob(seal(blob(sid) + blob(command))), ('127.0.0.1', port))
         QVERIFY(!imported->hasPending());
 
         Q_EMIT fixture.server()->usersImported();
+        // The memberships are read on the next turn.
+        QCoreApplication::processEvents();
         fixture.server()->udpDatagramProcessor()->waitForPostedCalls();
         speaker->send(speaker->audioDatagram("after"));
         QCOMPARE(imported->receive().serializedAudioFrame(), QByteArray("after"));
