@@ -327,7 +327,9 @@ private Q_SLOTS:
         // Nothing to make: the administrator, and every stage done at once.
         QCOMPARE(count(databasePath(), QStringLiteral("SELECT count(*) FROM USER")), 1);
         QCOMPARE(count(databasePath(), QStringLiteral("SELECT count(*) FROM ROOM")), 0);
-        QCOMPARE(output.count(QLatin1String(" - Done.")), 5);
+        // Stage lines end in it; the storage's "Done. Read ..." lines do not count.
+        static const QRegularExpression stageDone(QStringLiteral(" - Done\\.\\r?$"), QRegularExpression::MultilineOption);
+        QCOMPARE(output.count(stageDone), 5);
         QVERIFY(output.contains(QLatin1String("File does not exist: \"\"")));
         if (QTest::currentDataTag() == QLatin1String("empty object"))
             QVERIFY(output.contains(QLatin1String("Cannot open file for reading: \"\"")));
@@ -409,7 +411,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines[i].contains(QLatin1String("### Creating text messages...")))
                 stageStart = i;
-            if (stageStart >= 0 && stageEnd < 0 && lines[i].contains(QLatin1String(" - Done.")))
+            if (stageStart >= 0 && stageEnd < 0 && lines[i].trimmed().endsWith(QLatin1String(" - Done.")))
                 stageEnd = i;
         }
         QVERIFY(stageStart >= 0 && stageEnd > stageStart);
