@@ -2,6 +2,7 @@
 
 #include <korvel_server_core/AdminUserIdsCache.h>
 #include <korvel_server_core/CanUsersChangePasswordChangeWatcher.h>
+#include <korvel_server_core/DirectoryServerSynchronizer.h>
 #include <korvel_server_core/EngineEventHandler.h>
 #include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
@@ -58,7 +59,8 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     new EngineEventHandler(this);
     new UsersIntercomPermissionsChangeWatcher(this);
     new CanUsersChangePasswordChangeWatcher(this);
-    // The UDP relay with its handler and the directory synchronizer join here, in this order.
+    // The UDP relay with its handler joins here, before the directory synchronizer.
+    m_directoryServerSynchronizer = new DirectoryServerSynchronizer(m_engine, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
     connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,

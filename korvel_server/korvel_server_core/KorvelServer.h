@@ -14,6 +14,7 @@
 #include <QObject>
 
 class AdminUserIdsCache;
+class DirectoryServerSynchronizer;
 class Engine;
 class IntercomSummaryManager;
 class KorvelServerHealthProbe;
@@ -47,6 +48,7 @@ public:
     PushNotificationSender* pushNotificationSender() const { return m_pushNotificationSender; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
+    DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
 
     // How servers made from now on create their push notification sender (null restores
     // PushNotificationSender::create); tests record the notifications instead of sending them.
@@ -85,4 +87,5 @@ private:
     TcpListener* m_tcpListener = nullptr;
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
+    DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
 };
