@@ -143,6 +143,10 @@ KorvelServerApp::~KorvelServerApp()
 
 bool KorvelServerApp::notify(QObject* receiver, QEvent* event)
 {
+    // The storage is the main thread's: events of the socket worker threads, which also pass
+    // here, must neither open its savepoints nor read its pointers while it is being deleted.
+    if (QThread::currentThread() != thread())
+        return QCoreApplication::notify(receiver, event);
     try {
         // Before the storage exists, and after it is gone, the scope does nothing.
         StorageEventScope scope(m_storageImpl, m_storageCache);
