@@ -11,6 +11,45 @@ using client_server_protocol::NetworkMessageType;
 // missing here is answered "Unhandled case: N" once its permission is granted.
 // clang-format off
 #define KORVEL_SESSION_REQUEST_HANDLERS(X) \
+    X(UserPicturesChecksumRequest) \
+    X(UserPictureRequest) \
+    X(AppendAttachmentChunkRequest) \
+    X(AttachmentChunkRequest) \
+    X(TextMessageSummaryChecksumsRequest) \
+    X(TextMessageIdToLastModifiedRequest) \
+    X(AttachmentSummaryChecksumsRequest) \
+    X(AttachmentPagesRequest) \
+    X(AttachmentIdToLastModifiedRequest) \
+    X(CreateUserRequest) \
+    X(RoomsByRoomIdsRequest) \
+    X(SetUserNameRequest) \
+    X(SetUserPasswordRequest) \
+    X(AttachmentThumbnailRequest) \
+    X(CreateAttachmentRequest) \
+    X(AttachmentsRequest) \
+    X(SetAttachmentThumbnailRequest) \
+    X(SetUserProfileFieldsRequest) \
+    X(SetUserAdminRoleRequest) \
+    X(SetUserStatusRequest) \
+    X(CreatePublicRoomRequest) \
+    X(DeleteRoomRequest) \
+    X(RenamePublicRoomRequest) \
+    X(CreatePrivateRoomRequest) \
+    X(SetRoomArchivedRequest) \
+    X(RenameAttachmentRequest) \
+    X(DeleteAttachmentRequest) \
+    X(SetPublicRoomModeratorRequest) \
+    X(CreateTextMessageRequest) \
+    X(UpdateTextMessageRequest) \
+    X(DeleteTextMessageRequest) \
+    X(UserThumbnailsRequest) \
+    X(SetRoomPinnedRequest) \
+    X(AddUserToPublicRoomRequest) \
+    X(RemoveUserFromPublicRoomRequest) \
+    X(SetRoomNotificationsMutedRequest) \
+    X(SetIssueAssigneesRequest) \
+    X(MoveAttachmentToAnotherTextMessageRequest) \
+    X(TextMessagesInRoomRequest) \
 
 // clang-format on
 
