@@ -84,7 +84,8 @@ void CreateUserRequestHandler::start()
             users->createUser(User(newUserId, name.text(), passwordHash, UserStatus::Active, false,
                                    m_request.userProperties(), now, now));
             User created = users->findUserByUserId(newUserId);
-            if (created.isNull()) {
+            // A refused creation leaves whatever held the id: never report that account.
+            if (created.isNull() || created.userName() != name.text()) {
                 finalize(new CreateUserResponse(requestId, commonError(QStringLiteral("Cannot create user"))));
                 return;
             }
