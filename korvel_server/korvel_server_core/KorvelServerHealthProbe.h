@@ -20,6 +20,8 @@ public:
     KorvelServerHealthProbe(Engine* engine, const QString& attachmentsDirPath, QObject* parent);
 
     KorvelServerHealth serverHealth();
+    // When the probe, made with the server, was created: UTC milliseconds.
+    qint64 startUtcMillis() const { return m_startUtcMillis; }
 
 private:
     KorvelServerHealth computeServerHealth() const;

@@ -1,12 +1,12 @@
 #include "AttachmentRequestHandlers.h"
 
-#include <network_message_processor/impl/AttachmentTextMessageLookup.h>
 #include <network_message_processor/impl/PermissionChecker.h>
 #include <network_message_processor/impl/RequestHandlerCreator.h>
 #include <network_message_processor/impl/SessionRequestHandlerUtil.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
 #include <korvel_server_core/KorvelServer.h>
+#include <permission_watchers/PermissionUtil.h>
 
 #include <client_server_protocol/src/AppendAttachmentChunkResponse.h>
 #include <client_server_protocol/src/AttachmentChunkResponse.h>
@@ -56,7 +56,7 @@ Response* CreateAttachmentRequestHandler::handle()
 {
     Engine* engine = korvelServer()->engine();
     const TextMessage message =
-        textMessageForNewAttachment(engine, userId(), m_request.roomId(), m_request.textMessageId());
+        PermissionUtil::textMessageForNewAttachment(userId(), m_request.roomId(), m_request.textMessageId(), engine);
     if (message.isNull()) {
         qCritical() << "Attempt to create attachments for non-existent TextMessage.";
         return new CreateAttachmentResponse(m_request.requestId(), Attachment());

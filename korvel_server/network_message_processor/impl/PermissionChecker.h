@@ -1,9 +1,20 @@
 #pragma once
 
 // Whether one user may do what one client message asks: the single table from every type a
-// logged-in client may send to its rule. Built for one check; watchers live only inside it.
+// logged-in client may send to its rule (always granted, Active administrators only, or a
+// permission watcher built from the message's fields). Built for one check; watchers live only
+// inside it, and nothing is cached between checks. Any other type (the session-less requests,
+// responses, events) is unexpected: logged as a warning and denied with "PermissionManager: ".
+//
+// A requester who is not Active (in the moment between his suspension and the end of his
+// sessions) is denied every watched and administrators-only type: with the watcher's own denial
+// where it gives one, else "UserStatus must be active.".
+//
+// Main thread only, like the engine; never throws on missing data.
 
 #include <permission_watchers/Permission.h>
+
+#include <client_server_protocol/src/NetworkMessageType.h>
 
 #include <QtGlobal>
 
@@ -23,6 +34,17 @@ public:
     PermissionChecker(qint64 requesterId, Engine* engine) : m_requesterId(requesterId), m_engine(engine) {}
 
     Permission checkPermission(const client_server_protocol::NetworkMessage& message) const;
+
+    // Which kind of rule the table gives a type.
+    enum class Rule
+    {
+        Unexpected,
+        AlwaysGranted,
+        AdminOnly,
+        Watched, // one watcher, or a composite rule over the stored data
+        Own,     // UserSessionInfosRequest: the requester himself, or an administrator
+    };
+    static Rule ruleOf(client_server_protocol::NetworkMessageType type);
 
 private:
     qint64 m_requesterId;

@@ -8,6 +8,7 @@
 #include <client_server_protocol/src/UserPictureResponse.h>
 #include <client_server_protocol/src/UserPicturesChecksumResponse.h>
 #include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <client_server_protocol/src/UsersByUserIdsResponse.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/UserEngine.h>
@@ -17,6 +18,7 @@
 #include <persistent_data_entities/UserPicture.h>
 #include <persistent_data_entities/UserSet.h>
 #include <persistent_data_entities/UserToRoomRelationSet.h>
+#include <permission_watchers/CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher.h>
 
 using namespace client_server_protocol;
 
@@ -32,6 +34,21 @@ Response* RoomsByRoomIdsRequestHandler::handle()
     for (const Room& room : rooms.list())
         relations << engine->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(room.roomId()).list();
     return new RoomsByRoomIdsResponse(m_request.requestId(), rooms, UserToRoomRelationSet(relations));
+}
+
+Response* UsersByUserIdsRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    UserSet users = engine->userEngine()->selectUsersByUserIds(m_request.ids());
+    users.removePasswordHashes();
+    bool maySee = false;
+    {
+        const CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher watcher(userId(), engine, nullptr);
+        maySee = watcher.permission().isGranted;
+    }
+    if (!maySee)
+        users.clearPersonalDetailsExcept({userId()});
+    return new UsersByUserIdsResponse(m_request.requestId(), users);
 }
 
 Response* UserPictureRequestHandler::handle()
@@ -68,6 +85,7 @@ Response* UserThumbnailsRequestHandler::handle()
 }
 
 KORVEL_REQUEST_HANDLER(RoomsByRoomIdsRequest)
+KORVEL_REQUEST_HANDLER(UsersByUserIdsRequest)
 KORVEL_REQUEST_HANDLER(UserPictureRequest)
 KORVEL_REQUEST_HANDLER(UserPicturesChecksumRequest)
 KORVEL_REQUEST_HANDLER(UserThumbnailsRequest)

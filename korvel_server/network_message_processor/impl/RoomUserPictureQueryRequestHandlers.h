@@ -13,6 +13,7 @@
 #include <client_server_protocol/src/UserPictureRequest.h>
 #include <client_server_protocol/src/UserPicturesChecksumRequest.h>
 #include <client_server_protocol/src/UserThumbnailsRequest.h>
+#include <client_server_protocol/src/UsersByUserIdsRequest.h>
 
 namespace network_message_processor_impl
 {
@@ -29,6 +30,20 @@ public:
 
 private:
     client_server_protocol::RoomsByRoomIdsRequest m_request;
+};
+
+class UsersByUserIdsRequestHandler : public RequestHandler
+{
+    Q_OBJECT
+public:
+    explicit UsersByUserIdsRequestHandler(const client_server_protocol::UsersByUserIdsRequest& request)
+        : m_request(request)
+    {
+    }
+    client_server_protocol::Response* handle() override;
+
+private:
+    client_server_protocol::UsersByUserIdsRequest m_request;
 };
 
 class UserPictureRequestHandler : public RequestHandler

@@ -22,12 +22,17 @@ using client_server_protocol::NetworkMessageType;
     X(AttachmentIdToLastModifiedRequest) \
     X(CreateUserRequest) \
     X(RoomsByRoomIdsRequest) \
+    X(UsersByUserIdsRequest) \
     X(SetUserNameRequest) \
     X(SetUserPasswordRequest) \
     X(AttachmentThumbnailRequest) \
     X(CreateAttachmentRequest) \
     X(AttachmentsRequest) \
     X(SetAttachmentThumbnailRequest) \
+    X(ServerHealthRequest) \
+    X(PingScoresRequest) \
+    X(PingTimesRequest) \
+    X(SimulateServerCrashRequest) \
     X(SetUserProfileFieldsRequest) \
     X(SetUserAdminRoleRequest) \
     X(SetUserStatusRequest) \
@@ -47,7 +52,18 @@ using client_server_protocol::NetworkMessageType;
     X(AddUserToPublicRoomRequest) \
     X(RemoveUserFromPublicRoomRequest) \
     X(SetRoomNotificationsMutedRequest) \
+    X(RenewWebApiAccessTokenRequest) \
+    X(ServerCrashReportsRequest) \
+    X(DeleteServerCrashReportsRequest) \
     X(SetIssueAssigneesRequest) \
+    X(DirectoryServerOptionsRequest) \
+    X(SetDirectoryServerOptionsRequest) \
+    X(ServerSslOptionsRequest) \
+    X(SetServerSslOptionsRequest) \
+    X(PushNotificationOptionsRequest) \
+    X(SetPushNotificationOptionsRequest) \
+    X(SmtpServerOptionsRequest) \
+    X(SetSmtpServerOptionsRequest) \
     X(MoveAttachmentToAnotherTextMessageRequest) \
     X(TextMessagesInRoomRequest) \
 

@@ -59,6 +59,8 @@
 #include <client_server_protocol/src/UserPictureResponse.h>
 #include <client_server_protocol/src/UserThumbnailsRequest.h>
 #include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <client_server_protocol/src/UsersByUserIdsRequest.h>
+#include <client_server_protocol/src/UsersByUserIdsResponse.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>
@@ -66,6 +68,8 @@
 #include <engine/UserToRoomRelationEngine.h>
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/AttachmentSet.h>
+#include <persistent_data_entities/GlobalPermissions.h>
+#include <persistent_data_entities/UserSet.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/RoomSet.h>
@@ -291,6 +295,33 @@ private Q_SLOTS:
                        + idsText(response.userToRoomRelations().userIds().values());
             },
             QStringLiteral("10;2,3"));
+        const Probe usersSent = [](HandlerFixture&, const Response& r) {
+            QStringList texts;
+            for (const User& user : static_cast<const UsersByUserIdsResponse&>(r).users().list())
+                texts << QStringLiteral("%1 '%2' '%3'").arg(user.userId()).arg(user.passwordHash()).arg(user.properties().nickname());
+            return texts.join(QLatin1Char(','));
+        };
+        const Step nicknames = [](HandlerFixture& f) {
+            for (qint64 id : {Alice, Bob}) {
+                User user = userOf(f, id);
+                UserProperties properties = user.properties();
+                properties.setNickname(QStringLiteral("nick%1").arg(id));
+                user.setProperties(properties);
+                f.engine()->userEngine()->updateUser(user);
+            }
+        };
+        row("users: never a password hash", new UsersByUserIdsRequest(15, FlatSet<qint64>{Alice, Bob, 99}), Alice, {}, {},
+            usersSent, QStringLiteral("2 '' 'nick2',3 '' 'nick3'"), nicknames);
+        row("users: without the right only one's own details", new UsersByUserIdsRequest(16, FlatSet<qint64>{Alice, Bob}),
+            Alice, {}, {}, usersSent, QStringLiteral("2 '' 'nick2',3 '' ''"), [nicknames](HandlerFixture& f) {
+                nicknames(f);
+                User user = userOf(f, Alice);
+                UserProperties properties = user.properties();
+                const PermissionState i = PermissionState::Inherited;
+                properties.setPersonalGlobalPermissions(GlobalPermissions(i, i, PermissionState::Denied, i, i, i, i));
+                user.setProperties(properties);
+                f.engine()->userEngine()->updateUser(user);
+            });
         row("picture: none stored", new UserPictureRequest(12, Bob, -1), Alice, {}, {},
             [](HandlerFixture&, const Response& r) {
                 const auto& response = static_cast<const UserPictureResponse&>(r);
@@ -373,11 +404,19 @@ private Q_SLOTS:
             QStringLiteral("Attachment not found by attachmentId=99."), {});
         row("delete no attachment", new DeleteAttachmentRequest(35, 99), Alice,
             QStringLiteral("Attachment not found by attachmentId=99."), {});
-        // Until the permission table is in place the checker denies, so an empty message stays.
-        row("delete the last attachment of an empty message", new DeleteAttachmentRequest(36, 1), Alice, {},
+        const Probe attachmentAndMessages = [](HandlerFixture& f, const Response&) {
+            return QStringLiteral("%1 %2 %3").arg(attachmentOf(f, 1).isNull()).arg(messageOf(f, 3).isNull()).arg(messageOf(f, 1).isNull());
+        };
+        row("delete the last attachment of an empty message: the message goes", new DeleteAttachmentRequest(36, 1), Alice,
+            {}, {T::AttachmentDeletedEngineEvent, T::TextMessageDeletedEngineEvent}, attachmentAndMessages,
+            QStringLiteral("1 1 0"));
+        row("the same by one who may not delete the message: it stays, touched", new DeleteAttachmentRequest(39, 1),
+            Bob, {}, {T::AttachmentDeletedEngineEvent, T::TextMessagesUpdatedEngineEvent}, attachmentAndMessages,
+            QStringLiteral("1 0 0"));
+        row("delete the attachment of a message with text: it stays", new DeleteAttachmentRequest(40, 2), Alice, {},
             {T::AttachmentDeletedEngineEvent, T::TextMessagesUpdatedEngineEvent},
             [](HandlerFixture& f, const Response&) {
-                return QStringLiteral("%1 %2").arg(attachmentOf(f, 1).isNull()).arg(messageOf(f, 3).isNull());
+                return QStringLiteral("%1 %2").arg(attachmentOf(f, 2).isNull()).arg(messageOf(f, 1).isNull());
             },
             QStringLiteral("1 0"));
         row("move into another message", new MoveAttachmentToAnotherTextMessageRequest(37, 2, 3), Alice, {},

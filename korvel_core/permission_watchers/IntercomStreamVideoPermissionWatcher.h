@@ -1,0 +1,24 @@
+#pragma once
+
+// Decides streaming camera video into a room over the intercom: the effective
+// canIntercomStreamVideo.
+
+#include <permission_watchers/PermissionWatcher.h>
+
+class IntercomStreamVideoPermissionWatcher : public PermissionWatcher
+{
+public:
+    IntercomStreamVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
+                                         QObject* parent = nullptr);
+
+    PermissionWatcher* clone(QObject* parent) const override;
+
+    // The decision a watcher of these arguments takes, without building one.
+    static Permission decide(qint64 roomId, qint64 requesterUserId, Engine* engine);
+
+protected:
+    Permission determinePermission() const override;
+
+private:
+    const qint64 m_roomId;
+};

@@ -1,0 +1,29 @@
+#include "ServerCrashReportsRequestHandler.h"
+
+#include <network_message_processor/impl/RequestHandlerCreator.h>
+
+#include <application_logger/ApplicationLogger.h>
+#include <client_server_protocol/src/ServerCrashReportsResponse.h>
+
+#include <QFile>
+
+namespace network_message_processor_impl
+{
+
+client_server_protocol::Response* ServerCrashReportsRequestHandler::handle()
+{
+    const QFileInfoList files = ApplicationLogger::instance()->crashReportFiles();
+    QStringList reports;
+    for (qsizetype i = files.size() - 1; i >= 0 && reports.size() < m_request.limit(); --i) {
+        QFile file(files.at(i).absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        reports.append(QStringLiteral("File: ") + files.at(i).absoluteFilePath() + QStringLiteral("\r\n\r\n")
+                       + QString::fromUtf8(file.readAll()));
+    }
+    return new client_server_protocol::ServerCrashReportsResponse(m_request.requestId(), reports);
+}
+
+KORVEL_REQUEST_HANDLER(ServerCrashReportsRequest)
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,22 @@
+#include "SimulateServerCrashRequestHandler.h"
+
+#include <network_message_processor/impl/RequestHandlerCreator.h>
+
+#include <client_server_protocol/src/SimulateServerCrashRequest.h>
+#include <execution_monitor/ExecutionMonitor.h>
+
+namespace network_message_processor_impl
+{
+
+void SimulateServerCrashRequestHandler::start()
+{
+    if (m_request.crashThreadType() == 0)
+        ExecutionMonitor::simulateCrashInCurrentThread();
+    else if (m_request.crashThreadType() == 1)
+        ExecutionMonitor::simulateCrashInWorkerThread();
+    finalize(new client_server_protocol::SimulateServerCrashResponse(m_request.requestId()));
+}
+
+KORVEL_REQUEST_HANDLER(SimulateServerCrashRequest)
+
+} // namespace network_message_processor_impl
