@@ -34,9 +34,14 @@ void CrashReportDialog::showCrashReport(const QString& crashText)
                                   Qt::BlockingQueuedConnection);
         return;
     }
-    const QString text = crashText + "\n\n" + technicalInformation();
+    const QString text = reportText(crashText);
     CoreCrashReporter::onCrashReport(text);
     (new error_report_impl::CrashReportDialogImpl(text, nullptr))->exec();
+}
+
+QString CrashReportDialog::reportText(const QString& crashText)
+{
+    return crashText + "\n\n" + technicalInformation();
 }
 
 QString CrashReportDialog::technicalInformation()

@@ -15,5 +15,7 @@ public:
     // Logs the crash text with the technical information as a crash report and shows it modally;
     // returns when the user has closed the dialog. From another thread it blocks until then.
     static void showCrashReport(const QString& crashText);
+    // The dialog's text: the crash text, a blank line and the technical information.
+    static QString reportText(const QString& crashText);
     static QString technicalInformation();
 };

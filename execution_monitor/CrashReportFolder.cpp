@@ -31,6 +31,15 @@ QString& preparedPath()
 
 thread_local int tPendingDescriptor = -1;
 thread_local char tPendingName[kNameSize];
+thread_local char tLastName[kNameSize];
+
+void rememberLast(const char* name)
+{
+    int i = 0;
+    for (; name[i] && i < kNameSize - 1; ++i)
+        tLastName[i] = name[i];
+    tLastName[i] = '\0';
+}
 
 struct CivilDate
 {
@@ -144,6 +153,11 @@ bool CrashReportFolder::prepare(const QString& path)
     return true;
 }
 
+const char* CrashReportFolder::lastReportName()
+{
+    return tLastName;
+}
+
 QString CrashReportFolder::folderPath()
 {
     QMutexLocker lock(&pathMutex());
@@ -155,6 +169,8 @@ int CrashReportFolder::createPendingReport()
     if (tPendingDescriptor >= 0)
         return tPendingDescriptor;
     tPendingDescriptor = createIn(tPendingName);
+    if (tPendingDescriptor >= 0)
+        rememberLast(tPendingName);
     return tPendingDescriptor;
 }
 
@@ -171,6 +187,8 @@ int CrashReportFolder::createReport(QString* fileName)
 {
     char name[kNameSize];
     const int fd = createIn(name);
+    if (fd >= 0)
+        rememberLast(name);
     if (fd >= 0 && fileName)
         *fileName = QString::fromLatin1(name);
     return fd;

@@ -33,6 +33,9 @@ public:
     // Hands over the calling thread's pending report (the caller closes it) and its file name;
     // -1 when there is none.
     static int takePendingReport(QString* fileName);
+    // The file name of the last report the calling thread created, also after it was handed over;
+    // empty before any. Async-signal-safe.
+    static const char* lastReportName();
 
     // A new report file outside any crash (the caller closes it), with its file name; -1 when none
     // could be created.

@@ -1,32 +1,16 @@
 #include "CommandLineArgsHandler.h"
 
 #include <engine/Engine.h>
+#include <engine/EngineUserNameLookup.h>
 #include <engine/UserEngine.h>
 
 #include <persistent_data_entities/User.h>
 
 #include <qtaux_core/input_validators/KorvelUserNameInputValidator.h>
 #include <qtaux_core/input_validators/PasswordInputValidator.h>
-#include <qtaux_core/input_validators/UserNameLookup.h>
 
 #include <QDateTime>
 #include <QDebug>
-
-namespace
-{
-class EngineUserNameLookup : public UserNameLookup
-{
-public:
-    explicit EngineUserNameLookup(Engine* engine) : m_engine(engine) {}
-    bool isUserNameTaken(const QString& userName) const override
-    {
-        return !m_engine->userEngine()->findUserByUserName(userName).isNull();
-    }
-
-private:
-    Engine* m_engine;
-};
-}
 
 CommandLineArgsHandler::CommandLineArgsHandler(const CommandLineArgs& args) : m_args(args) {}
 

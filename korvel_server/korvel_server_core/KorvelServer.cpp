@@ -1,6 +1,7 @@
 #include "KorvelServer.h"
 
 #include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/DirectoryServerSynchronizer.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/TcpSocketReceiver.h>
@@ -34,6 +35,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
 
     // The session watchers and preserver, the engine event handler, the permission watchers, the
     // UDP relay with its handler and the directory synchronizer join here, in this order.
+    m_directoryServerSynchronizer = new DirectoryServerSynchronizer(m_engine, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
     connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,

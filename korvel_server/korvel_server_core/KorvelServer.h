@@ -14,6 +14,7 @@
 #include <QObject>
 
 class AdminUserIdsCache;
+class DirectoryServerSynchronizer;
 class Engine;
 class KorvelServerHealthProbe;
 class QTcpSocket;
@@ -41,6 +42,7 @@ public:
     AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
+    DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -71,4 +73,5 @@ private:
     TcpListener* m_tcpListener = nullptr;
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
+    DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
 };

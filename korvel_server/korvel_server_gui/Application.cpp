@@ -25,6 +25,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     connect(Config::global(), &ApplicationConfig::configUpdated, this, &Application::onConfigUpdated);
 }
 
+void Application::quitNow()
+{
+    QCoreApplication::exit(0);
+}
+
 Application::~Application()
 {
     StartupManager::setAutostart(Config::global()->generalConfig().m_startAtSystemStartup);

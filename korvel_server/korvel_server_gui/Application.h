@@ -20,6 +20,11 @@ public:
     static inline const char* const OrganizationName = "Korvel";
     static inline const char* const ApplicationName = "Korvel Server GUI";
 
+    // Ends the event loop with 0. QCoreApplication::quit first asks every window to close, since
+    // Qt 6, and the main window refuses while it closes to the tray: the tray's "Quit" and the
+    // quit signals would only show the close-to-tray notice.
+    static void quitNow();
+
 private Q_SLOTS:
     void onConfigUpdated(ConfigUpdatedEvent event);
 };

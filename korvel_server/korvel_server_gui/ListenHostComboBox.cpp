@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QPainter>
+#include <QSignalBlocker>
 
 ListenHostComboBox::ListenHostComboBox(QWidget* parent) : MComboBox(parent)
 {
@@ -13,6 +14,7 @@ ListenHostComboBox::ListenHostComboBox(QWidget* parent) : MComboBox(parent)
     // Enter confirms the text; it must not grow the list.
     setInsertPolicy(QComboBox::NoInsert);
     setItemDelegate(new ItemDelegate(this));
+    updateHostList();
 }
 
 ListenHostComboBox::~ListenHostComboBox() = default;
@@ -25,6 +27,8 @@ void ListenHostComboBox::showPopup()
 
 void ListenHostComboBox::updateHostList()
 {
+    // A refresh is no edit: the form must not take it for one.
+    const QSignalBlocker blocker(this);
     const QString text = currentText();
     clear();
     for (const QNetworkInterface& networkInterface : QNetworkInterface::allInterfaces())

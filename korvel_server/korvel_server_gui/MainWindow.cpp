@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "Application.h"
 #include "CentralWidget.h"
 #include "CloseToTrayPopupWidget.h"
 #include "SystemTrayIcon.h"
@@ -18,14 +19,16 @@
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     new MPaletteWatcher(this);
+    setCentralWidget(new CentralWidget(this));
+    resize(DpiScaler(this).scaledSize(540, 400));
+    m_systemTrayIcon = new SystemTrayIcon(this);
+    // Shown last, so that it appears at once at its size and with its content (the form may
+    // need more width than asked for).
     const GeneralConfig& config = Config::global()->generalConfig();
     const bool startHidden =
         config.m_startAtSystemStartup && StartupManager::isAutostartLaunch() && config.m_startMinimized;
     if (!startHidden)
         show();
-    setCentralWidget(new CentralWidget(this));
-    resize(DpiScaler(this).scaledSize(540, 400));
-    m_systemTrayIcon = new SystemTrayIcon(this);
 }
 
 MainWindow::~MainWindow()
@@ -50,7 +53,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, qApp, &Application::quitNow);
 }
 
 void MainWindow::showCloseToTrayPopup()

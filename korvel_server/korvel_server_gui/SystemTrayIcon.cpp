@@ -1,5 +1,6 @@
 #include "SystemTrayIcon.h"
 
+#include "Application.h"
 #include "Resources.h"
 
 #include <qtaux_gui/icons/Glyphs.h>
@@ -32,7 +33,7 @@ SystemTrayIconContextMenu::SystemTrayIconContextMenu(SystemTrayIcon* trayIcon) :
     connect(showHide, &QAction::triggered, this, [mainWindow] { WindowUtil::toggleVisibility(mainWindow); });
     auto* quit = new MAction("Quit", this);
     quit->setSvgIcon(Glyphs::quit());
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(quit, &QAction::triggered, qApp, &Application::quitNow);
     addAction(showHide);
     addSeparator();
     addAction(quit);

@@ -40,7 +40,7 @@ class FakeControlServer
 public:
     bool start(const QString& certificate, const QString& key)
     {
-        m_process.start(QStringLiteral("python3"),
+        m_process.start(QStringLiteral("/usr/bin/python3"),
                         {QStringLiteral(KORVEL_FAKE_CONTROL_SERVER), certificate, key});
         const QString port = waitFor(QStringLiteral("PORT "));
         m_port = quint16(port.toUInt());

@@ -1,5 +1,7 @@
 #include <korvel_server_gui/CentralWidget.h>
 #include <korvel_server_gui/CloseToTrayPopupWidget.h>
+#include <korvel_server_gui/FileSystemEntityLineEdit.h>
+#include <korvel_server_gui/ListenHostComboBox.h>
 #include <korvel_server_gui/MainWindow.h>
 #include <korvel_server_gui/ProcessViewer.h>
 #include <korvel_server_gui/Resources.h>
@@ -21,12 +23,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
+#include <QWidgetAction>
 #include <QTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -218,6 +223,103 @@ private Q_SLOTS:
         QFETCH(QString, host);
         QFETCH(bool, valid);
         QCOMPARE(ServerOptions::isValidListenHost(host), valid);
+    }
+
+    // The host list offers the machine's IPv4 addresses and leaves the typed text alone.
+    void listenHostBoxOffersTheAddresses()
+    {
+        ListenHostComboBox box;
+        QStringList items;
+        for (int i = 0; i < box.count(); ++i)
+            items << box.itemText(i);
+        QVERIFY2(items.contains("127.0.0.1"), qPrintable(items.join(' ')));
+        for (const QString& item : items)
+            QCOMPARE(QHostAddress(item).protocol(), QAbstractSocket::IPv4Protocol);
+
+        box.show();
+        box.setEditText("10.1.2.3");
+        QSignalSpy edits(&box, &QComboBox::editTextChanged);
+        box.showPopup();
+        box.hidePopup();
+        QCOMPARE(box.currentText(), QString("10.1.2.3"));
+        QCOMPARE(edits.count(), 0);
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QCOMPARE(box.count(), int(items.size()));
+    }
+
+    // The browse button opens a directory or file picker in the folder of the current path, or the
+    // program's folder; a choice replaces the text, a cancel keeps it.
+    void browseButtonPicksAPath_data()
+    {
+        QTest::addColumn<bool>("isDirectory");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("startFolder");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("result");
+        const QString home = QDir::homePath();
+        const QString program = QCoreApplication::applicationDirPath();
+        QTest::newRow("directory") << true << home + "/pick/inner" << home + "/pick" << home + "/pick" << home + "/pick";
+        QTest::newRow("missing directory") << true << home + "/absent" << program << "" << home + "/absent";
+        QTest::newRow("empty directory") << true << "" << program << "" << "";
+        QTest::newRow("file") << false << home + "/pick/file.txt" << home + "/pick" << home + "/pick/file.txt"
+                              << home + "/pick/file.txt";
+    }
+    void browseButtonPicksAPath()
+    {
+        QFETCH(bool, isDirectory);
+        QFETCH(QString, current);
+        QFETCH(QString, startFolder);
+        QFETCH(QString, choice);
+        QFETCH(QString, result);
+        QVERIFY(QDir().mkpath(QDir::homePath() + "/pick/inner"));
+        QFile file(QDir::homePath() + "/pick/file.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        FileSystemEntityLineEdit edit(isDirectory);
+        edit.setText(current);
+        edit.show();
+        QWidgetAction* browse = nullptr;
+        for (QAction* action : edit.actions())
+            if (auto* widgetAction = dynamic_cast<QWidgetAction*>(action))
+                browse = widgetAction;
+        QVERIFY(browse);
+
+        QString seenFolder;
+        QFileDialog::FileMode seenMode = QFileDialog::AnyFile;
+        QString seenAccept;
+        QString seenLabel;
+        bool readOnly = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            seenFolder = dialog->directory().absolutePath();
+            seenMode = dialog->fileMode();
+            seenAccept = dialog->labelText(QFileDialog::Accept);
+            seenLabel = dialog->labelText(QFileDialog::FileName);
+            readOnly = dialog->testOption(QFileDialog::ReadOnly);
+            if (choice.isEmpty())
+            {
+                dialog->reject();
+                return;
+            }
+            // What the dialog does when the user picks `choice`; its own file views are Qt's.
+            Q_EMIT dialog->fileSelected(choice);
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        });
+        poll.start(20);
+        browse->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !poll.isActive(); }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kWaitMillis));
+        QCOMPARE(seenFolder, startFolder);
+        QCOMPARE(seenMode, isDirectory ? QFileDialog::Directory : QFileDialog::ExistingFile);
+        QCOMPARE(seenAccept, QString("Select"));
+        QCOMPARE(seenLabel, QString(isDirectory ? "Directory:" : "File:"));
+        QVERIFY(readOnly);
+        QCOMPARE(edit.text(), result);
     }
 
     void otherOptionsSplitIntoArguments_data()
@@ -487,7 +589,8 @@ private Q_SLOTS:
         MainWindow window;
         QVERIFY(window.isVisible());
         QVERIFY(childOfClass<CentralWidget>(window));
-        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400));
+        // Asked for 540 x 400; the form's top row, with its fixed field widths, may need more width.
+        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400).expandedTo(window.minimumSizeHint()));
         bool closed = false;
         QTimer::singleShot(0, &window, [&] { closed = window.close(); });
         // Should the close not quit, this ends the loop with another code.

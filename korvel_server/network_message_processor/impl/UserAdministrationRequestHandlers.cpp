@@ -10,12 +10,12 @@
 #include <client_server_protocol/src/SetUserPasswordResponse.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
+#include <engine/EngineUserNameLookup.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
 #include <qtaux_core/input_validators/KorvelUserNameInputValidator.h>
 #include <qtaux_core/input_validators/PasswordInputValidator.h>
-#include <qtaux_core/input_validators/UserNameLookup.h>
 
 #include <QDebug>
 
@@ -26,19 +26,6 @@ namespace network_message_processor_impl
 
 namespace
 {
-class EngineUserNameLookup : public UserNameLookup
-{
-public:
-    explicit EngineUserNameLookup(Engine* engine) : m_engine(engine) {}
-    bool isUserNameTaken(const QString& userName) const override
-    {
-        return !m_engine->userEngine()->findUserByUserName(userName).isNull();
-    }
-
-private:
-    Engine* m_engine;
-};
-
 InputValidationResult validateNewUserName(Engine* engine, const QString& userName)
 {
     const EngineUserNameLookup lookup(engine);

@@ -64,6 +64,8 @@ using client_server_protocol::NetworkMessageType;
     X(SetPushNotificationOptionsRequest) \
     X(SmtpServerOptionsRequest) \
     X(SetSmtpServerOptionsRequest) \
+    X(UserSelfRegistrationOptionsRequest) \
+    X(SetUserSelfRegistrationOptionsRequest) \
     X(MoveAttachmentToAnotherTextMessageRequest) \
     X(TextMessagesInRoomRequest) \
 

@@ -13,6 +13,11 @@ using client_server_protocol::NetworkMessageType;
     X(PingRequest)                             \
     X(LoginRequest)                            \
     X(InitConnectionRequest)                   \
+    X(IsUserNameAvailableRequest)              \
+    X(UserSelfRegistrationRequirementsRequest) \
+    X(UserSelfRegistrationRequest)             \
+    X(SendEmailAddressVerificationCodeRequest) \
+    X(CheckEmailAddressVerificationCodeRequest) \
 
 // clang-format on
 

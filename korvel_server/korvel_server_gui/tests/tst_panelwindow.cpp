@@ -1,0 +1,763 @@
+// The built panel as a real window on an X server of its own (Xvfb, 1280 x 1024 at 96 DPI),
+// looked at through screenshots of the whole screen (ImageMagick's import) and the X server's
+// window tree. The screenshots stay in the build folder for a person to look at.
+
+#include <korvel_server_gui/CrashReportLauncher.h>
+#include <korvel_server_gui/CrashReportViewer.h>
+
+#include <application_logger/ApplicationLogger.h>
+#include <korvel_server_gui_core/Config.h>
+#include <korvel_server_gui_core/PathUtil.h>
+#include <qtaux_core/single_instance_app_guard/SingleApplicationInstanceGuardImpl.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <xcb/xcb.h>
+
+namespace
+{
+constexpr int kWaitMillis = 30000;
+const QString kPanelClass = "korvel_server_gui";
+
+// Writes its pid and runs until SIGTERM.
+const char* const kRunningStub = R"SH(#!/bin/sh
+echo $$ > "$0.pid"
+trap 'exit 0' TERM
+while :; do sleep 0.05; done
+)SH";
+// Crashes at once.
+const char* const kCrashingStub = "#!/bin/sh\nkill -SEGV $$\n";
+
+struct XWindow
+{
+    xcb_window_t id = 0;
+    QString instance;
+    QString title;
+    QRect geometry; // on the screen
+    bool viewable = false;
+};
+
+// An X server of the test's own, and a connection to it for looking at its windows.
+class TestDisplay
+{
+public:
+    bool start()
+    {
+        // -displayfd: the server picks a free display and writes its number to our pipe.
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted())
+            return false;
+        if (!QTest::qWaitFor([this] { return m_server.canReadLine() || m_server.state() != QProcess::Running; },
+                             kWaitMillis) ||
+            !m_server.canReadLine())
+            return false;
+        m_name = ":" + QString::fromLatin1(m_server.readLine().trimmed());
+        m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        return true;
+    }
+
+    ~TestDisplay()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+
+    QString name() const { return m_name; }
+
+    // The windows directly below the root, bottom of the stack first.
+    QList<XWindow> topLevelWindows() { return childrenOf(m_root, false); }
+    // Every window of the panel's program, at any depth.
+    QList<XWindow> panelWindowsAnywhere() { return childrenOf(m_root, true); }
+
+    QList<XWindow> viewablePanelWindows()
+    {
+        QList<XWindow> windows;
+        for (const XWindow& window : topLevelWindows())
+            if (window.viewable && window.instance == kPanelClass)
+                windows << window;
+        return windows;
+    }
+
+    XWindow waitForPanelWindow(const QString& title = QString())
+    {
+        XWindow found;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const XWindow& window : viewablePanelWindows())
+                    if (title.isEmpty() || window.title == title)
+                        found = window;
+                return found.id != 0;
+            },
+            kWaitMillis);
+        return found;
+    }
+
+    // The main window once it has its size: it is mapped before it is resized.
+    XWindow waitForMainWindow()
+    {
+        XWindow found;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const XWindow& window : viewablePanelWindows())
+                    if (window.geometry.height() == 400 && window.geometry.width() >= 540)
+                        found = window;
+                return found.id != 0;
+            },
+            kWaitMillis);
+        return found;
+    }
+
+    bool trayHostRuns()
+    {
+        const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
+        const bool owned = reply && reply->owner != XCB_NONE;
+        free(reply);
+        return owned;
+    }
+
+    // What the window manager would send for a click on the title bar's close button.
+    void requestClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    QImage screenshot(const QString& path) const
+    {
+        QProcess import;
+        import.start("import", {"-display", m_name, "-window", "root", path});
+        if (!import.waitForFinished(kWaitMillis) || import.exitCode() != 0)
+            return QImage();
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Runs an X client on this display and waits for it.
+    bool run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_name);
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        return process.waitForFinished(kWaitMillis) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name),
+                                  nullptr);
+        const xcb_atom_t result = reply ? reply->atom : XCB_NONE;
+        free(reply);
+        return result;
+    }
+
+    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 1024), nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        free(reply);
+        return value;
+    }
+
+    QList<XWindow> childrenOf(xcb_window_t parent, bool recursive)
+    {
+        QList<XWindow> windows;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
+        if (!tree)
+            return windows;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        for (int i = 0; i < count; ++i)
+        {
+            XWindow window;
+            window.id = children[i];
+            // WM_CLASS holds the instance and the class name, each ending in a zero byte.
+            const QByteArray classes = property(window.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+            window.instance = QString::fromLatin1(classes.split('\0').value(0));
+            window.title = QString::fromUtf8(property(window.id, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, window.id), nullptr);
+            window.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+            xcb_get_geometry_reply_t* geometry =
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window.id), nullptr);
+            xcb_translate_coordinates_reply_t* position = xcb_translate_coordinates_reply(
+                m_connection, xcb_translate_coordinates(m_connection, window.id, m_root, 0, 0), nullptr);
+            if (geometry && position)
+                window.geometry = QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
+            free(geometry);
+            free(position);
+            if (!recursive || window.instance == kPanelClass)
+                windows << window;
+            if (recursive)
+                windows << childrenOf(window.id, true);
+        }
+        free(tree);
+        return windows;
+    }
+
+    QProcess m_server;
+    QString m_name;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+bool isBlack(QRgb pixel)
+{
+    return (pixel & 0xffffff) == 0;
+}
+
+int countPixels(const QImage& image, const QRect& area, QRgb colour, QRect* bounds = nullptr)
+{
+    int count = 0;
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+            {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+    if (bounds)
+        *bounds = box;
+    return count;
+}
+
+int lightness(const QImage& image, const QPoint& at)
+{
+    return QColor(image.pixel(at)).lightness();
+}
+
+// The box around the topmost run of rows that hold `colour`.
+QRect firstBoxOf(const QImage& image, const QRect& area, QRgb colour)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+    {
+        QRect row;
+        countPixels(image, QRect(area.left(), y, area.width(), 1), colour, &row);
+        if (row.isNull() && !box.isNull())
+            break;
+        box |= row;
+    }
+    return box;
+}
+
+bool processExists(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// The pids of the running programs whose command line holds `part`.
+QList<qint64> pidsWithArgument(const QByteArray& part)
+{
+    QList<qint64> pids;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs))
+    {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile commandLine("/proc/" + entry + "/cmdline");
+        if (number && commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains(part))
+            pids << pid;
+    }
+    return pids;
+}
+}
+
+class tst_PanelWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    TestDisplay m_display;
+    QString m_shots;
+
+    QProcessEnvironment panelEnvironment(const QString& server = QString()) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display.name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.remove("XAUTHORITY");
+        if (server.isEmpty())
+            environment.remove(PathUtil::ServerAppEnvironmentVariable);
+        else
+            environment.insert(PathUtil::ServerAppEnvironmentVariable, server);
+        return environment;
+    }
+
+    void startPanel(QProcess* panel, const QStringList& arguments, const QString& server = QString())
+    {
+        panel->setProcessEnvironment(panelEnvironment(server));
+        panel->setProcessChannelMode(QProcess::ForwardedChannels);
+        panel->start(KORVEL_SERVER_GUI_PATH, arguments);
+        QVERIFY(panel->waitForStarted());
+    }
+
+    static void quitPanel(QProcess* panel)
+    {
+        if (panel->state() == QProcess::NotRunning)
+            return;
+        panel->terminate();
+        QVERIFY(panel->waitForFinished(kWaitMillis));
+        QCOMPARE(panel->exitCode(), 0);
+    }
+
+    QString writeStub(const QString& name, const char* script) const
+    {
+        const QString path = m_home.filePath(name);
+        QFile stub(path);
+        if (!stub.open(QIODevice::WriteOnly))
+            return QString();
+        stub.write(script);
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(path + ".pid");
+        return path;
+    }
+
+    static qint64 waitForPid(const QString& pidFile)
+    {
+        qint64 pid = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                QFile file(pidFile);
+                pid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+                return pid > 0;
+            },
+            kWaitMillis);
+        return pid;
+    }
+
+    static void saveGeneral(bool startAtStartup, bool startMinimized, bool closeToTray, bool notify)
+    {
+        GeneralConfig general;
+        general.m_startAtSystemStartup = startAtStartup;
+        general.m_startMinimized = startMinimized;
+        general.m_closeToTray = closeToTray;
+        general.m_showCloseToTrayNotification = notify;
+        Config::global()->updateCommonConfigSection(general);
+    }
+
+    QString shotPath(const char* name) const { return m_shots + "/" + name + ".png"; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        for (const char* folder : {"config", "data", "state", "runtime", "storage"})
+            QVERIFY(QDir(m_home.path()).mkpath(folder));
+        QFile::setPermissions(m_home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath("state")));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home.filePath("runtime")));
+        QCoreApplication::setOrganizationName("Korvel");
+        QCoreApplication::setApplicationName("Korvel Server GUI");
+        QVERIFY(ApplicationLogger::instance());
+        QVERIFY(Config::global());
+        ServerLaunchConfig launch;
+        launch.m_listenHost = "127.0.0.1";
+        launch.m_listenPort = 7777;
+        launch.m_storageDir = m_home.filePath("storage");
+        Config::global()->updateCommonConfigSection(launch);
+
+        m_shots = KORVEL_SCREENSHOT_DIR;
+        QVERIFY(QDir().mkpath(m_shots));
+        QVERIFY2(m_display.start(), "Xvfb did not start");
+    }
+
+    void init()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kWaitMillis));
+    }
+
+    // No tray on a bare X server: the window shows at 540 x 400, and closing it ends the program.
+    void windowWithoutTrayQuitsOnClose()
+    {
+        QVERIFY(!m_display.trayHostRuns());
+        saveGeneral(false, false, true, true);
+        QProcess panel;
+        startPanel(&panel, {});
+        const XWindow window = m_display.waitForMainWindow();
+        QVERIFY(window.id);
+        // 540 x 400 is asked for; the form's top row, with its fixed field widths, may need more.
+        QCOMPARE(window.geometry.height(), 400);
+        QVERIFY(window.geometry.width() >= 540);
+        // Drawn up to its edges and not beyond, on the black screen of the bare server.
+        QImage shot;
+        const QRect area = window.geometry;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = m_display.screenshot(shotPath("window"));
+                return !shot.isNull() && !isBlack(shot.pixel(area.topLeft())) &&
+                       !isBlack(shot.pixel(area.bottomRight())) && !isBlack(shot.pixel(area.center()));
+            },
+            kWaitMillis));
+        QVERIFY(isBlack(shot.pixel(area.right() + 1, area.center().y())));
+        QVERIFY(isBlack(shot.pixel(area.center().x(), area.bottom() + 1)));
+
+        m_display.requestClose(window.id);
+        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+    }
+
+    // The server's crash shows in the viewer as a line whose first word is painted white on dark red.
+    void aFatalLineIsWhiteOnDarkRed()
+    {
+        saveGeneral(true, false, false, true);
+        QProcess panel;
+        startPanel(&panel, {"--autostart"}, writeStub("crashing_server", kCrashingStub));
+        const XWindow window = m_display.waitForMainWindow();
+        QVERIFY(window.id);
+        const QRgb darkRed = qRgb(0x80, 0, 0);
+        QImage shot;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = m_display.screenshot(shotPath("fatal-line"));
+                return !shot.isNull() && countPixels(shot, window.geometry, darkRed) > 50;
+            },
+            kWaitMillis));
+        // One short word's box, a line high, with white letters in it and nothing else dark red
+        // on its line.
+        const QRect box = firstBoxOf(shot, window.geometry, darkRed);
+        QVERIFY2(box.height() >= 8 && box.height() <= 30 && box.width() >= 20 && box.width() <= 100,
+                 qPrintable(QString("%1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY(countPixels(shot, box, qRgb(0xff, 0xff, 0xff)) > 10);
+        const QRect line(window.geometry.left(), box.top(), window.geometry.width(), box.height());
+        QCOMPARE(countPixels(shot, line, darkRed), countPixels(shot, box, darkRed));
+        quitPanel(&panel);
+    }
+
+    // Under a tray host the first close shows the notice over the still visible window; a click
+    // outside the notice hides the window in the tray, and a click on the tray icon brings it back.
+    void closeToTrayShowsTheNoticeUnderATrayHost()
+    {
+        QProcess tray;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display.name());
+        tray.setProcessEnvironment(environment);
+        tray.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "64",
+                              "--height", "32", "--SetDockType", "true"});
+        QVERIFY(tray.waitForStarted());
+        QVERIFY(QTest::qWaitFor([this] { return m_display.trayHostRuns(); }, kWaitMillis));
+
+        saveGeneral(false, false, true, true);
+        QProcess panel;
+        startPanel(&panel, {});
+        const XWindow window = m_display.waitForMainWindow();
+        QVERIFY(window.id);
+        // The icon sits in the tray host.
+        XWindow icon;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const XWindow& candidate : m_display.panelWindowsAnywhere())
+                    if (candidate.viewable && candidate.id != window.id && candidate.geometry.width() <= 64 &&
+                        candidate.geometry.top() >= 1024 - 64)
+                        icon = candidate;
+                return icon.id != 0;
+            },
+            kWaitMillis));
+        QImage before;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                before = m_display.screenshot(shotPath("tray-before-close"));
+                return !before.isNull() && !isBlack(before.pixel(window.geometry.center()));
+            },
+            kWaitMillis));
+
+        m_display.requestClose(window.id);
+        // The window stays, dimmed, with the notice's white box in its middle: the viewer is
+        // white around the box and dimmed with the rest.
+        const QPoint corner = window.geometry.topLeft() + QPoint(4, 4);
+        const QPoint viewer = window.geometry.bottomLeft() + QPoint(30, -40);
+        const QRect middle(window.geometry.center() - QPoint(20, 20), QSize(40, 40));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QImage notice = m_display.screenshot(shotPath("close-to-tray-notice"));
+                return !notice.isNull() && lightness(notice, corner) < lightness(before, corner) - 20 &&
+                       lightness(notice, viewer) < lightness(before, viewer) - 40 &&
+                       countPixels(notice, middle, qRgb(0xff, 0xff, 0xff)) > middle.width() * middle.height() / 2;
+            },
+            kWaitMillis));
+        QCOMPARE(m_display.viewablePanelWindows().size(), 1);
+        QCOMPARE(panel.state(), QProcess::Running);
+
+        QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(corner.x()), QString::number(corner.y()),
+                                          "click", "1"}));
+        QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kWaitMillis));
+        QCOMPARE(panel.state(), QProcess::Running);
+        m_display.screenshot(shotPath("hidden-in-tray"));
+
+        const QPoint iconCentre = icon.geometry.center();
+        QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(iconCentre.x()),
+                                          QString::number(iconCentre.y()), "click", "1"}));
+        QVERIFY(m_display.waitForPanelWindow().id);
+
+        // With the notice due at a close, the tray menu's "Quit" still ends the panel.
+        QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(iconCentre.x()),
+                                          QString::number(iconCentre.y()), "click", "3"}));
+        XWindow menu;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const XWindow& candidate : m_display.viewablePanelWindows())
+                    if (candidate.id != window.id)
+                        menu = candidate;
+                return menu.id != 0;
+            },
+            kWaitMillis));
+        m_display.screenshot(shotPath("tray-menu"));
+        // "Quit" is the menu's last row, below "Show / Hide" and the separator.
+        const QPoint quit(menu.geometry.left() + menu.geometry.width() / 3, menu.geometry.bottom() - 10);
+        QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(quit.x()), QString::number(quit.y()),
+                                          "click", "1"}));
+        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+
+        // And so do the quit signals.
+        QProcess again;
+        startPanel(&again, {});
+        QVERIFY(m_display.waitForMainWindow().id);
+        quitPanel(&again);
+        tray.terminate();
+        QVERIFY(tray.waitForFinished(kWaitMillis));
+    }
+
+    // A second start sends "wake_up!" and a line end to the running panel and exits 0; the
+    // running panel's window comes up above a window that covered it.
+    void aSecondStartWakesTheFirst()
+    {
+        saveGeneral(false, false, false, true);
+        {
+            // The test is the running panel here, to see the bytes.
+            QLockFile lock(SingleApplicationInstanceGuardImpl::lockFilePath());
+            QVERIFY(lock.tryLock());
+            QLocalServer primary;
+            QLocalServer::removeServer(SingleApplicationInstanceGuardImpl::serverName());
+            QVERIFY(primary.listen(SingleApplicationInstanceGuardImpl::serverName()));
+            QProcess second;
+            startPanel(&second, {});
+            QVERIFY(primary.waitForNewConnection(kWaitMillis));
+            QLocalSocket* peer = primary.nextPendingConnection();
+            QVERIFY(second.waitForFinished(kWaitMillis));
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+            QByteArray received = peer->readAll();
+            while (peer->waitForReadyRead(1000))
+                received += peer->readAll();
+            QCOMPARE(received, QByteArray("wake_up!\r\n"));
+        }
+
+        QProcess first;
+        startPanel(&first, {});
+        const XWindow window = m_display.waitForMainWindow();
+        QVERIFY(window.id);
+        const QRect cover = window.geometry.adjusted(0, 0, 20, 20);
+        QProcess covering;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display.name());
+        covering.setProcessEnvironment(environment);
+        covering.start("display", {"-size", QString("%1x%2").arg(cover.width()).arg(cover.height()), "-geometry",
+                                   QString("+%1+%2").arg(cover.x()).arg(cover.y()), "xc:#ff00ff"});
+        QVERIFY(covering.waitForStarted());
+        const QRgb magenta = qRgb(0xff, 0, 0xff);
+        QImage shot;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = m_display.screenshot(shotPath("wake-up-covered"));
+                return !shot.isNull() && shot.pixel(window.geometry.center()) == magenta;
+            },
+            kWaitMillis));
+
+        QProcess second;
+        startPanel(&second, {});
+        QVERIFY(second.waitForFinished(kWaitMillis));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = m_display.screenshot(shotPath("wake-up-raised"));
+                return !shot.isNull() && shot.pixel(window.geometry.center()) != magenta &&
+                       shot.pixel(window.geometry.bottomRight()) != magenta;
+            },
+            kWaitMillis));
+        // Around the window the covering one is still there: the panel was raised, not the other moved.
+        QCOMPARE(shot.pixel(window.geometry.bottomRight() + QPoint(10, 10)), magenta);
+        QCOMPARE(m_display.topLevelWindows().last().id, window.id);
+
+        covering.kill();
+        covering.waitForFinished();
+        quitPanel(&first);
+    }
+
+    // An autostart launch with start-minimized shows no window at all, and starts the server.
+    void anAutostartLaunchMinimizedShowsNoWindow()
+    {
+        saveGeneral(true, true, true, true);
+        const QString stub = writeStub("running_server", kRunningStub);
+        QProcess panel;
+        startPanel(&panel, {"--autostart"}, stub);
+        const qint64 server = waitForPid(stub + ".pid");
+        QVERIFY(processExists(server));
+        const QImage shot = m_display.screenshot(shotPath("autostart-minimized"));
+        QVERIFY(!shot.isNull());
+        QCOMPARE(countPixels(shot, shot.rect(), qRgb(0, 0, 0)), shot.width() * shot.height());
+        QVERIFY(m_display.viewablePanelWindows().isEmpty());
+        quitPanel(&panel);
+        QVERIFY(QTest::qWaitFor([&] { return !processExists(server); }, kWaitMillis));
+    }
+
+    // A crash starts a fresh copy that shows the report, while the crashed process dies by its
+    // signal; the copy needs no instance guard and shows a failed save in a message box.
+    void aCrashShowsTheReportInAFreshCopy_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("thread");
+        QTest::newRow("GUI thread") << "--simulate-crash" << "Main Thread";
+        QTest::newRow("worker thread") << "--simulate-worker-crash" << "ExecutionMonitorCrashSimulatorWorkerThread";
+    }
+    void aCrashShowsTheReportInAFreshCopy()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, thread);
+        saveGeneral(false, false, false, true);
+        const QString reports = m_home.filePath("data/Korvel/Korvel Server GUI/crash_reports");
+        QDir(reports).removeRecursively();
+        const QString dialogText = m_home.filePath("dialog.txt");
+        const QString unsaved = m_home.filePath("no such folder/report.txt");
+        QFile::remove(dialogText);
+        qputenv(CrashReportViewer::TestTextFileVariable, QFile::encodeName(dialogText));
+        qputenv(CrashReportViewer::TestSaveToVariable, QFile::encodeName(unsaved));
+        const auto unset = qScopeGuard([] {
+            qunsetenv(CrashReportViewer::TestTextFileVariable);
+            qunsetenv(CrashReportViewer::TestSaveToVariable);
+        });
+
+        QProcess panel;
+        startPanel(&panel, {option});
+        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QCOMPARE(panel.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(panel.exitCode(), int(SIGSEGV));
+
+        const QStringList files = QDir(reports).entryList({"crash-*.log"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString reportFile = reports + "/" + files.first();
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(dialogText).size() > 0; }, kWaitMillis));
+        const XWindow dialog = m_display.waitForPanelWindow("Fatal Error - Korvel Server GUI");
+        QVERIFY(dialog.id);
+        QVERIFY(dialog.geometry.width() >= 550 && dialog.geometry.height() >= 640);
+        const XWindow box = m_display.waitForPanelWindow("Save Error Report");
+        QVERIFY(box.id);
+        QVERIFY(!QFile::exists(unsaved));
+        const QString shotFile =
+            m_shots + "/crash-report-save-failed-" + QString(QTest::currentDataTag()).replace(u' ', u'-') + ".png";
+        QImage shot;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = m_display.screenshot(shotFile);
+                return !shot.isNull() && !isBlack(shot.pixel(box.geometry.center())) &&
+                       !isBlack(shot.pixel(dialog.geometry.topLeft() + QPoint(5, 5)));
+            },
+            kWaitMillis));
+
+        QFile shown(dialogText);
+        QVERIFY(shown.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(shown.readAll());
+        const QString info = "\n\n-------------------- Application Info\n\nApplication Name: Korvel Server GUI\n"
+                             "Application Version: 2.5.2.25081015\nDistribution Channel: Web\n\n";
+        const qsizetype end = text.indexOf(info);
+        QVERIFY2(end > 0, qPrintable(text.left(2000)));
+        const QString crashText = text.left(end);
+        QVERIFY2(crashText.startsWith("Unable to continue because of a hardware or system error:\n\n\"The thread tried "
+                                      "to read from or write to a virtual address"),
+                 qPrintable(crashText));
+        QVERIFY(crashText.contains("\n\nThread: " + thread + "\n\nCall stack:\n"));
+        QVERIFY(crashText.contains("ExecutionMonitor::simulateCrashInCurrentThread"));
+        QVERIFY(crashText.endsWith("Sorry, but this error is unrecoverable, application will be closed."));
+        QVERIFY(text.mid(end + info.size()).startsWith("-------------------- Process Info\n\nProcess Use RAM (MB): "));
+        // The crash text is the one the crashed process wrote, after its minimal report.
+        QFile report(reportFile);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QByteArray written = report.readAll();
+        QVERIFY(written.startsWith("Crash, minimal report"));
+        QVERIFY(written.endsWith(crashText.toUtf8()));
+        QCOMPARE(QFileInfo(reportFile).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        const QList<qint64> copies = pidsWithArgument(QFile::encodeName(reportFile));
+        QCOMPARE(copies.size(), 1);
+        ::kill(pid_t(copies.first()), SIGTERM);
+        QVERIFY(QTest::qWaitFor([&] { return !processExists(copies.first()); }, kWaitMillis));
+
+        // Another panel holding the instance guard does not keep the report from showing.
+        qunsetenv(CrashReportViewer::TestSaveToVariable);
+        QFile::remove(dialogText);
+        QLockFile lock(SingleApplicationInstanceGuardImpl::lockFilePath());
+        QVERIFY(lock.tryLock());
+        QProcess copy;
+        startPanel(&copy, {CrashReportLauncher::ShowCrashReportOption, reportFile});
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(dialogText).size() > 0; }, kWaitMillis));
+        QVERIFY(m_display.waitForPanelWindow("Fatal Error - Korvel Server GUI").id);
+        QCOMPARE(copy.state(), QProcess::Running);
+        copy.terminate();
+        QVERIFY(copy.waitForFinished(kWaitMillis));
+    }
+
+    void crashTextOfAReportFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("crashText");
+        const QByteArray header = "Please, send this crash report to application manufacturer.\r\n\r\nTimestamp: x\r\n"
+                                  "Application: a\r\nVersion: v\r\nPlatform: p\r\n\r\n";
+        QTest::newRow("after a minimal report") << "Crash, minimal report\nSignal: 11\n\n" + header + "Crash\n\ntext"
+                                                << "Crash\n\ntext";
+        QTest::newRow("full report only") << header + "text" << "text";
+        QTest::newRow("minimal report only") << QByteArray("Crash, minimal report\nSignal: 11\n")
+                                             << "Crash, minimal report\nSignal: 11\n";
+        QTest::newRow("header cut short") << QByteArray("x\nPlease, send this crash report to application manufacturer."
+                                                        "\r\n\r\nTimestamp: x\r\n")
+                                          << "x\nPlease, send this crash report to application manufacturer.\r\n\r\n"
+                                             "Timestamp: x\r\n";
+    }
+    void crashTextOfAReportFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, crashText);
+        QCOMPARE(CrashReportViewer::crashTextOf(content), crashText);
+    }
+};
+
+QTEST_MAIN(tst_PanelWindow)
+#include "tst_panelwindow.moc"
