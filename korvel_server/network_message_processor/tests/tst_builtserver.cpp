@@ -13,6 +13,7 @@
 #include <client_server_protocol/src/HandshakeResponse.h>
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/ServerErrorEvent.h>
 #include <client_server_protocol/src/TextMessagesInRoomRequest.h>
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
 #include <engine/Engine.h>
@@ -44,6 +45,7 @@ namespace
 {
 const QString kPassword = QStringLiteral("Pass-word-1");
 constexpr qint64 kRoomId = 10;
+constexpr qint64 kOtherRoomId = 20;
 
 // One binary client of the program: sends messages and takes the server's in order.
 class Client
@@ -74,7 +76,9 @@ public:
             std::unique_ptr<NetworkMessage> message(NetworkMessage::createFromByteArray(envelopes.first()));
             if (message && message->type() == T().type())
                 return std::unique_ptr<T>(static_cast<T*>(message.release()));
-            if (message)
+            if (message && message->type() == NetworkMessageType::ServerErrorEvent)
+                m_others << static_cast<const ServerErrorEvent&>(*message).explanation();
+            else if (message)
                 m_others << message->type().name();
         }
     }
@@ -124,6 +128,9 @@ private:
         }
         engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("team"), RoomProperties(), 1, 1),
                                          members);
+        engine->roomEngine()->createRoom(Room(kOtherRoomId, RoomType::Public, QStringLiteral("alone"), RoomProperties(), 1, 1),
+                                         {UserToRoomRelation(members.first().userId(), kOtherRoomId,
+                                                             UserToRoomRelationProperties())});
         {
             KorvelServer server(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
                                                    m_storage.filePath(QStringLiteral("attachments")), 1800, 604800),
@@ -189,6 +196,19 @@ private Q_SLOTS:
         QCOMPARE(read.textMessageId(), posted->createdTextMessageId());
         QCOMPARE(read.text(), text);
         QCOMPARE(read.userId(), posterLogin->userId());
+
+        // Into a room of which the reader is no member: refused before any handler, nothing stored.
+        reader.send(CreateTextMessageRequest(503, kOtherRoomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+                                             text, QByteArray()));
+        const auto refused = reader.next<CreateTextMessageResponse>();
+        QVERIFY(refused);
+        QCOMPARE(refused->requestId(), 503);
+        QVERIFY(refused->error().errorCode() != ResponseErrorCode::NoError);
+        QCOMPARE(refused->createdTextMessageId(), qint64(-1));
+        poster.send(TextMessagesInRoomRequest(504, kOtherRoomId, 0, 0, 10, TextMessagesInRoomRequest::Next));
+        const auto otherRoom = poster.next<TextMessagesInRoomResponse>();
+        QVERIFY2(otherRoom, qPrintable(poster.others().join(QLatin1Char(' '))));
+        QCOMPARE(otherRoom->textMessages().size(), 0);
     }
 };
 

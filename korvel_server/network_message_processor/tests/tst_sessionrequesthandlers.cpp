@@ -159,6 +159,19 @@ std::shared_ptr<Request> createTextMessageWithUnknownType()
     return std::make_shared<CreateTextMessageRequest>(CreateTextMessageRequest::fromArgs(args));
 }
 
+// The markup number 9, which no TextMarkupType has.
+std::shared_ptr<Request> updateTextMessageWithUnknownMarkup()
+{
+    ArgList args;
+    args.append(qint32(63));
+    args.append(qint64(1));
+    args.append(qint16(0));
+    args.append(qint8(9));
+    args.append(QStringLiteral("x"));
+    args.append(QByteArray());
+    return std::make_shared<UpdateTextMessageRequest>(UpdateTextMessageRequest::fromArgs(args));
+}
+
 std::shared_ptr<Request> setUserStatusWithUnknownStatus()
 {
     ArgList args;
@@ -668,6 +681,9 @@ private Q_SLOTS:
                     .arg(idsText(m.properties().textMessageReadTimestamps().userIds()));
             },
             QStringLiteral("1 edited Issue High 3"));
+        row("update with a markup out of its table", updateTextMessageWithUnknownMarkup(), Alice,
+            QStringLiteral("Unsupported enumeration value in UpdateTextMessageRequest"), {},
+            [](HandlerFixture& f, const Response&) { return messageOf(f, 1).text(); }, QStringLiteral("hello"));
         row("update no message", new UpdateTextMessageRequest(84, 99, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("x"), {}),
             Bob, QStringLiteral("TextMessage not found by textMessageId=99."), {},
             [](HandlerFixture&, const Response& r) {
