@@ -1,15 +1,23 @@
 #pragma once
 
 // What the session request handlers share: the time they stamp on changes, the one error form
-// they answer data failures with, and the refusal of a request that carries an enumeration number
-// outside its table. Stateless; main thread like the handlers.
+// they answer data failures with, the refusal of a request that carries an enumeration number
+// outside its table, and running slow work (password hashing) off the main thread. Main thread,
+// like the handlers.
 
 #include <client_server_protocol/src/NetworkMessageType.h>
 #include <client_server_protocol/src/OutOfTableEnumeration.h>
 #include <client_server_protocol/src/ResponseError.h>
 
 #include <QDateTime>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPromise>
 #include <QString>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
 
 namespace network_message_processor_impl
 {
@@ -25,7 +33,7 @@ inline client_server_protocol::ResponseError commonError(const QString& text)
 }
 
 // The fallback the parse put in place of an unknown number must never be stored: such a request
-// is answered with this error and changes nothing.
+// is answered with outOfTableEnumerationError and changes nothing.
 inline bool hasOutOfTableEnumeration(const client_server_protocol::OutOfTableEnumerationMark& request)
 {
     return request.hasOutOfTableEnumeration();
@@ -36,22 +44,9 @@ inline client_server_protocol::ResponseError outOfTableEnumerationError(client_s
     return commonError(QStringLiteral("Unsupported enumeration value in ") + type.name());
 }
 
-} // namespace network_message_processor_impl
-
-#include <QFutureWatcher>
-#include <QObject>
-#include <QPromise>
-#include <QThreadPool>
-
-#include <functional>
-#include <memory>
-
-namespace network_message_processor_impl
-{
-
 // Runs `work` on the global thread pool and `done` with its result on the context's thread in a
-// later turn of its event loop; nothing runs there once the context is gone. For the slow password
-// hashing that must not block the main thread. `work` touches only what it captured by value.
+// later turn of its event loop; nothing runs there once the context is gone. `work` touches only
+// what it captured by value.
 template <typename T>
 void runOffMainThread(QObject* context, std::function<T()> work, std::function<void(const T&)> done)
 {
