@@ -2,9 +2,11 @@
 
 #include <network_message_processor/impl/RequestHandlerCreator.h>
 
+#include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServer.h>
 
 #include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
+#include <client_server_protocol/src/UserIntercomSummariesResponse.h>
 #include <client_server_protocol/src/UserPictureResponse.h>
 #include <client_server_protocol/src/UserPicturesChecksumResponse.h>
 #include <client_server_protocol/src/UserThumbnailsResponse.h>
@@ -84,10 +86,20 @@ Response* UserThumbnailsRequestHandler::handle()
     return new UserThumbnailsResponse(m_request.requestId(), thumbnails);
 }
 
+Response* UserIntercomSummariesRequestHandler::handle()
+{
+    IntercomSummaryManager* summaries = korvelServer()->intercomSummaryManager();
+    QList<UserIntercomSummary> list;
+    for (qint64 id : korvelServer()->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId()))
+        list << summaries->userIntercomSummary(id);
+    return new UserIntercomSummariesResponse(m_request.requestId(), list);
+}
+
 KORVEL_REQUEST_HANDLER(RoomsByRoomIdsRequest)
 KORVEL_REQUEST_HANDLER(UsersByUserIdsRequest)
 KORVEL_REQUEST_HANDLER(UserPictureRequest)
 KORVEL_REQUEST_HANDLER(UserPicturesChecksumRequest)
 KORVEL_REQUEST_HANDLER(UserThumbnailsRequest)
+KORVEL_REQUEST_HANDLER(UserIntercomSummariesRequest)
 
 } // namespace network_message_processor_impl

@@ -10,6 +10,7 @@
 #include <network_message_processor/RequestHandler.h>
 
 #include <client_server_protocol/src/RoomsByRoomIdsRequest.h>
+#include <client_server_protocol/src/UserIntercomSummariesRequest.h>
 #include <client_server_protocol/src/UserPictureRequest.h>
 #include <client_server_protocol/src/UserPicturesChecksumRequest.h>
 #include <client_server_protocol/src/UserThumbnailsRequest.h>
@@ -83,6 +84,20 @@ public:
 
 private:
     client_server_protocol::UserThumbnailsRequest m_request;
+};
+
+class UserIntercomSummariesRequestHandler : public RequestHandler
+{
+    Q_OBJECT
+public:
+    explicit UserIntercomSummariesRequestHandler(const client_server_protocol::UserIntercomSummariesRequest& request)
+        : m_request(request)
+    {
+    }
+    client_server_protocol::Response* handle() override;
+
+private:
+    client_server_protocol::UserIntercomSummariesRequest m_request;
 };
 
 } // namespace network_message_processor_impl

@@ -26,6 +26,16 @@ using namespace client_server_protocol;
 namespace network_message_processor_impl
 {
 
+namespace
+{
+// Clients often send no properties at all: those are the defaults, without the parse's log lines
+// about the missing enumeration keys.
+TextMessageProperties propertiesOf(const QByteArray& bytes)
+{
+    return bytes.isEmpty() ? TextMessageProperties() : TextMessageProperties::fromByteArray(bytes);
+}
+}
+
 Response* TextMessageSummaryChecksumsRequestHandler::handle()
 {
     Engine* engine = korvelServer()->engine();
@@ -50,7 +60,7 @@ Response* CreateTextMessageRequestHandler::handle()
         return new CreateTextMessageResponse(m_request.requestId(), outOfTableEnumerationError(m_request.type()));
     const qint64 textMessageId = korvelServer()->engine()->textMessageEngine()->createTextMessage(
         userId(), m_request.roomId(), m_request.parentTextMessageId(), m_request.textMessageType(),
-        m_request.textMarkupType(), m_request.text(), TextMessageProperties::fromByteArray(m_request.properties()));
+        m_request.textMarkupType(), m_request.text(), propertiesOf(m_request.properties()));
     // The engine refused and logged why; an id without a stored message must not look posted.
     if (textMessageId == -1)
         return new CreateTextMessageResponse(m_request.requestId(), commonError(QStringLiteral("Cannot create text message")));
@@ -69,7 +79,7 @@ Response* UpdateTextMessageRequestHandler::handle()
     message.setTextMessageType(m_request.textMessageType());
     message.setTextMarkupType(m_request.textMarkupType());
     message.setText(m_request.text());
-    const TextMessageProperties requested = TextMessageProperties::fromByteArray(m_request.properties());
+    const TextMessageProperties requested = propertiesOf(m_request.properties());
     TextMessageProperties& properties = message.properties();
     properties.setLastEditedUtcMillis(currentUtcMillis());
     properties.setPriority(requested.priority());

@@ -11,16 +11,20 @@ using client_server_protocol::NetworkMessageType;
 // missing here is answered "Unhandled case: N" once its permission is granted.
 // clang-format off
 #define KORVEL_SESSION_REQUEST_HANDLERS(X) \
+    X(SetUserSessionSettingsRequest) \
+    X(PresenceStatusesRequest) \
     X(UserPicturesChecksumRequest) \
     X(UserPictureRequest) \
     X(AppendAttachmentChunkRequest) \
     X(AttachmentChunkRequest) \
     X(TextMessageSummaryChecksumsRequest) \
+    X(TextMessagePagesRequest) \
     X(TextMessageIdToLastModifiedRequest) \
     X(AttachmentSummaryChecksumsRequest) \
     X(AttachmentPagesRequest) \
     X(AttachmentIdToLastModifiedRequest) \
     X(CreateUserRequest) \
+    X(UsersToRoomsChartRequest) \
     X(RoomsByRoomIdsRequest) \
     X(UsersByUserIdsRequest) \
     X(SetUserNameRequest) \
@@ -28,13 +32,17 @@ using client_server_protocol::NetworkMessageType;
     X(AttachmentThumbnailRequest) \
     X(CreateAttachmentRequest) \
     X(AttachmentsRequest) \
+    X(TextMessagesRequest) \
     X(SetAttachmentThumbnailRequest) \
     X(ServerHealthRequest) \
+    X(UserIntercomSummariesRequest) \
     X(PingScoresRequest) \
     X(PingTimesRequest) \
     X(SimulateServerCrashRequest) \
+    X(LatestTextMessagesInRoomRequest) \
     X(SetUserProfileFieldsRequest) \
     X(SetUserAdminRoleRequest) \
+    X(SetUserPictureRequest) \
     X(SetUserStatusRequest) \
     X(CreatePublicRoomRequest) \
     X(DeleteRoomRequest) \
@@ -47,15 +55,21 @@ using client_server_protocol::NetworkMessageType;
     X(CreateTextMessageRequest) \
     X(UpdateTextMessageRequest) \
     X(DeleteTextMessageRequest) \
+    X(SearchUserRequest) \
     X(UserThumbnailsRequest) \
     X(SetRoomPinnedRequest) \
     X(AddUserToPublicRoomRequest) \
     X(RemoveUserFromPublicRoomRequest) \
+    X(SetTextMessagesReadTimestampsRequest) \
     X(SetRoomNotificationsMutedRequest) \
     X(RenewWebApiAccessTokenRequest) \
     X(ServerCrashReportsRequest) \
     X(DeleteServerCrashReportsRequest) \
     X(SetIssueAssigneesRequest) \
+    X(SetIdleStateRequest) \
+    X(SetPresenceStatusRequest) \
+    X(UserSessionInfosRequest) \
+    X(DeleteUserSessionRequest) \
     X(DirectoryServerOptionsRequest) \
     X(SetDirectoryServerOptionsRequest) \
     X(ServerSslOptionsRequest) \

@@ -1,6 +1,6 @@
 // Outside in: the built server program in a child process over a database prepared here (two
 // users sharing a room, the server's certificate), and two binary clients over TLS on 127.0.0.1.
-// One logs in and posts; the other logs in and reads the room back.
+// One logs in and posts; the other receives the message's event and reads the room back.
 
 #include "TlsTestPeer.h"
 
@@ -14,6 +14,7 @@
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
 #include <client_server_protocol/src/ServerErrorEvent.h>
+#include <client_server_protocol/src/TextMessageCreatedEvent.h>
 #include <client_server_protocol/src/TextMessagesInRoomRequest.h>
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
 #include <engine/Engine.h>
@@ -70,10 +71,12 @@ public:
     std::unique_ptr<T> next()
     {
         while (true) {
-            const QList<QByteArray> envelopes = readEnvelopes(m_socket.get(), m_buffer, 1);
-            if (envelopes.isEmpty())
+            // One read may bring several frames: the messages of one turn go out together.
+            if (m_pending.isEmpty())
+                m_pending = readEnvelopes(m_socket.get(), m_buffer, 1);
+            if (m_pending.isEmpty())
                 return nullptr;
-            std::unique_ptr<NetworkMessage> message(NetworkMessage::createFromByteArray(envelopes.first()));
+            std::unique_ptr<NetworkMessage> message(NetworkMessage::createFromByteArray(m_pending.takeFirst()));
             if (message && message->type() == T().type())
                 return std::unique_ptr<T>(static_cast<T*>(message.release()));
             if (message && message->type() == NetworkMessageType::ServerErrorEvent)
@@ -97,6 +100,7 @@ public:
 private:
     std::unique_ptr<QSslSocket> m_socket;
     QByteArray m_buffer;
+    QList<QByteArray> m_pending;
     QStringList m_others;
 };
 }
@@ -182,10 +186,18 @@ private Q_SLOTS:
         poster.send(CreateTextMessageRequest(501, kRoomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain, text,
                                              QByteArray()));
         const auto posted = poster.next<CreateTextMessageResponse>();
+        if (!posted)
+            qWarning().noquote() << poster.others().join(QLatin1Char(' ')) << m_program.readAll();
         QVERIFY(posted);
         QCOMPARE(posted->requestId(), 501);
         QCOMPARE(posted->error().errorText(), QString());
         QVERIFY(posted->createdTextMessageId() > 0);
+
+        // The room's other member hears of it.
+        const auto event = reader.next<TextMessageCreatedEvent>();
+        QVERIFY(event);
+        QCOMPARE(event->textMessage().textMessageId(), posted->createdTextMessageId());
+        QCOMPARE(event->textMessage().text(), text);
 
         reader.send(TextMessagesInRoomRequest(502, kRoomId, 0, 0, 10, TextMessagesInRoomRequest::Next));
         const auto room = reader.next<TextMessagesInRoomResponse>();

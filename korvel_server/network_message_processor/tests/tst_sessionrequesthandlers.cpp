@@ -55,6 +55,8 @@
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/UpdateTextMessageRequest.h>
 #include <client_server_protocol/src/UpdateTextMessageResponse.h>
+#include <client_server_protocol/src/UserIntercomSummariesRequest.h>
+#include <client_server_protocol/src/UserIntercomSummariesResponse.h>
 #include <client_server_protocol/src/UserPictureRequest.h>
 #include <client_server_protocol/src/UserPictureResponse.h>
 #include <client_server_protocol/src/UserThumbnailsRequest.h>
@@ -335,6 +337,17 @@ private Q_SLOTS:
                 user.setProperties(properties);
                 f.engine()->userEngine()->updateUser(user);
             });
+        const Probe summaryUsers = [](HandlerFixture&, const Response& r) {
+            QList<qint64> ids;
+            for (const UserIntercomSummary& summary : static_cast<const UserIntercomSummariesResponse&>(r).userIntercomSummaries())
+                ids << summary.userId();
+            return idsText(ids);
+        };
+        row("intercom summaries: one per user sharing a room", new UserIntercomSummariesRequest(17), Alice, {}, {},
+            summaryUsers, QStringLiteral("2,3"));
+        // The storage counts a user in no room as sharing one with itself.
+        row("intercom summaries of one in no room: its own", new UserIntercomSummariesRequest(18), Admin, {}, {},
+            summaryUsers, QStringLiteral("1"));
         row("picture: none stored", new UserPictureRequest(12, Bob, -1), Alice, {}, {},
             [](HandlerFixture&, const Response& r) {
                 const auto& response = static_cast<const UserPictureResponse&>(r);
