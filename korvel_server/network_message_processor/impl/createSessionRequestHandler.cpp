@@ -15,9 +15,15 @@ using client_server_protocol::NetworkMessageType;
     X(PingScoresRequest) \
     X(PingTimesRequest) \
     X(SimulateServerCrashRequest) \
+    X(LogoutRequest) \
+    X(SetVoIPDeviceTokenRequest) \
+    X(SendNudgeRequest) \
+    X(SetPushNotificationEncryptionKeyRequest) \
     X(RenewWebApiAccessTokenRequest) \
+    X(SendScreenVideoFrameRequest) \
     X(ServerCrashReportsRequest) \
     X(DeleteServerCrashReportsRequest) \
+    X(KeyFrameForScreenSharingRequiredRequest) \
     X(DirectoryServerOptionsRequest) \
     X(SetDirectoryServerOptionsRequest) \
     X(ServerSslOptionsRequest) \
@@ -26,6 +32,7 @@ using client_server_protocol::NetworkMessageType;
     X(SetPushNotificationOptionsRequest) \
     X(SmtpServerOptionsRequest) \
     X(SetSmtpServerOptionsRequest) \
+    X(SendTestEmailRequest) \
     X(UserSelfRegistrationOptionsRequest) \
     X(SetUserSelfRegistrationOptionsRequest) \
 
