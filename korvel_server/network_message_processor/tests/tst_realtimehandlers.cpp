@@ -1,0 +1,338 @@
+// The real-time and session handlers through the real factory on a real server and engine, with
+// real TLS clients on 127.0.0.1 bound to sessions: logout and the session's push tokens, nudges to
+// members only, screen frames and key-frame requests, and the test mail against Debian's aiosmtpd
+// (STARTTLS with AUTH and SMTPS, the test CA trusted as a company would trust its own), a silent
+// mail server and a mail the client refuses.
+
+#include "HandlerFixture.h"
+
+#include <network_message_processor/impl/SendTestEmailRequestHandler.h>
+
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <client_server_protocol/src/KeyFrameForScreenSharingRequiredEvent.h>
+#include <client_server_protocol/src/KeyFrameForScreenSharingRequiredRequest.h>
+#include <client_server_protocol/src/LogoutRequest.h>
+#include <client_server_protocol/src/NudgeEvent.h>
+#include <client_server_protocol/src/PingResponse.h>
+#include <client_server_protocol/src/ScreenVideoFrameEvent.h>
+#include <client_server_protocol/src/SendNudgeRequest.h>
+#include <client_server_protocol/src/SendScreenVideoFrameRequest.h>
+#include <client_server_protocol/src/SendTestEmailRequest.h>
+#include <client_server_protocol/src/SendTestEmailResponse.h>
+#include <client_server_protocol/src/SetPushNotificationEncryptionKeyRequest.h>
+#include <client_server_protocol/src/SetVoIPDeviceTokenRequest.h>
+#include <engine/ServerPropertyEngine.h>
+#include <persistent_data_entities/SmtpServerOptions.h>
+#include <persistent_data_entities/UserSessionSettings.h>
+#include <qtaux_network/CaCertificateLoader.h>
+#include <tcp_connection/TcpConnection.h>
+
+#include <test_support/TestCertificates.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+using namespace client_server_protocol;
+using network_message_processor_impl::SendTestEmailRequestHandler;
+
+namespace
+{
+const QString kSmtpUser = QStringLiteral("mailer");
+const QString kSmtpPassword = QStringLiteral("mail secret");
+
+// A user's client: its session and the TLS client bound to it.
+struct Device
+{
+    UserSession* session = nullptr;
+    std::unique_ptr<TestClient> client;
+
+    // Everything the server sent this client since the last call, of the given type: a marker
+    // sent last on the same connection closes the read, so "nothing" is a real answer.
+    template <typename T>
+    QList<QSharedPointer<T>> received()
+    {
+        static int marker = 900000;
+        const int id = ++marker;
+        client->connection->sendToClient(PingResponse(id, 0, 0));
+        QList<QSharedPointer<T>> found;
+        for (;;) {
+            // A read may bring several messages; what follows the marker stays for the next call.
+            if (pending.isEmpty())
+                pending = client->read(1);
+            if (pending.isEmpty()) {
+                qWarning() << "the marker never came";
+                return found;
+            }
+            const QSharedPointer<NetworkMessage> message = pending.takeFirst();
+            if (!message)
+                continue;
+            if (message->type() == NetworkMessageType::PingResponse && static_cast<const PingResponse&>(*message).requestId() == id)
+                return found;
+            if (message->type() == T().type())
+                found << message.template staticCast<T>();
+        }
+    }
+
+    QList<QSharedPointer<NetworkMessage>> pending;
+};
+
+template <typename T>
+const T& as(const std::unique_ptr<Response>& response)
+{
+    return static_cast<const T&>(*response);
+}
+} // namespace
+
+class tst_RealtimeHandlers : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_outDir;
+    TestCertificates m_trusted;
+    QProcess m_peer;
+    QJsonObject m_ports;
+    std::unique_ptr<HandlerFixture> m_fixture;
+
+    // A session of the user with a connected, handshaken client bound to it.
+    Device device(qint64 userId, ClientType clientType = ClientType::LinuxDesktop, const QString& deviceToken = {})
+    {
+        Device d;
+        d.client = m_fixture->connectClient();
+        d.session = m_fixture->createSession(userId, clientType, deviceToken);
+        if (d.client)
+            m_fixture->bind(*d.client, d.session);
+        return d;
+    }
+
+    std::unique_ptr<Response> run(const Request& request, const Device& from)
+    {
+        return m_fixture->run(request, from.session->userId(), from.session->userSessionId());
+    }
+
+    void setSmtp(quint16 port, bool smtps, const QString& password = kSmtpPassword)
+    {
+        m_fixture->engine()->serverPropertyEngine()->setSmtpServerOptions(
+            SmtpServerOptions(QStringLiteral("127.0.0.1"), port, kSmtpUser, password, QStringLiteral("noreply@korvel.test"),
+                              QStringLiteral("Korvel"), smtps, false));
+    }
+    QString testMail(const QString& recipient)
+    {
+        const auto response = m_fixture->run(SendTestEmailRequest(7, recipient), 1, "session");
+        if (!response)
+            return QStringLiteral("<no answer>");
+        if (response->error() != ResponseError())
+            return QStringLiteral("<error response>");
+        return as<SendTestEmailResponse>(response).errorText();
+    }
+    QByteArray lastMail(const QString& serverName) const
+    {
+        QByteArray last;
+        for (int i = 1;; ++i) {
+            QFile file(QDir(m_outDir).filePath(QStringLiteral("%1-%2.eml").arg(serverName).arg(i)));
+            if (!file.open(QIODevice::ReadOnly))
+                return last;
+            last = file.readAll();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_outDir = m_dir.filePath(QStringLiteral("received"));
+        QVERIFY(QDir().mkpath(m_outDir));
+        QVERIFY(m_trusted.make(m_dir.filePath(QStringLiteral("trusted"))));
+        TestCertificates unknown, other;
+        QVERIFY(unknown.make(m_dir.filePath(QStringLiteral("unknown"))));
+        QVERIFY(other.make(m_dir.filePath(QStringLiteral("other")), {QStringLiteral("other.korvel.test")}));
+        CaCertificateLoader::loadExtraCaCertificates({m_trusted.caCertificateFile()});
+        m_peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_peer.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(SMTP_PEER_SCRIPT), m_outDir, m_trusted.serverCertificateFile(), m_trusted.serverKeyFile(),
+                      unknown.serverCertificateFile(), unknown.serverKeyFile(), other.serverCertificateFile(),
+                      other.serverKeyFile(), kSmtpUser, kSmtpPassword});
+        QVERIFY(m_peer.waitForStarted());
+        while (!m_peer.canReadLine() && m_peer.state() == QProcess::Running)
+            m_peer.waitForReadyRead(10000);
+        QVERIFY2(m_peer.canReadLine(), "the aiosmtpd servers did not start");
+        m_ports = QJsonDocument::fromJson(m_peer.readLine()).object();
+    }
+    void cleanupTestCase()
+    {
+        m_peer.closeWriteChannel();
+        if (!m_peer.waitForFinished(5000))
+            m_peer.kill();
+    }
+    void init()
+    {
+        m_fixture = std::make_unique<HandlerFixture>();
+        QVERIFY(m_fixture->isValid());
+        for (qint64 userId = 1; userId <= 4; ++userId)
+            m_fixture->addUser(userId);
+        // Users 1 to 3 are members, 4 is not.
+        m_fixture->addRoom(10, {1, 2, 3});
+        SendTestEmailRequestHandler::setTimeoutForTesting(SendTestEmailRequestHandler::DefaultTimeoutMs);
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void pushTokensAreStoredInTheSession()
+    {
+        Device phone = device(2, ClientType::iOS, QStringLiteral("device-token"));
+        QSignalSpy voIp(phone.session, &UserSession::voIpDeviceTokenChanged);
+        QSignalSpy key(phone.session, &UserSession::pushNotificationEncryptionKeyChanged);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(run(SetVoIPDeviceTokenRequest(1, QStringLiteral("voip-token")), phone)->error(), ResponseError());
+            QCOMPARE(run(SetPushNotificationEncryptionKeyRequest(2, QByteArray(32, 'k')), phone)->error(), ResponseError());
+        }
+        QCOMPARE(phone.session->voIpDeviceToken(), QStringLiteral("voip-token"));
+        QCOMPARE(phone.session->pushNotificationEncryptionKey(), QByteArray(32, 'k'));
+        // The same value again is no change.
+        QCOMPARE(voIp.count(), 1);
+        QCOMPARE(key.count(), 1);
+    }
+
+    void logoutAnswersThenEndsTheSession()
+    {
+        Device desk = device(2);
+        QPointer<UserSession> session(desk.session);
+        const QByteArray sessionId = desk.session->userSessionId();
+        const auto response = run(LogoutRequest(3), desk);
+        QVERIFY(response);
+        QCOMPARE(response->error(), ResponseError());
+        // Answered while the session still stood; it goes on a later turn, and its connection with it.
+        QTRY_VERIFY(!session);
+        QVERIFY(!m_fixture->sessions()->findUserSession(sessionId));
+        QTRY_VERIFY(!desk.client->connection);
+
+        // Requests of a session that has gone change nothing and answer no error.
+        QCOMPARE(m_fixture->run(LogoutRequest(4), 2, sessionId)->error(), ResponseError());
+        QCOMPARE(m_fixture->run(SetVoIPDeviceTokenRequest(5, QStringLiteral("t")), 2, sessionId)->error(), ResponseError());
+        QCOMPARE(m_fixture->run(SetPushNotificationEncryptionKeyRequest(6, "k"), 2, sessionId)->error(), ResponseError());
+    }
+
+    void nudgesReachOnlyRequestedMembers()
+    {
+        Device sender = device(1);
+        Device member = device(2);
+        Device memberNotAsked = device(3);
+        Device stranger = device(4);
+        // The sender names himself too; the stranger is asked for but not in the room.
+        const auto response = run(SendNudgeRequest(8, 10, FlatSet<qint64>{1, 2, 4}), sender);
+        QVERIFY(response);
+        QCOMPARE(response->error(), ResponseError());
+        for (Device* d : {&sender, &member}) {
+            const auto nudges = d->received<NudgeEvent>();
+            QCOMPARE(nudges.size(), 1);
+            QCOMPARE(nudges.first()->roomId(), 10);
+            QCOMPARE(nudges.first()->senderUserId(), 1);
+        }
+        QVERIFY(memberNotAsked.received<NudgeEvent>().isEmpty());
+        QVERIFY(stranger.received<NudgeEvent>().isEmpty());
+    }
+
+    void screenFrames_data()
+    {
+        QTest::addColumn<bool>("echo");
+        QTest::newRow("echo off") << false;
+        QTest::newRow("echo on") << true;
+    }
+    void screenFrames()
+    {
+        QFETCH(bool, echo);
+        Device sender = device(1);
+        Device sendersOtherDevice = device(1);
+        Device member = device(2);
+        Device stranger = device(4);
+        sender.session->setUserSessionSettings(UserSessionSettings(false, echo, false));
+        QCOMPARE(run(SendScreenVideoFrameRequest(9, 10, "frame bytes"), sender)->error(), ResponseError());
+
+        const auto own = sender.received<ScreenVideoFrameEvent>();
+        QCOMPARE(own.size(), echo ? 1 : 0);
+        for (Device* d : {&sendersOtherDevice, &member}) {
+            const auto frames = d->received<ScreenVideoFrameEvent>();
+            QCOMPARE(frames.size(), 1);
+            QCOMPARE(frames.first()->roomId(), 10);
+            QCOMPARE(frames.first()->screenPublisherUserId(), 1);
+            QCOMPARE(frames.first()->screenVideoFrameData(), QByteArray("frame bytes"));
+        }
+        QVERIFY(stranger.received<ScreenVideoFrameEvent>().isEmpty());
+
+        // Without a session nothing goes out, and the answer has no error.
+        QCOMPARE(m_fixture->run(SendScreenVideoFrameRequest(10, 10, "x"), 1, "gone")->error(), ResponseError());
+        QVERIFY(member.received<ScreenVideoFrameEvent>().isEmpty());
+    }
+
+    void keyFrameRequestsGoToEveryDeviceOfThePublisher()
+    {
+        Device asker = device(2);
+        Device publisherDesk = device(1);
+        Device publisherLaptop = device(1);
+        QCOMPARE(run(KeyFrameForScreenSharingRequiredRequest(11, 10, 1), asker)->error(), ResponseError());
+        for (Device* d : {&publisherDesk, &publisherLaptop}) {
+            const auto events = d->received<KeyFrameForScreenSharingRequiredEvent>();
+            QCOMPARE(events.size(), 1);
+            QCOMPARE(events.first()->roomId(), 10);
+        }
+        QVERIFY(asker.received<KeyFrameForScreenSharingRequiredEvent>().isEmpty());
+    }
+
+    void testMail_data()
+    {
+        QTest::addColumn<QString>("serverName");
+        QTest::addColumn<bool>("smtps");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("STARTTLS with AUTH") << QStringLiteral("starttls") << false << kSmtpPassword << QString();
+        QTest::newRow("SMTPS") << QStringLiteral("smtps") << true << kSmtpPassword << QString();
+        QTest::newRow("wrong password") << QStringLiteral("starttls") << false << QStringLiteral("wrong")
+                                        << QStringLiteral("Authentication to SMTP server failed");
+    }
+    void testMail()
+    {
+        QFETCH(QString, serverName);
+        QFETCH(bool, smtps);
+        QFETCH(QString, password);
+        QFETCH(QString, errorText);
+        setSmtp(quint16(m_ports.value(serverName).toInt()), smtps, password);
+        const QByteArray before = lastMail(serverName);
+        QCOMPARE(testMail(QStringLiteral("admin@korvel.test")), errorText);
+        if (!errorText.isEmpty()) {
+            QCOMPARE(lastMail(serverName), before);
+            return;
+        }
+        const QByteArray mail = lastMail(serverName);
+        QVERIFY(mail != before);
+        QVERIFY2(mail.contains("If you receive this message, it means that SMTP for Korvel server settings are correct."),
+                 mail.constData());
+        QVERIFY2(mail.contains("admin@korvel.test"), mail.constData());
+    }
+
+    void testMailToARecipientWithALineBreakIsRefused()
+    {
+        setSmtp(quint16(m_ports.value(QStringLiteral("starttls")).toInt()), false);
+        QCOMPARE(testMail(QStringLiteral("admin@korvel.test\nRCPT TO:<other@korvel.test>")), QStringLiteral("SmtpClient::send failed"));
+    }
+
+    void testMailToASilentServerTimesOut()
+    {
+        // Accepts the connection and never greets.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        setSmtp(silent.serverPort(), false);
+        SendTestEmailRequestHandler::setTimeoutForTesting(500);
+        QCOMPARE(testMail(QStringLiteral("admin@korvel.test")), QStringLiteral("Connection to SMTP server failed"));
+        // The handler went with its client (the fixture waited for that), which closed its socket.
+        QTRY_VERIFY(silent.hasPendingConnections());
+        QTcpSocket* accepted = silent.nextPendingConnection();
+        QTRY_COMPARE(accepted->state(), QAbstractSocket::UnconnectedState);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RealtimeHandlers)
+#include "tst_realtimehandlers.moc"
