@@ -23,6 +23,7 @@ using client_server_protocol::NetworkMessageType;
     X(SendScreenVideoFrameRequest) \
     X(ServerCrashReportsRequest) \
     X(DeleteServerCrashReportsRequest) \
+    X(SetUserIntercomSummaryRequest) \
     X(KeyFrameForScreenSharingRequiredRequest) \
     X(DirectoryServerOptionsRequest) \
     X(SetDirectoryServerOptionsRequest) \

@@ -22,6 +22,7 @@
 #include <client_server_protocol/src/SendTestEmailRequest.h>
 #include <client_server_protocol/src/SendTestEmailResponse.h>
 #include <client_server_protocol/src/SetPushNotificationEncryptionKeyRequest.h>
+#include <client_server_protocol/src/SetUserIntercomSummaryRequest.h>
 #include <client_server_protocol/src/SetVoIPDeviceTokenRequest.h>
 #include <engine/ServerPropertyEngine.h>
 #include <persistent_data_entities/SmtpServerOptions.h>
@@ -214,6 +215,25 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->run(LogoutRequest(4), 2, sessionId)->error(), ResponseError());
         QCOMPARE(m_fixture->run(SetVoIPDeviceTokenRequest(5, QStringLiteral("t")), 2, sessionId)->error(), ResponseError());
         QCOMPARE(m_fixture->run(SetPushNotificationEncryptionKeyRequest(6, "k"), 2, sessionId)->error(), ResponseError());
+    }
+
+    void intercomChoicesKeepOnlyPermittedRooms()
+    {
+        Device desk = device(2);
+        QSignalSpy changed(desk.session, &UserSession::userIntercomSummaryChanged);
+        // Room 99 does not exist, so no direction is permitted there; the ids come unsorted.
+        const auto response = run(SetUserIntercomSummaryRequest(12, FlatSet<qint64>{99, 10}, FlatSet<qint64>{10},
+                                                                FlatSet<qint64>{99}, FlatSet<qint64>{10, 99}),
+                                  desk);
+        QCOMPARE(response->error(), ResponseError());
+        const UserIntercomSummary& stored = desk.session->userIntercomSummary();
+        QCOMPARE(stored.userId(), 2);
+        QCOMPARE(stored.peersToReceiveAudioFrom().roomIds(), QList<qint64>{10});
+        QCOMPARE(stored.peersToStreamAudioTo().roomIds(), QList<qint64>{10});
+        QVERIFY(stored.peersToReceiveCameraFrom().roomIds().isEmpty());
+        QCOMPARE(stored.peersToStreamCameraTo().roomIds(), QList<qint64>{10});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_fixture->run(SetUserIntercomSummaryRequest(13, {10}, {}, {}, {}), 2, "gone")->error(), ResponseError());
     }
 
     void nudgesReachOnlyRequestedMembers()
