@@ -10,32 +10,73 @@ using client_server_protocol::NetworkMessageType;
 // One line per request class whose handler needs a session, ascending by type code; a type
 // missing here is answered "Unhandled case: N" once its permission is granted.
 // clang-format off
-#define KORVEL_SESSION_REQUEST_HANDLERS(X) \
-    X(ServerHealthRequest) \
-    X(PingScoresRequest) \
-    X(PingTimesRequest) \
-    X(SimulateServerCrashRequest) \
-    X(LogoutRequest) \
-    X(SetVoIPDeviceTokenRequest) \
-    X(SendNudgeRequest) \
+#define KORVEL_SESSION_REQUEST_HANDLERS(X)   \
+    X(SetUserSessionSettingsRequest)         \
+    X(PresenceStatusesRequest)               \
+    X(TextMessagePagesRequest)               \
+    X(UpdateAttachmentStateRequest)          \
+    X(AttachmentFileInfoRequest)             \
+    X(UsersToRoomsChartRequest)              \
+    X(TextMessagesRequest)                   \
+    X(ServerHealthRequest)                   \
+    X(PingScoresRequest)                     \
+    X(PingTimesRequest)                      \
+    X(SimulateServerCrashRequest)            \
+    X(LogoutRequest)                         \
+    X(LatestTextMessagesInRoomRequest)       \
+    X(SetUserPictureRequest)                 \
+    X(SearchUserRequest)                     \
+    X(SetVoIPDeviceTokenRequest)             \
+    X(SendNudgeRequest)                      \
+    X(SetTextMessagesReadTimestampsRequest)  \
     X(SetPushNotificationEncryptionKeyRequest) \
-    X(RenewWebApiAccessTokenRequest) \
-    X(SendScreenVideoFrameRequest) \
-    X(ServerCrashReportsRequest) \
-    X(DeleteServerCrashReportsRequest) \
-    X(SetUserIntercomSummaryRequest) \
+    X(BasicGlobalPermissionsRequest)         \
+    X(SetBasicGlobalPermissionsRequest)      \
+    X(RenewWebApiAccessTokenRequest)         \
+    X(SendScreenVideoFrameRequest)           \
+    X(ServerCrashReportsRequest)             \
+    X(DeleteServerCrashReportsRequest)       \
+    X(SetAttachmentFileChecksumRequest)      \
+    X(SetIdleStateRequest)                   \
+    X(SetPresenceStatusRequest)              \
+    X(SetUserIntercomSummaryRequest)         \
+    X(SetTextMessageUserReactionRequest)     \
+    X(SetTextMessageTypeRequest)             \
+    X(SetTextMessagePriorityRequest)         \
+    X(SetIssueTypeRequest)                   \
+    X(SetIssueStatusRequest)                 \
+    X(SetMeetingDateTimeDurationRequest)     \
+    X(UserSessionInfosRequest)               \
+    X(DeleteUserSessionRequest)              \
+    X(BasicPublicRoomPermissionsRequest)     \
+    X(SetBasicPublicRoomPermissionsRequest)  \
+    X(SetSpecificRoomPermissionsRequest)     \
+    X(SetPersonalGlobalPermissionsRequest)   \
+    X(SetPersonalRoomPermissionsRequest)     \
+    X(ForceUserToChangeItsPasswordRequest)   \
+    X(BasicPrivateRoomPermissionsRequest)    \
+    X(SetBasicPrivateRoomPermissionsRequest) \
     X(KeyFrameForScreenSharingRequiredRequest) \
-    X(DirectoryServerOptionsRequest) \
-    X(SetDirectoryServerOptionsRequest) \
-    X(ServerSslOptionsRequest) \
-    X(SetServerSslOptionsRequest) \
-    X(PushNotificationOptionsRequest) \
-    X(SetPushNotificationOptionsRequest) \
-    X(SmtpServerOptionsRequest) \
-    X(SetSmtpServerOptionsRequest) \
-    X(SendTestEmailRequest) \
-    X(UserSelfRegistrationOptionsRequest) \
+    X(DirectoryServerOptionsRequest)         \
+    X(SetDirectoryServerOptionsRequest)      \
+    X(ServerSslOptionsRequest)               \
+    X(SetServerSslOptionsRequest)            \
+    X(PushNotificationOptionsRequest)        \
+    X(SetPushNotificationOptionsRequest)     \
+    X(SmtpServerOptionsRequest)              \
+    X(SetSmtpServerOptionsRequest)           \
+    X(SendTestEmailRequest)                  \
+    X(UserSelfRegistrationOptionsRequest)    \
     X(SetUserSelfRegistrationOptionsRequest) \
+    X(BroadcastTextMessageRequest)           \
+    X(ClearChatHistoryRequest)               \
+    X(ImportUsersRequest)                    \
+    X(SetAutoAddNewUsersToRoomRequest)       \
+    X(SetCanUsersSelfAddToRoomRequest)       \
+    X(SetCanUsersSelfRemoveFromRoomRequest)  \
+    X(ClonePublicRoomRequest)                \
+    X(AddUserToPublicRoomsRequest)           \
+
 
 // clang-format on
 
