@@ -1,6 +1,7 @@
 #include "SendNudgeRequestHandler.h"
 
 #include <network_message_processor/impl/RequestHandlerCreator.h>
+#include <network_message_processor/impl/sendNudgePushNotifications.h>
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
@@ -21,6 +22,7 @@ client_server_protocol::Response* SendNudgeRequestHandler::handle()
         if (members.contains(target))
             finder.byUserId(target).sendToClients(event);
     }
+    sendNudgePushNotifications(korvelServer(), m_request.roomId(), userId(), m_request.userIds());
     return new client_server_protocol::SendNudgeResponse(m_request.requestId());
 }
 

@@ -242,6 +242,10 @@ private Q_SLOTS:
         Device member = device(2);
         Device memberNotAsked = device(3);
         Device stranger = device(4);
+        // Phones without a connection: pushes go to the requested members' ones only.
+        for (qint64 userId : {1, 2, 3, 4})
+            m_fixture->createSession(userId, ClientType::Android, QStringLiteral("phone-%1").arg(userId));
+        m_fixture->createSession(2, ClientType::Windows);
         // The sender names himself too; the stranger is asked for but not in the room.
         const auto response = run(SendNudgeRequest(8, 10, FlatSet<qint64>{1, 2, 4}), sender);
         QVERIFY(response);
@@ -254,6 +258,17 @@ private Q_SLOTS:
         }
         QVERIFY(memberNotAsked.received<NudgeEvent>().isEmpty());
         QVERIFY(stranger.received<NudgeEvent>().isEmpty());
+
+        QStringList tokens;
+        for (const NudgePushNotification& push : m_fixture->pushes()->nudges) {
+            tokens << push.clientDeviceToken;
+            QCOMPARE(push.userId, 1);
+            QCOMPARE(push.roomId, 10);
+            QCOMPARE(push.title, QStringLiteral("user1"));
+            QCOMPARE(push.body, QStringLiteral("user1 is calling you"));
+        }
+        tokens.sort();
+        QCOMPARE(tokens, (QStringList{QStringLiteral("phone-1"), QStringLiteral("phone-2")}));
     }
 
     void screenFrames_data()
