@@ -63,6 +63,7 @@ using client_server_protocol::NetworkMessageType;
     X(SetServerSslOptionsRequest)            \
     X(PushNotificationOptionsRequest)        \
     X(SetPushNotificationOptionsRequest)     \
+    X(TestPushNotificationRequest)           \
     X(SmtpServerOptionsRequest)              \
     X(SetSmtpServerOptionsRequest)           \
     X(SendTestEmailRequest)                  \
@@ -76,6 +77,7 @@ using client_server_protocol::NetworkMessageType;
     X(SetCanUsersSelfRemoveFromRoomRequest)  \
     X(ClonePublicRoomRequest)                \
     X(AddUserToPublicRoomsRequest)           \
+
 
 
 // clang-format on
