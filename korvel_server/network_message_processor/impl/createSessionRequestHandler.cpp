@@ -23,9 +23,13 @@ using client_server_protocol::NetworkMessageType;
     X(PingTimesRequest)                      \
     X(SimulateServerCrashRequest)            \
     X(LogoutRequest)                         \
+    X(TransmitSvcVideoFrameRequest)          \
     X(LatestTextMessagesInRoomRequest)       \
     X(SetUserPictureRequest)                 \
     X(SearchUserRequest)                     \
+    X(StartCallRequest)                      \
+    X(EndCallRequest)                        \
+    X(AcceptCallRequest)                     \
     X(SetVoIPDeviceTokenRequest)             \
     X(SendNudgeRequest)                      \
     X(SetTextMessagesReadTimestampsRequest)  \
@@ -36,6 +40,7 @@ using client_server_protocol::NetworkMessageType;
     X(SendScreenVideoFrameRequest)           \
     X(ServerCrashReportsRequest)             \
     X(DeleteServerCrashReportsRequest)       \
+    X(SetRemoteControlEnabledRequest)        \
     X(SetAttachmentFileChecksumRequest)      \
     X(SetIdleStateRequest)                   \
     X(SetPresenceStatusRequest)              \

@@ -11,19 +11,30 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <client_server_protocol/src/AcceptCallRequest.h>
+#include <client_server_protocol/src/CallAcceptedEvent.h>
+#include <client_server_protocol/src/CallEndedEvent.h>
+#include <client_server_protocol/src/EndCallRequest.h>
+#include <client_server_protocol/src/IncomingCallEvent.h>
 #include <client_server_protocol/src/KeyFrameForScreenSharingRequiredEvent.h>
 #include <client_server_protocol/src/KeyFrameForScreenSharingRequiredRequest.h>
 #include <client_server_protocol/src/LogoutRequest.h>
 #include <client_server_protocol/src/NudgeEvent.h>
 #include <client_server_protocol/src/PingResponse.h>
+#include <client_server_protocol/src/RemoteControlEnabledEvent.h>
 #include <client_server_protocol/src/ScreenVideoFrameEvent.h>
 #include <client_server_protocol/src/SendNudgeRequest.h>
 #include <client_server_protocol/src/SendScreenVideoFrameRequest.h>
 #include <client_server_protocol/src/SendTestEmailRequest.h>
 #include <client_server_protocol/src/SendTestEmailResponse.h>
 #include <client_server_protocol/src/SetPushNotificationEncryptionKeyRequest.h>
+#include <client_server_protocol/src/SetRemoteControlEnabledRequest.h>
 #include <client_server_protocol/src/SetUserIntercomSummaryRequest.h>
 #include <client_server_protocol/src/SetVoIPDeviceTokenRequest.h>
+#include <client_server_protocol/src/StartCallRequest.h>
+#include <client_server_protocol/src/SvcVideoFrameEvent.h>
+#include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
+#include <client_server_protocol/src/TransmitSvcVideoFrameResponse.h>
 #include <engine/ServerPropertyEngine.h>
 #include <persistent_data_entities/SmtpServerOptions.h>
 #include <persistent_data_entities/UserSessionSettings.h>
@@ -82,6 +93,23 @@ struct Device
 
     QList<QSharedPointer<NetworkMessage>> pending;
 };
+
+// A frame of three layers, its bytes marked by the sequence number.
+SvcVideoFrame frame(qint32 sequenceNumber)
+{
+    QList<SvcVideoFrameLayer> layers;
+    for (int layer = 0; layer < 3; ++layer)
+        layers.append(SvcVideoFrameLayer(QSize(160 << layer, 90 << layer), layer, QByteArray::number(sequenceNumber * 10 + layer)));
+    return SvcVideoFrame(sequenceNumber, sequenceNumber == 1, layers, QSize(640, 360));
+}
+
+QList<CallEndReason> endReasons(Device& device)
+{
+    QList<CallEndReason> reasons;
+    for (const auto& event : device.received<CallEndedEvent>())
+        reasons << event->reason();
+    return reasons;
+}
 
 template <typename T>
 const T& as(const std::unique_ptr<Response>& response)
@@ -315,6 +343,148 @@ private Q_SLOTS:
             QCOMPARE(events.first()->roomId(), 10);
         }
         QVERIFY(asker.received<KeyFrameForScreenSharingRequiredEvent>().isEmpty());
+    }
+
+    void callAnsweredElsewhereThenHungUp()
+    {
+        Device caller = device(1);
+        Device calleeDesk = device(2);
+        Device calleeLaptop = device(2);
+        QCOMPARE(run(StartCallRequest(20, "call-1", 10, 2), caller)->error(), ResponseError());
+        for (Device* d : {&calleeDesk, &calleeLaptop}) {
+            const auto rings = d->received<IncomingCallEvent>();
+            QCOMPARE(rings.size(), 1);
+            QCOMPARE(rings.first()->callId(), QByteArray("call-1"));
+            QCOMPARE(rings.first()->roomId(), 10);
+            QCOMPARE(rings.first()->callerUserId(), 1);
+        }
+        QCOMPARE(run(AcceptCallRequest(21, "call-1"), calleeDesk)->error(), ResponseError());
+        const auto accepted = caller.received<CallAcceptedEvent>();
+        QCOMPARE(accepted.size(), 1);
+        QCOMPARE(accepted.first()->callId(), QByteArray("call-1"));
+        QCOMPARE(endReasons(calleeLaptop), QList<CallEndReason>{CallEndReason::AnsweredElsewhere});
+        QVERIFY(endReasons(calleeDesk).isEmpty());
+
+        QCOMPARE(run(EndCallRequest(22, "call-1"), caller)->error(), ResponseError());
+        QCOMPARE(endReasons(calleeDesk), QList<CallEndReason>{CallEndReason::RemoteEnded});
+        // The call is gone: accepting it again is refused.
+        const auto late = run(AcceptCallRequest(23, "call-1"), calleeLaptop);
+        QCOMPARE(late->error(), ResponseError::commonError(QStringLiteral("Network connection to the caller was lost")));
+    }
+
+    void callDeclinedOrCancelled_data()
+    {
+        QTest::addColumn<bool>("byCallee");
+        QTest::newRow("declined by the callee") << true;
+        QTest::newRow("cancelled by the caller") << false;
+    }
+    void callDeclinedOrCancelled()
+    {
+        QFETCH(bool, byCallee);
+        Device caller = device(1);
+        Device calleeDesk = device(2);
+        Device calleeLaptop = device(2);
+        QCOMPARE(run(StartCallRequest(24, "call-2", 10, 2), caller)->error(), ResponseError());
+        QCOMPARE(run(EndCallRequest(25, "call-2"), byCallee ? calleeDesk : caller)->error(), ResponseError());
+        if (byCallee) {
+            QCOMPARE(endReasons(caller), QList<CallEndReason>{CallEndReason::Declined});
+            QCOMPARE(endReasons(calleeLaptop), QList<CallEndReason>{CallEndReason::DeclinedElsewhere});
+            QVERIFY(endReasons(calleeDesk).isEmpty());
+        } else {
+            QVERIFY(endReasons(caller).isEmpty());
+            QCOMPARE(endReasons(calleeDesk), QList<CallEndReason>{CallEndReason::Canceled});
+            QCOMPARE(endReasons(calleeLaptop), QList<CallEndReason>{CallEndReason::Canceled});
+        }
+    }
+
+    void callWithoutAReachableCallee()
+    {
+        Device caller = device(1);
+        // A desktop session with neither connection nor token cannot ring.
+        m_fixture->createSession(3, ClientType::Windows);
+        QCOMPARE(run(StartCallRequest(26, "call-3", 10, 3), caller)->error(),
+                 ResponseError::commonError(QStringLiteral("No network connection to the callee")));
+        // Nor can a phone without a connection and without a token for calls.
+        m_fixture->createSession(3, ClientType::Android);
+        QCOMPARE(run(StartCallRequest(27, "call-4", 10, 3), caller)->error(),
+                 ResponseError::commonError(QStringLiteral("No network connection to the callee")));
+        QVERIFY(m_fixture->pushes()->calls.isEmpty());
+
+        // A vanished requester: the start is refused, the others answer no error.
+        QCOMPARE(m_fixture->run(StartCallRequest(28, "call-5", 10, 2), 1, "gone")->error(),
+                 ResponseError::commonError(QStringLiteral("Session not found")));
+        QCOMPARE(m_fixture->run(AcceptCallRequest(29, "call-4"), 3, "gone")->error(), ResponseError());
+        QCOMPARE(m_fixture->run(EndCallRequest(30, "call-4"), 3, "gone")->error(), ResponseError());
+    }
+
+    void videoFrames_data()
+    {
+        QTest::addColumn<bool>("echo");
+        QTest::newRow("echo off") << false;
+        QTest::newRow("echo on") << true;
+    }
+    void videoFrames()
+    {
+        QFETCH(bool, echo);
+        Device sender = device(1);
+        Device sendersOtherDevice = device(1);
+        Device watcher = device(2);
+        Device notWatching = device(3);
+        Device stranger = device(4);
+        sender.session->setUserSessionSettings(UserSessionSettings(false, false, echo));
+        for (Device* d : {&sender, &sendersOtherDevice, &watcher})
+            QCOMPARE(run(SetUserIntercomSummaryRequest(31, {}, {}, {10}, {10}), *d)->error(), ResponseError());
+        // Watching a room he is not in: the permissions would drop it, so it is set directly.
+        stranger.session->setUserIntercomSummary(
+            UserIntercomSummary(4, IntercomPeers(), IntercomPeers(), IntercomPeers({10}), IntercomPeers()));
+
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const auto response = run(TransmitSvcVideoFrameRequest(32, frame(1)), sender);
+        QVERIFY(response);
+        QVERIFY(static_cast<const TransmitSvcVideoFrameResponse&>(*response).serverUtcTimestampInMillis() >= before);
+
+        QCOMPARE(sender.received<SvcVideoFrameEvent>().size(), echo ? 1 : 0);
+        for (Device* d : {&sendersOtherDevice, &watcher}) {
+            const auto events = d->received<SvcVideoFrameEvent>();
+            QCOMPARE(events.size(), 1);
+            QCOMPARE(events.first()->senderUserId(), 1);
+            QCOMPARE(events.first()->svcVideoFrame().sequenceNumber(), 1);
+            QCOMPARE(events.first()->svcVideoFrame().layers(), frame(1).layers());
+        }
+        QVERIFY(notWatching.received<SvcVideoFrameEvent>().isEmpty());
+        QVERIFY(stranger.received<SvcVideoFrameEvent>().isEmpty());
+    }
+
+    void unconfirmedFramesSkipAReceiver()
+    {
+        Device sender = device(1);
+        Device watcher = device(2);
+        QCOMPARE(run(SetUserIntercomSummaryRequest(33, {}, {}, {}, {10}), sender)->error(), ResponseError());
+        QCOMPARE(run(SetUserIntercomSummaryRequest(34, {}, {}, {10}, {}), watcher)->error(), ResponseError());
+        for (int sequence = 1; sequence <= 41; ++sequence)
+            QVERIFY(run(TransmitSvcVideoFrameRequest(35, frame(sequence)), sender));
+        const auto events = watcher.received<SvcVideoFrameEvent>();
+        QCOMPARE(events.size(), 40);
+        QCOMPARE(events.last()->svcVideoFrame().sequenceNumber(), 40);
+        // A sender who streams nowhere reaches nobody and still gets the time.
+        QVERIFY(run(SetUserIntercomSummaryRequest(36, {}, {}, {}, {}), sender));
+        QVERIFY(run(TransmitSvcVideoFrameRequest(37, frame(42)), sender));
+        QVERIFY(watcher.received<SvcVideoFrameEvent>().isEmpty());
+    }
+
+    void remoteControlGrantsReachTheSession()
+    {
+        Device sharer = device(1);
+        Device member = device(2);
+        // The keeper greets new sessions on a later turn; let that pass before the grant.
+        QCoreApplication::processEvents();
+        QCOMPARE(run(SetRemoteControlEnabledRequest(38, 10, {2}), sharer)->error(), ResponseError());
+        const auto grants = member.received<RemoteControlEnabledEvent>();
+        QCOMPARE(grants.size(), 1);
+        QCOMPARE(grants.first()->allowerUserId(), 1);
+        QCOMPARE(grants.first()->roomId(), 10);
+        QCOMPARE(grants.first()->enabledUserIds(), FlatSet<qint64>{2});
+        QCOMPARE(m_fixture->run(SetRemoteControlEnabledRequest(39, 10, {2}), 1, "gone")->error(), ResponseError());
     }
 
     void testMail_data()
