@@ -53,6 +53,9 @@ client_server_protocol::Response* TransmitSvcVideoFrameRequestHandler::handle()
             receiver->svcVideoQualityManager()->processSvcVideoFrame(*sender, m_request.svcVideoFrame(), &event);
             if (event.isNull())
                 continue;
+            // The whole frame forwarded: share the request's bytes instead of writing them per receiver.
+            if (event.svcVideoFrame().layers().size() == m_request.svcVideoFrame().layers().size())
+                event = client_server_protocol::SvcVideoFrameEvent(event.svcVideoFrameEventId(), event.senderUserId(), m_request);
             for (TcpConnection* connection : connections->connectionsByUserSessionId(receiver->userSessionId()))
                 connection->sendToClient(event);
         }
