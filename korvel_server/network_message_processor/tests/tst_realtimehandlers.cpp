@@ -1,8 +1,11 @@
 // The real-time and session handlers through the real factory on a real server and engine, with
-// real TLS clients on 127.0.0.1 bound to sessions: logout and the session's push tokens, nudges to
-// members only, screen frames and key-frame requests, and the test mail against Debian's aiosmtpd
-// (STARTTLS with AUTH and SMTPS, the test CA trusted as a company would trust its own), a silent
-// mail server and a mail the client refuses.
+// real TLS clients on 127.0.0.1 bound to sessions: logout and the session's push tokens, intercom
+// choices, nudges to members only (events, recorded pushes, and one FCM request at the push
+// tests' loopback fake through the real push service), screen frames and key-frame requests,
+// calls through the call manager, camera frames with and without echo and the 40-frame limit,
+// remote control grants, and the test mail against Debian's aiosmtpd (STARTTLS with AUTH and
+// SMTPS, the test CA trusted as a company would trust its own), a silent mail server and a mail
+// the client refuses.
 
 #include "HandlerFixture.h"
 
@@ -41,7 +44,12 @@
 #include <qtaux_network/CaCertificateLoader.h>
 #include <tcp_connection/TcpConnection.h>
 
+#include <push_notification_sender/PushNotificationSettings.h>
+
+#include <test_support/LogCapture.h>
 #include <test_support/TestCertificates.h>
+
+#include "PushTestPeers.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -109,6 +117,13 @@ QList<CallEndReason> endReasons(Device& device)
     for (const auto& event : device.received<CallEndedEvent>())
         reasons << event->reason();
     return reasons;
+}
+
+// The real push service, aimed at the loopback FCM fake.
+PushNotificationSettings s_pushSettings;
+PushNotificationSender* loopbackPushSender(Engine* engine, QObject* parent)
+{
+    return PushNotificationSender::create(engine, s_pushSettings, parent);
 }
 
 template <typename T>
@@ -297,6 +312,38 @@ private Q_SLOTS:
         }
         tokens.sort();
         QCOMPARE(tokens, (QStringList{QStringLiteral("phone-1"), QStringLiteral("phone-2")}));
+    }
+
+    void nudgeMakesOneFcmRequest()
+    {
+        HttpsResponder fcm(m_trusted);
+        QVERIFY(fcm.isRunning());
+        fcm.setReply(QStringLiteral("tokens"), 200,
+                     QByteArrayLiteral("{\"tokens\": {\"fcm\": {\"access_token\": \"f\", \"expiration_time\": 4000000000}}}"));
+        s_pushSettings.tokenServiceHost = fcm.hostPort();
+        s_pushSettings.fcmHost = fcm.hostPort();
+        s_pushSettings.fcmProjectId = QStringLiteral("p");
+        LogCapture log;
+        m_fixture->deleteServer();
+        KorvelServer::setPushNotificationSenderFactoryForTesting(loopbackPushSender);
+        m_fixture->startServer();
+        KorvelServer::setPushNotificationSenderFactoryForTesting(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(log.texts(QtDebugMsg).contains(QStringLiteral(
+                                     "Push tokens received successfully. Push notifications will work on Android and iOS devices.")),
+                                 60000);
+        Device sender = device(1);
+        // A requested member's phone, a member's phone not asked for, a stranger's phone asked for.
+        for (qint64 userId : {2, 3, 4})
+            m_fixture->createSession(userId, ClientType::Android, QStringLiteral("android-%1").arg(userId));
+        QCOMPARE(run(SendNudgeRequest(14, 10, FlatSet<qint64>{2, 4}), sender)->error(), ResponseError());
+        QVERIFY(fcm.waitForRequests(1, QStringLiteral("/v1/")));
+        // Pushes go out at once, so a second one for the stranger or the member not asked would be here too.
+        const QList<RecordedRequest> requests = fcm.requests(QStringLiteral("/v1/"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(requests.first().body).object().value(QLatin1String("message")).toObject()
+                     .value(QLatin1String("token")).toString(),
+                 QStringLiteral("android-2"));
+        QVERIFY2(requests.first().body.contains("is calling you"), requests.first().body.constData());
     }
 
     void screenFrames_data()
