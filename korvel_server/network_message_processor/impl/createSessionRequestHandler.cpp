@@ -41,6 +41,8 @@ using client_server_protocol::NetworkMessageType;
     X(PingScoresRequest)                         \
     X(PingTimesRequest)                          \
     X(SimulateServerCrashRequest)                \
+    X(LogoutRequest)                             \
+    X(TransmitSvcVideoFrameRequest)              \
     X(LatestTextMessagesInRoomRequest)           \
     X(SetUserProfileFieldsRequest)               \
     X(SetUserAdminRoleRequest)                   \
@@ -60,19 +62,28 @@ using client_server_protocol::NetworkMessageType;
     X(SearchUserRequest)                         \
     X(UserThumbnailsRequest)                     \
     X(SetRoomPinnedRequest)                      \
+    X(StartCallRequest)                          \
+    X(EndCallRequest)                            \
+    X(AcceptCallRequest)                         \
+    X(SetVoIPDeviceTokenRequest)                 \
     X(AddUserToPublicRoomRequest)                \
     X(RemoveUserFromPublicRoomRequest)           \
+    X(SendNudgeRequest)                          \
     X(SetTextMessagesReadTimestampsRequest)      \
+    X(SetPushNotificationEncryptionKeyRequest)   \
     X(BasicGlobalPermissionsRequest)             \
     X(SetBasicGlobalPermissionsRequest)          \
     X(SetRoomNotificationsMutedRequest)          \
     X(RenewWebApiAccessTokenRequest)             \
+    X(SendScreenVideoFrameRequest)               \
     X(ServerCrashReportsRequest)                 \
     X(DeleteServerCrashReportsRequest)           \
+    X(SetRemoteControlEnabledRequest)            \
     X(SetIssueAssigneesRequest)                  \
     X(SetAttachmentFileChecksumRequest)          \
     X(SetIdleStateRequest)                       \
     X(SetPresenceStatusRequest)                  \
+    X(SetUserIntercomSummaryRequest)             \
     X(SetTextMessageUserReactionRequest)         \
     X(SetTextMessageTypeRequest)                 \
     X(SetTextMessagePriorityRequest)             \
@@ -89,6 +100,7 @@ using client_server_protocol::NetworkMessageType;
     X(ForceUserToChangeItsPasswordRequest)       \
     X(BasicPrivateRoomPermissionsRequest)        \
     X(SetBasicPrivateRoomPermissionsRequest)     \
+    X(KeyFrameForScreenSharingRequiredRequest)   \
     X(DirectoryServerOptionsRequest)             \
     X(SetDirectoryServerOptionsRequest)          \
     X(ServerSslOptionsRequest)                   \
@@ -98,6 +110,7 @@ using client_server_protocol::NetworkMessageType;
     X(TestPushNotificationRequest)               \
     X(SmtpServerOptionsRequest)                  \
     X(SetSmtpServerOptionsRequest)               \
+    X(SendTestEmailRequest)                      \
     X(UserSelfRegistrationOptionsRequest)        \
     X(SetUserSelfRegistrationOptionsRequest)     \
     X(BroadcastTextMessageRequest)               \

@@ -1,0 +1,326 @@
+// One camera frame from one sender fanned out by its request handler to the 50 sessions that
+// watch the room it streams to, each over its own loopback TLS connection: the candidates from
+// the session pool, the merge walk, each receiver's quality manager cutting the frame and
+// numbering the event, and the sends. Baseline in the same run: one prebuilt event of the same
+// frame sent to the same 50 connections. Each iteration sends KORVEL_BENCH_SVC_FRAMES (20)
+// frames and waits until every client has read them; the receivers' confirmations are made
+// between iterations, untimed, so no receiver reaches the 40-frame limit. The clients run in a
+// child process (python3, stdlib ssl) that checks the framing. Receivers:
+// KORVEL_BENCH_SVC_SESSIONS (50).
+#include "BenchSupport.h"
+
+#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/createSessionRequestHandler.h>
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/SslCertificateManager.h>
+#include <korvel_server_core/SvcVideoQualityManager.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/SvcVideoFrameEvent.h>
+#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
+#include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
+#include <engine/Engine.h>
+#include <engine/RoomEngine.h>
+#include <engine/UserEngine.h>
+#include <persistent_data_entities/Room.h>
+#include <persistent_data_entities/User.h>
+#include <persistent_data_entities/UserIntercomSummary.h>
+#include <persistent_data_entities/UserToRoomRelation.h>
+#include <qtaux_core/serialization/DataFrame.h>
+#include <storage/StorageCache.h>
+#include <storage_cache/createStorageCache.h>
+#include <storage_impl/StorageImpl.h>
+#include <tcp_connection/TcpConnection.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace
+{
+constexpr qint64 kRoomId = 10;
+constexpr qint64 kSenderUserId = 1;
+
+const char* const kClientScript = R"PY(
+import asyncio, ssl, sys
+
+port, count, cafile, first = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], bytes.fromhex(sys.argv[4])
+SIGNATURE = b"KVDEVDF:"
+
+class Client(asyncio.Protocol):
+    def __init__(self, rig):
+        self.rig, self.buffer, self.frames = rig, bytearray(), 0
+    def connection_made(self, transport):
+        transport.write(first)
+        self.rig.connected()
+    def data_received(self, data):
+        self.buffer += data
+        while len(self.buffer) >= 16:
+            length = int.from_bytes(self.buffer[8:12], "little", signed=True)
+            if self.buffer[:8] != SIGNATURE or length < 0:
+                return self.rig.bad()
+            if len(self.buffer) < 16 + length:
+                break
+            del self.buffer[:16 + length]
+            self.frames += 1
+            self.rig.received()
+
+class Rig:
+    def __init__(self):
+        self.clients, self.pending, self.waiting, self.target, self.up = [], 0, False, 0, 0
+    def connected(self):
+        self.up += 1
+        if self.up == count:
+            print("ready", flush=True)
+    def bad(self):
+        print("bad", flush=True)
+        sys.exit(1)
+    def received(self):
+        self.pending -= 1
+        self.check()
+    def check(self):
+        if self.waiting and all(c.frames >= self.target for c in self.clients):
+            self.waiting = False
+            print("ok", flush=True)
+    def on_input(self):
+        line = sys.stdin.readline()
+        if not line:
+            asyncio.get_event_loop().stop()
+            return
+        self.target += int(line)
+        self.waiting = True
+        self.check()
+
+async def main():
+    rig = Rig()
+    context = ssl.create_default_context(cafile=cafile)
+    context.check_hostname = False
+    loop = asyncio.get_running_loop()
+    for _ in range(count):
+        _, client = await loop.create_connection(lambda: Client(rig), "127.0.0.1", port, ssl=context)
+        rig.clients.append(client)
+    loop.add_reader(sys.stdin.fileno(), rig.on_input)
+    await asyncio.Event().wait()
+
+try:
+    asyncio.run(main())
+except SystemExit:
+    raise
+except BaseException:
+    pass
+)PY";
+
+SvcVideoFrame cameraFrame(qint32 sequenceNumber)
+{
+    QList<SvcVideoFrameLayer> layers;
+    for (int layer = 0; layer < 3; ++layer)
+        layers.append(SvcVideoFrameLayer(QSize(320 << layer, 180 << layer), layer, QByteArray(400 << layer, char('a' + layer))));
+    return SvcVideoFrame(sequenceNumber, sequenceNumber == 1, layers, QSize(1280, 720));
+}
+
+// The server with its engine, one room of the sender and `receivers` users; each receiver has one
+// session bound to one TLS connection of the child and watches the room, the sender's session
+// streams to it and has no connection. Made once for the whole run.
+class SvcRig
+{
+public:
+    explicit SvcRig(int receivers) : m_receivers(receivers)
+    {
+        bench::ensureApplicationOutlivesStatics();
+        if (!m_dir.isValid())
+            qFatal("no temporary folder");
+        auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
+        m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+        QList<UserToRoomRelation> members;
+        for (qint64 userId = kSenderUserId; userId <= kSenderUserId + receivers; ++userId) {
+            m_engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"),
+                                                    UserStatus::Active, false, UserProperties(), 1, 1));
+            members.append(UserToRoomRelation(userId, kRoomId, UserToRoomRelationProperties()));
+        }
+        m_engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1),
+                                           members);
+        bench::runEventLoopTurn();
+        m_server = std::make_unique<KorvelServer>(
+            KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dir.filePath(QStringLiteral("attachments")),
+                               1800, 604800),
+            m_engine.get(), nullptr);
+        m_server->restartTcpUdpListeners();
+        bench::runEventLoopTurn();
+        m_sender = createSession(kSenderUserId);
+        m_sender->setUserIntercomSummary(
+            UserIntercomSummary(kSenderUserId, IntercomPeers(), IntercomPeers(), IntercomPeers(), IntercomPeers({kRoomId})));
+
+        // Each connection becomes the next receiver's only session, as a login would make it.
+        QObject::connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated, m_server.get(),
+                         [this](TcpConnection* connection) {
+                             connection->setClientProtocolVersion(21);
+                             const qint64 userId = kSenderUserId + 1 + m_connections.size();
+                             UserSession* session = createSession(userId);
+                             session->setUserIntercomSummary(UserIntercomSummary(
+                                 userId, IntercomPeers(), IntercomPeers(), IntercomPeers({kRoomId}), IntercomPeers()));
+                             connection->setUserSessionId(session->userSessionId());
+                             m_connections.append(connection);
+                             m_sessions.append(session);
+                         });
+
+        QFile ca(m_dir.filePath(QStringLiteral("ca.pem")));
+        if (!ca.open(QIODevice::WriteOnly))
+            qFatal("cannot write the certificate");
+        ca.write(m_server->sslCertificateManager()->sslCertificate().certificate().toPem());
+        ca.close();
+        const QByteArray first = DataFrame(client_server_protocol::HandshakeRequest(1, 21, HostPort(), {1}).toByteArray(false))
+                                     .toByteArray();
+        m_client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_client.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"), QString::fromUtf8(kClientScript),
+                        QString::number(m_server->listenHostPort().port()), QString::number(receivers), ca.fileName(),
+                        QString::fromLatin1(first.toHex())});
+        if (!m_client.waitForStarted())
+            qFatal("python3 did not start");
+        while (m_connections.size() < receivers || !m_ready) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (m_client.canReadLine())
+                m_ready = m_client.readLine().trimmed() == "ready";
+            if (m_client.state() == QProcess::NotRunning)
+                qFatal("the client process ended");
+        }
+    }
+
+    ~SvcRig()
+    {
+        m_client.closeWriteChannel();
+        m_client.waitForFinished(10000);
+        m_server.reset();
+        m_engine.reset();
+    }
+
+    KorvelServer* server() const { return m_server.get(); }
+    UserSession* sender() const { return m_sender; }
+    const QList<TcpConnection*>& connections() const { return m_connections; }
+    int receivers() const { return m_receivers; }
+
+    void expect(int framesPerConnection) { m_client.write(QByteArray::number(framesPerConnection) + '\n'); }
+
+    void waitForDeliveries()
+    {
+        for (;;) {
+            if (m_client.canReadLine() || m_client.waitForReadyRead(60000)) {
+                if (!m_client.canReadLine())
+                    continue;
+                const QByteArray line = m_client.readLine().trimmed();
+                if (line == "ok")
+                    return;
+                qFatal("the client saw a bad frame: %s", line.constData());
+            }
+            if (m_client.state() == QProcess::NotRunning)
+                qFatal("the client process ended");
+        }
+    }
+
+    // Confirms every event each receiver's manager has numbered so far (ids run from 1 per manager).
+    void confirmAll()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (UserSession* session : m_sessions) {
+            SvcVideoQualityManager* manager = session->svcVideoQualityManager();
+            while (manager->pendingEventCount() > 0)
+                manager->onSvcVideoFrameEventConfirmation(
+                    client_server_protocol::SvcVideoFrameEventConfirmationCommand(++m_confirmed[session], now));
+        }
+    }
+
+private:
+    UserSession* createSession(qint64 userId)
+    {
+        return m_server->userSessionPool()->createUserSession(userId, UserSession::generateUserSessionId(),
+                                                              ClientType::LinuxDesktop, QString(), QString(), QByteArray(), false);
+    }
+
+    int m_receivers;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<KorvelServer> m_server;
+    UserSession* m_sender = nullptr;
+    QList<TcpConnection*> m_connections;
+    QList<UserSession*> m_sessions;
+    QHash<UserSession*, qint64> m_confirmed;
+    QProcess m_client;
+    bool m_ready = false;
+};
+
+SvcRig& rig()
+{
+    static SvcRig made(int(bench::sizeFromEnvironment("KORVEL_BENCH_SVC_SESSIONS", 50)));
+    return made;
+}
+
+int framesPerIteration()
+{
+    // Below the 40 unconfirmed frames at which a receiver is skipped.
+    return int(qMin<qint64>(39, bench::sizeFromEnvironment("KORVEL_BENCH_SVC_FRAMES", 20)));
+}
+
+void report(benchmark::State& state, qint64 deliveries)
+{
+    state.counters["deliveries_per_s"] = benchmark::Counter(double(deliveries), benchmark::Counter::kIsRate);
+    state.counters["receivers"] = rig().receivers();
+}
+
+// The request handler, as the session factory makes it, fans each frame out.
+void BM_SvcFrameFanOutThroughHandler(benchmark::State& state)
+{
+    SvcRig& r = rig();
+    const int count = framesPerIteration();
+    qint32 sequence = 0;
+    qint64 deliveries = 0;
+    for (auto _ : state) {
+        r.expect(count);
+        for (int i = 0; i < count; ++i) {
+            const client_server_protocol::TransmitSvcVideoFrameRequest request(1, cameraFrame(++sequence));
+            std::unique_ptr<RequestHandler> handler(network_message_processor_impl::createSessionRequestHandler(
+                request, kSenderUserId, r.sender()->userSessionId(), r.server(), QByteArray()));
+            std::unique_ptr<client_server_protocol::Response> response(handler->handle());
+            benchmark::DoNotOptimize(response.get());
+        }
+        r.waitForDeliveries();
+        state.PauseTiming();
+        r.confirmAll();
+        state.ResumeTiming();
+        deliveries += qint64(count) * r.receivers();
+    }
+    report(state, deliveries);
+}
+
+// One event of the same frame, built once per frame, sent to the same connections.
+void BM_SvcPrebuiltEventToConnectionsBaseline(benchmark::State& state)
+{
+    SvcRig& r = rig();
+    const int count = framesPerIteration();
+    qint32 sequence = 0;
+    qint64 deliveries = 0;
+    for (auto _ : state) {
+        r.expect(count);
+        for (int i = 0; i < count; ++i) {
+            ++sequence;
+            const client_server_protocol::SvcVideoFrameEvent event(sequence, kSenderUserId, cameraFrame(sequence));
+            for (TcpConnection* connection : r.connections())
+                connection->sendToClient(event);
+        }
+        r.waitForDeliveries();
+        deliveries += qint64(count) * r.receivers();
+    }
+    report(state, deliveries);
+}
+} // namespace
+
+BENCHMARK(BM_SvcFrameFanOutThroughHandler)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SvcPrebuiltEventToConnectionsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
