@@ -15,8 +15,12 @@
 
 class AdminUserIdsCache;
 class CallManager;
+class DirectoryServerSynchronizer;
 class Engine;
+class IntercomSummaryManager;
 class KorvelServerHealthProbe;
+class PresenceStatusManager;
+class PushNotificationSender;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
@@ -41,10 +45,19 @@ public:
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
     UserSessionPool* userSessionPool() const { return m_userSessionPool; }
     AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
+    PresenceStatusManager* presenceStatusManager() const { return m_presenceStatusManager; }
+    IntercomSummaryManager* intercomSummaryManager() const { return m_intercomSummaryManager; }
+    PushNotificationSender* pushNotificationSender() const { return m_pushNotificationSender; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     CallManager* callManager() const { return m_callManager; }
     UdpDatagramProcessor* udpDatagramProcessor() const { return m_udpDatagramProcessor; }
+    DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
+
+    // How servers made from now on create their push notification sender (null restores
+    // PushNotificationSender::create); tests record the notifications instead of sending them.
+    using PushNotificationSenderFactory = PushNotificationSender* (*)(Engine* engine, QObject* parent);
+    static void setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory);
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -56,8 +69,8 @@ Q_SIGNALS:
     void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
     // The receiver takes ownership of the socket.
     void httpRequest(QTcpSocket* socket);
-    // Emitted by whoever imported users with the engine's events blocked: listeners that follow
-    // memberships read them again.
+    // An import stored users and memberships with the engine's signals blocked: listeners that
+    // keep membership data re-read it.
     void usersImported();
 
 public Q_SLOTS:
@@ -75,9 +88,13 @@ private:
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
     UserSessionPool* m_userSessionPool = nullptr;
     AdminUserIdsCache* m_adminUserIdsCache = nullptr;
+    PresenceStatusManager* m_presenceStatusManager = nullptr;
+    IntercomSummaryManager* m_intercomSummaryManager = nullptr;
+    PushNotificationSender* m_pushNotificationSender = nullptr;
     UdpDatagramProcessor* m_udpDatagramProcessor = nullptr;
     TcpListener* m_tcpListener = nullptr;
     CallManager* m_callManager = nullptr;
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
+    DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
 };
