@@ -14,8 +14,8 @@
 #include <QObject>
 
 class AdminUserIdsCache;
-class CallManager;
 class DirectoryServerSynchronizer;
+class CallManager;
 class Engine;
 class IntercomSummaryManager;
 class KorvelServerHealthProbe;
@@ -50,14 +50,14 @@ public:
     PushNotificationSender* pushNotificationSender() const { return m_pushNotificationSender; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
-    CallManager* callManager() const { return m_callManager; }
-    UdpDatagramProcessor* udpDatagramProcessor() const { return m_udpDatagramProcessor; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
 
     // How servers made from now on create their push notification sender (null restores
     // PushNotificationSender::create); tests record the notifications instead of sending them.
     using PushNotificationSenderFactory = PushNotificationSender* (*)(Engine* engine, QObject* parent);
     static void setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory);
+    CallManager* callManager() const { return m_callManager; }
+    UdpDatagramProcessor* udpDatagramProcessor() const { return m_udpDatagramProcessor; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
