@@ -4,6 +4,9 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <network_message_processor/impl/PushNotificationRecords.h>
+#include <push_notification_sender/PushNotificationSender.h>
+
 #include <client_server_protocol/src/CallAcceptedEvent.h>
 #include <client_server_protocol/src/CallEndedEvent.h>
 #include <client_server_protocol/src/IncomingCallEvent.h>
@@ -92,8 +95,16 @@ bool CallManager::sendIncomingCallEvent(const Call& call, UserSession* callee)
                  << ", session: " << sessionName(callee->userSessionId()).constData() << "\n";
         return true;
     }
-    // The mobile push fallback joins here with the push notification sender.
-    return false;
+    // No connection: a call push to the device. Its token for calls is the VoIP token, which the
+    // session gives as the device token on Android.
+    const QString token = callee->voIpDeviceToken();
+    PushNotificationSender* sender = m_server->pushNotificationSender();
+    if (token.isEmpty() || !sender)
+        return false;
+    sender->sendCallPushNotification(network_message_processor_impl::makeCallPushNotification(
+        callee->clientType(), m_server->engine(), token, call.callId, call.roomId, call.callerUserId,
+        call.calleeUserId, callee->isClientSignedByProductionCertificate(), callee->pushNotificationEncryptionKey()));
+    return true;
 }
 
 bool CallManager::acceptCall(UserSession* callee, const QByteArray& callId)

@@ -30,11 +30,37 @@ SessionClient SessionClient::connect(ServerFixture& fixture, qint64 userId, Clie
     return result;
 }
 
+namespace
+{
+// What the server tells every session of presence and sessions: not what these tests look at.
+bool isNews(const NetworkMessage& message)
+{
+    switch (message.type().value()) {
+    case NetworkMessageType::PresenceStatusChangedEvent:
+    case NetworkMessageType::DataSyncRequiredEvent:
+    case NetworkMessageType::UserIntercomSummaryUpdatedEvent:
+    case NetworkMessageType::UserSessionCreatedEvent:
+    case NetworkMessageType::UserSessionDeletedEvent:
+    case NetworkMessageType::UserSessionInfoUpdatedEvent:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
 QStringList SessionClient::next(int count)
 {
-    if (pending.size() < count) {
-        for (const auto& message : client->read(int(count - pending.size())))
-            pending.append(message ? describe(*message) : QStringLiteral("unreadable"));
+    while (pending.size() < count) {
+        const auto messages = client->read(int(count - pending.size()));
+        if (messages.isEmpty())
+            break;
+        for (const auto& message : messages) {
+            if (!message)
+                pending.append(QStringLiteral("unreadable"));
+            else if (!isNews(*message))
+                pending.append(describe(*message));
+        }
     }
     const QStringList texts = pending.mid(0, count);
     pending.remove(0, texts.size());

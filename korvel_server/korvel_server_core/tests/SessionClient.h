@@ -1,8 +1,9 @@
 #pragma once
 
 // A user session bound to a real TLS client of a ServerFixture, for tests of what the server
-// sends to sessions: messages are read back as short texts, and "nothing else" is proven by a
-// marker the test sends itself, which must be the next message. Main thread only.
+// sends to sessions: messages are read back as short texts, leaving out the presence and
+// session news every session gets, and "nothing else" is proven by a marker the test sends
+// itself, which must be the next message. Main thread only.
 
 #include "ServerFixture.h"
 

@@ -1,12 +1,14 @@
-// Call signalling over real TLS clients: ringing every callee session, acceptance, decline,
-// cancel and hang-up with the events each side gets, the unanswered rule on a test clock, the
-// refusal of a live call's id, an acceptance whose caller is gone, and log lines that name
-// sessions by their id hash.
+// Call signalling over real TLS clients: ringing every callee session (by push without a
+// connection), acceptance, decline, cancel and hang-up with the events each side gets, the
+// unanswered rule on a test clock, the refusal of a live call's id, an acceptance whose caller
+// is gone, and log lines that name sessions by their id hash.
 
 #include "SessionClient.h"
 
 #include <korvel_server_core/CallManager.h>
 #include <korvel_server_core/UserSession.h>
+
+#include <push_notification_sender/CallPushNotification.h>
 
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
@@ -26,7 +28,7 @@ qint64 testNow()
 }
 
 // Caller: user 1 with a desktop session. Callee: user 2 with two desktop sessions and an iOS
-// session without a connection.
+// session without a connection, whose VoIP token the fixture's push sender records.
 class tst_CallManager : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,7 @@ private Q_SLOTS:
         m_desktop2 = SessionClient::connect(*m_fixture, 2);
         QVERIFY(m_caller.client && m_desktop1.client && m_desktop2.client);
         m_mobile = m_fixture->createSession(2, ClientType::iOS, QStringLiteral("device-token"));
+        m_mobile->setVoIpDeviceToken(QStringLiteral("voip-token"));
     }
 
     void cleanup()
@@ -71,6 +74,16 @@ private Q_SLOTS:
         QVERIFY(calls()->startCall(m_caller.session, "c1", 5, 2));
         QCOMPARE(m_desktop1.next(1), QStringList{"IncomingCallEvent c1 room=5 caller=1"});
         QCOMPARE(m_desktop2.next(1), QStringList{"IncomingCallEvent c1 room=5 caller=1"});
+        // The iOS session without a connection is rung by a call push to its VoIP token.
+        QCOMPARE(m_fixture->pushes()->calls.size(), 1);
+        const CallPushNotification push = m_fixture->pushes()->calls.first();
+        QCOMPARE(push.clientType, ClientType::iOS);
+        QCOMPARE(push.clientDeviceToken, QStringLiteral("voip-token"));
+        QCOMPARE(push.callId, QByteArray("c1"));
+        QCOMPARE(push.roomId, 5);
+        QCOMPARE(push.callerUserId, 1);
+        QCOMPARE(push.calleeUserId, 2);
+        QCOMPARE(push.callerUserName, QStringLiteral("user1"));
 
         QVERIFY(calls()->acceptCall(m_desktop1.session, "c1"));
         QCOMPARE(m_caller.next(1), QStringList{"CallAcceptedEvent c1"});
@@ -168,12 +181,22 @@ private Q_SLOTS:
         QCOMPARE(m_caller.next(1), QStringList{"CallAcceptedEvent c1"});
     }
 
-    void calleeWithoutReachableSessionCannotBeCalled()
+    // Sessions without a connection are reached by push only with a token for calls: Android
+    // uses its device token, iOS its VoIP token.
+    void calleesWithoutConnectionAreReachedByPush()
     {
         m_fixture->addUser(3);
         m_fixture->createSession(3, ClientType::Android);
+        m_fixture->createSession(3, ClientType::iOS, QStringLiteral("device-token"));
         QVERIFY(!calls()->startCall(m_caller.session, "c1", 5, 3));
         QVERIFY(!calls()->acceptCall(m_desktop1.session, "c1"));
+        QVERIFY(m_fixture->pushes()->calls.isEmpty());
+
+        m_fixture->createSession(3, ClientType::Android, QStringLiteral("android-token"));
+        QVERIFY(calls()->startCall(m_caller.session, "c2", 5, 3));
+        QCOMPARE(m_fixture->pushes()->calls.size(), 1);
+        QCOMPARE(m_fixture->pushes()->calls.first().clientType, ClientType::Android);
+        QCOMPARE(m_fixture->pushes()->calls.first().clientDeviceToken, QStringLiteral("android-token"));
     }
 
     // The caller's connection is gone when a callee answers: the call ends, and the callee's

@@ -532,39 +532,54 @@ s.sendto(blob(h) + blob(seal(blob(sid) + blob(command))), ('127.0.0.1', port))
 
 #ifdef KORVEL_SERVER_APP_PATH
     // A Python socket holds the UDP port (plain bind, no address sharing); the TCP port of the
-    // same number is free, so the listener binds and the relay's failure ends the program.
+    // same number is free, so the listener binds and the relay's failure ends the program. The
+    // program takes seconds to make its certificate, in which another program may take that TCP
+    // port (exit code 255, "Cannot listen on"): then it is tried again on another port.
     void programEndsWhenTheUdpPortIsHeld()
     {
         m_processor.reset();
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             QSKIP("python3 is not installed");
-        QProcess holder;
-        holder.start(python,
-                     {QStringLiteral("-c"), QStringLiteral("import socket, sys, time\n"
-                                                           "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
-                                                           "s.bind(('0.0.0.0', 0))\n"
-                                                           "print(s.getsockname()[1], flush=True)\n"
-                                                           "time.sleep(120)\n")});
-        while (!holder.canReadLine())
-            QVERIFY(holder.waitForReadyRead(10000));
-        const quint16 port = quint16(holder.readLine().trimmed().toUInt());
-        QVERIFY(port != 0);
+        for (int attempt = 0;; ++attempt) {
+            QProcess holder;
+            holder.start(python,
+                         {QStringLiteral("-c"), QStringLiteral("import socket, sys, time\n"
+                                                               "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                                                               "s.bind(('0.0.0.0', 0))\n"
+                                                               "print(s.getsockname()[1], flush=True)\n"
+                                                               "time.sleep(120)\n")});
+            while (!holder.canReadLine())
+                QVERIFY(holder.waitForReadyRead(10000));
+            const quint16 port = quint16(holder.readLine().trimmed().toUInt());
+            QVERIFY(port != 0);
 
-        QTemporaryDir storage;
-        QProcess program;
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(KORVEL_SERVER_APP_PATH),
-                      {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
-                       QStringLiteral("--storage-dir"), storage.path()});
-        QVERIFY(program.waitForFinished(120000));
-        holder.kill();
-        holder.waitForFinished();
-        const QByteArray output = program.readAll();
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(program.exitCode() == 1, output.constData());
-        QVERIFY2(output.contains(QStringLiteral("Failed to bind UDP socket to port: %1").arg(port).toUtf8()),
-                 output.constData());
+            QTemporaryDir home;
+            QProcess program;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), home.path());
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+            environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+            environment.insert(QStringLiteral("KORVEL_PASSWORD_HASH_COST"), QStringLiteral("8,1,1"));
+            environment.remove(QStringLiteral("KORVEL_ADMIN_PASSWORD"));
+            program.setProcessEnvironment(environment);
+            program.setProcessChannelMode(QProcess::MergedChannels);
+            program.start(QStringLiteral(KORVEL_SERVER_APP_PATH),
+                          {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                           QStringLiteral("--storage-dir"), home.filePath(QStringLiteral("storage"))});
+            QVERIFY(program.waitForFinished(120000));
+            holder.kill();
+            holder.waitForFinished();
+            const QByteArray output = program.readAll();
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            if (attempt < 2 && program.exitCode() == 255 && output.contains("Cannot listen on"))
+                continue;
+            if (program.exitCode() != 1)
+                qWarning().noquote() << "The program's output:" << output;
+            QCOMPARE(program.exitCode(), 1);
+            QVERIFY(output.contains(QStringLiteral("Failed to bind UDP socket to port: %1").arg(port).toUtf8()));
+            return;
+        }
     }
 #endif
 };
