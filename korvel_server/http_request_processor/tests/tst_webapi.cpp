@@ -6,6 +6,9 @@
 
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <engine/Engine.h>
+#include <engine/TextMessageEngine.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -224,6 +227,59 @@ private Q_SLOTS:
         QCOMPARE(reply.json().value(QStringLiteral("errorText")).toString(), body);
         if (status == 200)
             QVERIFY(reply.json().contains(QStringLiteral("serverVersion")));
+    }
+
+    void shareFilesRefusesBadFormsBeforeAnyRoomIsTouched_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("errorText");
+        const QString json = QStringLiteral("message={\"content\":\"hi\"};type=Application/JSON; charset=utf-8");
+        const QString file = QStringLiteral("file=@%1;filename=a.txt;headers=\"Content-SHA1: %2\"");
+        const QString sha1 = QStringLiteral("8843d7f92416211de9ebb963ff4ce28125932878"); // "foobar"
+        QTest::newRow("no room") << QString() << QStringList{json} << QStringLiteral("Room ID required");
+        QTest::newRow("room not a number") << QStringLiteral("?roomId=x") << QStringList{json}
+                                           << QStringLiteral("Room ID required");
+        QTest::newRow("not multipart") << QStringLiteral("?rid=10") << QStringList() << QStringLiteral("Empty request body");
+        QTest::newRow("no message part") << QStringLiteral("?roomId=10") << QStringList{QStringLiteral("message=hi")}
+                                         << QStringLiteral("Message part not found");
+        QTest::newRow("not JSON") << QStringLiteral("?roomId=10")
+                                  << QStringList{QStringLiteral("message={x;type=application/json")}
+                                  << QStringLiteral("JSON Parse Error: ");
+        QTest::newRow("no hash") << QStringLiteral("?roomId=10")
+                                 << QStringList{json, QStringLiteral("file=@%1;filename=a.txt")}
+                                 << QStringLiteral("Attachment hash required");
+        QTest::newRow("short hash") << QStringLiteral("?roomId=10") << QStringList{json, file.arg(QStringLiteral("%1"), sha1.left(39))}
+                                    << QStringLiteral("Attachment hash required");
+        QTest::newRow("hash not hex") << QStringLiteral("?roomId=10")
+                                      << QStringList{json, file.arg(QStringLiteral("%1"), sha1.left(39) + QLatin1Char('g'))}
+                                      << QStringLiteral("Attachment hash required");
+        QTest::newRow("hash of other bytes") << QStringLiteral("?roomId=10&roomId=11")
+                                             << QStringList{json, file.arg(QStringLiteral("%1"), sha1),
+                                                            file.arg(QStringLiteral("%1"), QString(40, QLatin1Char('0')))}
+                                             << QStringLiteral("Attachment hash mismatch");
+    }
+
+    void shareFilesRefusesBadFormsBeforeAnyRoomIsTouched()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, parts);
+        QFETCH(QString, errorText);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("data.txt"));
+        QFile data(path);
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("foobar");
+        data.close();
+        QStringList arguments{QStringLiteral("-H"), basic(QStringLiteral("user1"), kPassword)};
+        if (parts.isEmpty())
+            arguments << QStringLiteral("--data") << QStringLiteral("x");
+        for (const QString& part : parts)
+            arguments << QStringLiteral("-F") << (part.contains(QLatin1String("%1")) ? part.arg(path) : part);
+        const CurlReply reply = m_web->curl(QStringLiteral("/api/v1/share-files") + query, arguments);
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(reply.json().value(QStringLiteral("errorText")).toString().startsWith(errorText), reply.body.constData());
+        QCOMPARE(m_web->engine()->textMessageEngine()->nextTextMessageId(), qint64(1));
     }
 
     void staticContentWithoutWebRoot_data()
