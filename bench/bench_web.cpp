@@ -118,8 +118,9 @@ void runWrk(benchmark::State& state, quint16 port, const QString& path, const QS
 
 WebServer& statusServer()
 {
-    static WebServer* server = new WebServer;
-    return *server;
+    bench::ensureApplicationOutlivesStatics();
+    static WebServer server;
+    return server;
 }
 
 QByteArray& statusSession()
@@ -235,8 +236,9 @@ struct StreamRoom
 
 StreamRoom& streamRoom()
 {
-    static StreamRoom* room = new StreamRoom;
-    return *room;
+    bench::ensureApplicationOutlivesStatics();
+    static StreamRoom room;
+    return room;
 }
 
 } // namespace

@@ -86,6 +86,9 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, Network
 
 void HttpRequestProcessorImpl::handleTcpSocket(QTcpSocket* socket)
 {
+    // The response writer sends the header block and the body as separate TLS records: with
+    // Nagle's algorithm the body would wait for the peer's delayed ACK of the header.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socketTypeDetector->detect(socket);
 }
 
