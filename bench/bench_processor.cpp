@@ -18,6 +18,7 @@
 #include <client_server_protocol/src/ServerErrorEvent.h>
 #include <client_server_protocol/src/SetIdleStateRequest.h>
 #include <engine/Engine.h>
+#include <qtaux_core/serialization/DataFrame.h>
 #include <storage/StorageCache.h>
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
@@ -27,6 +28,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -36,7 +38,12 @@ using client_server_protocol::PingRequest;
 using client_server_protocol::Response;
 using client_server_protocol::SetIdleStateRequest;
 
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+// Critical lines still show: they mean a broken fixture.
+void dropMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        fprintf(stderr, "%s\n", qPrintable(text));
+}
 
 // A server over a temporary database with one loopback connection, whose client end discards
 // what it reads.
@@ -48,7 +55,7 @@ struct Fixture
     KorvelServer* server = nullptr;
     NetworkMessageProcessor* processor = nullptr;
     QTcpServer listener;
-    std::unique_ptr<QTcpSocket> client;
+    QList<QTcpSocket*> clients;
     TcpConnection* unbound = nullptr;
     TcpConnection* bound = nullptr;
 
@@ -74,27 +81,44 @@ struct Fixture
     TcpConnection* connect()
     {
         auto* socket = new QTcpSocket(parent.get());
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+        clients << socket;
         socket->connectToHost(QHostAddress::LocalHost, listener.serverPort());
         if (!listener.waitForNewConnection(30000) || !socket->waitForConnected(30000))
             qFatal("no loopback connection");
-        return server->tcpConnectionPool()->createConnection(listener.nextPendingConnection());
+        // The worker moves the socket to its thread, which a socket with a parent cannot follow.
+        QTcpSocket* accepted = listener.nextPendingConnection();
+        accepted->setParent(nullptr);
+        return server->tcpConnectionPool()->createConnection(accepted);
     }
 
-    // Lets the workers write and the handlers go, untimed.
-    static void settle(benchmark::State& state)
+    // Lets the handlers go and the clients read what the workers wrote, until nothing more comes.
+    // Each client also pings, as a silent connection is closed after 31500 ms.
+    void settle()
     {
-        state.PauseTiming();
-        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        static const QByteArray ping = DataFrame(PingRequest(1, 1, 0).toByteArray(false)).toByteArray();
+        for (QTcpSocket* socket : std::as_const(clients))
+            socket->write(ping);
+        for (int quiet = 0; quiet < 2;) {
+            QCoreApplication::processEvents();
+            bool read = false;
+            for (QTcpSocket* socket : std::as_const(clients)) {
+                if (socket->waitForReadyRead(1)) {
+                    socket->readAll();
+                    read = true;
+                }
+            }
+            quiet = read ? 0 : quiet + 1;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
+// Never deleted: the connections' worker threads live as long as the process.
 Fixture& fixture()
 {
-    static Fixture made;
-    return made;
+    static Fixture* made = new Fixture;
+    return *made;
 }
 
 template <typename Body>
@@ -103,13 +127,24 @@ void run(benchmark::State& state, Body body)
     Fixture& f = fixture();
     const QtMessageHandler previous = qInstallMessageHandler(dropMessages);
     qint64 n = 0;
+    TcpConnectionPool* pool = f.server->tcpConnectionPool();
+    if (pool->connectionCount() != 2) {
+        qInstallMessageHandler(previous);
+        state.SkipWithError("a connection was lost");
+        return;
+    }
     for (auto _ : state) {
         body(f);
-        if (++n % 256 == 0)
-            Fixture::settle(state);
+        if (++n % 1024 == 0) {
+            state.PauseTiming();
+            f.settle();
+            state.ResumeTiming();
+        }
     }
-    Fixture::settle(state);
+    f.settle();
     qInstallMessageHandler(previous);
+    if (pool->connectionCount() != 2)
+        state.SkipWithError("a connection was lost");
     state.SetItemsProcessed(n);
 }
 

@@ -1,36 +1,78 @@
 #pragma once
 
-// Logs a directory user in. Until the directory login exists it reports at once that the
-// directory cannot be reached (DirectoryServerUnavailableError), exactly once, and deletes itself
-// later. Main thread only.
+// The login of a directory user: binds as the directory administrator, searches the user's entry
+// (equality on attrNameForUserAuth under baseDnForUserAuth), binds as that entry with the typed
+// password, brings the local account in line with the entry (only an account made from the
+// directory; a local account of the same name is refused with status 11), and hands the request,
+// under the lower-cased name the account is stored with, to the local-database login, whose done
+// is forwarded as this one's.
+//
+// Answers exactly once: after done every late LDAP signal, hashing result or engine event is
+// ignored, and the routine deletes itself later with its two directory sessions (no unbind).
+// The library has no time-outs, so the routine keeps its own: a binding neither Bound nor
+// BindFailed after 15000 ms answers 6, a search not done 13000 ms after it was sent answers 10.
+// A change of the directory options ends the login with 6. Password hashing and verification run
+// on the global thread pool. Main thread only; the password is never logged.
 
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
 
+#include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
+class DirectoryServerSession;
+class EngineEvent;
+class GreenTimer;
 class KorvelServer;
+class LdapSearchResults;
 class UserSession;
 
 namespace network_message_processor_impl
 {
-
 class LoginViaDirectoryServerRoutine : public QObject
 {
     Q_OBJECT
 
 public:
-    LoginViaDirectoryServerRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* korvelServer);
+    static constexpr qint64 DefaultBindTimeoutMillis = 15000;
+    static constexpr qint64 DefaultSearchTimeoutMillis = 13000;
+    static constexpr qint32 SearchTimeLimitSeconds = 8;
 
-    // The caller connects `done` first.
+    LoginViaDirectoryServerRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* server);
+
+    // Tests shorten them before start().
+    static void setTimeouts(qint64 bindTimeoutMillis, qint64 searchTimeoutMillis);
+
+    // Returns at once; connect to done first.
     void start();
 
 Q_SIGNALS:
     void done(const client_server_protocol::LoginResponse& loginResponse, UserSession* userSessionOrNullptr);
 
-private:
-    client_server_protocol::LoginRequest m_request;
-    KorvelServer* m_korvelServer;
-};
+private Q_SLOTS:
+    void onDirectoryServerAdminSessionStateChanged();
+    void onDirectoryServerUserSessionStateChanged();
+    void onDirectoryServerUserSearchResultsStateChanged();
+    void onEngineEvent(const EngineEvent& event);
 
-} // namespace network_message_processor_impl
+private:
+    void finish(LoginResponseStatus status);
+    // The user's binding succeeded: the hash to store, made off the main thread.
+    void hashPassword();
+    void onPasswordHashReady();
+    void onTimeout();
+    QString searchQuery() const;
+
+    client_server_protocol::LoginRequest m_request;
+    KorvelServer* m_server;
+    DirectoryServerSession* m_adminSession = nullptr;
+    DirectoryServerSession* m_userSession = nullptr;
+    QPointer<LdapSearchResults> m_searchResults;
+    GreenTimer* m_timer;
+    QFutureWatcher<QString> m_passwordHash;
+    bool m_isUserBound = false;
+    bool m_isDone = false;
+};
+}

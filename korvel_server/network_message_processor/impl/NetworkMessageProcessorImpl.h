@@ -40,11 +40,12 @@ public:
     KorvelServer* korvelServer() const { return m_korvelServer; }
     NetworkMessageProcessorStats* stats() const { return m_stats; }
 
-private:
-    void process(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
     // Connects the handler's response to the connection and starts it. A response emitted after
     // the connection has gone is deleted.
     static void startHandler(RequestHandler* handler, TcpConnection* connection);
+
+private:
+    void process(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
     static void sendServerError(TcpConnection* connection, const QString& explanation);
 
     KorvelServer* m_korvelServer;

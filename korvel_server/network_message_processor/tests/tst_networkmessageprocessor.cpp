@@ -35,9 +35,12 @@
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 #include <client_server_protocol/src/UserSelfRegistrationRequest.h>
 #include <client_server_protocol/src/UserSelfRegistrationRequirementsRequest.h>
+#include <client_server_protocol/src/UserSessionInfosRequest.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
+#include <engine/UserSessionSnapshotEngine.h>
+#include <persistent_data_entities/UserSessionSnapshot.h>
 #include <persistent_data_entities/DirectoryServerOptions.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
@@ -75,14 +78,34 @@ public:
 
     void send(const NetworkMessage& message) { m_socket->write(frameOf(message)); }
 
-    // The next message from the server, or null when none came.
+    // The next message from the server, or null when none came. The server core's own news of
+    // sessions and presence, which every login causes, is not what these tests look at: skipped.
     std::unique_ptr<NetworkMessage> next()
     {
-        if (m_pending.isEmpty())
-            m_pending = readEnvelopes(m_socket.get(), m_buffer, 1);
-        if (m_pending.isEmpty())
-            return nullptr;
-        return std::unique_ptr<NetworkMessage>(NetworkMessage::createFromByteArray(m_pending.takeFirst()));
+        for (;;) {
+            if (m_pending.isEmpty())
+                m_pending = readEnvelopes(m_socket.get(), m_buffer, 1);
+            if (m_pending.isEmpty())
+                return nullptr;
+            std::unique_ptr<NetworkMessage> message(NetworkMessage::createFromByteArray(m_pending.takeFirst()));
+            if (!message || !isSessionNews(message->type()))
+                return message;
+        }
+    }
+
+    static bool isSessionNews(NetworkMessageType type)
+    {
+        switch (type.value()) {
+        case NetworkMessageType::PresenceStatusChangedEvent:
+        case NetworkMessageType::UserSessionCreatedEvent:
+        case NetworkMessageType::UserSessionInfoUpdatedEvent:
+        case NetworkMessageType::UserSessionDeletedEvent:
+        case NetworkMessageType::UserIntercomSummaryUpdatedEvent:
+        case NetworkMessageType::DataSyncRequiredEvent:
+            return true;
+        default:
+            return false;
+        }
     }
 
     template <typename T>
@@ -124,6 +147,23 @@ private:
     std::unique_ptr<QSslSocket> m_socket;
     QByteArray m_buffer;
     QList<QByteArray> m_pending;
+};
+
+// A response that counts its deletions.
+int g_countedResponsesDeleted = 0;
+class CountedResponse : public PingResponse
+{
+public:
+    CountedResponse() : PingResponse(1, 1, 1) {}
+    ~CountedResponse() override { ++g_countedResponsesDeleted; }
+};
+
+// Answers only when told to.
+class LateHandler : public RequestHandler
+{
+public:
+    void start() override {}
+    void answer() { finalize(new CountedResponse); }
 };
 
 QString explanationOf(const std::shared_ptr<NetworkMessage>& message)
@@ -208,6 +248,8 @@ private Q_SLOTS:
 
     void init()
     {
+        // Each test starts without the sessions an earlier test's server left saved for a restart.
+        m_engine->userSessionSnapshotEngine()->takeAllUserSessionSnapshots();
         m_parent = std::make_unique<QObject>();
         m_server = new KorvelServer(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
                                                        m_dir.path() + QStringLiteral("/attachments"), 1800, 604800),
@@ -464,6 +506,12 @@ private Q_SLOTS:
         QCOMPARE(init(*c, sessionId), Status::StatusUnknownError);
         QCOMPARE(m_server->tcpConnectionPool()->connectionsByUserSessionId(bob->userSessionId()).size(), 1);
 
+        // A connection gone meanwhile is not bound either.
+        std::unique_ptr<RequestHandler> gone(network_message_processor_impl::createSessionlessRequestHandler(
+            InitConnectionRequest(8, sessionId), m_server, QByteArray(16, 'g')));
+        std::unique_ptr<Response> goneResponse(gone->handle());
+        QCOMPARE(static_cast<InitConnectionResponse&>(*goneResponse).status(), Status::StatusUnknownError);
+
         // A later key reaches only the newer binding.
         UserSession* session = pool()->findUserSession(sessionId);
         QVERIFY(session);
@@ -525,33 +573,49 @@ private Q_SLOTS:
     }
 
     // A denied request of a type with an error response gets that response with its own id; any
-    // other denied message a ServerErrorEvent; both with the permission's text, and a warning.
-    void denialsAreAnswered()
+    // other denied message a ServerErrorEvent; both with the permission's text, and a warning. A
+    // granted type without a handler is answered as not handled.
+    void refusalsAreAnswered()
     {
         auto client = connectHandshaken();
         QCOMPARE(client->login(QStringLiteral("alice"), kPassword)->status(), LoginResponseStatus::Success);
         QVERIFY(client->nextAs<UdpCryptKeyChangedEvent>());
+        const qint64 bobId = m_engine->userEngine()->findUserByUserName(QStringLiteral("bob")).userId();
 
         LogCapture log;
-        // Administrators only; a broadcast into a room that does not exist.
         client->send(SetBasicGlobalPermissionsRequest(55, GlobalPermissions()));
         const auto response = client->nextAs<SetBasicGlobalPermissionsResponse>();
         QVERIFY(response);
         QCOMPARE(response->requestId(), 55);
         QCOMPARE(response->error().errorCode(), ResponseErrorCode(ResponseErrorCode::CommonError));
-        const QString text = response->error().errorText();
-        QVERIFY2(text.startsWith(QStringLiteral("Permission denied: ")) && text.endsWith(QLatin1Char('.')), qPrintable(text));
+        QCOMPARE(response->error().errorText(), QStringLiteral("Permission denied: Admin rights required."));
 
-        const TypingStateBroadcast broadcast(1, 999999, true, -1);
-        client->send(broadcast);
+        client->send(TypingStateBroadcast(1, 999999, true, -1));
+        client->send(UserSessionInfosRequest(56, bobId));
+        client->send(SendInviteRequest(57, 1, bobId));
         const auto answers = client->untilPing();
-        QCOMPARE(answers.size(), 1);
-        QVERIFY(explanationOf(answers.first()).startsWith(QStringLiteral("Permission denied")));
+        QCOMPARE(answers.size(), 3);
+        QCOMPARE(explanationOf(answers.at(0)), QStringLiteral("Permission denied."));
+        QCOMPARE(explanationOf(answers.at(1)), QStringLiteral("Permission denied."));
+        QCOMPARE(explanationOf(answers.at(2)), QStringLiteral("Unhandled case: 248"));
 
-        const QStringList warnings = log.texts(QtWarningMsg);
-        QCOMPARE(warnings.size(), 2);
-        QVERIFY2(warnings.first().startsWith(QStringLiteral("\"Permission denied, operation 'SetBasicGlobalPermissionsRequest', user 'alice', denial reason: '")),
-                 qPrintable(warnings.first()));
+        const QString warning = QStringLiteral("\"Permission denied, operation '%1', user 'alice', denial reason: '%2'\"");
+        QCOMPARE(log.texts(QtWarningMsg),
+                 (QStringList{warning.arg(QStringLiteral("SetBasicGlobalPermissionsRequest"), QStringLiteral("Admin rights required")),
+                              warning.arg(QStringLiteral("TypingStateBroadcast"), QStringLiteral("Not specified")),
+                              warning.arg(QStringLiteral("UserSessionInfosRequest"), QStringLiteral("Not specified"))}));
+    }
+
+    // The web layer's check: the same verdict and warning, for any user id.
+    void checkPermissionForTheWebLayer()
+    {
+        const qint64 aliceId = m_engine->userEngine()->findUserByUserName(QStringLiteral("alice")).userId();
+        QVERIFY(m_processor->checkPermission(UserSessionInfosRequest(1, aliceId), aliceId).isGranted);
+        QTest::ignoreMessage(QtWarningMsg,
+                             "\"Permission denied, operation 'SetBasicGlobalPermissionsRequest', user '', denial reason: "
+                             "'Admin rights required'\"");
+        QCOMPARE(m_processor->checkPermission(SetBasicGlobalPermissionsRequest(1, GlobalPermissions()), 999999),
+                 Permission(false, QStringLiteral("Admin rights required")));
     }
 
     void factoriesKeepToTheirTypes()
@@ -580,6 +644,26 @@ private Q_SLOTS:
         handler->start();
         QVERIFY(destroyed.wait(30000));
         QCOMPARE(responses.size(), 0);
+    }
+
+    void responseOutlivingItsConnectionIsFreed()
+    {
+        QSignalSpy created(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated);
+        auto client = connectHandshaken();
+        QVERIFY(client->isConnected());
+        QCOMPARE(created.size(), 1);
+        auto* connection = created.first().first().value<TcpConnection*>();
+        auto* handler = new LateHandler;
+        QSignalSpy handlerDestroyed(handler, &QObject::destroyed);
+        NetworkMessageProcessorImpl::startHandler(handler, connection);
+
+        QSignalSpy connectionDestroyed(connection, &QObject::destroyed);
+        client->socket()->disconnectFromHost();
+        QVERIFY(connectionDestroyed.wait(30000));
+        g_countedResponsesDeleted = 0;
+        handler->answer();
+        QCOMPARE(g_countedResponsesDeleted, 1);
+        QVERIFY(handlerDestroyed.wait(30000));
     }
 
     void statisticsWarnAndSumUp()

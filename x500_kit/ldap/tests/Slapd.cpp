@@ -36,7 +36,7 @@ Slapd::~Slapd()
     }
 }
 
-bool Slapd::start(const QString& folder)
+bool Slapd::start(const QString& folder, const QByteArray& databaseConfig)
 {
     m_folder = folder;
     QDir().mkpath(folder + QStringLiteral("/db"));
@@ -73,7 +73,8 @@ bool Slapd::start(const QString& folder)
         "rootpw %4\n"
         "directory %1/db\n")
                                   .arg(folder, QLatin1String(Suffix), QLatin1String(AdminDn), QLatin1String(AdminPassword))
-                                  .toUtf8();
+                                  .toUtf8()
+                              + databaseConfig;
     if (!writeTestFile(folder + QStringLiteral("/slapd.conf"), config))
         return false;
 

@@ -19,8 +19,9 @@ public:
     ~Slapd();
 
     // Makes the CA and the server certificate (for IP 127.0.0.1 only), writes the configuration
+    // (with databaseConfig, such as limits and access rules, at the end of the database section)
     // and starts slapd; false with a test warning when anything fails.
-    bool start(const QString& folder);
+    bool start(const QString& folder, const QByteArray& databaseConfig = {});
 
     quint16 ldapPort() const { return m_ldapPort; }
     quint16 ldapsPort() const { return m_ldapsPort; }

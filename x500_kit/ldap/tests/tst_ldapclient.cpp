@@ -388,6 +388,26 @@ private Q_SLOTS:
         QCOMPARE(search->entries().first().objectName, QStringLiteral("cn=one"));
     }
 
+    // A message cut across reads waits for its rest; nothing is announced from half of it.
+    void splitMessageWaitsForItsRest()
+    {
+        ScriptedPeer peer;
+        const auto client = boundToPeer(peer);
+        QVERIFY(client);
+        std::unique_ptr<LdapSearchResults> search(client->search(peopleSearch()));
+        QVERIFY(search);
+        const QByteArray octets = response(2, 0x64, entry(QStringLiteral("cn=one"))) + response(2, 0x65, success());
+        const qsizetype cut = octets.indexOf(QByteArray("cn=one")) + 2;
+        peer.write(octets.left(cut));
+        QTest::qWait(100);
+        QVERIFY(search->entries().isEmpty());
+        QCOMPARE(search->state(), LdapSearchResults::InProgress);
+        peer.write(octets.mid(cut));
+        QTRY_COMPARE_WITH_TIMEOUT(search->state(), LdapSearchResults::Done, 10000);
+        QCOMPARE(search->entries().size(), 1);
+        QCOMPARE(search->result().code(), LdapResultCode::Success);
+    }
+
     void dropMidSearchFailsHandlesOnce()
     {
         ScriptedPeer peer;
