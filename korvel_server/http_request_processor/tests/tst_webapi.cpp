@@ -8,6 +8,7 @@
 
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>
+#include <persistent_data_entities/TextMessage.h>
 
 #include <QDir>
 #include <QFile>
@@ -280,6 +281,41 @@ private Q_SLOTS:
         QCOMPARE(reply.status, 400);
         QVERIFY2(reply.json().value(QStringLiteral("errorText")).toString().startsWith(errorText), reply.body.constData());
         QCOMPARE(m_web->engine()->textMessageEngine()->nextTextMessageId(), qint64(1));
+    }
+
+    void roomsUsersAndReadMarksOfTheRequestingUser()
+    {
+        m_web->addRoom(10, {1, 2});
+        m_web->addRoom(11, {1});
+        TextMessageEngine* messages = m_web->engine()->textMessageEngine();
+        const qint64 messageId = messages->createTextMessage(1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+                                                             QStringLiteral("unread"), TextMessageProperties());
+        const QStringList asUser2{QStringLiteral("-H"), basic(QStringLiteral("user2"), kPassword)};
+
+        const CurlReply rooms = m_web->curl(QStringLiteral("/api/v1/rooms"), asUser2);
+        QCOMPARE(rooms.status, 200);
+        const QJsonArray roomList = rooms.json().value(QStringLiteral("rooms")).toArray();
+        QCOMPARE(roomList.size(), 1);
+        QCOMPARE(roomList.at(0)[QStringLiteral("roomId")].toInteger(), 10);
+        QCOMPARE(roomList.at(0)[QStringLiteral("roomType")].toString(), QStringLiteral("Public"));
+        QCOMPARE(roomList.at(0)[QStringLiteral("displayName")].toString(), QStringLiteral("room10"));
+        QCOMPARE(roomList.at(0)[QStringLiteral("unreadMessageCount")].toInt(), 1);
+
+        const CurlReply users = m_web->curl(QStringLiteral("/api/v1/users"), asUser2);
+        QCOMPARE(users.status, 200);
+        QList<qint64> userIds;
+        for (const QJsonValue& user : users.json().value(QStringLiteral("users")).toArray())
+            userIds.append(user[QStringLiteral("userId")].toInteger());
+        QVERIFY(userIds.contains(1) && userIds.contains(2));
+        QVERIFY(!users.body.contains("argon2"));
+
+        const CurlReply read = m_web->curl(QStringLiteral("/api/v1/messages/%1/read").arg(messageId),
+                                           asUser2 + QStringList{QStringLiteral("-X"), QStringLiteral("POST")});
+        QCOMPARE(read.status, 200);
+        QCOMPARE(read.json(), (QJsonObject{{QStringLiteral("httpStatusCode"), 200}}));
+        QVERIFY(messages->findTextMessageByTextMessageId(messageId).properties().textMessageReadTimestamps().contains(2));
+        const CurlReply after = m_web->curl(QStringLiteral("/api/v1/rooms"), asUser2);
+        QCOMPARE(after.json().value(QStringLiteral("rooms")).toArray().at(0)[QStringLiteral("unreadMessageCount")].toInt(), 0);
     }
 
     void staticContentWithoutWebRoot_data()
