@@ -143,5 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         authenticate(bytes);
     else
         sendFrames(bytes);
+    // No event loop runs here, so deferred deletions would wait for ever.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
