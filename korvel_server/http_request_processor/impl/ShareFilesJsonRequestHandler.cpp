@@ -2,7 +2,10 @@
 
 #include <http_server_core/HttpRequest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QPointer>
+#include <QThreadPool>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
@@ -96,10 +99,6 @@ SharedFile sharedFileFromPart(const HttpMultipartFormDataPart& part, JsonRespons
         return {};
     }
     file.checksum = QByteArray::fromHex(declared.toLatin1());
-    if (sha1Of(part.data.get()) != file.checksum) {
-        *result = JsonResponse::badRequest(QStringLiteral("Attachment hash mismatch"));
-        return {};
-    }
     file.file = part.data;
     file.isNull = false;
     return file;
@@ -157,11 +156,40 @@ void ShareFilesJsonRequestHandler::start()
         result = JsonResponse::badRequest(QStringLiteral("Room ID required"));
     if (result.isOk())
         m_body = ShareFilesRequestBody::fromHttpRequest(request(), &result);
-    if (result.isOk())
-        result = startTaskForRoom(m_roomIds.constFirst());
-    // The first room may have finished already, and with it the whole request.
-    if (!result.isOk())
+    if (!result.isOk()) {
         sendAndEnd(result);
+        return;
+    }
+    // Uploads may be large: the pool hashes them, in turn, while the main thread serves on. Only
+    // the pool touches the files until it reports back.
+    QList<std::shared_ptr<QIODevice>> devices;
+    for (const SharedFile& file : std::as_const(m_body.files))
+        devices.append(file.file);
+    QPointer<ShareFilesJsonRequestHandler> self(this);
+    QThreadPool::globalInstance()->start([self, devices]() {
+        QList<QByteArray> digests;
+        for (const std::shared_ptr<QIODevice>& device : devices)
+            digests.append(sha1Of(device.get()));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, digests]() {
+            if (self)
+                self->onFilesHashed(digests);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ShareFilesJsonRequestHandler::onFilesHashed(const QList<QByteArray>& digests)
+{
+    // Every file is checked before any room is touched.
+    for (qsizetype i = 0; i < m_body.files.size(); ++i) {
+        if (digests.at(i) != m_body.files.at(i).checksum) {
+            sendAndEnd(JsonResponse::badRequest(QStringLiteral("Attachment hash mismatch")));
+            return;
+        }
+    }
+    const JsonResponse started = startTaskForRoom(m_roomIds.constFirst());
+    // The first room may have finished already, and with it the whole request.
+    if (!started.isOk())
+        sendAndEnd(started);
 }
 
 JsonResponse ShareFilesJsonRequestHandler::startTaskForRoom(qint64 roomId)

@@ -3,7 +3,8 @@
 // POST share-files: a multipart form with one JSON part ({"content": text}) and any number of
 // file parts, each with its "Content-SHA1", dropped into every room of the query ("roomId", or
 // else "rid") one room after another: a text message per room with all the files attached. Every
-// file's SHA-1 is checked before any room is touched; the first failing room ends the request.
+// file's SHA-1 is computed on the thread pool and checked before any room is touched; the first
+// failing room ends the request.
 // Main thread only.
 
 #include "JsonRequestHandler.h"
@@ -43,6 +44,7 @@ public:
     QList<qint64> roomIdsFromQuery() const;
 
 private:
+    void onFilesHashed(const QList<QByteArray>& digests);
     JsonResponse startTaskForRoom(qint64 roomId);
     void onTaskFinished(const JsonResponse& result);
     void sendAndEnd(const JsonResponse& result);
