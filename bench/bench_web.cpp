@@ -9,7 +9,8 @@
 // A text message posted through the engine into a room whose 100 members each hold one WebSocket
 // event stream connection (QWebSocket clients over TLS in this process), timed until every client
 // has its "TextMessagesCreated" and "RoomUpdated" texts, against two prebuilt texts of the same
-// size sent to the same server sockets. Target: at most twice the baseline.
+// size sent to the same server sockets. Target: at most twice the baseline. A message into a room
+// of one stream shows what the post itself (its SQLite commit included) costs.
 #include "BenchSupport.h"
 
 #include <http_request_processor/HttpRequestProcessor.h>
@@ -204,6 +205,9 @@ struct StreamRoom
         }
         web.engine->roomEngine()->createRoom(
             Room(10, RoomType::Public, QStringLiteral("room"), RoomProperties(), 1, 1), relations);
+        // A room of user 1 alone, whose messages concern none of the other streams.
+        web.engine->roomEngine()->createRoom(Room(11, RoomType::Public, QStringLiteral("alone"), RoomProperties(), 1, 1),
+                                             {UserToRoomRelation(1, 11, UserToRoomRelationProperties())});
         for (const QByteArray& session : sessions) {
             auto client = std::make_unique<QWebSocket>();
             // A benchmark client of the server's own self-signed certificate.
@@ -256,6 +260,21 @@ static void BM_WebStreamMessageTo100Members(benchmark::State& state)
     state.counters["texts_per_client"] = double(room.received) / kMembers;
 }
 BENCHMARK(BM_WebStreamMessageTo100Members)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What posting costs without the frames: the write (with its commit) and the membership checks
+// of the 100 streams, none of which the room concerns but user 1's, which gets its two texts.
+static void BM_WebStreamMessageToRoomOfOneStream(benchmark::State& state)
+{
+    StreamRoom& room = streamRoom();
+    for (auto _ : state) {
+        room.received = 0;
+        room.web.engine->textMessageEngine()->createTextMessage(1, 11, 0, TextMessageType::Regular,
+                                                                TextMarkupType::TextPlain, QStringLiteral("Hello, room"),
+                                                                TextMessageProperties());
+        room.waitFor(2);
+    }
+}
+BENCHMARK(BM_WebStreamMessageToRoomOfOneStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_WebStreamPrebuiltFrameBaseline(benchmark::State& state)
 {

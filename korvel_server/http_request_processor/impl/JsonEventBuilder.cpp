@@ -87,12 +87,13 @@ void JsonEventBuilder::addRoomUpdated(qint64 roomId, qint64 userId)
     if (it->isNull())
         return;
     const Room room = *it;
-    add(userId, JsonEventType::RoomUpdated, QString(), [&]() {
-        const qint32 unread =
-            m_engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(userId).unreadCountByRoomId(roomId);
-        return QJsonObject{
-            {QStringLiteral("room"), roomToJson(room, roomDisplayName(m_engine, roomId, userId), unread)}};
-    });
+    const qint32 unread =
+        m_engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(userId).unreadCountByRoomId(roomId);
+    const QString displayName = roomDisplayName(m_engine, roomId, userId);
+    // Viewers who see the same title and count share one text.
+    const QString key = QStringLiteral("room,%1,%2,").arg(roomId).arg(unread) + displayName;
+    add(userId, JsonEventType::RoomUpdated, key,
+        [&]() { return QJsonObject{{QStringLiteral("room"), roomToJson(room, displayName, unread)}}; });
 }
 
 static QString idsKey(const char* kind, const QList<qint64>& ids)
