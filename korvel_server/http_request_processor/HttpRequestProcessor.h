@@ -1,0 +1,33 @@
+#pragma once
+
+// The server's web layer seen from outside: created once at start-up for the server, it takes
+// every client socket the server core recognised as HTTP and answers each request on it (JSON
+// API under "/api/v1/", static content, the WebSocket event stream). It reaches request
+// processing only through the NetworkMessageProcessor and owns neither it nor the server.
+// Main thread only.
+
+#include <QObject>
+
+class KorvelServer;
+class NetworkMessageProcessor;
+class QTcpSocket;
+
+class HttpRequestProcessor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `webRootDir` empty: the compiled-in welcome page.
+    static HttpRequestProcessor* create(KorvelServer* server, NetworkMessageProcessor* networkMessageProcessor,
+                                        const QString& webRootDir, QObject* parent);
+
+    // Takes the socket over.
+    virtual void handleTcpSocket(QTcpSocket* socket) = 0;
+
+public Q_SLOTS:
+    // The slot KorvelServer::httpRequest is connected to.
+    void onHttpRequest(QTcpSocket* socket) { handleTcpSocket(socket); }
+
+protected:
+    using QObject::QObject;
+};

@@ -1,0 +1,146 @@
+#include "HttpRequestProcessorImpl.h"
+
+#include "ApiRoute.h"
+#include "FileJsonRequestHandlers.h"
+#include "QueryJsonRequestHandlers.h"
+#include "SessionJsonRequestHandlers.h"
+#include "ShareFilesJsonRequestHandler.h"
+#include "SocketTypeDetector.h"
+#include "StaticContent.h"
+#include "TextMessageJsonRequestHandlers.h"
+#include "UserAuthenticator.h"
+#include "WebSocketServer.h"
+
+#include <http_server_core/HttpRequest.h>
+#include <http_server_core/HttpRequestContext.h>
+#include <http_server_core/HttpResponse.h>
+#include <http_server_core/HttpServer.h>
+
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace http_request_processor_impl
+{
+namespace
+{
+
+template <typename Handler>
+JsonRequestHandler* make()
+{
+    return new Handler();
+}
+
+struct RouteRow
+{
+    ApiRoute route;
+    JsonRequestHandler* (*create)();
+};
+
+// The routes after login, in the order they are tried.
+const QList<RouteRow>& routeTable()
+{
+    using M = HttpRequestMethod;
+    static const QList<RouteRow> table{
+        {{M::Get, QStringLiteral("^server-health$")}, make<GetServerHealthJsonRequestHandler>},
+        {{M::Get, QStringLiteral("^rooms$")}, make<GetRoomsJsonRequestHandler>},
+        {{M::Get, QStringLiteral("^users$")}, make<GetUsersJsonRequestHandler>},
+        {{M::Post, QStringLiteral("^rooms/\\d+/messages$")}, make<PostTextMessageJsonRequestHandler>},
+        {{M::Get, QStringLiteral("^rooms/\\d+/messages$")}, make<GetTextMessagesJsonRequestHandler>},
+        {{M::Post, QStringLiteral("^messages/\\d+/read$")}, make<ReadTextMessageJsonRequestHandler>},
+        {{M::Post, QStringLiteral("^share-files$")}, make<ShareFilesJsonRequestHandler>},
+        {{M::Post, QStringLiteral("^logout$")}, make<PostLogoutJsonRequestHandler>},
+        {{M::Get, QStringLiteral("^status$")}, make<GetStatusJsonRequestHandler>},
+        {{M::Get, QStringLiteral("^attachments/\\d+(?:/[^/]+)?$")}, make<GetAttachmentJsonRequestHandler>},
+        {{M::Get, QStringLiteral("^users/\\d+/thumbnail.jpg$")}, make<GetUserThumbnailRequestHandler>},
+        {{M::Get, QStringLiteral("^messages/\\d+/comments$")}, make<GetCommentsJsonRequestHandler>},
+        {{M::Post, QStringLiteral("^messages/\\d+/comments$")}, make<PostCommentJsonRequestHandler>},
+    };
+    return table;
+}
+
+const ApiRoute& loginRoute()
+{
+    static const ApiRoute route(HttpRequestMethod::Post, QStringLiteral("^login$"));
+    return route;
+}
+
+} // namespace
+
+HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, NetworkMessageProcessor* networkMessageProcessor,
+                                                   const QString& webRootDir, QObject* parent)
+    : HttpRequestProcessor(parent)
+    , m_networkMessageProcessor(networkMessageProcessor)
+    , m_webRootDir(webRootDir)
+    , m_httpServer(new HttpServer(this))
+    , m_userAuthenticator(new UserAuthenticator(server, this))
+    , m_webSocketServer(new WebSocketServer(server, this))
+    , m_socketTypeDetector(new SocketTypeDetector(QStringLiteral("/api/v1/events"), this))
+{
+    qRegisterMetaType<JsonResponse>();
+    connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequestContext);
+    connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
+            &HttpServer::handleIncomingConnection);
+    connect(m_socketTypeDetector, &SocketTypeDetector::newWebSocketConnection, m_webSocketServer,
+            &WebSocketServer::takeOver);
+}
+
+void HttpRequestProcessorImpl::handleTcpSocket(QTcpSocket* socket)
+{
+    // The response writer sends the header block and the body as separate TLS records: with
+    // Nagle's algorithm the body would wait for the peer's delayed ACK of the header.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socketTypeDetector->detect(socket);
+}
+
+void HttpRequestProcessorImpl::onHttpRequestContext(HttpRequestContext* context)
+{
+    HttpHeaders& headers = context->response()->headers();
+    headers.setHeader(QStringLiteral("Access-Control-Allow-Headers"),
+                      QStringLiteral("Authorization, Origin, X-Requested-With, Content-Type, Accept, X-Filter"));
+    headers.setHeader(QStringLiteral("Access-Control-Allow-Methods"), QStringLiteral("HEAD, GET, OPTIONS, POST, PUT, DELETE"));
+    headers.setHeader(QStringLiteral("Cache-Control"), QStringLiteral("private, max-age=0, s-maxage=0, no-cache, no-store"));
+    headers.removeHeader(QStringLiteral("Set-Cookie"));
+    const HttpRequest* request = context->request();
+    if (request->method() == HttpRequestMethod::Options) {
+        context->response()->send(QByteArray());
+        return;
+    }
+    if (request->path().startsWith(QLatin1String("/api/v"))) {
+        processApiRequest(context);
+        return;
+    }
+    if (!serveStaticContent(context, m_webRootDir))
+        sendResourceNotFound(context, request->path());
+}
+
+void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
+{
+    context->response()->setContentType(QStringLiteral("application/json"));
+    if (loginRoute().matches(context->request())) {
+        auto* handler = new PostLoginJsonRequestHandler();
+        handler->init(-1, QByteArray(), context, m_networkMessageProcessor);
+        handler->start();
+        return;
+    }
+    QPointer<HttpRequestContext> guarded(context);
+    m_userAuthenticator->authenticate(context->request(), [this, guarded](const UserAuthResult& result) {
+        // The client may have gone while a Basic password was being checked.
+        if (!guarded)
+            return;
+        if (!result.isAuthenticated()) {
+            result.sendTo(guarded->response());
+            return;
+        }
+        for (const RouteRow& row : routeTable()) {
+            if (!row.route.matches(guarded->request()))
+                continue;
+            JsonRequestHandler* handler = row.create();
+            handler->init(result.user().userId(), result.userSessionId(), guarded, m_networkMessageProcessor);
+            handler->start();
+            return;
+        }
+        JsonResponse::badRequest(QStringLiteral("Wrong request path")).sendTo(guarded->response());
+    });
+}
+
+} // namespace http_request_processor_impl

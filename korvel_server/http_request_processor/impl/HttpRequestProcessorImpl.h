@@ -1,0 +1,47 @@
+#pragma once
+
+// The web layer: every request first gets the access-control and cache headers (and loses any
+// "Set-Cookie"); OPTIONS is answered at once; paths under "/api/v" go to the API dispatcher
+// (login, then authentication, then the route table), everything else to static content or the
+// 404 of a missing resource. Main thread only.
+
+#include <http_request_processor/HttpRequestProcessor.h>
+
+#include <QString>
+
+class HttpRequestContext;
+class HttpServer;
+
+namespace http_request_processor_impl
+{
+
+class SocketTypeDetector;
+class UserAuthenticator;
+class WebSocketServer;
+
+class HttpRequestProcessorImpl : public HttpRequestProcessor
+{
+    Q_OBJECT
+
+public:
+    HttpRequestProcessorImpl(KorvelServer* server, NetworkMessageProcessor* networkMessageProcessor,
+                             const QString& webRootDir, QObject* parent);
+
+    void handleTcpSocket(QTcpSocket* socket) override;
+
+    HttpServer* httpServer() const { return m_httpServer; }
+    WebSocketServer* webSocketServer() const { return m_webSocketServer; }
+
+private:
+    void onHttpRequestContext(HttpRequestContext* context);
+    void processApiRequest(HttpRequestContext* context);
+
+    NetworkMessageProcessor* m_networkMessageProcessor;
+    QString m_webRootDir;
+    HttpServer* m_httpServer;
+    UserAuthenticator* m_userAuthenticator;
+    WebSocketServer* m_webSocketServer;
+    SocketTypeDetector* m_socketTypeDetector;
+};
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,120 @@
+#pragma once
+
+// Chains of protocol requests behind one route: create a text message in a room, then one
+// attachment per shared file, each file stored before the next starts. A task runs its requests
+// through its route handler (permission check and factory as for any route), reports one final
+// JsonResponse with `finished` and deletes itself. A start result other than 200 is final: the
+// task then emits nothing. Request handlers often answer inside their start, so `finished` may
+// come before the `start` that began the chain has returned. A response that carries an error
+// ends the chain with that error. Children of the route handler; main thread only.
+
+#include "JsonResponse.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+
+namespace client_server_protocol
+{
+class Request;
+class Response;
+}
+
+namespace http_request_processor_impl
+{
+
+class JsonRequestHandler;
+
+// One uploaded file: name, the 20-byte SHA-1 the client declared (checked against the data) and
+// the temporary file of its multipart part.
+struct SharedFile
+{
+    bool isNull = true;
+    QString fileName;
+    QByteArray checksum;
+    std::shared_ptr<QIODevice> file;
+};
+
+class JsonRequestHandlerTask : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit JsonRequestHandlerTask(JsonRequestHandler* routeHandler);
+
+    virtual JsonResponse start() = 0;
+
+Q_SIGNALS:
+    void finished(const http_request_processor_impl::JsonResponse& result);
+
+protected Q_SLOTS:
+    virtual void onResponseCreated(client_server_protocol::Response* response);
+    void finish(const http_request_processor_impl::JsonResponse& result);
+
+protected:
+    // False when no request handler could be made for the request.
+    bool startRequest(const client_server_protocol::Request& request);
+    // OK for a response without error; otherwise 400 with its text.
+    static JsonResponse errorOf(const client_server_protocol::Response& response);
+
+    JsonRequestHandler* m_routeHandler;
+};
+
+class CreateTextMessageTask : public JsonRequestHandlerTask
+{
+    Q_OBJECT
+
+public:
+    CreateTextMessageTask(qint64 roomId, const QString& text, const QList<SharedFile>& files,
+                          JsonRequestHandler* routeHandler);
+    JsonResponse start() override;
+
+protected:
+    void onResponseCreated(client_server_protocol::Response* response) override;
+
+private:
+    qint64 m_roomId;
+    QString m_text;
+    QList<SharedFile> m_files;
+};
+
+class AddAttachmentsTask : public JsonRequestHandlerTask
+{
+    Q_OBJECT
+
+public:
+    AddAttachmentsTask(qint64 roomId, qint64 textMessageId, const QList<SharedFile>& files,
+                       JsonRequestHandler* routeHandler);
+    JsonResponse start() override;
+
+private:
+    JsonResponse startFile();
+    void onAttachmentTaskFinished(const JsonResponse& result);
+
+    qint64 m_roomId;
+    qint64 m_textMessageId;
+    QList<SharedFile> m_files;
+    qint32 m_index = 0;
+};
+
+class AddAttachmentTask : public JsonRequestHandlerTask
+{
+    Q_OBJECT
+
+public:
+    AddAttachmentTask(qint64 roomId, qint64 textMessageId, const SharedFile& file, JsonRequestHandler* routeHandler);
+    JsonResponse start() override;
+
+protected:
+    void onResponseCreated(client_server_protocol::Response* response) override;
+
+private:
+    qint64 m_roomId;
+    qint64 m_textMessageId;
+    SharedFile m_file;
+};
+
+} // namespace http_request_processor_impl

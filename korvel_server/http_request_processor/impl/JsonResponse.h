@@ -1,0 +1,49 @@
+#pragma once
+
+// One JSON API reply: status, body object and error text; written into an HttpResponse as the
+// indented JSON of the body plus "httpStatusCode" (and "errorText" when there is one). A
+// copyable value, registered as a meta type for the tasks' signals. Main thread.
+
+#include <http_server_core/HttpResponseStatusCode.h>
+
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+class HttpResponse;
+struct QJsonParseError;
+
+namespace http_request_processor_impl
+{
+
+class JsonResponse
+{
+public:
+    JsonResponse() : JsonResponse(QJsonObject()) {}
+    JsonResponse(HttpResponseStatusCode status, const QString& errorText) : m_status(status), m_errorText(errorText) {}
+    explicit JsonResponse(const QJsonObject& body) : m_status(200), m_body(body) {}
+
+    static JsonResponse ok() { return JsonResponse(QJsonObject()); }
+    static JsonResponse badRequest(const QString& errorText) { return JsonResponse(400, errorText); }
+    static JsonResponse internalServerError(const QString& errorText) { return JsonResponse(500, errorText); }
+    static JsonResponse fromJsonParseError(const QJsonParseError& error);
+
+    bool isOk() const { return m_status.value() == 200; }
+    HttpResponseStatusCode status() const { return m_status; }
+    const QJsonObject& body() const { return m_body; }
+    const QString& errorText() const { return m_errorText; }
+
+    // The body with "httpStatusCode" and "errorText" added.
+    QJsonObject toJsonObject() const;
+    // Status, UTF-8 indented JSON, then responseReady.
+    void sendTo(HttpResponse* response) const;
+
+private:
+    HttpResponseStatusCode m_status;
+    QJsonObject m_body;
+    QString m_errorText;
+};
+
+} // namespace http_request_processor_impl
+
+Q_DECLARE_METATYPE(http_request_processor_impl::JsonResponse)

@@ -1,0 +1,93 @@
+#include "QueryJsonRequestHandlers.h"
+
+#include "JsonForms.h"
+#include "RoomDisplayName.h"
+
+#include <korvel_server_core/KorvelServer.h>
+
+#include <client_server_protocol/src/ServerHealthRequest.h>
+#include <client_server_protocol/src/ServerHealthResponse.h>
+#include <client_server_protocol/src/UsersToRoomsChartRequest.h>
+#include <client_server_protocol/src/UsersToRoomsChartResponse.h>
+#include <engine/Engine.h>
+#include <engine/RoomEngine.h>
+#include <engine/TextMessageEngine.h>
+#include <engine/UserEngine.h>
+#include <persistent_data_entities/Room.h>
+#include <persistent_data_entities/RoomSet.h>
+#include <persistent_data_entities/UnreadTextMessagesSummary.h>
+#include <persistent_data_entities/User.h>
+#include <persistent_data_entities/UserSet.h>
+
+using namespace client_server_protocol;
+
+namespace http_request_processor_impl
+{
+
+Request* GetServerHealthJsonRequestHandler::createRequest()
+{
+    return new ServerHealthRequest(Request::nextRequestId());
+}
+
+QJsonObject GetServerHealthJsonRequestHandler::responseToJson(const Response& response)
+{
+    const auto* health = dynamic_cast<const ServerHealthResponse*>(&response);
+    if (!health)
+        return {};
+    const KorvelServerHealth& h = health->korvelServerHealth();
+    return QJsonObject{
+        {QStringLiteral("uptime"), h.serverUptimeInMillis()},
+        {QStringLiteral("timestamp"), h.samplingTimestampInMillis()},
+        {QStringLiteral("totalDiskSpace"), h.totalDiskSpaceInBytes()},
+        {QStringLiteral("diskSpaceUsedByDatabase"), h.diskSpaceUsedByDatabaseInBytes()},
+        {QStringLiteral("diskSpaceUsedByAttachments"), h.diskSpaceUsedByAttachmentsInBytes()},
+        {QStringLiteral("totalRam"), h.totalRamInBytes()},
+        {QStringLiteral("freeRam"), h.freeRamInBytes()},
+        {QStringLiteral("ramUsedByCurrentProcess"), h.ramUsedByCurrentProcessInBytes()},
+        {QStringLiteral("totalCpuUsage"), h.totalCpuUsageInPercents()},
+        {QStringLiteral("cpuUsageByCurrentProcess"), h.cpuUsageByCurrentProcessInPercents()},
+        {QStringLiteral("cpuUsageByMainThread"), h.cpuUsageByMainThreadInPercents()},
+        {QStringLiteral("serverVersion"), health->korvelServerVersion()},
+        {QStringLiteral("minProtocolVersion"), health->korvelServerMinProtocolVersion()},
+        {QStringLiteral("maxProtocolVersion"), health->korvelServerMaxProtocolVersion()},
+    };
+}
+
+Request* UsersToRoomsChartJsonRequestHandler::createRequest()
+{
+    // No checksum: always the full chart.
+    return new UsersToRoomsChartRequest(Request::nextRequestId(), QByteArray());
+}
+
+QJsonObject GetRoomsJsonRequestHandler::responseToJson(const Response& response)
+{
+    const auto* chartResponse = dynamic_cast<const UsersToRoomsChartResponse*>(&response);
+    KorvelServer* server = korvelServer();
+    if (!chartResponse || !server)
+        return {{QStringLiteral("rooms"), QJsonArray()}};
+    Engine* engine = server->engine();
+    const QList<qint64> roomIds = chartResponse->chart().roomIdToLastModifiedPairs().keys();
+    const RoomSet rooms = engine->roomEngine()->selectRoomsByRoomIds(FlatSet<qint64>(roomIds));
+    const UnreadTextMessagesSummary unread = engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(userId());
+    QJsonArray array;
+    for (const Room& room : rooms.list())
+        array.append(roomToJson(room, roomDisplayName(engine, room.roomId(), userId()),
+                                unread.unreadCountByRoomId(room.roomId())));
+    return {{QStringLiteral("rooms"), array}};
+}
+
+QJsonObject GetUsersJsonRequestHandler::responseToJson(const Response& response)
+{
+    const auto* chartResponse = dynamic_cast<const UsersToRoomsChartResponse*>(&response);
+    KorvelServer* server = korvelServer();
+    if (!chartResponse || !server)
+        return {{QStringLiteral("users"), QJsonArray()}};
+    const QList<qint64> userIds = chartResponse->chart().userIdToLastModifiedPairs().keys();
+    const UserSet users = server->engine()->userEngine()->selectUsersByUserIds(FlatSet<qint64>(userIds));
+    QJsonArray array;
+    for (const User& user : users.list())
+        array.append(userToJson(user));
+    return {{QStringLiteral("users"), array}};
+}
+
+} // namespace http_request_processor_impl

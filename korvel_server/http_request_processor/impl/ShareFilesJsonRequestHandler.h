@@ -1,0 +1,57 @@
+#pragma once
+
+// POST share-files: a multipart form with one JSON part ({"content": text}) and any number of
+// file parts, each with its "Content-SHA1", dropped into every room of the query ("roomId", or
+// else "rid") one room after another: a text message per room with all the files attached. Every
+// file's SHA-1 is computed on the thread pool and checked before any room is touched; the first
+// failing room ends the request.
+// Main thread only.
+
+#include "JsonRequestHandler.h"
+#include "JsonRequestHandlerTasks.h"
+
+#include <http_server_core/HttpMultipartFormData.h>
+
+#include <optional>
+
+class HttpRequest;
+
+namespace http_request_processor_impl
+{
+
+struct ShareFilesRequestBody
+{
+    bool isNull = true;
+    QString text;
+    QList<SharedFile> files;
+
+    // Null, with the failure in `result`, when the form does not make a valid request.
+    static ShareFilesRequestBody fromHttpRequest(const HttpRequest* request, JsonResponse* result);
+};
+
+std::optional<HttpMultipartFormDataPart> findJsonPart(const QList<HttpMultipartFormDataPart>& parts);
+QString textOfJsonPart(const HttpMultipartFormDataPart& part, JsonResponse* result);
+QString fileNameOfPart(const HttpMultipartFormDataPart& part);
+SharedFile sharedFileFromPart(const HttpMultipartFormDataPart& part, JsonResponse* result);
+
+class ShareFilesJsonRequestHandler : public JsonRequestHandler
+{
+    Q_OBJECT
+
+public:
+    void start() override;
+
+    QList<qint64> roomIdsFromQuery() const;
+
+private:
+    void onFilesHashed(const QList<QByteArray>& digests);
+    JsonResponse startTaskForRoom(qint64 roomId);
+    void onTaskFinished(const JsonResponse& result);
+    void sendAndEnd(const JsonResponse& result);
+
+    QList<qint64> m_roomIds;
+    ShareFilesRequestBody m_body;
+    qint64 m_index = 0;
+};
+
+} // namespace http_request_processor_impl

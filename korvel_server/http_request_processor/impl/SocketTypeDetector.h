@@ -1,0 +1,51 @@
+#pragma once
+
+// Tells the one request the HTTP library does not serve, the WebSocket upgrade "GET <path> ",
+// from every other request on a socket the server core recognised as HTTP, by peeking at its
+// first bytes without consuming them. Each socket is decided once: as soon as the prefix's
+// length is there, at the end of the header block of a shorter complete request, or after
+// kShortRequestTimeoutMs for a socket that stays shorter. Does not own the sockets.
+// Main thread only.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+class QTimer;
+
+namespace http_request_processor_impl
+{
+
+class SocketTypeDetector : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kShortRequestTimeoutMs = 1000;
+
+    SocketTypeDetector(const QString& webSocketPath, QObject* parent);
+
+    void detect(QTcpSocket* socket);
+
+Q_SIGNALS:
+    void newTcpSocketConnection(QTcpSocket* socket);
+    void newWebSocketConnection(QTcpSocket* socket);
+
+private:
+    struct Watch
+    {
+        QMetaObject::Connection readyRead;
+        QMetaObject::Connection destroyed;
+        QTimer* timer = nullptr;
+    };
+
+    void check(QTcpSocket* socket);
+    void decide(QTcpSocket* socket, bool isWebSocket);
+    void forget(QTcpSocket* socket);
+
+    const QByteArray m_prefix;
+    QHash<QTcpSocket*, Watch> m_watched;
+};
+
+} // namespace http_request_processor_impl

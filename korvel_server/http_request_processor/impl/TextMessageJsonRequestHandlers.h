@@ -1,0 +1,53 @@
+#pragma once
+
+// The text message routes: GET the top-level messages of a room, GET the comments of a message,
+// POST a message, POST a comment, POST a read mark. Main thread only.
+
+#include "JsonRequestHandler.h"
+
+namespace http_request_processor_impl
+{
+
+class GetTextMessagesJsonRequestHandler : public JsonRequestHandler
+{
+    Q_OBJECT
+
+protected:
+    client_server_protocol::Request* createRequest() override;
+    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+};
+
+class GetCommentsJsonRequestHandler : public JsonRequestHandler
+{
+    Q_OBJECT
+
+protected:
+    client_server_protocol::Request* createRequest() override;
+    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+};
+
+class PostTextMessageJsonRequestHandler : public JsonRequestHandler
+{
+    Q_OBJECT
+
+protected:
+    client_server_protocol::Request* createRequest() override;
+};
+
+class PostCommentJsonRequestHandler : public JsonRequestHandler
+{
+    Q_OBJECT
+
+protected:
+    client_server_protocol::Request* createRequest() override;
+};
+
+class ReadTextMessageJsonRequestHandler : public JsonRequestHandler
+{
+    Q_OBJECT
+
+protected:
+    client_server_protocol::Request* createRequest() override;
+};
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,142 @@
+#include "UserAuthenticator.h"
+
+#include "JsonResponse.h"
+#include "KorvelUserSessionIdCookie.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionExpirer.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <engine/Engine.h>
+#include <engine/EngineErrorText.h>
+#include <engine/ServerPropertyEngine.h>
+#include <engine/UserEngine.h>
+#include <http_server_core/HttpRequest.h>
+#include <persistent_data_entities/PasswordHash.h>
+#include <persistent_data_entities/WebApiAccessTokens.h>
+#include <qtaux_core/prime/ByteArrayUtil.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace http_request_processor_impl
+{
+
+int UserAuthResult::toHttpResponseStatusCode(ErrorCode errorCode)
+{
+    switch (errorCode) {
+    case Unauthorized:
+        return 401;
+    case BadRequest:
+        return 400;
+    case Authenticated:
+        return 200;
+    }
+    qCritical("Unhandled case");
+    return 500;
+}
+
+void UserAuthResult::sendTo(HttpResponse* response) const
+{
+    JsonResponse(toHttpResponseStatusCode(m_errorCode), m_errorText).sendTo(response);
+}
+
+UserAuthenticator::UserAuthenticator(KorvelServer* server, QObject* parent)
+    : QObject(parent), m_server(server), m_headerPattern(QStringLiteral("^\\s*(\\w+)\\s+([^\\r\\n]+)$"))
+{
+}
+
+void UserAuthenticator::authenticate(const HttpRequest* request, Callback done)
+{
+    const QString authorization = request->headers().header(QStringLiteral("Authorization"));
+    if (!authorization.isEmpty()) {
+        const QRegularExpressionMatch match = m_headerPattern.match(authorization);
+        if (!match.hasMatch()) {
+            done(UserAuthResult(UserAuthResult::BadRequest, QStringLiteral("Malformed the Authorization HTTP-header value")));
+            return;
+        }
+        const QString scheme = match.captured(1);
+        const QString credentials = match.captured(2);
+        if (scheme.compare(QLatin1String("Bearer"), Qt::CaseInsensitive) == 0) {
+            done(authenticateBearer(credentials));
+        } else if (scheme.compare(QLatin1String("Basic"), Qt::CaseInsensitive) == 0) {
+            authenticateBasic(credentials, std::move(done));
+        } else {
+            done(UserAuthResult(UserAuthResult::BadRequest, QStringLiteral("Unsupported Authorization scheme: ") + scheme));
+        }
+        return;
+    }
+    const QByteArray sessionId = KorvelUserSessionIdCookie::getFrom(request).userSessionId();
+    if (!sessionId.isEmpty()) {
+        done(authenticateBearer(QString::fromLatin1(sessionId.toHex())));
+        return;
+    }
+    done(UserAuthResult(UserAuthResult::BadRequest,
+                        QStringLiteral("The Authorization HTTP-header or KorvelUserSessionId cookie expected")));
+}
+
+UserAuthResult UserAuthenticator::authenticateBearer(const QString& credentials)
+{
+    QByteArray bytes;
+    if (!ByteArrayUtil::fromHex(credentials.toUtf8(), &bytes))
+        return UserAuthResult(UserAuthResult::BadRequest, QStringLiteral("The Bearer must be in hex format"));
+    Engine* engine = m_server->engine();
+    qint64 userId = -1;
+    QByteArray sessionId;
+    if (UserSession* session = m_server->userSessionPool()->findUserSession(bytes)) {
+        session->expirer()->touch();
+        userId = session->userId();
+        sessionId = bytes;
+    }
+    if (userId == -1) {
+        sessionId.clear();
+        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+        userId = engine->serverPropertyEngine()->webApiAccessTokens().userIdByToken(digest);
+        if (userId == -1)
+            return UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("Wrong Bearer, please renew Web API Access Token"));
+    }
+    const User user = engine->userEngine()->findUserByUserId(userId);
+    if (user.isNull())
+        return UserAuthResult(UserAuthResult::Unauthorized, EngineErrorText::userNotFound(userId));
+    if (user.status() != UserStatus::Active)
+        return UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("User status must be active for user ") + user.userName());
+    return UserAuthResult(user, sessionId);
+}
+
+void UserAuthenticator::authenticateBasic(const QString& credentials, Callback done)
+{
+    const QList<QByteArray> pieces = QByteArray::fromBase64(credentials.toUtf8()).split(':');
+    if (pieces.size() != 2) {
+        done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("Invalid authentication parameters")));
+        return;
+    }
+    const QString userName = QString::fromUtf8(pieces.at(0));
+    const QString password = QString::fromUtf8(pieces.at(1));
+    const User user = m_server->engine()->userEngine()->findUserByUserName(userName);
+    if (user.isNull()) {
+        done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("No such user \"%1\"").arg(userName)));
+        return;
+    }
+    // Argon2 takes tens of milliseconds: the pool verifies, the main thread decides.
+    QPointer<UserAuthenticator> self(this);
+    const QString storedHash = user.passwordHash();
+    QThreadPool::globalInstance()->start([self, done = std::move(done), user, password, storedHash]() mutable {
+        const bool matches = PasswordHash::verify(password, storedHash);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, done = std::move(done), user, matches]() {
+            if (!self)
+                return;
+            if (!matches)
+                done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("Invalid password")));
+            else if (user.status() != UserStatus::Active)
+                done(UserAuthResult(UserAuthResult::Unauthorized,
+                                    QStringLiteral("User status must be active for user \"%1\"").arg(user.userName())));
+            else
+                done(UserAuthResult(user, QByteArray()));
+        }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,100 @@
+#include "WebSocketServer.h"
+
+#include "JsonEventBuilder.h"
+#include "KorvelUserSessionIdCookie.h"
+#include "WebSocketConnection.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <engine/Engine.h>
+#include <engine/EngineEvent.h>
+#include <http_server_core/HttpHeader.h>
+#include <http_server_core/HttpRequest.h>
+
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+namespace http_request_processor_impl
+{
+
+WebSocketServer::WebSocketServer(KorvelServer* server, QObject* parent)
+    : QWebSocketServer(QStringLiteral("Korvel WebSocket Server"), QWebSocketServer::SecureMode, parent), m_server(server)
+{
+    connect(this, &QWebSocketServer::newConnection, this, &WebSocketServer::onNewConnection);
+    connect(server->engine(), &Engine::engineEvent, this, &WebSocketServer::onEngineEvent);
+}
+
+WebSocketServer::~WebSocketServer() = default;
+
+void WebSocketServer::takeOver(QTcpSocket* socket)
+{
+    handleConnection(socket);
+}
+
+QList<QPair<QString, QString>> WebSocketServer::handshakeCookies(QWebSocket* socket)
+{
+    // The same reading of the "Cookie" header as the API's.
+    HttpHeaders headers;
+    headers.addHeader(QStringLiteral("Cookie"), QString::fromUtf8(socket->request().rawHeader("Cookie")));
+    QList<QPair<QString, QString>> cookies;
+    for (const HttpCookie& cookie : HttpRequest::parseCookies(headers))
+        cookies.append({cookie.name(), cookie.value()});
+    return cookies;
+}
+
+UserSession* WebSocketServer::authenticate(QWebSocket* socket) const
+{
+    for (const auto& [name, value] : handshakeCookies(socket)) {
+        if (name != QLatin1String(KorvelUserSessionIdCookie::kName))
+            continue;
+        QByteArray id;
+        if (!KorvelUserSessionIdCookie::decode(value, &id))
+            return nullptr;
+        if (UserSession* session = m_server->userSessionPool()->findUserSession(id))
+            return session;
+    }
+    return nullptr;
+}
+
+void WebSocketServer::onNewConnection()
+{
+    while (QWebSocket* socket = nextPendingConnection()) {
+        UserSession* session = authenticate(socket);
+        if (!session) {
+            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Authentication failed"));
+            continue;
+        }
+        auto* connection = new WebSocketConnection(socket, session, this);
+        connect(connection, &WebSocketConnection::disconnected, this, [this, connection]() {
+            if (m_connections.remove(connection))
+                connection->deleteLater();
+        });
+        m_connections.insert(connection);
+    }
+}
+
+void WebSocketServer::onEngineEvent(const EngineEvent& event)
+{
+    if (m_connections.isEmpty())
+        return;
+    JsonEventBuilder builder(m_server->engine(), event);
+    // A user's connections get the same texts; a send may end a connection meanwhile.
+    QHash<qint64, QStringList> textsByUser;
+    const QList<WebSocketConnection*> connections = m_connections.values();
+    for (WebSocketConnection* connection : connections) {
+        const qint64 userId = connection->userId();
+        if (userId == -1)
+            continue;
+        auto it = textsByUser.find(userId);
+        if (it == textsByUser.end())
+            it = textsByUser.insert(userId, builder.textsFor(userId));
+        if (!it->isEmpty())
+            connection->sendTexts(*it);
+    }
+}
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,55 @@
+#pragma once
+
+// The WebSocket event stream on "/api/v1/events": takes over sockets the server core already
+// accepted (TLS included), performs the handshake through Qt WebSockets, accepts a client only
+// with a "KorvelUserSessionId" cookie of a live session (else close 1008 "Authentication
+// failed") and sends every connection the JSON events of each engine event that concern its
+// user. Each engine event is turned into JSON once for all connections (JsonEventBuilder). The
+// stream is one way: what clients send is ignored. Main thread only.
+
+#include <QHash>
+#include <QList>
+#include <QNetworkCookie>
+#include <QSet>
+#include <QWebSocketServer>
+
+class EngineEvent;
+class KorvelServer;
+class QTcpSocket;
+class QWebSocket;
+class UserSession;
+
+namespace http_request_processor_impl
+{
+
+class WebSocketConnection;
+
+class WebSocketServer : public QWebSocketServer
+{
+    Q_OBJECT
+
+public:
+    WebSocketServer(KorvelServer* server, QObject* parent);
+    ~WebSocketServer() override;
+
+    // The session of the handshake's first "KorvelUserSessionId" cookie that names a live one;
+    // a cookie value that is not hex refuses at once.
+    UserSession* authenticate(QWebSocket* socket) const;
+    static QList<QPair<QString, QString>> handshakeCookies(QWebSocket* socket);
+
+    int connectionCount() const { return int(m_connections.size()); }
+
+public Q_SLOTS:
+    // The socket belongs to the server from here on.
+    void takeOver(QTcpSocket* socket);
+
+private Q_SLOTS:
+    void onNewConnection();
+    void onEngineEvent(const EngineEvent& event);
+
+private:
+    KorvelServer* m_server;
+    QSet<WebSocketConnection*> m_connections;
+};
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,130 @@
+#include "WebFixture.h"
+
+#include <http_request_processor/HttpRequestProcessor.h>
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/SslCertificateManager.h>
+#include <network_message_processor/NetworkMessageProcessor.h>
+
+#include <engine/Engine.h>
+#include <engine/ServerPropertyEngine.h>
+#include <engine/UserEngine.h>
+#include <persistent_data_entities/PasswordHash.h>
+#include <persistent_data_entities/ServerSslOptions.h>
+#include <persistent_data_entities/User.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+ProcessOutput runChild(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ProcessOutput result;
+    if (!process.waitForStarted(10000))
+        return result;
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    const QDeadlineTimer patience(120000);
+    while (process.state() != QProcess::NotRunning && !patience.hasExpired())
+        QTest::qWait(5);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = process.readAllStandardOutput();
+    result.errors = process.readAllStandardError();
+    return result;
+}
+
+QJsonObject CurlReply::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+namespace
+{
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+WebFixture::WebFixture(const QString& webRootDir)
+{
+    if (!isValid() || !m_certificateDir.isValid() || !m_certificates.make(m_certificateDir.path()))
+        return;
+    // Tests check logic, not the cost of Argon2.
+    PasswordHash::setCost({64, 1, 1});
+    // The listener takes the stored certificate at once and keeps its port.
+    QSignalSpy changed(server()->sslCertificateManager(), SIGNAL(changed()));
+    engine()->serverPropertyEngine()->setServerSslOptions(
+        ServerSslOptions(true, readText(m_certificates.serverCertificateFile()),
+                         readText(m_certificates.serverKeyFile()), QString()));
+    m_networkMessageProcessor = new NetworkMessageProcessor(server(), server());
+    m_processor = HttpRequestProcessor::create(server(), m_networkMessageProcessor, webRootDir, server());
+    QObject::connect(server(), &KorvelServer::httpRequest, m_processor, &HttpRequestProcessor::onHttpRequest);
+    m_ready = true;
+}
+
+WebFixture::~WebFixture() = default;
+
+quint16 WebFixture::port() const
+{
+    return server()->listenHostPort().port();
+}
+
+QString WebFixture::url(const QString& path) const
+{
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+void WebFixture::addUserWithPassword(qint64 userId, const QString& password, bool isAdmin, bool active)
+{
+    engine()->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), PasswordHash::make(password),
+                                            active ? UserStatus::Active : UserStatus::Suspended, isAdmin,
+                                            UserProperties(), 1, 1));
+}
+
+CurlReply WebFixture::curl(const QString& path, const QStringList& arguments) const
+{
+    const ProcessOutput run = runChild(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-i"),
+                                                                           QStringLiteral("--cacert"), caFile()}
+                                                                   + arguments + QStringList{url(path)});
+    CurlReply reply;
+    if (run.exitCode != 0) {
+        qWarning() << "curl failed" << run.exitCode << run.errors;
+        return reply;
+    }
+    const qsizetype end = run.output.indexOf("\r\n\r\n");
+    reply.head = run.output.left(end + 4);
+    reply.body = run.output.mid(end + 4);
+    const QList<QByteArray> lines = run.output.left(end).split('\n');
+    reply.status = lines.value(0).split(' ').value(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        const QString name = QString::fromLatin1(line.left(colon)).toLower();
+        const QString value = QString::fromUtf8(line.mid(colon + 1).trimmed());
+        reply.headers[name] = reply.headers.contains(name) ? reply.headers[name] + QLatin1Char('\n') + value : value;
+    }
+    return reply;
+}
+
+QString WebFixture::login(const QString& userName, const QString& password) const
+{
+    const QJsonObject body{{QStringLiteral("userName"), userName}, {QStringLiteral("password"), password}};
+    const CurlReply reply = curl(QStringLiteral("/api/v1/login"),
+                                 {QStringLiteral("-X"), QStringLiteral("POST"), QStringLiteral("--data-binary"),
+                                  QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))});
+    return reply.json().value(QStringLiteral("userSessionId")).toString();
+}
