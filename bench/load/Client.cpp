@@ -80,6 +80,13 @@ void Client::fail(const QString& why)
 
 void Client::onClosed()
 {
+    if (m_reconnecting) {
+        m_reconnecting = false;
+        m_state = State::Connecting;
+        Worker* worker = this->worker();
+        worker->post([this, worker] { worker->connectClient(this, m_shared->address, nullptr); });
+        return;
+    }
     if (m_everReady)
         m_figures->closedLater.fetch_add(1, std::memory_order_relaxed);
     else if (m_state != State::Ready) {
@@ -101,10 +108,19 @@ void Client::becameReady()
         m_nextSendNs = int64_t(m_index) * 7919 % std::max<int64_t>(m_shared->sendIntervalNs, 1);
         m_nextPingNs = nowNs() + m_shared->pingIntervalNs;
     }
-    if (m_role == Role::LoginLoop && m_shared->loginLoop.load(std::memory_order_relaxed)) {
-        m_state = State::LoggingOut;
-        send(frameOf(LogoutRequest(Request::nextRequestId())));
+    if (m_role == Role::LoginLoop && m_shared->loginLoop.load(std::memory_order_relaxed))
+        logOut();
+}
+
+void Client::logOut()
+{
+    m_state = State::LoggingOut;
+    if (m_shared->reconnect) {
+        m_reconnecting = true;
+        close();
+        return;
     }
+    send(frameOf(LogoutRequest(Request::nextRequestId())));
 }
 
 void Client::onFrame(const char* data, int size)
@@ -183,10 +199,8 @@ void Client::onTick(int64_t now)
     if (m_state != State::Ready)
         return;
     if (m_role == Role::LoginLoop) {
-        if (m_shared->loginLoop.load(std::memory_order_relaxed)) {
-            m_state = State::LoggingOut;
-            send(frameOf(LogoutRequest(Request::nextRequestId())));
-        }
+        if (m_shared->loginLoop.load(std::memory_order_relaxed))
+            logOut();
         return;
     }
     if (m_role == Role::Idle) {

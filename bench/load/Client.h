@@ -59,6 +59,9 @@ struct Shared
     std::atomic<int64_t> sendFromNs{INT64_MAX};
     std::atomic<int64_t> sendUntilNs{0};
     std::atomic<bool> loginLoop{false};
+    // The login loop ends each session by closing its connection instead of a LogoutRequest.
+    bool reconnect = false;
+    sockaddr_in address{};
     qint64 roomId = 0;
     int64_t sendIntervalNs = 0;
     int64_t pingIntervalNs = 0;
@@ -83,6 +86,7 @@ protected:
 private:
     enum class State { Connecting, Handshaking, LoggingIn, Ready, LoggingOut };
     void becameReady();
+    void logOut();
     void fail(const QString& why);
 
     Shared* m_shared;
@@ -93,6 +97,7 @@ private:
     QString m_password;
     State m_state = State::Connecting;
     bool m_everReady = false;
+    bool m_reconnecting = false;
     int64_t m_nextSendNs = 0;
     int64_t m_nextPingNs = 0;
     int64_t m_sequence = 0;

@@ -102,7 +102,7 @@ EchoServer::EchoServer(int threads, const std::vector<int>& cpus) : m_impl(new I
 {
     for (int i = 0; i < threads; ++i) {
         m_impl->workers.push_back(std::make_unique<Worker>(i));
-        m_impl->workers.back()->start(cpus);
+        m_impl->workers.back()->start(cpus, "echo-");
     }
     m_impl->listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int one = 1;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sstream>
 #include <sys/epoll.h>
@@ -53,7 +54,9 @@ SSL_CTX* makeServerContext()
     X509_sign(certificate, key, EVP_sha256());
     SSL_CTX_use_certificate(context, certificate);
     SSL_CTX_use_PrivateKey(context, key);
-    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
+    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    SSL_CTX_set_read_ahead(context, 1);
+    SSL_CTX_set_default_read_buffer_len(context, 65536);
     X509_free(certificate);
     EVP_PKEY_free(key);
     return context;
@@ -102,6 +105,7 @@ void Conn::handleEvents(uint32_t events)
         if (!(events & EPOLLOUT))
             return;
         m_connecting = false;
+        watchWritable(false);
     }
     if (!m_tlsDone) {
         doHandshake();
@@ -130,17 +134,23 @@ void Conn::doHandshake()
     if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
         ERR_clear_error();
         close();
+        return;
     }
+    watchWritable(error == SSL_ERROR_WANT_WRITE);
 }
 
 void Conn::readAll()
 {
+    // Level-triggered: one socket read per wake-up, then whatever OpenSSL already holds; bytes
+    // still in the socket wake the loop again.
     char buffer[65536];
     for (;;) {
         const int got = SSL_read(m_ssl, buffer, sizeof buffer);
         if (got > 0) {
             m_in.append(buffer, size_t(got));
-            continue;
+            if (SSL_has_pending(m_ssl))
+                continue;
+            break;
         }
         const int error = SSL_get_error(m_ssl, got);
         if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
@@ -198,14 +208,29 @@ void Conn::flush()
             continue;
         }
         const int error = SSL_get_error(m_ssl, wrote);
-        if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ)
+        if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
+            watchWritable(true);
             return;
+        }
         ERR_clear_error();
         close();
         return;
     }
     m_out.clear();
     m_outPos = 0;
+    if (m_fd >= 0)
+        watchWritable(false);
+}
+
+void Conn::watchWritable(bool on)
+{
+    if (on == m_watchingWritable)
+        return;
+    m_watchingWritable = on;
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | (on ? uint32_t(EPOLLOUT) : 0u);
+    event.data.ptr = this;
+    epoll_ctl(m_worker->m_epoll, EPOLL_CTL_MOD, m_fd, &event);
 }
 
 Worker::Worker(int index) : m_index(index)
@@ -232,7 +257,10 @@ SSL_CTX* Worker::clientContext()
     static SSL_CTX* context = [] {
         SSL_CTX* made = SSL_CTX_new(TLS_client_method());
         SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
-        SSL_CTX_set_mode(made, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
+        SSL_CTX_set_mode(made, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        // Whole socket reads instead of a header and a body per record: half the system calls.
+        SSL_CTX_set_read_ahead(made, 1);
+        SSL_CTX_set_default_read_buffer_len(made, 65536);
         return made;
     }();
     return context;
@@ -277,6 +305,11 @@ void Worker::add(Conn* conn, int fd, bool isServer, bool isConnecting)
     conn->m_worker = this;
     conn->m_fd = fd;
     conn->m_connecting = isConnecting;
+    conn->m_tlsDone = false;
+    conn->m_in.clear();
+    conn->m_inPos = 0;
+    conn->m_out.clear();
+    conn->m_outPos = 0;
     conn->m_ssl = SSL_new(isServer ? serverContext() : clientContext());
     SSL_set_fd(conn->m_ssl, fd);
     if (isServer)
@@ -284,7 +317,8 @@ void Worker::add(Conn* conn, int fd, bool isServer, bool isConnecting)
     else
         SSL_set_connect_state(conn->m_ssl);
     epoll_event event{};
-    event.events = EPOLLIN | EPOLLOUT | EPOLLET | EPOLLRDHUP;
+    event.events = EPOLLIN | EPOLLRDHUP | (isConnecting ? uint32_t(EPOLLOUT) : 0u);
+    conn->m_watchingWritable = isConnecting;
     event.data.ptr = conn;
     epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
     if (conn->m_wantsTicks)
@@ -310,9 +344,10 @@ void Worker::post(std::function<void()> task)
     [[maybe_unused]] const ssize_t wrote = write(m_wake, &one, sizeof one);
 }
 
-void Worker::start(const std::vector<int>& cpus)
+void Worker::start(const std::vector<int>& cpus, const char* name)
 {
-    m_thread = std::thread([this, cpus] {
+    m_thread = std::thread([this, cpus, name] {
+        pthread_setname_np(pthread_self(), (std::string(name) + std::to_string(m_index)).c_str());
         if (!cpus.empty())
             pinThisThread(cpus);
         run();

@@ -57,12 +57,14 @@ private:
     void readAll();
     void flush();
     void cutFrames();
+    void watchWritable(bool on);
 
     Worker* m_worker = nullptr;
     int m_fd = -1;
     SSL* m_ssl = nullptr;
     bool m_connecting = false;
     bool m_tlsDone = false;
+    bool m_watchingWritable = false;
     std::string m_in;
     size_t m_inPos = 0;
     std::string m_out;
@@ -83,7 +85,7 @@ public:
 
     // Runs `task` on the worker's thread at its next loop turn; any thread.
     void post(std::function<void()> task);
-    void start(const std::vector<int>& cpus);
+    void start(const std::vector<int>& cpus, const char* name = "load-");
     void stop();
     int index() const { return m_index; }
 

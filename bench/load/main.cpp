@@ -74,6 +74,8 @@ struct Options
     bool json = false;
     bool check = false;
     bool keepStorage = false;
+    bool asAdmin = false;
+    bool reconnect = false;
 };
 
 // Fatal faults of the run itself: exit code 1 with the reason, or 77 (skip) for a server that
@@ -508,17 +510,19 @@ bool Run::checkAgreement(uint64_t created, QJsonObject* figures)
 int Run::idle()
 {
     const int sessions = m_options.sessions;
-    const int users = m_options.usersGiven ? m_options.users : std::min(sessions, 1000);
+    const int users = m_options.asAdmin ? 1 : m_options.usersGiven ? m_options.users : std::min(sessions, 1000);
     raiseDescriptorLimit(rlim_t(sessions) + 1024);
-    const QStringList names = userNames(users);
-    prepareUsers(names, -1);
+    const QStringList names = m_options.asAdmin ? QStringList{m_options.adminUser} : userNames(users);
+    const QString password = m_options.asAdmin ? m_options.adminPassword : kUserPassword;
+    if (!m_options.asAdmin)
+        prepareUsers(names, -1);
     QThread::sleep(2);
     const ProcFigures before = procFigures(m_serverPid);
     startWorkers();
     m_shared.pingIntervalNs = int64_t(m_options.pingInterval * 1e9);
     for (int i = 0; i < sessions; ++i)
         m_clients.push_back(std::make_unique<Client>(&m_shared, m_figures[size_t(i) % m_figures.size()].get(),
-                                                     Client::Role::Idle, i, names[i % users], kUserPassword));
+                                                     Client::Role::Idle, i, names[i % users], password));
     QElapsedTimer ramp;
     ramp.start();
     connectAll();
@@ -577,12 +581,16 @@ int Run::logins()
     const double hashLimit = serverCores / verifySeconds;
 
     raiseDescriptorLimit(rlim_t(clients) + 1024);
-    const QStringList names = userNames(clients);
-    prepareUsers(names, -1);
+    const QStringList names = m_options.asAdmin ? QStringList{m_options.adminUser} : userNames(clients);
+    const QString password = m_options.asAdmin ? m_options.adminPassword : kUserPassword;
+    if (!m_options.asAdmin)
+        prepareUsers(names, -1);
     startWorkers();
     for (int i = 0; i < clients; ++i)
         m_clients.push_back(std::make_unique<Client>(&m_shared, m_figures[size_t(i) % m_figures.size()].get(),
-                                                     Client::Role::LoginLoop, i, names[i], kUserPassword));
+                                                     Client::Role::LoginLoop, i, names[i % names.size()], password));
+    m_shared.reconnect = m_options.reconnect;
+    m_shared.address = m_address;
     connectAll();
     const ProcFigures before = procFigures(m_serverPid);
     const int64_t fromNs = nowNs();
@@ -603,6 +611,7 @@ int Run::logins()
     const double rate = double(logins) / seconds;
     QJsonObject figures{
         {QStringLiteral("clients"), clients},
+        {QStringLiteral("ends_session_by"), m_options.reconnect ? QStringLiteral("closing the connection") : QStringLiteral("LogoutRequest")},
         {QStringLiteral("logins"), double(logins)},
         {QStringLiteral("logins_per_s"), rate},
         {QStringLiteral("verify_ms"), verifySeconds * 1000},
@@ -759,6 +768,8 @@ Options parseOptions(const QStringList& arguments)
     option("server-cpus", "CPUs of the server", "list", "0-3");
     option("load-cpus", "CPUs of the load", "list", "4-7");
     option("json", "print one JSON object; progress lines go to standard error");
+    option("as-admin", "idle, logins: every client logs in as the administrator; no users are made");
+    option("reconnect", "logins: end each session by closing the connection (a new TLS connection per login) instead of logging out");
     option("check", "room: the clients and the server's stored messages must agree on every delivery (exit 1 if not)");
     parser.process(arguments);
 
@@ -803,6 +814,8 @@ Options parseOptions(const QStringList& arguments)
     options.loadCpus = parseCpuList(parser.value(QStringLiteral("load-cpus")).toStdString());
     options.json = parser.isSet(QStringLiteral("json"));
     options.check = parser.isSet(QStringLiteral("check"));
+    options.asAdmin = parser.isSet(QStringLiteral("as-admin"));
+    options.reconnect = parser.isSet(QStringLiteral("reconnect"));
     if (options.users < 1 || options.senders < 1 || options.rate <= 0 || options.duration <= 0 || options.sessions < 1
         || options.clients < 1)
         finish(1, QStringLiteral("users, senders, rate, duration, sessions and clients must be positive"));
