@@ -1,14 +1,22 @@
 #include "KorvelServer.h"
 
 #include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/CanUsersChangePasswordChangeWatcher.h>
 #include <korvel_server_core/DirectoryServerSynchronizer.h>
+#include <korvel_server_core/EngineEventHandler.h>
+#include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
+#include <korvel_server_core/PresenceStatusManager.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/TcpSocketReceiver.h>
 #include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionInfoWatcher.h>
 #include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/UserSessionPreserver.h>
+#include <korvel_server_core/UsersIntercomPermissionsChangeWatcher.h>
 
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <push_notification_sender/PushNotificationSender.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <qtaux_network/TcpListener.h>
@@ -18,6 +26,16 @@
 
 using client_server_protocol::NetworkMessage;
 
+namespace
+{
+KorvelServer::PushNotificationSenderFactory s_pushNotificationSenderFactory = nullptr;
+}
+
+void KorvelServer::setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory)
+{
+    s_pushNotificationSenderFactory = factory;
+}
+
 KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QObject* parent)
     : QObject(parent), m_config(config), m_engine(engine)
 {
@@ -25,16 +43,23 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_userSessionPool = new UserSessionPool(this);
     // Ahead of every engine listener that reads it.
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
-    // The presence status and intercom summary managers, call manager, push
-    // notification sender and health probe join here, in this order, as they are built.
+    m_presenceStatusManager = new PresenceStatusManager(this);
+    m_intercomSummaryManager = new IntercomSummaryManager(this);
+    // The call manager joins here.
+    m_pushNotificationSender = s_pushNotificationSenderFactory ? s_pushNotificationSenderFactory(m_engine, this)
+                                                               : PushNotificationSender::create(m_engine, this);
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
 
-    // The session watchers and preserver, the engine event handler, the permission watchers, the
-    // UDP relay with its handler and the directory synchronizer join here, in this order.
+    new UserSessionInfoWatcher(this);
+    new UserSessionPreserver(this);
+    new EngineEventHandler(this);
+    new UsersIntercomPermissionsChangeWatcher(this);
+    new CanUsersChangePasswordChangeWatcher(this);
+    // The UDP relay with its handler joins here, before the directory synchronizer.
     m_directoryServerSynchronizer = new DirectoryServerSynchronizer(m_engine, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);

@@ -16,7 +16,10 @@
 class AdminUserIdsCache;
 class DirectoryServerSynchronizer;
 class Engine;
+class IntercomSummaryManager;
 class KorvelServerHealthProbe;
+class PresenceStatusManager;
+class PushNotificationSender;
 class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
@@ -40,9 +43,17 @@ public:
     TcpConnectionPool* tcpConnectionPool() const { return m_tcpConnectionPool; }
     UserSessionPool* userSessionPool() const { return m_userSessionPool; }
     AdminUserIdsCache* adminUserIdsCache() const { return m_adminUserIdsCache; }
+    PresenceStatusManager* presenceStatusManager() const { return m_presenceStatusManager; }
+    IntercomSummaryManager* intercomSummaryManager() const { return m_intercomSummaryManager; }
+    PushNotificationSender* pushNotificationSender() const { return m_pushNotificationSender; }
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
+
+    // How servers made from now on create their push notification sender (null restores
+    // PushNotificationSender::create); tests record the notifications instead of sending them.
+    using PushNotificationSenderFactory = PushNotificationSender* (*)(Engine* engine, QObject* parent);
+    static void setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory);
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -70,6 +81,9 @@ private:
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
     UserSessionPool* m_userSessionPool = nullptr;
     AdminUserIdsCache* m_adminUserIdsCache = nullptr;
+    PresenceStatusManager* m_presenceStatusManager = nullptr;
+    IntercomSummaryManager* m_intercomSummaryManager = nullptr;
+    PushNotificationSender* m_pushNotificationSender = nullptr;
     TcpListener* m_tcpListener = nullptr;
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;

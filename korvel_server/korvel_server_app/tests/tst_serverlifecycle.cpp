@@ -129,9 +129,10 @@ private Q_SLOTS:
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(server.exitCode(), 0);
         QVERIFY(server.output().contains(QStringLiteral("Quitting...")));
-        // The lock goes with the server; the database stays, closed and checkpointed.
-        QCOMPARE(QDir(storagePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{kDatabaseName});
+        // The lock goes with the server; the database stays, closed and checkpointed, beside the
+        // push service's server id.
+        QCOMPARE(QDir(storagePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{kDatabaseName, QStringLiteral("push_server_id")}));
 
         // With a log folder the same lines also go to a private file there.
         QStringList logFiles;

@@ -30,9 +30,35 @@ using client_server_protocol::NetworkMessage;
 
 QList<QSharedPointer<NetworkMessage>> TestClient::read(int count)
 {
+    if (pending.size() < count)
+        pending += readEnvelopes(socket.get(), buffer, int(count - pending.size()));
     QList<QSharedPointer<NetworkMessage>> messages;
-    for (const QByteArray& envelope : readEnvelopes(socket.get(), buffer, count))
+    for (const QByteArray& envelope : std::exchange(pending, {}))
         messages.append(QSharedPointer<NetworkMessage>(NetworkMessage::createFromByteArray(envelope)));
+    return messages;
+}
+
+QList<QSharedPointer<NetworkMessage>> TestClient::readUntil(client_server_protocol::NetworkMessageType type)
+{
+    QList<QSharedPointer<NetworkMessage>> messages;
+    for (;;) {
+        if (pending.isEmpty())
+            pending = readEnvelopes(socket.get(), buffer, 1);
+        if (pending.isEmpty())
+            return messages;
+        messages.append(QSharedPointer<NetworkMessage>(NetworkMessage::createFromByteArray(pending.takeFirst())));
+        if (messages.constLast() && messages.constLast()->type() == type)
+            return messages;
+    }
+}
+
+QList<QSharedPointer<NetworkMessage>> TestClient::readUpToMarker()
+{
+    // A type no part of the server sends on its own.
+    connection->sendToClient(client_server_protocol::HandshakeRequest(-7, 21, HostPort(), {}));
+    QList<QSharedPointer<NetworkMessage>> messages = readUntil(client_server_protocol::NetworkMessageType::HandshakeRequest);
+    if (!messages.isEmpty())
+        messages.removeLast();
     return messages;
 }
 
@@ -46,21 +72,32 @@ bool TestClient::closeAndWait()
 }
 
 ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSessionTimeoutInSec)
+    : m_webApiSessionTimeoutInSec(webApiSessionTimeoutInSec), m_mobileSessionTimeoutInSec(mobileSessionTimeoutInSec)
 {
+    KorvelServer::setPushNotificationSenderFactoryForTesting(
+        [](Engine*, QObject* parent) -> PushNotificationSender* { return new RecordingPushNotificationSender(parent); });
     if (!m_dir.isValid())
         return;
     m_dirPath = m_dir.path();
     auto* storage = new StorageImpl(m_dirPath + QStringLiteral("/korvel.db"), nullptr);
     m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+    startServer();
+}
+
+void ServerFixture::startServer()
+{
+    m_server.reset();
     // Making a key pair costs seconds; every server of the run shares the first one's.
     static std::optional<SelfSignedSslCertificateOptions> certificate;
     if (certificate)
         m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(*certificate);
     m_server = std::make_unique<KorvelServer>(
         KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dirPath + QStringLiteral("/attachments"),
-                           webApiSessionTimeoutInSec, mobileSessionTimeoutInSec),
+                           m_webApiSessionTimeoutInSec, m_mobileSessionTimeoutInSec),
         m_engine.get(), nullptr);
     m_server->restartTcpUdpListeners();
+    // The first turn, as the program's: the snapshot restore runs before the test goes on.
+    QTest::qWait(1);
     if (!certificate)
         certificate = m_engine->serverPropertyEngine()->selfSignedSslCertificateOptions();
 }
@@ -74,6 +111,11 @@ ServerFixture::~ServerFixture()
 UserSessionPool* ServerFixture::sessions() const
 {
     return m_server->userSessionPool();
+}
+
+RecordingPushNotificationSender* ServerFixture::pushes() const
+{
+    return static_cast<RecordingPushNotificationSender*>(m_server->pushNotificationSender());
 }
 
 void ServerFixture::deleteServer()

@@ -10,6 +10,8 @@
 #include <client_server_protocol/src/NetworkMessage.h>
 #include <persistent_data_entities/ClientType.h>
 
+#include <push_notification_sender/PushNotificationSender.h>
+
 #include <QPointer>
 #include <QSslSocket>
 #include <QTemporaryDir>
@@ -25,11 +27,40 @@ struct TestClient
     std::unique_ptr<QSslSocket> socket;
     QPointer<TcpConnection> connection;
     QByteArray buffer;
+    QList<QByteArray> pending; // whole envelopes read but not yet handed out
 
-    // The next `count` messages the server sent, parsed (fewer if the server closed the socket).
+    // At least the next `count` messages the server sent, parsed, with any that came along in the
+    // same reads (fewer if the server closed the socket).
     QList<QSharedPointer<client_server_protocol::NetworkMessage>> read(int count);
+    // Every message up to and including the first of that type (all that came if none did).
+    QList<QSharedPointer<client_server_protocol::NetworkMessage>> readUntil(client_server_protocol::NetworkMessageType type);
+    // Sends the client a marker through the server and reads up to it: what came before it.
+    QList<QSharedPointer<client_server_protocol::NetworkMessage>> readUpToMarker();
     // Closes the client's side and serves the event loop until the server's connection is gone.
     bool closeAndWait();
+};
+
+// The fixture's push notification sender: records instead of sending.
+class RecordingPushNotificationSender : public PushNotificationSender
+{
+public:
+    using PushNotificationSender::PushNotificationSender;
+
+    void sendCallPushNotification(const CallPushNotification& notification) override { calls << notification; }
+    void enqueueTextMessagePushNotification(const TextMessagePushNotification& notification) override
+    {
+        enqueuedTextMessages << notification;
+    }
+    void sendTextMessagePushNotification(const TextMessagePushNotification& notification) override
+    {
+        sentTextMessages << notification;
+    }
+    void sendNudgePushNotification(const NudgePushNotification& notification) override { nudges << notification; }
+
+    QList<CallPushNotification> calls;
+    QList<TextMessagePushNotification> enqueuedTextMessages;
+    QList<TextMessagePushNotification> sentTextMessages;
+    QList<NudgePushNotification> nudges;
 };
 
 class ServerFixture
@@ -43,8 +74,11 @@ public:
     Engine* engine() const { return m_engine.get(); }
     KorvelServer* server() const { return m_server.get(); }
     UserSessionPool* sessions() const;
+    RecordingPushNotificationSender* pushes() const;
     // Deletes the server as the program does at shutdown; the engine stays.
     void deleteServer();
+    // A new server over the same engine, as after a restart (after its first turn).
+    void startServer();
 
     // "user<id>" with status Active, through the engine.
     void addUser(qint64 userId, bool isAdmin = false);
@@ -57,6 +91,8 @@ public:
     void bind(TestClient& client, UserSession* session);
 
 private:
+    qint32 m_webApiSessionTimeoutInSec;
+    qint32 m_mobileSessionTimeoutInSec;
     QTemporaryDir m_dir;
     QString m_dirPath;
     std::unique_ptr<Engine> m_engine;

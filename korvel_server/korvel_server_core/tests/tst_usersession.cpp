@@ -175,15 +175,12 @@ private Q_SLOTS:
         UserSession* session = fixture.createSession(1, ClientType::Windows);
         fixture.bind(*older, session);
         fixture.bind(*newer, session);
-        const auto received = newer->read(1);
-        QCOMPARE(received.size(), 1);
-        QCOMPARE(received.first()->type(), NetworkMessageType(NetworkMessageType::UdpCryptKeyChangedEvent));
-        QCOMPARE(static_cast<const UdpCryptKeyChangedEvent&>(*received.first()).udpCryptKey(), session->udpCryptKey());
-        // Whatever the older connection receives next comes first on it.
-        older->connection->sendToClient(UdpCryptKeyChangedEvent(QByteArray("marker")));
-        const auto olderReceived = older->read(1);
-        QCOMPARE(olderReceived.size(), 1);
-        QCOMPARE(static_cast<const UdpCryptKeyChangedEvent&>(*olderReceived.first()).udpCryptKey(), QByteArray("marker"));
+        const auto received = newer->readUntil(NetworkMessageType::UdpCryptKeyChangedEvent);
+        QVERIFY(!received.isEmpty());
+        QCOMPARE(received.last()->type(), NetworkMessageType(NetworkMessageType::UdpCryptKeyChangedEvent));
+        QCOMPARE(static_cast<const UdpCryptKeyChangedEvent&>(*received.last()).udpCryptKey(), session->udpCryptKey());
+        // The older connection is sent nothing at all: events go to a session's newest binding.
+        QVERIFY(older->readUpToMarker().isEmpty());
         QCOMPARE(session->toUserSessionInfo().clientIpV4Address(), quint32(0x7f000001));
     }
 

@@ -11,13 +11,26 @@ using client_server_protocol::NetworkMessageType;
 // missing here is answered "Unhandled case: N" once its permission is granted.
 // clang-format off
 #define KORVEL_SESSION_REQUEST_HANDLERS(X) \
+    X(SetUserSessionSettingsRequest) \
+    X(PresenceStatusesRequest) \
+    X(TextMessagePagesRequest) \
+    X(UsersToRoomsChartRequest) \
+    X(TextMessagesRequest) \
     X(ServerHealthRequest) \
     X(PingScoresRequest) \
     X(PingTimesRequest) \
     X(SimulateServerCrashRequest) \
+    X(LatestTextMessagesInRoomRequest) \
+    X(SetUserPictureRequest) \
+    X(SearchUserRequest) \
+    X(SetTextMessagesReadTimestampsRequest) \
     X(RenewWebApiAccessTokenRequest) \
     X(ServerCrashReportsRequest) \
     X(DeleteServerCrashReportsRequest) \
+    X(SetIdleStateRequest) \
+    X(SetPresenceStatusRequest) \
+    X(UserSessionInfosRequest) \
+    X(DeleteUserSessionRequest) \
     X(DirectoryServerOptionsRequest) \
     X(SetDirectoryServerOptionsRequest) \
     X(ServerSslOptionsRequest) \

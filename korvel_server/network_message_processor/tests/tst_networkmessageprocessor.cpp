@@ -39,6 +39,8 @@
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
+#include <engine/UserSessionSnapshotEngine.h>
+#include <persistent_data_entities/UserSessionSnapshot.h>
 #include <persistent_data_entities/DirectoryServerOptions.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
@@ -76,14 +78,34 @@ public:
 
     void send(const NetworkMessage& message) { m_socket->write(frameOf(message)); }
 
-    // The next message from the server, or null when none came.
+    // The next message from the server, or null when none came. The server core's own news of
+    // sessions and presence, which every login causes, is not what these tests look at: skipped.
     std::unique_ptr<NetworkMessage> next()
     {
-        if (m_pending.isEmpty())
-            m_pending = readEnvelopes(m_socket.get(), m_buffer, 1);
-        if (m_pending.isEmpty())
-            return nullptr;
-        return std::unique_ptr<NetworkMessage>(NetworkMessage::createFromByteArray(m_pending.takeFirst()));
+        for (;;) {
+            if (m_pending.isEmpty())
+                m_pending = readEnvelopes(m_socket.get(), m_buffer, 1);
+            if (m_pending.isEmpty())
+                return nullptr;
+            std::unique_ptr<NetworkMessage> message(NetworkMessage::createFromByteArray(m_pending.takeFirst()));
+            if (!message || !isSessionNews(message->type()))
+                return message;
+        }
+    }
+
+    static bool isSessionNews(NetworkMessageType type)
+    {
+        switch (type.value()) {
+        case NetworkMessageType::PresenceStatusChangedEvent:
+        case NetworkMessageType::UserSessionCreatedEvent:
+        case NetworkMessageType::UserSessionInfoUpdatedEvent:
+        case NetworkMessageType::UserSessionDeletedEvent:
+        case NetworkMessageType::UserIntercomSummaryUpdatedEvent:
+        case NetworkMessageType::DataSyncRequiredEvent:
+            return true;
+        default:
+            return false;
+        }
     }
 
     template <typename T>
@@ -226,6 +248,8 @@ private Q_SLOTS:
 
     void init()
     {
+        // Each test starts without the sessions an earlier test's server left saved for a restart.
+        m_engine->userSessionSnapshotEngine()->takeAllUserSessionSnapshots();
         m_parent = std::make_unique<QObject>();
         m_server = new KorvelServer(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
                                                        m_dir.path() + QStringLiteral("/attachments"), 1800, 604800),

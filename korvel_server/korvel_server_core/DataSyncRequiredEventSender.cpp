@@ -1,0 +1,30 @@
+#include "DataSyncRequiredEventSender.h"
+
+#include <korvel_server_core/TcpConnectionFinder.h>
+
+#include <client_server_protocol/src/DataSyncRequiredEvent.h>
+#include <qtaux_core/prime/GreenTimer.h>
+
+DataSyncRequiredEventSender::DataSyncRequiredEventSender(KorvelServer* server, QObject* parent)
+    : QObject(parent), m_server(server), m_timer(new GreenTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &GreenTimer::timeout, this, &DataSyncRequiredEventSender::onService);
+}
+
+void DataSyncRequiredEventSender::addUserIds(const QList<qint64>& userIds)
+{
+    for (qint64 userId : userIds)
+        m_pendingUserIds.insert(userId);
+    if (!m_pendingUserIds.isEmpty())
+        m_timer->start(CoalescingMs);
+}
+
+void DataSyncRequiredEventSender::onService()
+{
+    const client_server_protocol::DataSyncRequiredEvent event(false);
+    const TcpConnectionFinder finder(m_server);
+    for (qint64 userId : std::as_const(m_pendingUserIds))
+        finder.byUserId(userId).sendToClients(event);
+    m_pendingUserIds.clear();
+}

@@ -1,0 +1,51 @@
+#include "IntercomSummaryManager.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <client_server_protocol/src/UserIntercomSummaryUpdatedEvent.h>
+#include <persistent_data_entities/FlatSet.h>
+
+IntercomSummaryManager::IntercomSummaryManager(KorvelServer* server) : QObject(server), m_server(server)
+{
+    UserSessionPool* pool = m_server->userSessionPool();
+    connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
+            &IntercomSummaryManager::onUserSessionIsAboutToBeDestroyed);
+    connect(pool, &UserSessionPool::userSessionUserIntercomSummaryChanged, this,
+            &IntercomSummaryManager::onUserSessionUserIntercomSummaryChanged);
+}
+
+UserIntercomSummary IntercomSummaryManager::userIntercomSummary(qint64 userId) const
+{
+    FlatSet<qint64> receiveAudio;
+    FlatSet<qint64> streamAudio;
+    FlatSet<qint64> receiveCamera;
+    FlatSet<qint64> streamCamera;
+    const auto unite = [](FlatSet<qint64>& into, const IntercomPeers& peers) {
+        for (qint64 roomId : peers.roomIds())
+            into.insert(roomId);
+    };
+    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(userId)) {
+        const UserIntercomSummary& summary = session->userIntercomSummary();
+        unite(receiveAudio, summary.peersToReceiveAudioFrom());
+        unite(streamAudio, summary.peersToStreamAudioTo());
+        unite(receiveCamera, summary.peersToReceiveCameraFrom());
+        unite(streamCamera, summary.peersToStreamCameraTo());
+    }
+    return UserIntercomSummary(userId, IntercomPeers(receiveAudio.values()), IntercomPeers(streamAudio.values()),
+                               IntercomPeers(receiveCamera.values()), IntercomPeers(streamCamera.values()));
+}
+
+void IntercomSummaryManager::onUserSessionIsAboutToBeDestroyed(UserSession* session)
+{
+    // Emits the change (relayed by the pool, handled below) only when the summary was not empty.
+    session->setUserIntercomSummary(UserIntercomSummary(session->userId(), {}, {}, {}, {}));
+}
+
+void IntercomSummaryManager::onUserSessionUserIntercomSummaryChanged(UserSession* session)
+{
+    const client_server_protocol::UserIntercomSummaryUpdatedEvent event(userIntercomSummary(session->userId()));
+    TcpConnectionFinder(m_server).byMutualRoomsOfUser(session->userId()).sendToClients(event);
+}

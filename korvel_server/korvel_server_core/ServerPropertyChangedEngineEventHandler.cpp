@@ -1,0 +1,62 @@
+#include "ServerPropertyChangedEngineEventHandler.h"
+
+#include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/TcpConnectionFinder.h>
+
+#include <client_server_protocol/src/BasicGlobalPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPrivateRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPublicRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/DirectoryServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/PushNotificationOptionsChangedEvent.h>
+#include <client_server_protocol/src/ServerSslOptionsChangedEvent.h>
+#include <client_server_protocol/src/SmtpServerOptionsChangedEvent.h>
+#include <engine/Engine.h>
+#include <engine/EngineEvents.h>
+#include <engine/ServerPropertyEngine.h>
+
+using namespace client_server_protocol;
+
+ServerPropertyChangedEngineEventHandler::ServerPropertyChangedEngineEventHandler(KorvelServer* server, QObject* parent)
+    : QObject(parent), m_server(server)
+{
+}
+
+void ServerPropertyChangedEngineEventHandler::handle(const ServerPropertyChangedEngineEvent& event)
+{
+    ServerPropertyEngine* properties = m_server->engine()->serverPropertyEngine();
+    const TcpConnectionFinder finder(m_server);
+    switch (event.serverProperty().type().value()) {
+    case ServerPropertyType::BasicGlobalPermissions:
+        finder.allWithUserSession().sendToClients(BasicGlobalPermissionsChangedEvent(properties->basicGlobalPermissions()));
+        break;
+    case ServerPropertyType::BasicPublicRoomPermissions:
+        finder.allWithUserSession().sendToClients(
+            BasicPublicRoomPermissionsChangedEvent(properties->basicPublicRoomPermissions()));
+        break;
+    case ServerPropertyType::BasicPrivateRoomPermissions:
+        finder.allWithUserSession().sendToClients(
+            BasicPrivateRoomPermissionsChangedEvent(properties->basicPrivateRoomPermissions()));
+        break;
+    case ServerPropertyType::ServerSslOptions:
+        // Secrets toward clients are write-only: the private key goes blank with its pass phrase.
+        sendToAdmins(ServerSslOptionsChangedEvent(properties->serverSslOptions().withSecretsBlanked()));
+        break;
+    case ServerPropertyType::PushNotificationOptions:
+        sendToAdmins(PushNotificationOptionsChangedEvent(properties->pushNotificationOptions()));
+        break;
+    case ServerPropertyType::DirectoryServerOptions:
+        sendToAdmins(DirectoryServerOptionsChangedEvent(properties->directoryServerOptions().withSecretsBlanked()));
+        break;
+    case ServerPropertyType::SmtpServerOptions:
+        sendToAdmins(SmtpServerOptionsChangedEvent(event.serverProperty().toSmtpServerOptions().withSecretsBlanked()));
+        break;
+    default:
+        break;
+    }
+}
+
+void ServerPropertyChangedEngineEventHandler::sendToAdmins(const NetworkMessage& message)
+{
+    TcpConnectionFinder(m_server).byUserIds(m_server->adminUserIdsCache()->adminUserIds().values()).sendToClients(message);
+}

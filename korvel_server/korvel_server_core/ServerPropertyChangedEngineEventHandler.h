@@ -1,0 +1,31 @@
+#pragma once
+
+// Turns a change of a server-wide setting into the change event clients see: the basic
+// permissions go to every session, the option records to administrators only, and never with a
+// secret in them (TLS private key and pass phrase, directory and SMTP passwords are blank).
+// A child of the EngineEventHandler; main thread only.
+
+#include <QObject>
+
+class KorvelServer;
+class ServerPropertyChangedEngineEvent;
+
+namespace client_server_protocol
+{
+class NetworkMessage;
+}
+
+class ServerPropertyChangedEngineEventHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    ServerPropertyChangedEngineEventHandler(KorvelServer* server, QObject* parent);
+
+    void handle(const ServerPropertyChangedEngineEvent& event);
+    // To the newest connection of every session of every administrator.
+    void sendToAdmins(const client_server_protocol::NetworkMessage& message);
+
+private:
+    KorvelServer* m_server;
+};
