@@ -25,10 +25,10 @@ using namespace client_server_protocol;
 
 namespace load
 {
-ProcFigures procFigures(pid_t pid)
+ProcFigures procFigures(pid_t pid, bool isThread)
 {
     ProcFigures figures;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile stat(isThread ? QStringLiteral("/proc/self/task/%1/stat").arg(pid) : QStringLiteral("/proc/%1/stat").arg(pid));
     if (stat.open(QIODevice::ReadOnly)) {
         const QByteArray text = stat.readAll();
         // The command name may hold spaces: fields count from the closing parenthesis.

@@ -24,7 +24,8 @@ struct ProcFigures
     qint64 peakRssKiB = 0;   // VmHWM
     int threads = 0;
 };
-ProcFigures procFigures(pid_t pid);
+// `isThread`: a thread of this process (/proc/self/task/<tid>).
+ProcFigures procFigures(pid_t pid, bool isThread = false);
 
 class ServerChild
 {

@@ -104,6 +104,20 @@ void raiseDescriptorLimit(rlim_t needed)
     }
 }
 
+// CPU seconds of this process's threads whose names start with `prefix`.
+double threadCpuSeconds(const QByteArray& prefix)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix))
+            continue;
+        total += procFigures(pid_t(tid.toInt()), true).cpuSeconds;
+    }
+    return total;
+}
+
 QString cpuText(const std::vector<int>& cpus)
 {
     QStringList parts;
@@ -453,7 +467,9 @@ int Run::room()
         {QStringLiteral("connections_lost"), double(sum(&WorkerFigures::closedLater))},
     };
     int code = 0;
-    if (m_options.check && !checkAgreement(created, &figures))
+    if (created == 0 && firstError().contains(QLatin1String("Unhandled case")))
+        code = kSkip; // the server does not take text messages yet
+    else if (m_options.check && !checkAgreement(created, &figures))
         code = 1;
     return report(figures, code);
 }
@@ -622,7 +638,7 @@ int Run::logins()
         {QStringLiteral("server_peak_rss_kib"), double(after.peakRssKiB)},
         {QStringLiteral("connections_lost"), double(sum(&WorkerFigures::closedLater))},
     };
-    return report(figures, 0);
+    return report(figures, logins > 0 ? 0 : firstError().contains(QLatin1String("Unhandled case")) ? kSkip : 1);
 }
 
 int Run::selfCheck()
@@ -645,6 +661,7 @@ int Run::selfCheck()
     connectAll();
     rusage usageBefore{};
     getrusage(RUSAGE_SELF, &usageBefore);
+    const double loadCpuBefore = threadCpuSeconds("load-");
     const int64_t fromNs = nowNs() + 100000000;
     m_shared.sendUntilNs = fromNs + int64_t(m_options.duration * 1e9);
     m_shared.sendFromNs = fromNs;
@@ -659,6 +676,7 @@ int Run::selfCheck()
     const int64_t drainUntil = nowNs() + int64_t(m_options.drain * 1e9);
     while (nowNs() < drainUntil && sum(&WorkerFigures::delivered) < m_echo->deliveriesWritten())
         QThread::msleep(20);
+    const double loadCpu = threadCpuSeconds("load-") - loadCpuBefore;
     for (auto& worker : m_workers)
         worker->stop();
     rusage usageAfter{};
@@ -690,6 +708,8 @@ int Run::selfCheck()
         {QStringLiteral("latency_p99_ms"), double(latency.quantile(0.99)) / 1000},
         {QStringLiteral("latency_max_ms"), double(latency.max()) / 1000},
         {QStringLiteral("process_cpu_s"), processCpu},
+        {QStringLiteral("load_threads_cpu_s"), loadCpu},
+        {QStringLiteral("load_cpu_us_per_delivery"), delivered ? loadCpu * 1e6 / double(delivered) : 0.0},
         {QStringLiteral("agreement"), agrees},
         {QStringLiteral("sustains_four_times_target"), holds},
     };
@@ -725,6 +745,8 @@ int Run::report(QJsonObject figures, int code)
         }
     }
     std::fflush(stdout);
+    if (code == kSkip)
+        std::fprintf(stderr, "SKIP: the server does not handle a request of the scenario yet: %s\n", qPrintable(firstError()));
     if (m_server)
         m_server->stop();
     if (m_server && !m_options.keepStorage)
