@@ -60,7 +60,7 @@ Client::Client(Shared* shared, WorkerFigures* figures, Role role, int index, QSt
     : m_shared(shared), m_figures(figures), m_role(role), m_index(index), m_userName(std::move(userName)),
       m_password(std::move(password))
 {
-    m_wantsTicks = role != Role::Member;
+    m_wantsTicks = true;
 }
 
 void Client::onReady()
@@ -198,18 +198,18 @@ void Client::onTick(int64_t now)
 {
     if (m_state != State::Ready)
         return;
+    // Every client pings as apps do: the server drops a connection that stays silent too long.
+    if (m_role != Role::LoginLoop && now >= m_nextPingNs) {
+        m_nextPingNs = now + m_shared->pingIntervalNs;
+        send(frameOf(PingRequest(Request::nextRequestId(), QDateTime::currentMSecsSinceEpoch(), 0)));
+    }
     if (m_role == Role::LoginLoop) {
         if (m_shared->loginLoop.load(std::memory_order_relaxed))
             logOut();
         return;
     }
-    if (m_role == Role::Idle) {
-        if (now >= m_nextPingNs) {
-            m_nextPingNs = now + m_shared->pingIntervalNs;
-            send(frameOf(PingRequest(Request::nextRequestId(), QDateTime::currentMSecsSinceEpoch(), 0)));
-        }
+    if (m_role != Role::Sender)
         return;
-    }
     const int64_t from = m_shared->sendFromNs.load(std::memory_order_relaxed);
     if (now < from)
         return;

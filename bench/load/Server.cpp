@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,8 @@ bool ServerChild::start(const QString& program, const QString& storageDir, const
         return false;
     }
     if (m_pid == 0) {
+        // The server goes with the load, however the load ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int fd = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 1);
         dup2(fd, 2);

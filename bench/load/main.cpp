@@ -382,6 +382,7 @@ int Run::room()
     prepareUsers(userNames(users), 0);
     startWorkers();
     m_shared.sendIntervalNs = int64_t(1e9 * senders / m_options.rate);
+    m_shared.pingIntervalNs = int64_t(m_options.pingInterval * 1e9);
     const QStringList names = userNames(users);
     for (int i = 0; i < users; ++i) {
         const Client::Role role = i < senders ? Client::Role::Sender : Client::Role::Member;
@@ -410,22 +411,22 @@ int Run::room()
         const double seconds = double(now - lastNs) / 1e9;
         const bool sending = now < m_shared.sendUntilNs;
         progress(double(now - fromNs) / 1e9,
-                 QStringLiteral("%1 sent/s, %2 delivered/s, server CPU %3 %, delivered %4 of %5")
+                 QStringLiteral("%1 sent/s, %2 delivered/s, server CPU %3 %, delivered %4 of %5, %6 connections lost")
                      .arg(double(sent - lastSent) / seconds, 0, 'f', 0)
                      .arg(double(delivered - lastDelivered) / seconds, 0, 'f', 0)
                      .arg(100 * (cpu - lastCpu) / seconds, 0, 'f', 0)
                      .arg(delivered)
-                     .arg(sent * expectedPerMessage));
+                     .arg(sent * expectedPerMessage)
+                     .arg(sum(&WorkerFigures::closedLater)));
         lastSent = sent;
         lastDelivered = delivered;
         lastCpu = cpu;
         lastNs = now;
+        // The lines fall on whole seconds from the start, so the last one closes the window.
+        deliveredInWindow = delivered;
         if (!sending)
             break;
-        deliveredInWindow = delivered;
     }
-    if (nowNs() >= m_shared.sendUntilNs && deliveredInWindow == 0)
-        deliveredInWindow = sum(&WorkerFigures::delivered);
     // The rest of the deliveries: until every expected one arrived, or the drain time passed.
     const int64_t drainUntil = nowNs() + int64_t(m_options.drain * 1e9);
     while (nowNs() < drainUntil) {
@@ -653,6 +654,7 @@ int Run::selfCheck()
     m_shared.roomId = 1;
     startWorkers();
     m_shared.sendIntervalNs = int64_t(1e9 * senders / m_options.rate);
+    m_shared.pingIntervalNs = int64_t(m_options.pingInterval * 1e9);
     for (int i = 0; i < users; ++i) {
         const Client::Role role = i < senders ? Client::Role::Sender : Client::Role::Member;
         m_clients.push_back(std::make_unique<Client>(&m_shared, m_figures[size_t(i) % m_figures.size()].get(), role, i,
@@ -786,7 +788,7 @@ Options parseOptions(const QStringList& arguments)
     option("clients", "logins: clients C", "C", "16");
     option("threads", "load worker threads", "T", "4");
     option("drain", "room: seconds to wait for the last deliveries", "S", "10");
-    option("ping-interval", "idle: seconds between pings of one session", "S", "30");
+    option("ping-interval", "seconds between the pings of one client (the server drops a client silent for 31.5 s)", "S", "10");
     option("server-cpus", "CPUs of the server", "list", "0-3");
     option("load-cpus", "CPUs of the load", "list", "4-7");
     option("json", "print one JSON object; progress lines go to standard error");
