@@ -838,6 +838,9 @@ Options parseOptions(const QStringList& arguments)
     options.loadCpus = parseCpuList(parser.value(QStringLiteral("load-cpus")).toStdString());
     options.json = parser.isSet(QStringLiteral("json"));
     options.check = parser.isSet(QStringLiteral("check"));
+    // A count must not fail on a slow machine: the drain ends as soon as everything arrived.
+    if (options.check)
+        options.drain = std::max(options.drain, 120.0);
     options.asAdmin = parser.isSet(QStringLiteral("as-admin"));
     options.reconnect = parser.isSet(QStringLiteral("reconnect"));
     if (options.users < 1 || options.senders < 1 || options.rate <= 0 || options.duration <= 0 || options.sessions < 1
