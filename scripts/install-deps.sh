@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev lld
   xvfb xauth trayer imagemagick xdotool libxcb1-dev
   slapd ldap-utils
-  python3-aiosmtpd nghttp2-server
+  python3-aiosmtpd python3-cryptography nghttp2-server
   fonts-noto-color-emoji fonts-dejavu-core
 )
 

@@ -143,6 +143,10 @@ KorvelServerApp::~KorvelServerApp()
 
 bool KorvelServerApp::notify(QObject* receiver, QEvent* event)
 {
+    // The storage belongs to the main thread; events of the connections' worker threads pass
+    // through here too and must not touch it.
+    if (QThread::currentThread() != thread())
+        return QCoreApplication::notify(receiver, event);
     try {
         // Before the storage exists, and after it is gone, the scope does nothing.
         StorageEventScope scope(m_storageImpl, m_storageCache);

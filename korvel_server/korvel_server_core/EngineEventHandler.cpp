@@ -229,7 +229,8 @@ void EngineEventHandler::onTextMessageCreated(const TextMessage& textMessage)
 void EngineEventHandler::enqueuePushNotifications(const TextMessage& textMessage)
 {
     Engine* engine = m_server->engine();
-    if (!engine->serverPropertyEngine()->pushNotificationOptions().isPushNotificationsEnabled())
+    if (m_server->userSessionPool()->userSessionCount() == 0
+        || !engine->serverPropertyEngine()->pushNotificationOptions().isPushNotificationsEnabled())
         return;
     PushNotificationSender* sender = m_server->pushNotificationSender();
     if (!sender)

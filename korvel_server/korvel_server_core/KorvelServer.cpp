@@ -1,6 +1,7 @@
 #include "KorvelServer.h"
 
 #include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/CallManager.h>
 #include <korvel_server_core/CanUsersChangePasswordChangeWatcher.h>
 #include <korvel_server_core/DirectoryServerSynchronizer.h>
 #include <korvel_server_core/EngineEventHandler.h>
@@ -9,6 +10,7 @@
 #include <korvel_server_core/PresenceStatusManager.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/TcpSocketReceiver.h>
+#include <korvel_server_core/UdpDatagramProcessorHandler.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionInfoWatcher.h>
 #include <korvel_server_core/UserSessionPool.h>
@@ -18,6 +20,7 @@
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 #include <push_notification_sender/PushNotificationSender.h>
 #include <tcp_connection/TcpConnectionPool.h>
+#include <udp_datagram_processor/UdpDatagramProcessor.h>
 
 #include <qtaux_network/TcpListener.h>
 
@@ -45,7 +48,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
     m_presenceStatusManager = new PresenceStatusManager(this);
     m_intercomSummaryManager = new IntercomSummaryManager(this);
-    // The call manager joins here.
+    m_callManager = new CallManager(this);
     m_pushNotificationSender = s_pushNotificationSenderFactory ? s_pushNotificationSenderFactory(m_engine, this)
                                                                : PushNotificationSender::create(m_engine, this);
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
@@ -59,7 +62,8 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     new EngineEventHandler(this);
     new UsersIntercomPermissionsChangeWatcher(this);
     new CanUsersChangePasswordChangeWatcher(this);
-    // The UDP relay with its handler joins here, before the directory synchronizer.
+    m_udpDatagramProcessor = new UdpDatagramProcessor(this);
+    new UdpDatagramProcessorHandler(m_udpDatagramProcessor, this);
     m_directoryServerSynchronizer = new DirectoryServerSynchronizer(m_engine, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
@@ -88,7 +92,7 @@ void KorvelServer::restartTcpUdpListeners()
     const SslCertificate& certificate = m_sslCertificateManager->sslCertificate();
     m_tcpListener = new TcpListener(hostPort, certificate.certificate(), certificate.privateKey(), this);
     connect(m_tcpListener, &TcpListener::newConnection, this, &KorvelServer::onNewConnection);
-    // The UDP relay rebinds to the listener's port here once it exists.
+    m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort());
 }
 
 void KorvelServer::onNewConnection(QTcpSocket* socket)

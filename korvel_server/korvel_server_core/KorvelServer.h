@@ -15,6 +15,7 @@
 
 class AdminUserIdsCache;
 class DirectoryServerSynchronizer;
+class CallManager;
 class Engine;
 class IntercomSummaryManager;
 class KorvelServerHealthProbe;
@@ -24,6 +25,7 @@ class QTcpSocket;
 class SslCertificateManager;
 class TcpConnectionPool;
 class TcpListener;
+class UdpDatagramProcessor;
 class UserSession;
 class UserSessionPool;
 
@@ -54,6 +56,8 @@ public:
     // PushNotificationSender::create); tests record the notifications instead of sending them.
     using PushNotificationSenderFactory = PushNotificationSender* (*)(Engine* engine, QObject* parent);
     static void setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory);
+    CallManager* callManager() const { return m_callManager; }
+    UdpDatagramProcessor* udpDatagramProcessor() const { return m_udpDatagramProcessor; }
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
@@ -65,6 +69,9 @@ Q_SIGNALS:
     void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
     // The receiver takes ownership of the socket.
     void httpRequest(QTcpSocket* socket);
+    // An import stored users and memberships with the engine's signals blocked: listeners that
+    // keep membership data re-read it.
+    void usersImported();
 
 public Q_SLOTS:
     // (Re)creates the listener with the current certificate, keeping the address and port the
@@ -84,7 +91,9 @@ private:
     PresenceStatusManager* m_presenceStatusManager = nullptr;
     IntercomSummaryManager* m_intercomSummaryManager = nullptr;
     PushNotificationSender* m_pushNotificationSender = nullptr;
+    UdpDatagramProcessor* m_udpDatagramProcessor = nullptr;
     TcpListener* m_tcpListener = nullptr;
+    CallManager* m_callManager = nullptr;
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;

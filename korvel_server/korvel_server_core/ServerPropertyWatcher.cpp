@@ -3,7 +3,7 @@
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>
 
-ServerPropertyWatcher::ServerPropertyWatcher(ServerPropertyType type, Engine* engine, QObject* parent)
+ServerPropertyWatcher::ServerPropertyWatcher(const ServerPropertyType& type, Engine* engine, QObject* parent)
     : QObject(parent), m_type(type)
 {
     connect(engine, &Engine::engineEvent, this, &ServerPropertyWatcher::onEngineEvent);

@@ -63,16 +63,23 @@ TcpConnectionList TcpConnectionFinder::byUserIds(const QList<qint64>& userIds) c
 
 TcpConnectionList TcpConnectionFinder::byRoomId(qint64 roomId) const
 {
+    // Without sessions nobody listens: no engine query (bulk changes such as an import).
+    if (m_server->userSessionPool()->userSessionCount() == 0)
+        return {};
     return byUserIds(m_server->engine()->userEngine()->userIdsByRoomId(roomId).values());
 }
 
 TcpConnectionList TcpConnectionFinder::byMutualRoomsOfUser(qint64 userId) const
 {
+    if (m_server->userSessionPool()->userSessionCount() == 0)
+        return {};
     return byUserIds(m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values());
 }
 
 TcpConnectionList TcpConnectionFinder::byMutualRoomsOfUserAndAdmins(qint64 userId) const
 {
+    if (m_server->userSessionPool()->userSessionCount() == 0)
+        return {};
     const QList<qint64> mutual = m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values();
     return byUserIds(mergeAscending(m_server->adminUserIdsCache()->adminUserIds().values(), mutual));
 }

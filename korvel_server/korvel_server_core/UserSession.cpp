@@ -1,6 +1,8 @@
 #include "UserSession.h"
 
 #include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/SvcVideoQualityManager.h>
 #include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionIntervals.h>
 
@@ -29,13 +31,13 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
     , m_server(server)
     , m_expirer(new UserSessionExpirer(this))
+    , m_svcVideoQualityManager(new SvcVideoQualityManager(this))
+    , m_remoteControlAccessKeeper(std::make_unique<RemoteControlAccessKeeper>(server, m_userSessionId))
     , m_userIntercomSummary(emptyUserIntercomSummary())
     , m_clientDeviceToken(clientDeviceToken)
     , m_voIpDeviceToken(voIpDeviceToken)
     , m_pushNotificationEncryptionKey(pushNotificationEncryptionKey)
 {
-    // The SVC video quality manager and the remote control access keeper are created here.
-
     // The first key comes a turn later, so whoever binds a connection to the new session in this
     // turn (the login) receives it.
     QTimer::singleShot(0, this, &UserSession::rotateUdpCryptKey);
@@ -45,7 +47,7 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
 UserSession::~UserSession()
 {
     Q_EMIT isAboutToBeDestroyed(this);
-    // The remote control access keeper is deleted here, first.
+    m_remoteControlAccessKeeper.reset();
 
     // The pool has forgotten the session, so these report no last connection for it.
     const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);

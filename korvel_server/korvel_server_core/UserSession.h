@@ -22,7 +22,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class KorvelServer;
+class RemoteControlAccessKeeper;
+class SvcVideoQualityManager;
 class UserSessionExpirer;
 
 class UserSession : public QObject
@@ -49,6 +53,8 @@ public:
     bool isClientSignedByProductionCertificate() const { return m_isClientSignedByProductionCertificate; }
     KorvelServer* server() const { return m_server; }
     UserSessionExpirer* expirer() const { return m_expirer; }
+    SvcVideoQualityManager* svcVideoQualityManager() const { return m_svcVideoQualityManager; }
+    RemoteControlAccessKeeper* remoteControlAccessKeeper() const { return m_remoteControlAccessKeeper.get(); }
 
     const UserSessionSettings& userSessionSettings() const { return m_userSessionSettings; }
     void setUserSessionSettings(const UserSessionSettings& settings);
@@ -101,8 +107,9 @@ private:
     bool m_isClientSignedByProductionCertificate;
     KorvelServer* m_server;
     UserSessionExpirer* m_expirer;
-    // The SVC video quality manager (a child) and the remote control access keeper (owned, deleted
-    // first in the destructor) join here.
+    SvcVideoQualityManager* m_svcVideoQualityManager;
+    // Owned, not a child: deleted first in the destructor.
+    std::unique_ptr<RemoteControlAccessKeeper> m_remoteControlAccessKeeper;
     UserSessionSettings m_userSessionSettings;
     bool m_idle = false;
     UserIntercomSummary m_userIntercomSummary;

@@ -3,6 +3,9 @@
 #include <attachment_file_storage/AttachmentFileStorage.h>
 
 #include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/TcpConnectionFinder.h>
+
+#include <client_server_protocol/src/AttachmentUploadProgressEvent.h>
 
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
@@ -27,9 +30,22 @@ void AttachmentChecksumCalculator::start()
 {
     m_filePath = AttachmentFileStorage::instance(m_server)->attachmentFilePath(m_attachmentId);
     auto* calculator = new FileHashCalculator(QCryptographicHash::Sha1, m_filePath, 0, -1, this);
-    // Hashing progress events go out here once the room connections can be reached.
+    connect(calculator, &FileHashCalculator::progress, this, &AttachmentChecksumCalculator::onFileHashCalculatorProgress);
     connect(calculator, &FileHashCalculator::finished, this, &AttachmentChecksumCalculator::onFileHashCalculatorFinished);
     calculator->start();
+}
+
+void AttachmentChecksumCalculator::onFileHashCalculatorProgress(qint64 bytesDone, qint64 bytesTotal)
+{
+    Q_UNUSED(bytesTotal);
+    const Attachment attachment = m_server->engine()->attachmentEngine()->findAttachmentByAttachmentId(m_attachmentId);
+    if (attachment.isNull()) {
+        qCritical() << "Attachment not found by attachmentId=" << m_attachmentId;
+        return;
+    }
+    // Hashing progress goes to the attachment's own room; not throttled beyond the calculator's rate.
+    TcpConnectionFinder(m_server).byRoomId(attachment.roomId())
+        .sendToClients(client_server_protocol::AttachmentUploadProgressEvent(m_attachmentId, bytesDone));
 }
 
 void AttachmentChecksumCalculator::onFileHashCalculatorFinished()

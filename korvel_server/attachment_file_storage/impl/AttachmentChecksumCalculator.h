@@ -4,7 +4,8 @@
 // hash calculator's worker thread and compares the digest with the checksum the uploader stored.
 // Equal gives ReadyForDownloadFromServerToClient (15), different ChecksumVerificationOnServerSide-
 // Mismatch (13, with a critical line), a file that cannot be hashed ChecksumVerificationOnServer-
-// SideFailed (14, with the error's name), so no attachment stays in 12 for ever. One file, once;
+// SideFailed (14, with the error's name), so no attachment stays in 12 for ever. Hashing progress
+// goes to the connections of the attachment's room as AttachmentUploadProgressEvent. One file, once;
 // the checker deletes itself when it has decided. A child of the store, so it goes with the
 // server. Main thread only.
 
@@ -25,6 +26,7 @@ public:
     void start();
 
 private Q_SLOTS:
+    void onFileHashCalculatorProgress(qint64 bytesDone, qint64 bytesTotal);
     void onFileHashCalculatorFinished();
 
 private:

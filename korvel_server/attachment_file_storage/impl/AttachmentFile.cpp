@@ -2,6 +2,7 @@
 
 #include <attachment_file_storage/impl/AttachmentChecksumCalculator.h>
 #include <attachment_file_storage/impl/AttachmentFileStorageImpl.h>
+#include <attachment_file_storage/impl/AttachmentUploadProgressEventSender.h>
 
 #include <korvel_server_core/KorvelServer.h>
 
@@ -53,7 +54,7 @@ AppendAttachmentChunkError AttachmentFile::append(qint64 chunkOffset, const QByt
         return AppendAttachmentChunkError::FileWriteError;
 
     const qint64 newSize = m_file.size();
-    // Upload progress events go out here once the room connections can be reached.
+    AttachmentUploadProgressEventSender::instance(m_server)->onAttachmentChunkAppended(m_attachmentId, newSize);
     if (expectedFileSize < newSize) {
         m_file.close();
         emit deleteFromAttachmentFilePoolRequested(this);

@@ -27,6 +27,7 @@
 #include <storage_impl/StorageImpl.h>
 
 #include <test_support/LogCapture.h>
+#include <test_support/TestMain.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -489,5 +490,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AttachmentFileStorage)
+KORVEL_TEST_CLASS(tst_AttachmentFileStorage)
 #include "tst_attachmentfilestorage.moc"

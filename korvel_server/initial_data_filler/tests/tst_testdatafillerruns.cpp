@@ -327,7 +327,7 @@ private Q_SLOTS:
         // Nothing to make: the administrator, and every stage done at once.
         QCOMPARE(count(databasePath(), QStringLiteral("SELECT count(*) FROM USER")), 1);
         QCOMPARE(count(databasePath(), QStringLiteral("SELECT count(*) FROM ROOM")), 0);
-        QCOMPARE(output.count(QLatin1String(" - Done.")), 5);
+        QCOMPARE(output.count(QRegularExpression(QStringLiteral(" - Done\\.\\r?$"), QRegularExpression::MultilineOption)), 5);
         QVERIFY(output.contains(QLatin1String("File does not exist: \"\"")));
         if (QTest::currentDataTag() == QLatin1String("empty object"))
             QVERIFY(output.contains(QLatin1String("Cannot open file for reading: \"\"")));

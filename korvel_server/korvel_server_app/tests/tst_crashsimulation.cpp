@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSslSocket>
 #include <QTemporaryDir>
@@ -66,11 +67,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("crashThreadType");
         QTest::addColumn<bool>("dies");
-        if (qEnvironmentVariableIsSet("KORVEL_TEST_SIMULATED_CRASHES")) {
-            // Known fault, left open: the report is written but the server lives on.
-            QTest::newRow("main thread") << 0 << true;
-            QTest::newRow("worker thread") << 1 << true;
-        }
+        QTest::newRow("main thread") << 0 << true;
+        QTest::newRow("worker thread") << 1 << true;
         QTest::newRow("no such thread") << 2 << false;
     }
 
@@ -95,10 +93,21 @@ private Q_SLOTS:
         QCOMPARE(static_cast<LoginResponse&>(*login).status(), LoginResponseStatus::Success);
 
         socket->write(frameOf(SimulateServerCrashRequest(2, qint8(crashThreadType))));
+        // Waiting for the server's end below serves no event loop: the request must be out first.
+        QVERIFY(socket->waitForBytesWritten(10000));
         if (!dies) {
             QVERIFY(awaitMessage(socket.get(), buffer, NetworkMessageType::SimulateServerCrashResponse));
             QVERIFY(server.signalAndWait(SIGTERM));
-            QCOMPARE(server.exitCode(), 0);
+            if (server.exitStatus() != QProcess::NormalExit || server.exitCode() != 0) {
+                QDirIterator it(home.filePath(QStringLiteral("data")), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+                QString reports;
+                while (it.hasNext()) {
+                    QFile file(it.next());
+                    if (file.open(QIODevice::ReadOnly))
+                        reports += QString::fromUtf8(file.readAll());
+                }
+                QFAIL(qPrintable(QStringLiteral("exit %1: ").arg(server.exitCode()) + reports));
+            }
             return;
         }
         QVERIFY(server.waitForFinished());

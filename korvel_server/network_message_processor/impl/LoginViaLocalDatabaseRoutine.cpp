@@ -14,6 +14,7 @@
 #include <QMetaType>
 #include <QPromise>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,6 +35,12 @@ LoginViaLocalDatabaseRoutine::LoginViaLocalDatabaseRoutine(const LoginRequest& r
 }
 
 void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
+{
+    // Every answer comes on a later turn, so a receiver never runs inside its own call.
+    QTimer::singleShot(0, this, &LoginViaLocalDatabaseRoutine::login);
+}
+
+void LoginViaLocalDatabaseRoutine::login()
 {
     const User user = m_korvelServer->engine()->userEngine()->findUserByUserName(m_request.userName());
     if (user.isNull()) {
@@ -67,10 +74,10 @@ LoginViaLocalDatabaseRoutine::PasswordCheck LoginViaLocalDatabaseRoutine::checkP
 {
     PasswordCheck check;
     check.matches = PasswordHash::verify(presented, stored);
-    // A legacy value is wrapped when the password itself was presented; a client that sent the
-    // legacy hash in its place keeps it until it logs in with the password.
-    if (check.matches && PasswordHash::needsUpgrade(stored) && PasswordHash::sha1Hex(presented) == stored.toLower())
-        check.upgradedPasswordHash = PasswordHash::make(presented);
+    // A legacy value is the password's SHA-1 hex, which the stored form wraps: it is rewritten
+    // whether the password or that hex was presented.
+    if (check.matches && PasswordHash::needsUpgrade(stored))
+        check.upgradedPasswordHash = PasswordHash::makeFromSha1Hex(stored.toLower());
     return check;
 }
 

@@ -4,11 +4,14 @@
 // password, and finds or creates the user session. Reports exactly one LoginResponse through
 // `done`, with the session on success and null otherwise; it never touches a connection.
 //
-// The password check (Argon2id, slow by design) runs on the global thread pool, so `done` comes on
-// a later turn of the event loop; the answers that need no check come from within
-// startAndDeleteLater. A stored legacy SHA-1 value is rewritten in the current form at a
-// successful login. The routine deletes itself (deleteLater) once it has reported; deleting it
-// earlier drops the pending report. Main thread only, apart from the check itself.
+// The password check (Argon2id, slow by design) runs on the global thread pool; every answer, also
+// one that needs no check, comes on a later turn of the event loop than startAndDeleteLater. The
+// account is read again when the check is back, and a change meanwhile (status, stored password)
+// decides. A stored legacy SHA-1 value is rewritten in the current form at a successful login. A
+// mobile client gets back the session of its exact client type and device token (two empty tokens
+// are equal); any other login gets a new session, with empty VoIP token and push key. The routine
+// deletes itself (deleteLater) once it has reported; deleting it earlier drops the pending report.
+// Main thread only, apart from the check itself.
 
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
@@ -36,6 +39,8 @@ Q_SIGNALS:
     void done(const client_server_protocol::LoginResponse& loginResponse, UserSession* userSessionOrNullptr);
 
 private:
+    void login();
+
     struct PasswordCheck
     {
         bool matches = false;

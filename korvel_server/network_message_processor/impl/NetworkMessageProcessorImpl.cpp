@@ -1,6 +1,7 @@
 #include "NetworkMessageProcessorImpl.h"
 
 #include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/ClientBroadcastHandlers.h>
 #include <network_message_processor/impl/NetworkMessageProcessorStats.h>
 #include <network_message_processor/impl/PermissionChecker.h>
 #include <network_message_processor/impl/createSessionRequestHandler.h>
@@ -87,7 +88,8 @@ void NetworkMessageProcessorImpl::process(const NetworkMessage& message, TcpConn
         }
     }
 
-    // The client broadcast handlers join here, by type code.
+    if (handleClientBroadcast(message, m_korvelServer, session, connection))
+        return;
     sendServerError(connection, QStringLiteral("Unhandled case: ") + QString::number(message.type().intValue()));
 }
 

@@ -2,7 +2,12 @@
 
 #include <network_message_processor/impl/PushNotificationText.h>
 
+#include <push_notification_sender/PushNotificationSender.h>
 #include <push_notification_sender/PushServerId.h>
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
@@ -29,6 +34,16 @@ const QString& unknownUser()
 }
 }
 
+QString resolveUserMentions(Engine* engine, const QString& text)
+{
+    return resolveUserMentions(text, [engine](qint64 userId) -> std::optional<QString> {
+        const User user = engine->userEngine()->findUserByUserId(userId);
+        if (user.isNull())
+            return std::nullopt;
+        return user.userName();
+    });
+}
+
 QString pushNotificationPlainText(const TextMessage& textMessage)
 {
     QString body;
@@ -47,17 +62,6 @@ QString pushNotificationPlainText(const TextMessage& textMessage)
         break;
     }
     return body.isEmpty() ? textMessage.text() : body;
-}
-
-QString cutPushNotificationBody(const QString& body)
-{
-    if (body.size() <= kPushNotificationBodyMaxLength)
-        return body;
-    qsizetype length = kPushNotificationBodyMaxLength;
-    // Half a pair would reach the device as a replacement character.
-    if (body.at(length - 1).isHighSurrogate() && body.at(length).isLowSurrogate())
-        --length;
-    return body.left(length);
 }
 
 TextMessagePushNotification makeTextMessagePushNotification(
@@ -114,5 +118,26 @@ CallPushNotification makeCallPushNotification(
     notification.isClientSignedByProductionCertificate = isClientSignedByProductionCertificate;
     notification.pushNotificationEncryptionKey = pushNotificationEncryptionKey;
     return notification;
+}
+
+void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine, PushNotificationSender* sender,
+                                qint64 roomId, qint64 senderUserId, const FlatSet<qint64>& targetUserIds)
+{
+    if (!sender)
+        return;
+    for (UserSession* session : userSessionPool->userSessionsByRoomIds({roomId})) {
+        if (session->clientDeviceToken().isEmpty() || !targetUserIds.contains(session->userId()))
+            continue;
+        sender->sendNudgePushNotification(makeNudgePushNotification(
+            session->clientType(), engine, session->clientDeviceToken(), PushServerId::of(engine), senderUserId, roomId,
+            session->isClientSignedByProductionCertificate(), session->pushNotificationEncryptionKey()));
+    }
+}
+
+void sendNudgePushNotifications(KorvelServer* korvelServer, qint64 roomId, qint64 senderUserId,
+                                const FlatSet<qint64>& targetUserIds)
+{
+    sendNudgePushNotifications(korvelServer->userSessionPool(), korvelServer->engine(),
+                               korvelServer->pushNotificationSender(), roomId, senderUserId, targetUserIds);
 }
 }

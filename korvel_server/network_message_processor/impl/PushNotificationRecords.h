@@ -9,8 +9,13 @@
 #include <push_notification_sender/NudgePushNotification.h>
 #include <push_notification_sender/TextMessagePushNotification.h>
 
+#include <persistent_data_entities/FlatSet.h>
+
 class Engine;
+class KorvelServer;
+class PushNotificationSender;
 class TextMessage;
+class UserSessionPool;
 
 namespace network_message_processor_impl
 {
@@ -30,8 +35,17 @@ CallPushNotification makeCallPushNotification(
     qint64 roomId, qint64 callerUserId, qint64 calleeUserId, bool isClientSignedByProductionCertificate,
     const QByteArray& pushNotificationEncryptionKey);
 
+// One nudge record to each session of the room's members, in the pool's order, that has a device
+// token and whose user is a target (the sender too, when he names himself), handed to the sender.
+void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine, PushNotificationSender* sender,
+                                qint64 roomId, qint64 senderUserId, const FlatSet<qint64>& targetUserIds);
+// The same with the server's sessions, engine and push sender.
+void sendNudgePushNotifications(KorvelServer* korvelServer, qint64 roomId, qint64 senderUserId,
+                                const FlatSet<qint64>& targetUserIds);
+
+// resolveUserMentions with the user names (not the display names) the engine finds.
+QString resolveUserMentions(Engine* engine, const QString& text);
+
 // The plain body of a message text, before it is cut: what makeTextMessagePushNotification starts from.
 QString pushNotificationPlainText(const TextMessage& textMessage);
-// At most kPushNotificationBodyMaxLength units; a surrogate pair is never split.
-QString cutPushNotificationBody(const QString& body);
 }

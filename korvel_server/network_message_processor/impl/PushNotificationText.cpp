@@ -2,11 +2,6 @@
 
 #include <network_message_processor/impl/HtmlEntityTable.h>
 
-#include <engine/Engine.h>
-#include <engine/UserEngine.h>
-
-#include <persistent_data_entities/User.h>
-
 #include <QRegularExpression>
 
 namespace network_message_processor_impl
@@ -92,6 +87,17 @@ QString htmlToPlainText(const QString& html, bool decodeCharacterReferences)
     return text;
 }
 
+QString cutPushNotificationBody(const QString& body)
+{
+    if (body.size() <= kPushNotificationBodyMaxLength)
+        return body;
+    qsizetype length = kPushNotificationBodyMaxLength;
+    // Half a pair would reach the device as a replacement character.
+    if (body.at(length - 1).isHighSurrogate() && body.at(length).isLowSurrogate())
+        --length;
+    return body.left(length);
+}
+
 QString resolveUserMentions(const QString& text, const std::function<std::optional<QString>(qint64 userId)>& userNameOf)
 {
     static const QRegularExpression mention(QStringLiteral("(@+)user#(\\d+)"));
@@ -119,15 +125,5 @@ QString resolveUserMentions(const QString& text, const std::function<std::option
     }
     result += unescaped(QStringView(text).mid(copiedUpTo));
     return result;
-}
-
-QString resolveUserMentions(Engine* engine, const QString& text)
-{
-    return resolveUserMentions(text, [engine](qint64 userId) -> std::optional<QString> {
-        const User user = engine->userEngine()->findUserByUserId(userId);
-        if (user.isNull())
-            return std::nullopt;
-        return user.userName();
-    });
 }
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 // The plain text that a push notification shows of a message: HTML made plain, the body cut, and
-// mentions of users resolved to their names. The text comes from users: every input is valid,
-// whatever it holds. Stateless; resolveUserMentions reads the engine, so it runs on the main thread.
+// mentions of users resolved to names. The text comes from users: every input is valid, whatever
+// it holds. Stateless: any thread (the engine's form of resolveUserMentions is with the builders).
 
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-class Engine;
 
 namespace network_message_processor_impl
 {
@@ -22,10 +20,11 @@ constexpr qsizetype kPushNotificationBodyMaxLength = 256;
 // cannot be decoded stays as written.
 QString htmlToPlainText(const QString& html, bool decodeCharacterReferences);
 
+// At most kPushNotificationBodyMaxLength units; a surrogate pair is never split.
+QString cutPushNotificationBody(const QString& body);
+
 // "(@+)user#(\d+)" with an odd run of at-signs is a mention: the run keeps half its pairs and one
 // at-sign, followed by the user's name, or "unknown" and the digits when userNameOf finds no user.
 // Elsewhere every "@@" stands for one "@".
 QString resolveUserMentions(const QString& text, const std::function<std::optional<QString>(qint64 userId)>& userNameOf);
-// The same with the user names (not the display names) the engine finds.
-QString resolveUserMentions(Engine* engine, const QString& text);
 }

@@ -35,6 +35,7 @@
 #include <client_server_protocol/src/SimulateServerCrashRequest.h>
 #include <client_server_protocol/src/SmtpServerOptionsRequest.h>
 #include <client_server_protocol/src/SmtpServerOptionsResponse.h>
+#include <client_server_protocol/src/TestPushNotificationRequest.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <persistent_data_entities/WebApiAccessTokens.h>
@@ -207,6 +208,29 @@ private Q_SLOTS:
         QCOMPARE(scores.size(), 1);
         QCOMPARE(scores.value(2).latencyInMillis(), qint16(110));
         QCOMPARE(scores.value(2).jitterInMillis(), qint16(15));
+    }
+
+    void testPushNotifications()
+    {
+        // User 1: a desktop without token and two phones; user 2: one phone.
+        m_fixture->createSession(1, ClientType::Windows);
+        m_fixture->createSession(1, ClientType::Android, QStringLiteral("a1"));
+        m_fixture->createSession(1, ClientType::iOS, QStringLiteral("i1"));
+        m_fixture->createSession(2, ClientType::Android, QStringLiteral("a2"));
+        RecordingPushNotificationSender* pushes = m_fixture->pushes();
+        QVERIFY(run(server(), TestPushNotificationRequest(1, TestPushNotificationTarget::SenderOnly), 1));
+        QCOMPARE(pushes->sentTextMessages.size(), 2);
+        QCOMPARE(pushes->sentTextMessages.first().title, QStringLiteral("Test Notification"));
+        QCOMPARE(pushes->sentTextMessages.first().body, QStringLiteral("This is test push notification"));
+        QCOMPARE(pushes->sentTextMessages.first().roomId, -1);
+        QVERIFY(pushes->enqueuedTextMessages.isEmpty());
+        pushes->sentTextMessages.clear();
+        QVERIFY(run(server(), TestPushNotificationRequest(2, TestPushNotificationTarget::AllUsers), 1));
+        QCOMPARE(pushes->sentTextMessages.size(), 3);
+        pushes->sentTextMessages.clear();
+        // A user without tokens: answered, nothing sent.
+        QVERIFY(run(server(), TestPushNotificationRequest(3, TestPushNotificationTarget::SenderOnly), 3));
+        QVERIFY(pushes->sentTextMessages.isEmpty());
     }
 
     void optionsOnAFreshDatabaseAreTheDefaults()

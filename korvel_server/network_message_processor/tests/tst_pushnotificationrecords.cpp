@@ -5,7 +5,13 @@
 #include <network_message_processor/impl/PushNotificationRecords.h>
 #include <network_message_processor/impl/PushNotificationText.h>
 
+#include <push_notification_sender/PushNotificationSender.h>
 #include <push_notification_sender/PushServerId.h>
+
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include "ServerFixture.h"
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
@@ -43,6 +49,21 @@ TextMessage message(qint64 authorId, TextMarkupType markup, const QString& text)
     return TextMessage(500, authorId, 10, 0, TextMessageType::Regular, markup, text, TextMessageProperties(), 1, 1);
 }
 }
+
+// Keeps what it is given instead of sending it.
+class RecordingSender : public PushNotificationSender
+{
+public:
+    RecordingSender() : PushNotificationSender(nullptr) {}
+    void sendCallPushNotification(const CallPushNotification&) override {}
+    void enqueueTextMessagePushNotification(const TextMessagePushNotification&) override {}
+    void sendTextMessagePushNotification(const TextMessagePushNotification&) override {}
+    void sendNudgePushNotification(const NudgePushNotification& notification) override
+    {
+        nudges.append(notification);
+    }
+    QList<NudgePushNotification> nudges;
+};
 
 class tst_PushNotificationRecords : public QObject
 {
@@ -246,6 +267,43 @@ private Q_SLOTS:
         const CallPushNotification ghostCall = makeCallPushNotification(
             ClientType::Android, m_engine.get(), QStringLiteral("t"), QByteArray(16, 'c'), 10, 99, 7, false, {});
         QVERIFY(ghostCall.callerUserName.isEmpty());
+    }
+
+    void nudgesGoToTargetsWithADeviceToken()
+    {
+        ServerFixture fixture;
+        QVERIFY(fixture.isValid());
+        for (qint64 userId : {1, 2, 3, 4})
+            fixture.addUser(userId);
+        fixture.addRoom(10, {1, 2, 3});
+        fixture.createSession(2, ClientType::Android, QStringLiteral("android-2"));
+        fixture.createSession(2, ClientType::Windows);
+        fixture.createSession(3, ClientType::Windows);
+        fixture.createSession(3, ClientType::LinuxDesktop);
+        fixture.createSession(1, ClientType::iOS, QStringLiteral("ios-1"));
+        // Not a member of the room.
+        fixture.createSession(4, ClientType::Android, QStringLiteral("android-4"));
+
+        RecordingSender sender;
+        sendNudgePushNotifications(fixture.sessions(), fixture.engine(), &sender, 10, 1, {2, 3, 4});
+        QCOMPARE(sender.nudges.size(), 1);
+        const NudgePushNotification& nudge = sender.nudges.first();
+        QCOMPARE(nudge.clientType, ClientType::Android);
+        QCOMPARE(nudge.clientDeviceToken, QStringLiteral("android-2"));
+        QCOMPARE(nudge.title, QStringLiteral("user1"));
+        QCOMPARE(nudge.body, QStringLiteral("user1 is calling you"));
+        QCOMPARE(nudge.userId, 1);
+        QCOMPARE(nudge.roomId, 10);
+        QCOMPARE(nudge.serverId, PushServerId::of(fixture.engine()));
+
+        // A sender who names himself gets it on his own mobile sessions too.
+        sender.nudges.clear();
+        sendNudgePushNotifications(fixture.sessions(), fixture.engine(), &sender, 10, 1, {1, 2});
+        QStringList tokens;
+        for (const NudgePushNotification& each : sender.nudges)
+            tokens.append(each.clientDeviceToken);
+        tokens.sort();
+        QCOMPARE(tokens, QStringList({QStringLiteral("android-2"), QStringLiteral("ios-1")}));
     }
 
     void serverIdIsKeptInTheStorageFolder()

@@ -15,6 +15,8 @@ namespace push_notification_sender_impl
 {
 namespace
 {
+const char* const kDeviceTokenProperty = "korvelDeviceTokenSegment";
+
 QJsonObject alertAps(const QString& body, const QString& sound, const QString& category)
 {
     return QJsonObject{
@@ -128,9 +130,8 @@ void ApnsClient::sendRequest(const QString& pushType, const QString& topic, cons
 {
     const QString base = isProduction ? m_productionEndpoint : m_sandboxEndpoint;
     // One path segment whatever the token holds: "/" and the like are percent-encoded.
-    const QUrl url(base + QStringLiteral("/3/device/")
-                       + QString::fromLatin1(QUrl::toPercentEncoding(deviceToken)),
-                   QUrl::TolerantMode);
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(deviceToken));
+    const QUrl url(base + QStringLiteral("/3/device/") + segment, QUrl::TolerantMode);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -143,6 +144,7 @@ void ApnsClient::sendRequest(const QString& pushType, const QString& topic, cons
     request.setRawHeader(QByteArrayLiteral("apns-topic"), topic.toUtf8());
 
     QNetworkReply* reply = m_networkAccessManager->post(request, indentedJson(payload));
+    reply->setProperty(kDeviceTokenProperty, segment);
     logSslErrorsOf(reply);
     connect(reply, &QNetworkReply::finished, this, &ApnsClient::onNetworkReplyFinished);
 }
@@ -152,7 +154,12 @@ void ApnsClient::onNetworkReplyFinished()
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply || reply->error() == QNetworkReply::NoError)
         return;
-    qWarning().noquote().nospace() << "Unable to send push notification to iOS device. " << reply->errorString()
+    // Qt's error text names the URL, whose last segment is the device token: logged by its length only.
+    QString errorText = reply->errorString();
+    const QString segment = reply->property(kDeviceTokenProperty).toString();
+    if (!segment.isEmpty())
+        errorText.replace(segment, QStringLiteral("[device token, %1 characters]").arg(segment.size()));
+    qWarning().noquote().nospace() << "Unable to send push notification to iOS device. " << errorText
                                    << " ( " << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())
                                    << " )" << "\n" << reply->readAll();
 }

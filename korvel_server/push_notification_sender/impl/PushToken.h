@@ -15,8 +15,5 @@ struct PushToken
     QString accessToken;
     // UTC.
     QDateTime expirationTime;
-
-    // Whole seconds from now until the token expires; 0 for an invalid time.
-    qint64 secondsLeft() const;
 };
 }

@@ -9,11 +9,11 @@
 #include <persistent_data_entities/PushNotificationOptions.h>
 #include <persistent_data_entities/ServerProperty.h>
 
+#include <push_notification_sender/impl/NotificationData.h>
 #include <push_notification_sender/impl/PushTokenServiceReply.h>
 
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/Version.h>
-#include <qtaux_network/SslErrorUtil.h>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -70,12 +70,18 @@ void PushTokenManager::applyPushNotificationOptions()
     QTimer::singleShot(0, this, &PushTokenManager::requestTokens);
 }
 
+bool PushTokenManager::isFresh(const PushToken& token, qint64 marginSeconds, const QDateTime& nowUtc)
+{
+    if (token.isNull)
+        return false;
+    const qint64 secondsLeft = token.expirationTime.isValid() ? nowUtc.secsTo(token.expirationTime) : 0;
+    return secondsLeft >= marginSeconds;
+}
+
 void PushTokenManager::onRefreshTimeout()
 {
-    const auto fresh = [this](const PushToken& token) {
-        return !token.isNull && token.secondsLeft() >= m_refreshMarginSeconds;
-    };
-    if (fresh(m_apnsToken) && fresh(m_fcmToken))
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (isFresh(m_apnsToken, m_refreshMarginSeconds, now) && isFresh(m_fcmToken, m_refreshMarginSeconds, now))
         return;
     requestTokens();
 }
@@ -91,9 +97,7 @@ void PushTokenManager::requestTokens()
         return;
     }
     QNetworkReply* reply = m_networkAccessManager->get(QNetworkRequest(m_tokenServiceUrl));
-    connect(reply, &QNetworkReply::sslErrors, this, [](const QList<QSslError>& errors) {
-        qCritical().noquote() << SslErrorUtil::toString(errors);
-    });
+    logSslErrorsOf(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { onTokensReplyFinished(reply); });
 }
 

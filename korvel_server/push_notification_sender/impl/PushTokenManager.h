@@ -37,6 +37,9 @@ public:
 
     // "korvel-version" of every token request.
     static QString versionText();
+    // A held token with at least marginSeconds whole seconds left at now (an invalid expiration
+    // time counts as none left).
+    static bool isFresh(const PushToken& token, qint64 marginSeconds, const QDateTime& nowUtc);
 
 private:
     void onEngineEvent(const EngineEvent& event);

@@ -43,13 +43,6 @@ PushToken tokenFrom(const QJsonValue& member)
 }
 }
 
-qint64 PushToken::secondsLeft() const
-{
-    if (!expirationTime.isValid())
-        return 0;
-    return QDateTime::currentDateTimeUtc().secsTo(expirationTime);
-}
-
 PushTokenServiceReply PushTokenServiceReply::fromJson(const QByteArray& body)
 {
     PushTokenServiceReply reply;

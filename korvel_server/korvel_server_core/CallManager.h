@@ -1,0 +1,81 @@
+#pragma once
+
+// The signalling of one-to-one calls: rings every session of the callee (an event over its
+// newest connection, or a call push to a mobile device without one), tells the caller when a
+// callee session answers and the callee's other sessions that it was answered or declined
+// elsewhere, ends calls on request, and ends as Unanswered a call still ringing after the ring
+// time. The media never pass here.
+//
+// What holds: at most one call per id that has not ended (a second start with a live call's id
+// is refused); calls are kept in start order; an ended call leaves the list on the next tick.
+// Times are read from GreenTimerContext::now, the timers' monotonic clock, so a wall-clock change
+// neither ends nor prolongs a ringing call. Log lines name sessions by their id hash, never by
+// the id. Main thread only.
+
+#include <client_server_protocol/src/CallEndReason.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+class GreenTimer;
+class KorvelServer;
+class UserSession;
+
+class CallManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Intervals
+    {
+        // A call nobody answered ends at the first tick after this.
+        qint64 ringMs = 60000;
+        qint64 tickMs = 1000;
+
+        static const Intervals& current();
+        // Before the server is made; main thread only.
+        static void setForTesting(const Intervals& intervals);
+    };
+
+    struct Call
+    {
+        enum class State { Ringing = 0, Accepted = 1, Ended = 2 };
+
+        QByteArray callId;
+        qint64 createdMillis = 0;
+        State state = State::Ringing;
+        qint64 roomId = 0;
+        qint64 callerUserId = 0;
+        QByteArray callerUserSessionId;
+        qint64 calleeUserId = 0;
+        // Empty until a callee session accepts.
+        QByteArray calleeUserSessionId;
+    };
+
+    explicit CallManager(KorvelServer* server);
+
+    // Whether at least one callee session was reached; false, with nothing kept, also when a
+    // call with this id has not ended yet.
+    bool startCall(UserSession* caller, const QByteArray& callId, qint64 roomId, qint64 calleeUserId);
+    // Whether the call is accepted afterwards.
+    bool acceptCall(UserSession* callee, const QByteArray& callId);
+    void endCall(UserSession* session, const QByteArray& callId);
+
+public Q_SLOTS:
+    // Ends the unanswered calls, then drops the ended ones; the timer's slot.
+    void onTimerTick();
+
+private:
+    Call* findCall(const QByteArray& callId);
+    bool sendIncomingCallEvent(const Call& call, UserSession* callee);
+    bool sendCallAcceptedEvent(const Call& call);
+    void sendCallEndedEvent(const QByteArray& userSessionId, const QByteArray& callId,
+                            client_server_protocol::CallEndReason reason);
+    void sendCallEndedEventToUser(qint64 userId, const QByteArray& exceptUserSessionId, const QByteArray& callId,
+                                  client_server_protocol::CallEndReason reason);
+
+    KorvelServer* m_server;
+    QList<Call> m_calls;
+    GreenTimer* m_timer;
+};

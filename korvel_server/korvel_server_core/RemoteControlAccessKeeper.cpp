@@ -1,0 +1,113 @@
+#include "RemoteControlAccessKeeper.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <client_server_protocol/src/RemoteControlEnabledEvent.h>
+
+#include <QMetaObject>
+
+using client_server_protocol::RemoteControlEnabledEvent;
+
+RemoteControlAccessKeeper::RemoteControlAccessKeeper(KorvelServer* server, const QByteArray& userSessionId)
+    : m_server(server), m_userSessionId(userSessionId)
+{
+    connect(m_server->userSessionPool(), &UserSessionPool::userSessionCreated, this,
+            &RemoteControlAccessKeeper::onUserSessionCreated);
+    connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
+            &RemoteControlAccessKeeper::onUserSessionIsAboutToBeDestroyed);
+}
+
+void RemoteControlAccessKeeper::setRemoteControlEnabled(qint64 roomId, const FlatSet<qint64>& enabledUserIds)
+{
+    const auto entry = m_grants.find(roomId);
+    if (enabledUserIds.isEmpty()) {
+        if (entry == m_grants.end())
+            return;
+        const FlatSet<qint64> previous = *entry;
+        m_grants.erase(entry);
+        sendEvent(roomId, {}, previous);
+        return;
+    }
+    if (entry == m_grants.end()) {
+        m_grants.insert(roomId, enabledUserIds);
+        sendEvent(roomId, enabledUserIds, enabledUserIds);
+        return;
+    }
+    if (*entry == enabledUserIds)
+        return;
+    FlatSet<qint64> removed;
+    for (qint64 userId : *entry) {
+        if (!enabledUserIds.contains(userId))
+            removed.insert(userId);
+    }
+    *entry = enabledUserIds;
+    sendEvent(roomId, enabledUserIds, enabledUserIds);
+    sendEvent(roomId, {}, removed);
+}
+
+void RemoteControlAccessKeeper::onScreenSharingFinished(qint64 roomId)
+{
+    const auto entry = m_grants.find(roomId);
+    if (entry == m_grants.end())
+        return;
+    const FlatSet<qint64> previous = *entry;
+    m_grants.erase(entry);
+    sendEvent(roomId, {}, previous);
+}
+
+bool RemoteControlAccessKeeper::isAccessGranted(qint64 userId, qint64 roomId) const
+{
+    const auto entry = m_grants.constFind(roomId);
+    return entry != m_grants.cend() && entry->contains(userId);
+}
+
+void RemoteControlAccessKeeper::onUserSessionCreated(UserSession* session)
+{
+    if (session->userSessionId() == m_userSessionId)
+        return;
+    const QByteArray userSessionId = session->userSessionId();
+    QMetaObject::invokeMethod(
+        this, [this, userSessionId] { announceGrantsTo(userSessionId); }, Qt::QueuedConnection);
+}
+
+void RemoteControlAccessKeeper::announceGrantsTo(const QByteArray& userSessionId)
+{
+    if (m_grants.isEmpty() || userSessionId == m_userSessionId)
+        return;
+    const UserSession* session = m_server->userSessionPool()->findUserSession(userSessionId);
+    if (!session)
+        return;
+    const qint64 userId = session->userId();
+    for (auto entry = m_grants.cbegin(); entry != m_grants.cend(); ++entry) {
+        if (entry->contains(userId))
+            sendEvent(entry.key(), *entry, FlatSet<qint64>{userId});
+    }
+}
+
+void RemoteControlAccessKeeper::onUserSessionIsAboutToBeDestroyed(UserSession* session)
+{
+    if (session->userSessionId() != m_userSessionId)
+        return;
+    const QMap<qint64, FlatSet<qint64>> grants = std::exchange(m_grants, {});
+    for (auto entry = grants.cbegin(); entry != grants.cend(); ++entry)
+        sendEvent(entry.key(), {}, *entry);
+}
+
+qint64 RemoteControlAccessKeeper::allowerUserId() const
+{
+    const UserSession* session = m_server->userSessionPool()->findUserSession(m_userSessionId);
+    return session ? session->userId() : -1;
+}
+
+void RemoteControlAccessKeeper::sendEvent(qint64 roomId, const FlatSet<qint64>& enabledUserIds,
+                                          const FlatSet<qint64>& recipients) const
+{
+    if (recipients.isEmpty())
+        return;
+    TcpConnectionFinder(m_server)
+        .byUserIds(recipients.values())
+        .sendToClients(RemoteControlEnabledEvent(allowerUserId(), roomId, enabledUserIds));
+}

@@ -1,0 +1,105 @@
+#include "RoomUserPictureQueryRequestHandlers.h"
+
+#include <network_message_processor/impl/RequestHandlerCreator.h>
+
+#include <korvel_server_core/IntercomSummaryManager.h>
+#include <korvel_server_core/KorvelServer.h>
+
+#include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
+#include <client_server_protocol/src/UserIntercomSummariesResponse.h>
+#include <client_server_protocol/src/UserPictureResponse.h>
+#include <client_server_protocol/src/UserPicturesChecksumResponse.h>
+#include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <client_server_protocol/src/UsersByUserIdsResponse.h>
+#include <engine/Engine.h>
+#include <engine/RoomEngine.h>
+#include <engine/UserEngine.h>
+#include <engine/UserPictureEngine.h>
+#include <engine/UserToRoomRelationEngine.h>
+#include <persistent_data_entities/RoomSet.h>
+#include <persistent_data_entities/UserPicture.h>
+#include <persistent_data_entities/UserSet.h>
+#include <persistent_data_entities/UserToRoomRelationSet.h>
+#include <permission_watchers/CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher.h>
+
+using namespace client_server_protocol;
+
+namespace network_message_processor_impl
+{
+
+Response* RoomsByRoomIdsRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    const FlatSet<qint64> ownRoomIds = engine->userToRoomRelationEngine()->roomIdsByUserId(userId());
+    const RoomSet rooms = engine->roomEngine()->selectRoomsByRoomIds(m_request.ids()).roomsByRoomIds(ownRoomIds);
+    QList<UserToRoomRelation> relations;
+    for (const Room& room : rooms.list())
+        relations << engine->userToRoomRelationEngine()->selectUserToRoomRelationsByRoomId(room.roomId()).list();
+    return new RoomsByRoomIdsResponse(m_request.requestId(), rooms, UserToRoomRelationSet(relations));
+}
+
+Response* UsersByUserIdsRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    UserSet users = engine->userEngine()->selectUsersByUserIds(m_request.ids());
+    users.removePasswordHashes();
+    bool maySee = false;
+    {
+        const CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher watcher(userId(), engine, nullptr);
+        maySee = watcher.permission().isGranted;
+    }
+    if (!maySee)
+        users.clearPersonalDetailsExcept({userId()});
+    return new UsersByUserIdsResponse(m_request.requestId(), users);
+}
+
+Response* UserPictureRequestHandler::handle()
+{
+    UserPictureEngine* pictures = korvelServer()->engine()->userPictureEngine();
+    const qint64 stored = pictures->userPictureLastModifiedUtcMillisByUserId(m_request.userId());
+    if (stored == -1)
+        return new UserPictureResponse(m_request.requestId(), UserPictureResponse::Status::StatusNotFound,
+                                       m_request.userId(), UserPicture());
+    if (stored == m_request.userPictureLastModifiedUtcMillis())
+        return new UserPictureResponse(m_request.requestId(), UserPictureResponse::Status::StatusNotModified,
+                                       m_request.userId(), UserPicture());
+    return new UserPictureResponse(m_request.requestId(), UserPictureResponse::Status::CreatedOrUpdated,
+                                   m_request.userId(), pictures->findUserPictureByUserId(m_request.userId()));
+}
+
+Response* UserPicturesChecksumRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    UserPictureEngine* pictures = engine->userPictureEngine();
+    const QByteArray all = pictures->usersPicturesChecksumByUsersIds(engine->userEngine()->selectAllUsers().userIds());
+    const QByteArray mutual = pictures->usersPicturesChecksumByUsersIds(
+        engine->userToRoomRelationEngine()->userIdsByMutualRooms(userId()));
+    return new UserPicturesChecksumResponse(m_request.requestId(), mutual, all);
+}
+
+Response* UserThumbnailsRequestHandler::handle()
+{
+    UserPictureEngine* pictures = korvelServer()->engine()->userPictureEngine();
+    QMap<qint64, QByteArray> thumbnails;
+    for (qint64 id : m_request.userIds())
+        thumbnails.insert(id, pictures->userThumbnail(id));
+    return new UserThumbnailsResponse(m_request.requestId(), thumbnails);
+}
+
+Response* UserIntercomSummariesRequestHandler::handle()
+{
+    IntercomSummaryManager* summaries = korvelServer()->intercomSummaryManager();
+    QList<UserIntercomSummary> list;
+    for (qint64 id : korvelServer()->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId()))
+        list << summaries->userIntercomSummary(id);
+    return new UserIntercomSummariesResponse(m_request.requestId(), list);
+}
+
+KORVEL_REQUEST_HANDLER(RoomsByRoomIdsRequest)
+KORVEL_REQUEST_HANDLER(UsersByUserIdsRequest)
+KORVEL_REQUEST_HANDLER(UserPictureRequest)
+KORVEL_REQUEST_HANDLER(UserPicturesChecksumRequest)
+KORVEL_REQUEST_HANDLER(UserThumbnailsRequest)
+KORVEL_REQUEST_HANDLER(UserIntercomSummariesRequest)
+
+} // namespace network_message_processor_impl

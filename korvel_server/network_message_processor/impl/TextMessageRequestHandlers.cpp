@@ -1,0 +1,145 @@
+#include "TextMessageRequestHandlers.h"
+
+#include <network_message_processor/impl/RequestHandlerCreator.h>
+#include <network_message_processor/impl/SessionRequestHandlerUtil.h>
+
+#include <korvel_server_core/KorvelServer.h>
+
+#include <client_server_protocol/src/CreateTextMessageResponse.h>
+#include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
+#include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
+#include <client_server_protocol/src/TextMessagesInRoomResponse.h>
+#include <client_server_protocol/src/UpdateTextMessageResponse.h>
+#include <engine/AttachmentEngine.h>
+#include <engine/Engine.h>
+#include <engine/EngineErrorText.h>
+#include <engine/TextMessageEngine.h>
+#include <engine/UserToRoomRelationEngine.h>
+#include <persistent_data_entities/AttachmentSet.h>
+#include <persistent_data_entities/DiscussionChart.h>
+#include <persistent_data_entities/EntityIdToLastModifiedMap.h>
+#include <persistent_data_entities/TextMessage.h>
+#include <persistent_data_entities/TextMessageSet.h>
+
+using namespace client_server_protocol;
+
+namespace network_message_processor_impl
+{
+
+namespace
+{
+// Clients often send no properties at all: those are the defaults, without the parse's log lines
+// about the missing enumeration keys.
+TextMessageProperties propertiesOf(const QByteArray& bytes)
+{
+    return bytes.isEmpty() ? TextMessageProperties() : TextMessageProperties::fromByteArray(bytes);
+}
+}
+
+Response* TextMessageSummaryChecksumsRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    QMap<qint64, QByteArray> checksums;
+    for (qint64 roomId : engine->userToRoomRelationEngine()->roomIdsByUserId(userId()))
+        checksums.insert(roomId, engine->textMessageEngine()->textMessageSummaryChecksumByRoomId(
+                                     roomId, m_request.entitiesPerPage()));
+    return new TextMessageSummaryChecksumsResponse(m_request.requestId(), checksums);
+}
+
+Response* TextMessageIdToLastModifiedRequestHandler::handle()
+{
+    return new TextMessageIdToLastModifiedResponse(
+        m_request.requestId(), m_request.roomId(), m_request.idRange(),
+        korvelServer()->engine()->textMessageEngine()->textMessageIdToLastModifiedMap(m_request.roomId(),
+                                                                                      m_request.idRange()));
+}
+
+Response* CreateTextMessageRequestHandler::handle()
+{
+    if (hasOutOfTableEnumeration(m_request))
+        return new CreateTextMessageResponse(m_request.requestId(), outOfTableEnumerationError(m_request.type()));
+    const qint64 textMessageId = korvelServer()->engine()->textMessageEngine()->createTextMessage(
+        userId(), m_request.roomId(), m_request.parentTextMessageId(), m_request.textMessageType(),
+        m_request.textMarkupType(), m_request.text(), propertiesOf(m_request.properties()));
+    // The engine refused and logged why; an id without a stored message must not look posted.
+    if (textMessageId == -1)
+        return new CreateTextMessageResponse(m_request.requestId(), commonError(QStringLiteral("Cannot create text message")));
+    return new CreateTextMessageResponse(m_request.requestId(), textMessageId);
+}
+
+Response* UpdateTextMessageRequestHandler::handle()
+{
+    if (hasOutOfTableEnumeration(m_request))
+        return new UpdateTextMessageResponse(m_request.requestId(), outOfTableEnumerationError(m_request.type()));
+    TextMessageEngine* messages = korvelServer()->engine()->textMessageEngine();
+    TextMessage message = messages->findTextMessageByTextMessageId(m_request.textMessageId());
+    if (message.isNull())
+        return new UpdateTextMessageResponse(m_request.requestId(),
+                                             commonError(EngineErrorText::textMessageNotFound(m_request.textMessageId())));
+    message.setTextMessageType(m_request.textMessageType());
+    message.setTextMarkupType(m_request.textMarkupType());
+    message.setText(m_request.text());
+    const TextMessageProperties requested = propertiesOf(m_request.properties());
+    TextMessageProperties& properties = message.properties();
+    properties.setLastEditedUtcMillis(currentUtcMillis());
+    properties.setPriority(requested.priority());
+    properties.setIssueType(requested.issueType());
+    properties.setIssueStatus(requested.issueStatus());
+    properties.setIssueAssignees(requested.issueAssignees());
+    properties.setDateTimeDuration(requested.dateTimeDuration());
+    properties.setRepliedToTextMessageId(requested.repliedToTextMessageId());
+    message.markAsReadBy(userId());
+    messages->updateTextMessage(message);
+    return new UpdateTextMessageResponse(m_request.requestId(), message.textMessageId());
+}
+
+Response* DeleteTextMessageRequestHandler::handle()
+{
+    korvelServer()->engine()->textMessageEngine()->deleteTextMessage(m_request.textMessageId());
+    return new DeleteTextMessageResponse(m_request.requestId());
+}
+
+Response* SetIssueAssigneesRequestHandler::handle()
+{
+    TextMessageEngine* messages = korvelServer()->engine()->textMessageEngine();
+    TextMessage message = messages->findTextMessageByTextMessageId(m_request.textMessageId());
+    if (message.isNull())
+        return new SetIssueAssigneesResponse(m_request.requestId(),
+                                             commonError(EngineErrorText::textMessageNotFound(m_request.textMessageId())));
+    message.properties().setIssueAssignees(m_request.issueAssigneesUserIds());
+    message.markAsReadBy(userId());
+    messages->updateTextMessage(message);
+    return new SetIssueAssigneesResponse(m_request.requestId());
+}
+
+void TextMessagesInRoomRequestHandler::start()
+{
+    Engine* engine = korvelServer()->engine();
+    TextMessageEngine* messages = engine->textMessageEngine();
+    const TextMessageSet found =
+        m_request.direction() == TextMessagesInRoomRequest::Next
+            ? messages->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                     m_request.boundaryTextMessageId(), m_request.maxTextMessagesLimit())
+            : messages->selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                         m_request.boundaryTextMessageId(),
+                                                         m_request.maxTextMessagesLimit());
+    QList<Attachment> attachments;
+    for (const TextMessage& message : found.list())
+        attachments << engine->attachmentEngine()->selectAttachmentsByTextMessageId(message.textMessageId()).list();
+    const DiscussionChart chart = messages->discussionChartByRoomId(m_request.roomId());
+    QMap<qint64, int> commentCounts;
+    for (const TextMessage& message : found.list())
+        commentCounts.insert(message.textMessageId(), int(chart.discussionTextMessageIds(message.textMessageId()).size()));
+    finalize(new TextMessagesInRoomResponse(m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(),
+                                            found, AttachmentSet(attachments), commentCounts));
+}
+
+KORVEL_REQUEST_HANDLER(TextMessageSummaryChecksumsRequest)
+KORVEL_REQUEST_HANDLER(TextMessageIdToLastModifiedRequest)
+KORVEL_REQUEST_HANDLER(CreateTextMessageRequest)
+KORVEL_REQUEST_HANDLER(UpdateTextMessageRequest)
+KORVEL_REQUEST_HANDLER(DeleteTextMessageRequest)
+KORVEL_REQUEST_HANDLER(SetIssueAssigneesRequest)
+KORVEL_REQUEST_HANDLER(TextMessagesInRoomRequest)
+
+} // namespace network_message_processor_impl

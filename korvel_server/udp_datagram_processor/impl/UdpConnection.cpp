@@ -1,0 +1,38 @@
+#include "UdpConnection.h"
+
+namespace udp_datagram_processor_impl
+{
+UdpConnection::UdpConnection(qint64 userId, const QByteArray& userSessionId, const QByteArray& userSessionIdHash,
+                             qint32 audioChannelId)
+    : m_userId(userId)
+    , m_userSessionId(userSessionId)
+    , m_userSessionIdHash(userSessionIdHash)
+    , m_audioChannelId(audioChannelId)
+    , m_userIntercomSummary(userId, {}, {}, {}, {})
+{
+    m_cipher.setPaddingEnabled(false);
+}
+
+void UdpConnection::setUserIntercomSummary(const UserIntercomSummary& summary)
+{
+    m_userIntercomSummary = summary;
+    m_roomsToReceiveAudioFrom = FlatSet<qint64>(summary.peersToReceiveAudioFrom().roomIds());
+    m_roomsToStreamAudioTo = FlatSet<qint64>(summary.peersToStreamAudioTo().roomIds());
+}
+
+void UdpConnection::setLastSeen(const QHostAddress& address, quint16 port)
+{
+    m_lastSeenAddress = address;
+    m_lastSeenPort = port;
+}
+
+QByteArray UdpConnection::seal(const QByteArray& plain)
+{
+    return m_cipher.encrypt(plain, m_udpCryptKey);
+}
+
+QByteArray UdpConnection::open(const QByteArray& sealed)
+{
+    return m_cipher.decrypt(sealed, m_udpCryptKey);
+}
+}
