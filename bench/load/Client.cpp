@@ -73,9 +73,7 @@ void Client::fail(const QString& why)
 {
     if (m_figures->firstError.isEmpty())
         m_figures->firstError = why;
-    if (!m_everReady)
-        m_figures->failed.fetch_add(1, std::memory_order_relaxed);
-    close();
+    close(); // onClosed counts the failure or the loss
 }
 
 void Client::onClosed()
@@ -89,12 +87,11 @@ void Client::onClosed()
     }
     if (m_everReady)
         m_figures->closedLater.fetch_add(1, std::memory_order_relaxed);
-    else if (m_state != State::Ready) {
+    else {
         if (m_figures->firstError.isEmpty())
             m_figures->firstError = QStringLiteral("connection closed before the login");
         m_figures->failed.fetch_add(1, std::memory_order_relaxed);
-        m_everReady = true; // counted once
-        m_state = State::Ready;
+        m_everReady = true; // counted once: a later close is not a second failure
     }
 }
 
@@ -196,7 +193,7 @@ void Client::onFrame(const char* data, int size)
 
 void Client::onTick(int64_t now)
 {
-    if (m_state != State::Ready)
+    if (m_state != State::Ready || isClosed())
         return;
     // Every client pings as apps do: the server drops a connection that stays silent too long.
     if (m_role != Role::LoginLoop && now >= m_nextPingNs) {
