@@ -3,6 +3,7 @@
 #include <qtaux_network/SslSocketLogger.h>
 
 #include <QHostInfo>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QtDebug>
 
@@ -69,8 +70,15 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
         return;
     }
     if (sslSocket) {
-        sslSocket->setPrivateKey(m_privateKey);
-        sslSocket->setLocalCertificate(m_certificate);
+        // Clients are never asked for certificates: without a CA list and peer verification each
+        // handshake neither sends every CA name nor builds a certificate store of its own, which
+        // costs CPU and memory per connection.
+        QSslConfiguration configuration = sslSocket->sslConfiguration();
+        configuration.setCaCertificates({});
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        configuration.setPrivateKey(m_privateKey);
+        configuration.setLocalCertificate(m_certificate);
+        sslSocket->setSslConfiguration(configuration);
         sslSocket->startServerEncryption();
     }
     Q_EMIT newConnection(socket);
