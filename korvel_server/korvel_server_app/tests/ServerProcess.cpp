@@ -48,6 +48,18 @@ bool ServerProcess::waitForOutput(const QString& text)
     }
 }
 
+bool ServerProcess::waitForOutputWhere(const std::function<bool(const QString& output)>& done)
+{
+    for (;;) {
+        m_output += QString::fromUtf8(m_process.readAll());
+        if (done(m_output))
+            return true;
+        if (m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(kWaitMillis);
+    }
+}
+
 bool ServerProcess::signalAndWait(int signalNumber)
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <functional>
+
 class ServerProcess
 {
 public:
@@ -22,6 +24,8 @@ public:
     void start(const QStringList& arguments, const QByteArray& standardInput = {});
     // Waits until the output holds `text`; false when the program ended without it.
     bool waitForOutput(const QString& text);
+    // Waits until `done` holds for the output so far; false when the program ended first.
+    bool waitForOutputWhere(const std::function<bool(const QString& output)>& done);
     // Sends the signal and waits for the end.
     bool signalAndWait(int signalNumber);
     bool waitForFinished();
