@@ -1,22 +1,65 @@
 #pragma once
 
-// What the fan-out benchmarks share: the child process of loopback TLS clients (python3, stdlib
-// ssl) that reads every frame the server sends them and checks it, so its work is not counted.
+// What the fan-out benchmarks share: a server on loopback with its engine and one room, and the
+// child process of TLS clients (python3, stdlib ssl) that reads every frame the server sends them
+// and checks it, so its work is not counted.
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/SslCertificateManager.h>
 
+#include "BenchSupport.h"
+
 #include <client_server_protocol/src/HandshakeRequest.h>
+#include <engine/Engine.h>
+#include <engine/RoomEngine.h>
+#include <engine/UserEngine.h>
+#include <persistent_data_entities/Room.h>
+#include <persistent_data_entities/User.h>
+#include <persistent_data_entities/UserToRoomRelation.h>
 #include <qtaux_core/serialization/DataFrame.h>
+#include <storage/StorageCache.h>
+#include <storage_cache/createStorageCache.h>
+#include <storage_impl/StorageImpl.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 namespace bench
 {
+// An engine on a SQLite file in the folder with the users firstUserId to lastUserId, all members
+// of one public room.
+inline std::unique_ptr<Engine> makeRoomEngine(const QTemporaryDir& dir, qint64 roomId, qint64 firstUserId, qint64 lastUserId)
+{
+    auto* storage = new StorageImpl(dir.filePath(QStringLiteral("korvel.db")), nullptr);
+    std::unique_ptr<Engine> engine(Engine::create(createStorageCache(storage, nullptr), nullptr));
+    QList<UserToRoomRelation> members;
+    for (qint64 userId = firstUserId; userId <= lastUserId; ++userId) {
+        engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"),
+                                              UserStatus::Active, false, UserProperties(), 1, 1));
+        members.append(UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+    }
+    engine->roomEngine()->createRoom(Room(roomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1), members);
+    runEventLoopTurn();
+    return engine;
+}
+
+// The server of the engine, listening on a free loopback port.
+inline std::unique_ptr<KorvelServer> makeLoopbackServer(const QTemporaryDir& dir, Engine* engine)
+{
+    auto server = std::make_unique<KorvelServer>(
+        KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, dir.filePath(QStringLiteral("attachments")), 1800,
+                           604800),
+        engine, nullptr);
+    server->restartTcpUdpListeners();
+    runEventLoopTurn();
+    return server;
+}
+
 // The child: opens the connections, sends one frame on each (which makes it a binary client), says
 // "ready", then for every "N" line on its input waits for N more frames on every connection and
 // answers "ok", or "bad" at the first frame that fails its check: the framing, and with

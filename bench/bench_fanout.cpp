@@ -15,16 +15,8 @@
 
 #include <client_server_protocol/src/TextMessageCreatedEvent.h>
 #include <engine/Engine.h>
-#include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>
-#include <engine/UserEngine.h>
-#include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/TextMessage.h>
-#include <persistent_data_entities/User.h>
-#include <persistent_data_entities/UserToRoomRelation.h>
-#include <storage/StorageCache.h>
-#include <storage_cache/createStorageCache.h>
-#include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <QTemporaryDir>
@@ -54,23 +46,8 @@ public:
         bench::ensureApplicationOutlivesStatics();
         if (!m_dir.isValid())
             qFatal("no temporary folder");
-        auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
-        m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
-        QList<UserToRoomRelation> members;
-        for (qint64 userId = 1; userId <= sessions; ++userId) {
-            m_engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"),
-                                                    UserStatus::Active, false, UserProperties(), 1, 1));
-            members.append(UserToRoomRelation(userId, kRoomId, UserToRoomRelationProperties()));
-        }
-        m_engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1),
-                                           members);
-        bench::runEventLoopTurn();
-        m_server = std::make_unique<KorvelServer>(
-            KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dir.filePath(QStringLiteral("attachments")),
-                               1800, 604800),
-            m_engine.get(), nullptr);
-        m_server->restartTcpUdpListeners();
-        bench::runEventLoopTurn();
+        m_engine = bench::makeRoomEngine(m_dir, kRoomId, 1, sessions);
+        m_server = bench::makeLoopbackServer(m_dir, m_engine.get());
 
         // Each connection becomes the next user's only session, as a login would make it.
         QObject::connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated, m_server.get(),

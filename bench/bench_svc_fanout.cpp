@@ -23,15 +23,7 @@
 #include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
 #include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
 #include <engine/Engine.h>
-#include <engine/RoomEngine.h>
-#include <engine/UserEngine.h>
-#include <persistent_data_entities/Room.h>
-#include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserIntercomSummary.h>
-#include <persistent_data_entities/UserToRoomRelation.h>
-#include <storage/StorageCache.h>
-#include <storage_cache/createStorageCache.h>
-#include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
@@ -64,23 +56,8 @@ public:
         bench::ensureApplicationOutlivesStatics();
         if (!m_dir.isValid())
             qFatal("no temporary folder");
-        auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
-        m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
-        QList<UserToRoomRelation> members;
-        for (qint64 userId = kSenderUserId; userId <= kSenderUserId + receivers; ++userId) {
-            m_engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"),
-                                                    UserStatus::Active, false, UserProperties(), 1, 1));
-            members.append(UserToRoomRelation(userId, kRoomId, UserToRoomRelationProperties()));
-        }
-        m_engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1),
-                                           members);
-        bench::runEventLoopTurn();
-        m_server = std::make_unique<KorvelServer>(
-            KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dir.filePath(QStringLiteral("attachments")),
-                               1800, 604800),
-            m_engine.get(), nullptr);
-        m_server->restartTcpUdpListeners();
-        bench::runEventLoopTurn();
+        m_engine = bench::makeRoomEngine(m_dir, kRoomId, kSenderUserId, kSenderUserId + receivers);
+        m_server = bench::makeLoopbackServer(m_dir, m_engine.get());
         m_sender = createSession(kSenderUserId);
         m_sender->setUserIntercomSummary(
             UserIntercomSummary(kSenderUserId, IntercomPeers(), IntercomPeers(), IntercomPeers(), IntercomPeers({kRoomId})));
