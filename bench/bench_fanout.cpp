@@ -7,31 +7,18 @@
 // fan-out. Sizes: KORVEL_BENCH_FANOUT_SESSIONS (500), KORVEL_BENCH_FANOUT_MESSAGES per
 // iteration (20).
 #include "BenchSupport.h"
+#include "FanOutClients.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/HandshakeRequest.h>
 #include <client_server_protocol/src/TextMessageCreatedEvent.h>
 #include <engine/Engine.h>
-#include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>
-#include <engine/UserEngine.h>
-#include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/TextMessage.h>
-#include <persistent_data_entities/User.h>
-#include <persistent_data_entities/UserToRoomRelation.h>
-#include <qtaux_core/serialization/DataFrame.h>
-#include <storage/StorageCache.h>
-#include <storage_cache/createStorageCache.h>
-#include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -41,90 +28,6 @@
 namespace
 {
 constexpr qint64 kRoomId = 10;
-
-// The child: opens the connections, sends one frame on each (which makes it a binary client), says
-// "ready", then for every "N" line on its input waits for N more frames on every connection and
-// answers "ok", or "bad" at the first frame that fails its check.
-const char* const kClientScript = R"PY(
-import asyncio, ssl, sys
-
-port, count, cafile, first = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], bytes.fromhex(sys.argv[4])
-SIGNATURE = b"KVDEVDF:"
-checked = {}
-
-def checksum(data):
-    h = 0
-    for b in data:
-        h = (h * 31 + (b - 256 if b > 127 else b)) & 0xFFFFFFFF
-    return h - (1 << 32) if h & 0x80000000 else h
-
-class Client(asyncio.Protocol):
-    def __init__(self, rig):
-        self.rig, self.buffer, self.frames = rig, bytearray(), 0
-    def connection_made(self, transport):
-        transport.write(first)
-        self.rig.connected()
-    def data_received(self, data):
-        self.buffer += data
-        while len(self.buffer) >= 16:
-            length = int.from_bytes(self.buffer[8:12], "little", signed=True)
-            if self.buffer[:8] != SIGNATURE or length < 0:
-                return self.rig.bad()
-            if len(self.buffer) < 16 + length:
-                break
-            payload = bytes(self.buffer[16:16 + length])
-            expected = int.from_bytes(self.buffer[12:16], "little", signed=True)
-            # Every client gets the same bytes of one event: the sum is computed once per event.
-            if checked.setdefault(payload, checksum(payload)) != expected:
-                return self.rig.bad()
-            del self.buffer[:16 + length]
-            self.frames += 1
-            self.rig.received()
-
-class Rig:
-    def __init__(self):
-        self.clients, self.pending, self.waiting, self.target, self.up = [], 0, False, 0, 0
-    def connected(self):
-        self.up += 1
-        if self.up == count:
-            print("ready", flush=True)
-    def bad(self):
-        print("bad", flush=True)
-        sys.exit(1)
-    def received(self):
-        self.pending -= 1
-        self.check()
-    def check(self):
-        if self.waiting and all(c.frames >= self.target for c in self.clients):
-            self.waiting = False
-            print("ok", flush=True)
-    def on_input(self):
-        line = sys.stdin.readline()
-        if not line:
-            asyncio.get_event_loop().stop()
-            return
-        self.target += int(line)
-        self.waiting = True
-        self.check()
-
-async def main():
-    rig = Rig()
-    context = ssl.create_default_context(cafile=cafile)
-    context.check_hostname = False
-    loop = asyncio.get_running_loop()
-    for _ in range(count):
-        _, client = await loop.create_connection(lambda: Client(rig), "127.0.0.1", port, ssl=context)
-        rig.clients.append(client)
-    loop.add_reader(sys.stdin.fileno(), rig.on_input)
-    await asyncio.Event().wait()
-
-try:
-    asyncio.run(main())
-except SystemExit:
-    raise
-except BaseException:
-    pass
-)PY";
 
 qint64 cpuMicros()
 {
@@ -143,23 +46,8 @@ public:
         bench::ensureApplicationOutlivesStatics();
         if (!m_dir.isValid())
             qFatal("no temporary folder");
-        auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
-        m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
-        QList<UserToRoomRelation> members;
-        for (qint64 userId = 1; userId <= sessions; ++userId) {
-            m_engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"),
-                                                    UserStatus::Active, false, UserProperties(), 1, 1));
-            members.append(UserToRoomRelation(userId, kRoomId, UserToRoomRelationProperties()));
-        }
-        m_engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1),
-                                           members);
-        bench::runEventLoopTurn();
-        m_server = std::make_unique<KorvelServer>(
-            KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dir.filePath(QStringLiteral("attachments")),
-                               1800, 604800),
-            m_engine.get(), nullptr);
-        m_server->restartTcpUdpListeners();
-        bench::runEventLoopTurn();
+        m_engine = bench::makeRoomEngine(m_dir, kRoomId, 1, sessions);
+        m_server = bench::makeLoopbackServer(m_dir, m_engine.get());
 
         // Each connection becomes the next user's only session, as a login would make it.
         QObject::connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated, m_server.get(),
@@ -172,34 +60,14 @@ public:
                              m_connections.append(connection);
                          });
 
-        QFile ca(m_dir.filePath(QStringLiteral("ca.pem")));
-        if (!ca.open(QIODevice::WriteOnly))
-            qFatal("cannot write the certificate");
-        ca.write(m_server->sslCertificateManager()->sslCertificate().certificate().toPem());
-        ca.close();
-        const QByteArray first = DataFrame(client_server_protocol::HandshakeRequest(1, 21, HostPort(), {1}).toByteArray(false))
-                                     .toByteArray();
-        m_client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_client.start(QStringLiteral("python3"),
-                       {QStringLiteral("-c"), QString::fromUtf8(kClientScript),
-                        QString::number(m_server->listenHostPort().port()), QString::number(sessions), ca.fileName(),
-                        QString::fromLatin1(first.toHex())});
-        if (!m_client.waitForStarted())
-            qFatal("python3 did not start");
-        // The server accepts and classifies on this thread's event loop.
-        while (m_connections.size() < sessions || !m_ready) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (m_client.canReadLine())
-                m_ready = m_client.readLine().trimmed() == "ready";
-            if (m_client.state() == QProcess::NotRunning)
-                qFatal("the client process ended");
-        }
+        m_clients.start(m_server.get(), m_dir.filePath(QStringLiteral("ca.pem")), sessions,
+                        bench::FanOutClients::Check::FramingAndChecksums,
+                        [this, sessions] { return m_connections.size() >= sessions; });
     }
 
     ~FanOutRig()
     {
-        m_client.closeWriteChannel();
-        m_client.waitForFinished(10000);
+        m_clients.stop();
         m_server.reset();
         m_engine.reset();
     }
@@ -208,25 +76,8 @@ public:
     Engine* engine() const { return m_engine.get(); }
     const QList<TcpConnection*>& connections() const { return m_connections; }
 
-    // Tells the child how many frames each connection is to get next.
-    void expect(int framesPerConnection) { m_client.write(QByteArray::number(framesPerConnection) + '\n'); }
-
-    // Serves the event loop until the child has seen and checked them all.
-    void waitForDeliveries()
-    {
-        for (;;) {
-            if (m_client.canReadLine() || m_client.waitForReadyRead(60000)) {
-                if (!m_client.canReadLine())
-                    continue;
-                const QByteArray line = m_client.readLine().trimmed();
-                if (line == "ok")
-                    return;
-                qFatal("the client saw a bad frame: %s", line.constData());
-            }
-            if (m_client.state() == QProcess::NotRunning)
-                qFatal("the client process ended");
-        }
-    }
+    void expect(int framesPerConnection) { m_clients.expect(framesPerConnection); }
+    void waitForDeliveries() { m_clients.waitForDeliveries(); }
 
 private:
     int m_sessions;
@@ -235,8 +86,7 @@ private:
     std::unique_ptr<KorvelServer> m_server;
     QList<TcpConnection*> m_connections;
     qint64 m_bound = 0;
-    QProcess m_client;
-    bool m_ready = false;
+    bench::FanOutClients m_clients;
 };
 
 FanOutRig& rig()

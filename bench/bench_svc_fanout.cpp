@@ -8,39 +8,26 @@
 // child process (python3, stdlib ssl) that checks the framing. Receivers:
 // KORVEL_BENCH_SVC_SESSIONS (50).
 #include "BenchSupport.h"
+#include "FanOutClients.h"
 
 #include <network_message_processor/RequestHandler.h>
 #include <network_message_processor/impl/createSessionRequestHandler.h>
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/SvcVideoQualityManager.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/HandshakeRequest.h>
 #include <client_server_protocol/src/Response.h>
 #include <client_server_protocol/src/SvcVideoFrameEvent.h>
 #include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
 #include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
 #include <engine/Engine.h>
-#include <engine/RoomEngine.h>
-#include <engine/UserEngine.h>
-#include <persistent_data_entities/Room.h>
-#include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserIntercomSummary.h>
-#include <persistent_data_entities/UserToRoomRelation.h>
-#include <qtaux_core/serialization/DataFrame.h>
-#include <storage/StorageCache.h>
-#include <storage_cache/createStorageCache.h>
-#include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -49,75 +36,6 @@ namespace
 {
 constexpr qint64 kRoomId = 10;
 constexpr qint64 kSenderUserId = 1;
-
-const char* const kClientScript = R"PY(
-import asyncio, ssl, sys
-
-port, count, cafile, first = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], bytes.fromhex(sys.argv[4])
-SIGNATURE = b"KVDEVDF:"
-
-class Client(asyncio.Protocol):
-    def __init__(self, rig):
-        self.rig, self.buffer, self.frames = rig, bytearray(), 0
-    def connection_made(self, transport):
-        transport.write(first)
-        self.rig.connected()
-    def data_received(self, data):
-        self.buffer += data
-        while len(self.buffer) >= 16:
-            length = int.from_bytes(self.buffer[8:12], "little", signed=True)
-            if self.buffer[:8] != SIGNATURE or length < 0:
-                return self.rig.bad()
-            if len(self.buffer) < 16 + length:
-                break
-            del self.buffer[:16 + length]
-            self.frames += 1
-            self.rig.received()
-
-class Rig:
-    def __init__(self):
-        self.clients, self.pending, self.waiting, self.target, self.up = [], 0, False, 0, 0
-    def connected(self):
-        self.up += 1
-        if self.up == count:
-            print("ready", flush=True)
-    def bad(self):
-        print("bad", flush=True)
-        sys.exit(1)
-    def received(self):
-        self.pending -= 1
-        self.check()
-    def check(self):
-        if self.waiting and all(c.frames >= self.target for c in self.clients):
-            self.waiting = False
-            print("ok", flush=True)
-    def on_input(self):
-        line = sys.stdin.readline()
-        if not line:
-            asyncio.get_event_loop().stop()
-            return
-        self.target += int(line)
-        self.waiting = True
-        self.check()
-
-async def main():
-    rig = Rig()
-    context = ssl.create_default_context(cafile=cafile)
-    context.check_hostname = False
-    loop = asyncio.get_running_loop()
-    for _ in range(count):
-        _, client = await loop.create_connection(lambda: Client(rig), "127.0.0.1", port, ssl=context)
-        rig.clients.append(client)
-    loop.add_reader(sys.stdin.fileno(), rig.on_input)
-    await asyncio.Event().wait()
-
-try:
-    asyncio.run(main())
-except SystemExit:
-    raise
-except BaseException:
-    pass
-)PY";
 
 SvcVideoFrame cameraFrame(qint32 sequenceNumber)
 {
@@ -138,23 +56,8 @@ public:
         bench::ensureApplicationOutlivesStatics();
         if (!m_dir.isValid())
             qFatal("no temporary folder");
-        auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
-        m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
-        QList<UserToRoomRelation> members;
-        for (qint64 userId = kSenderUserId; userId <= kSenderUserId + receivers; ++userId) {
-            m_engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("hash"),
-                                                    UserStatus::Active, false, UserProperties(), 1, 1));
-            members.append(UserToRoomRelation(userId, kRoomId, UserToRoomRelationProperties()));
-        }
-        m_engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), 1, 1),
-                                           members);
-        bench::runEventLoopTurn();
-        m_server = std::make_unique<KorvelServer>(
-            KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dir.filePath(QStringLiteral("attachments")),
-                               1800, 604800),
-            m_engine.get(), nullptr);
-        m_server->restartTcpUdpListeners();
-        bench::runEventLoopTurn();
+        m_engine = bench::makeRoomEngine(m_dir, kRoomId, kSenderUserId, kSenderUserId + receivers);
+        m_server = bench::makeLoopbackServer(m_dir, m_engine.get());
         m_sender = createSession(kSenderUserId);
         m_sender->setUserIntercomSummary(
             UserIntercomSummary(kSenderUserId, IntercomPeers(), IntercomPeers(), IntercomPeers(), IntercomPeers({kRoomId})));
@@ -172,33 +75,13 @@ public:
                              m_sessions.append(session);
                          });
 
-        QFile ca(m_dir.filePath(QStringLiteral("ca.pem")));
-        if (!ca.open(QIODevice::WriteOnly))
-            qFatal("cannot write the certificate");
-        ca.write(m_server->sslCertificateManager()->sslCertificate().certificate().toPem());
-        ca.close();
-        const QByteArray first = DataFrame(client_server_protocol::HandshakeRequest(1, 21, HostPort(), {1}).toByteArray(false))
-                                     .toByteArray();
-        m_client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_client.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-c"), QString::fromUtf8(kClientScript),
-                        QString::number(m_server->listenHostPort().port()), QString::number(receivers), ca.fileName(),
-                        QString::fromLatin1(first.toHex())});
-        if (!m_client.waitForStarted())
-            qFatal("python3 did not start");
-        while (m_connections.size() < receivers || !m_ready) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (m_client.canReadLine())
-                m_ready = m_client.readLine().trimmed() == "ready";
-            if (m_client.state() == QProcess::NotRunning)
-                qFatal("the client process ended");
-        }
+        m_clients.start(m_server.get(), m_dir.filePath(QStringLiteral("ca.pem")), receivers, bench::FanOutClients::Check::Framing,
+                        [this, receivers] { return m_connections.size() >= receivers; });
     }
 
     ~SvcRig()
     {
-        m_client.closeWriteChannel();
-        m_client.waitForFinished(10000);
+        m_clients.stop();
         m_server.reset();
         m_engine.reset();
     }
@@ -208,23 +91,8 @@ public:
     const QList<TcpConnection*>& connections() const { return m_connections; }
     int receivers() const { return m_receivers; }
 
-    void expect(int framesPerConnection) { m_client.write(QByteArray::number(framesPerConnection) + '\n'); }
-
-    void waitForDeliveries()
-    {
-        for (;;) {
-            if (m_client.canReadLine() || m_client.waitForReadyRead(60000)) {
-                if (!m_client.canReadLine())
-                    continue;
-                const QByteArray line = m_client.readLine().trimmed();
-                if (line == "ok")
-                    return;
-                qFatal("the client saw a bad frame: %s", line.constData());
-            }
-            if (m_client.state() == QProcess::NotRunning)
-                qFatal("the client process ended");
-        }
-    }
+    void expect(int framesPerConnection) { m_clients.expect(framesPerConnection); }
+    void waitForDeliveries() { m_clients.waitForDeliveries(); }
 
     // Confirms every event each receiver's manager has numbered so far (ids run from 1 per manager).
     void confirmAll()
@@ -253,8 +121,7 @@ private:
     QList<TcpConnection*> m_connections;
     QList<UserSession*> m_sessions;
     QHash<UserSession*, qint64> m_confirmed;
-    QProcess m_client;
-    bool m_ready = false;
+    bench::FanOutClients m_clients;
 };
 
 SvcRig& rig()

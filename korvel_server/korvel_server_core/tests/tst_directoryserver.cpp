@@ -2,6 +2,7 @@
 // slapd (plain and TLS, with a test CA), on the real storage cache and engine over SQLite; a
 // scripted peer on a loopback port for what slapd will not do (stay silent, drop mid-search).
 
+#include "LdapServerReplies.h"
 #include "Slapd.h"
 
 #include <korvel_server_core/DirectoryServerSession.h>
@@ -10,8 +11,6 @@
 
 #include <test_support/LogCapture.h>
 
-#include <asn1/Asn1ArgList.h>
-#include <asn1/Asn1Length.h>
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>
 #include <engine/ServerPropertyEngine.h>
@@ -143,16 +142,9 @@ QByteArray sqlite3(const QString& path, const QString& sql)
     return process.readAllStandardOutput();
 }
 
-QByteArray wrap(char identifier, const QByteArray& content)
-{
-    return identifier + Asn1Length(quint32(content.size())).toByteArray() + content;
-}
-
 QByteArray bindSuccess()
 {
-    Asn1ArgList id;
-    id.appendInteger(1);
-    return wrap(0x30, id.toByteArray() + wrap(0x61, QByteArray::fromHex("0A0100 0400 0400")));
+    return ldapResponse(1, 0x61, ldapSuccess());
 }
 
 // A directory on a loopback port that answers the bind (or not) and then, on the search, stays

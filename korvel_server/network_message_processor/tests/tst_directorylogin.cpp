@@ -2,6 +2,7 @@
 // 127.0.0.1, against a throw-away slapd and, for what slapd will not do (stay silent, show the
 // search it received), a scripted directory on a loopback port.
 
+#include "LdapServerReplies.h"
 #include "Slapd.h"
 #include "TlsTestPeer.h"
 
@@ -13,8 +14,6 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <asn1/Asn1ArgList.h>
-#include <asn1/Asn1Length.h>
 #include <client_server_protocol/src/HandshakeRequest.h>
 #include <client_server_protocol/src/HandshakeResponse.h>
 #include <client_server_protocol/src/LoginRequest.h>
@@ -69,34 +68,15 @@ DirectoryServerOptions options(quint16 port, bool tls, const QString& adminPassw
                                   QStringLiteral("uid"), false, 3600000, DirectoryFieldMapping::defaultMapping());
 }
 
-QByteArray wrap(char identifier, const QByteArray& content)
-{
-    return identifier + Asn1Length(quint32(content.size())).toByteArray() + content;
-}
-
 QByteArray bindSuccess()
 {
-    Asn1ArgList id;
-    id.appendInteger(1);
-    return wrap(0x30, id.toByteArray() + wrap(0x61, QByteArray::fromHex("0A0100 0400 0400")));
+    return ldapResponse(1, 0x61, ldapSuccess());
 }
 
 QByteArray searchAnswer(const QString& dn)
 {
-    Asn1ArgList values;
-    values.appendOctetString(QByteArray("jdoe"));
-    Asn1ArgList attribute;
-    attribute.appendOctetString(QStringLiteral("uid"));
-    attribute.appendSet(values);
-    Asn1ArgList attributes;
-    attributes.appendSequence(attribute);
-    Asn1ArgList body;
-    body.appendOctetString(dn);
-    body.appendSequence(attributes);
-    Asn1ArgList id;
-    id.appendInteger(2);
-    return wrap(0x30, id.toByteArray() + wrap(0x64, body.toByteArray()))
-           + wrap(0x30, id.toByteArray() + wrap(0x65, QByteArray::fromHex("0A0100 0400 0400")));
+    return ldapResponse(2, 0x64, ldapEntry(dn, QStringLiteral("uid"), QByteArray("jdoe")))
+           + ldapResponse(2, 0x65, ldapSuccess());
 }
 
 // A directory on a loopback port: Silent accepts and never answers; NoSearchAnswer answers the

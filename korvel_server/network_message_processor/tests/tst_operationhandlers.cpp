@@ -2,6 +2,7 @@
 // health figures and counts, crash reports, web API tokens stored only as digests, ping figures,
 // and the server options with their write-only secrets.
 
+#include "HandlerRun.h"
 #include "ServerFixture.h"
 
 #include <network_message_processor/RequestHandler.h>
@@ -59,17 +60,9 @@ namespace
 std::unique_ptr<Response> run(KorvelServer* server, const Request& request, qint64 userId,
                               const QByteArray& userSessionId = QByteArray("session"))
 {
-    RequestHandler* handler =
-        network_message_processor_impl::createSessionRequestHandler(request, userId, userSessionId, server, QByteArray());
-    if (!handler)
-        return nullptr;
-    std::unique_ptr<Response> response;
-    QObject::connect(handler, &RequestHandler::responseCreated, [&response](Response* r) { response.reset(r); });
-    handler->start();
-    QDeadlineTimer deadline(5000);
-    while (!response && !deadline.hasExpired())
-        QTest::qWait(5);
-    return response;
+    return runHandler(
+        network_message_processor_impl::createSessionRequestHandler(request, userId, userSessionId, server, QByteArray()),
+        5000);
 }
 
 template <typename T>

@@ -50,11 +50,11 @@
 #include <test_support/TestCertificates.h>
 
 #include "PushTestPeers.h"
+#include "SmtpPeer.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -140,8 +140,7 @@ class tst_RealtimeHandlers : public QObject
     QTemporaryDir m_dir;
     QString m_outDir;
     TestCertificates m_trusted;
-    QProcess m_peer;
-    QJsonObject m_ports;
+    SmtpPeer m_peer;
     std::unique_ptr<HandlerFixture> m_fixture;
 
     // A session of the user with a connected, handshaken client bound to it.
@@ -175,16 +174,6 @@ class tst_RealtimeHandlers : public QObject
             return QStringLiteral("<error response>");
         return as<SendTestEmailResponse>(response).errorText();
     }
-    QByteArray lastMail(const QString& serverName) const
-    {
-        QByteArray last;
-        for (int i = 1;; ++i) {
-            QFile file(QDir(m_outDir).filePath(QStringLiteral("%1-%2.eml").arg(serverName).arg(i)));
-            if (!file.open(QIODevice::ReadOnly))
-                return last;
-            last = file.readAll();
-        }
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -196,22 +185,11 @@ private Q_SLOTS:
         QVERIFY(unknown.make(m_dir.filePath(QStringLiteral("unknown"))));
         QVERIFY(other.make(m_dir.filePath(QStringLiteral("other")), {QStringLiteral("other.korvel.test")}));
         CaCertificateLoader::loadExtraCaCertificates({m_trusted.caCertificateFile()});
-        m_peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_peer.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(SMTP_PEER_SCRIPT), m_outDir, m_trusted.serverCertificateFile(), m_trusted.serverKeyFile(),
-                      unknown.serverCertificateFile(), unknown.serverKeyFile(), other.serverCertificateFile(),
-                      other.serverKeyFile(), kSmtpUser, kSmtpPassword});
-        QVERIFY(m_peer.waitForStarted());
-        while (!m_peer.canReadLine() && m_peer.state() == QProcess::Running)
-            m_peer.waitForReadyRead(10000);
-        QVERIFY2(m_peer.canReadLine(), "the aiosmtpd servers did not start");
-        m_ports = QJsonDocument::fromJson(m_peer.readLine()).object();
+        QVERIFY(m_peer.start(m_outDir, m_trusted, unknown, other, kSmtpUser, kSmtpPassword));
     }
     void cleanupTestCase()
     {
-        m_peer.closeWriteChannel();
-        if (!m_peer.waitForFinished(5000))
-            m_peer.kill();
+        m_peer.stop();
     }
     void init()
     {
@@ -551,14 +529,14 @@ private Q_SLOTS:
         QFETCH(bool, smtps);
         QFETCH(QString, password);
         QFETCH(QString, errorText);
-        setSmtp(quint16(m_ports.value(serverName).toInt()), smtps, password);
-        const QByteArray before = lastMail(serverName);
+        setSmtp(m_peer.port(serverName), smtps, password);
+        const QByteArray before = m_peer.lastMail(serverName);
         QCOMPARE(testMail(QStringLiteral("admin@korvel.test")), errorText);
         if (!errorText.isEmpty()) {
-            QCOMPARE(lastMail(serverName), before);
+            QCOMPARE(m_peer.lastMail(serverName), before);
             return;
         }
-        const QByteArray mail = lastMail(serverName);
+        const QByteArray mail = m_peer.lastMail(serverName);
         QVERIFY(mail != before);
         QVERIFY2(mail.contains("If you receive this message, it means that SMTP for Korvel server settings are correct."),
                  mail.constData());
@@ -567,7 +545,7 @@ private Q_SLOTS:
 
     void testMailToARecipientWithALineBreakIsRefused()
     {
-        setSmtp(quint16(m_ports.value(QStringLiteral("starttls")).toInt()), false);
+        setSmtp(m_peer.port(QStringLiteral("starttls")), false);
         QCOMPARE(testMail(QStringLiteral("admin@korvel.test\nRCPT TO:<other@korvel.test>")), QStringLiteral("SmtpClient::send failed"));
     }
 

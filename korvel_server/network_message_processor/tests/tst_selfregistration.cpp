@@ -3,7 +3,9 @@
 // SMTPS, the test CA trusted as a company would trust its own), a silent mail server, the check
 // and the registration's code table.
 
+#include "HandlerRun.h"
 #include "ServerFixture.h"
+#include "SmtpPeer.h"
 
 #include <network_message_processor/RequestHandler.h>
 #include <network_message_processor/impl/EmailAddressVerificationDataPool.h>
@@ -36,9 +38,6 @@
 #include <test_support/TestCertificates.h>
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -56,15 +55,7 @@ std::unique_ptr<Response> run(KorvelServer* server, const Request& request)
     RequestHandler* handler = network_message_processor_impl::createSessionlessRequestHandler(request, server, QByteArray());
     if (!handler)
         handler = network_message_processor_impl::createSessionRequestHandler(request, 1, "session", server, QByteArray());
-    if (!handler)
-        return nullptr;
-    std::unique_ptr<Response> response;
-    QObject::connect(handler, &RequestHandler::responseCreated, [&response](Response* r) { response.reset(r); });
-    handler->start();
-    QDeadlineTimer deadline(30000);
-    while (!response && !deadline.hasExpired())
-        QTest::qWait(5);
-    return response;
+    return runHandler(handler, 30000);
 }
 
 template <typename T>
@@ -84,8 +75,7 @@ class tst_SelfRegistration : public QObject
     TestCertificates m_trusted;
     TestCertificates m_unknown;
     TestCertificates m_other;
-    QProcess m_peer;
-    QJsonObject m_ports;
+    SmtpPeer m_peer;
     std::unique_ptr<ServerFixture> m_fixture;
 
     KorvelServer* server() const { return m_fixture->server(); }
@@ -97,7 +87,7 @@ class tst_SelfRegistration : public QObject
     }
     void setSmtp(const QString& serverName, bool smtps)
     {
-        properties()->setSmtpServerOptions(SmtpServerOptions(QStringLiteral("127.0.0.1"), quint16(m_ports.value(serverName).toInt()),
+        properties()->setSmtpServerOptions(SmtpServerOptions(QStringLiteral("127.0.0.1"), m_peer.port(serverName),
                                                              kSmtpUser, kSmtpPassword, QStringLiteral("noreply@korvel.test"),
                                                              QString(), smtps, false));
     }
@@ -113,16 +103,6 @@ class tst_SelfRegistration : public QObject
                                                                                           address, code)))
             .userSelfRegistrationError();
     }
-    QByteArray lastMail(const QString& serverName) const
-    {
-        QByteArray last;
-        for (int i = 1;; ++i) {
-            QFile file(QDir(m_outDir).filePath(QStringLiteral("%1-%2.eml").arg(serverName).arg(i)));
-            if (!file.open(QIODevice::ReadOnly))
-                return last;
-            last = file.readAll();
-        }
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -134,22 +114,11 @@ private Q_SLOTS:
         QVERIFY(m_unknown.make(m_dir.filePath(QStringLiteral("unknown"))));
         QVERIFY(m_other.make(m_dir.filePath(QStringLiteral("other")), {QStringLiteral("other.korvel.test")}));
         CaCertificateLoader::loadExtraCaCertificates({m_trusted.caCertificateFile(), m_other.caCertificateFile()});
-        m_peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_peer.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(SMTP_PEER_SCRIPT), m_outDir, m_trusted.serverCertificateFile(), m_trusted.serverKeyFile(),
-                      m_unknown.serverCertificateFile(), m_unknown.serverKeyFile(), m_other.serverCertificateFile(),
-                      m_other.serverKeyFile(), kSmtpUser, kSmtpPassword});
-        QVERIFY(m_peer.waitForStarted());
-        while (!m_peer.canReadLine() && m_peer.state() == QProcess::Running)
-            m_peer.waitForReadyRead(10000);
-        QVERIFY2(m_peer.canReadLine(), "the aiosmtpd servers did not start");
-        m_ports = QJsonDocument::fromJson(m_peer.readLine()).object();
+        QVERIFY(m_peer.start(m_outDir, m_trusted, m_unknown, m_other, kSmtpUser, kSmtpPassword));
     }
     void cleanupTestCase()
     {
-        m_peer.closeWriteChannel();
-        if (!m_peer.waitForFinished(5000))
-            m_peer.kill();
+        m_peer.stop();
     }
     void init()
     {
@@ -222,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(sendCode(QStringLiteral("carl"), QStringLiteral("dora@korvel.test")), SendEmailAddressVerificationCodeError::EmailAddressIsAlreadyInUse);
 
         QCOMPARE(sendCode(QStringLiteral("carl"), QStringLiteral("carl@korvel.test")), SendEmailAddressVerificationCodeError::NoError);
-        const QByteArray mail = lastMail(serverName);
+        const QByteArray mail = m_peer.lastMail(serverName);
         QVERIFY2(mail.contains("Subject: =?UTF-8?B?" + QByteArray("Email Address Verification Code").toBase64() + "?="), mail.constData());
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Your verification code is: ([0-9A-F]{16})")).match(QString::fromUtf8(mail));
         QVERIFY2(match.hasMatch(), mail.constData());

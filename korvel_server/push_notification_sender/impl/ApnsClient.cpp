@@ -80,29 +80,11 @@ QJsonObject ApnsClient::payload(const NudgePushNotification& notification)
 
 QJsonObject ApnsClient::payload(const CallPushNotification& notification)
 {
-    if (!notification.pushNotificationEncryptionKey.isEmpty()) {
-        // The caller's name is not part of the encrypted form.
-        const QJsonObject data{
-            {QStringLiteral("serverId"), serverIdText(notification.serverId)},
-            {QStringLiteral("callId"), callIdText(notification.callId)},
-            {QStringLiteral("callerUserId"), idText(notification.callerUserId)},
-            {QStringLiteral("calleeUserId"), idText(notification.calleeUserId)},
-            {QStringLiteral("roomId"), idText(notification.roomId)},
-        };
+    // The caller's name is not part of the encrypted form.
+    if (!notification.pushNotificationEncryptionKey.isEmpty())
         return QJsonObject{{QStringLiteral("korvel.call"),
-                            encryptNotificationData(data, notification.pushNotificationEncryptionKey)}};
-    }
-    QJsonObject payload{
-        {QStringLiteral("callkit.messageType"), QStringLiteral("incoming-call")},
-        {QStringLiteral("callkit.serverId"), serverIdText(notification.serverId)},
-        {QStringLiteral("callkit.callId"), callIdText(notification.callId)},
-        {QStringLiteral("callkit.callerUserId"), idText(notification.callerUserId)},
-        {QStringLiteral("callkit.calleeUserId"), idText(notification.calleeUserId)},
-        {QStringLiteral("callkit.roomId"), idText(notification.roomId)},
-    };
-    if (!notification.callerUserName.isEmpty())
-        payload.insert(QStringLiteral("callkit.callerUserName"), notification.callerUserName);
-    return payload;
+                            encryptNotificationData(callIds(notification), notification.pushNotificationEncryptionKey)}};
+    return callKitFields(notification);
 }
 
 void ApnsClient::send(const TextMessagePushNotification& notification)

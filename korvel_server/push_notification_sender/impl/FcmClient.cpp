@@ -78,28 +78,12 @@ QJsonObject FcmClient::makeCallMessage(const CallPushNotification& notification)
 {
     QJsonObject data;
     if (!notification.pushNotificationEncryptionKey.isEmpty()) {
-        QJsonObject call{
-            {QStringLiteral("serverId"), serverIdText(notification.serverId)},
-            {QStringLiteral("callId"), callIdText(notification.callId)},
-            {QStringLiteral("callerUserId"), idText(notification.callerUserId)},
-            {QStringLiteral("calleeUserId"), idText(notification.calleeUserId)},
-            {QStringLiteral("roomId"), idText(notification.roomId)},
-        };
+        QJsonObject call = callIds(notification);
         if (!notification.callerUserName.isEmpty())
             call.insert(QStringLiteral("callerUserName"), notification.callerUserName);
-        data.insert(QStringLiteral("korvel.call"),
-                    encryptNotificationData(call, notification.pushNotificationEncryptionKey));
+        data.insert(QStringLiteral("korvel.call"), encryptNotificationData(call, notification.pushNotificationEncryptionKey));
     } else {
-        data = QJsonObject{
-            {QStringLiteral("callkit.messageType"), QStringLiteral("incoming-call")},
-            {QStringLiteral("callkit.serverId"), serverIdText(notification.serverId)},
-            {QStringLiteral("callkit.callId"), callIdText(notification.callId)},
-            {QStringLiteral("callkit.callerUserId"), idText(notification.callerUserId)},
-            {QStringLiteral("callkit.calleeUserId"), idText(notification.calleeUserId)},
-            {QStringLiteral("callkit.roomId"), idText(notification.roomId)},
-        };
-        if (!notification.callerUserName.isEmpty())
-            data.insert(QStringLiteral("callkit.callerUserName"), notification.callerUserName);
+        data = callKitFields(notification);
     }
     return QJsonObject{{QStringLiteral("token"), notification.clientDeviceToken},
                        {QStringLiteral("data"), data},

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QString>
 
+struct CallPushNotification;
+
 class QNetworkReply;
 
 namespace push_notification_sender_impl
@@ -21,6 +23,11 @@ QString idText(qint64 id);
 QString serverIdText(const QByteArray& serverId);
 // The 16 bytes as an RFC 4122 UUID, 36 characters without braces; the nil UUID for any other length.
 QString callIdText(const QByteArray& callId);
+
+// A call's server, call, caller, callee and room ids, as the encrypted call data carries them.
+QJsonObject callIds(const CallPushNotification& notification);
+// The plain "callkit." fields of an incoming call; the caller's name only when known.
+QJsonObject callKitFields(const CallPushNotification& notification);
 
 // Four spaces per level, the members of every object in ascending key order, UTF-8.
 QByteArray indentedJson(const QJsonObject& object);

@@ -1,8 +1,7 @@
+#include "LdapServerReplies.h"
 #include "OpenSslTool.h"
 #include "Slapd.h"
 
-#include <asn1/Asn1ArgList.h>
-#include <asn1/Asn1Length.h>
 #include <ldap/LdapClient.h>
 #include <ldap/LdapOperationResult.h>
 #include <ldap/LdapSearchResults.h>
@@ -30,37 +29,19 @@ using ldap_impl::LDAPClientImpl;
 
 namespace
 {
-QByteArray wrap(char identifier, const QByteArray& content)
-{
-    return identifier + Asn1Length(quint32(content.size())).toByteArray() + content;
-}
-
-// One LDAPMessage as a server sends it.
 QByteArray response(int messageId, char protocolOp, const QByteArray& body)
 {
-    Asn1ArgList id;
-    id.appendInteger(messageId);
-    return wrap(0x30, id.toByteArray() + wrap(protocolOp, body));
+    return ldapResponse(messageId, protocolOp, body);
 }
 
 QByteArray success()
 {
-    return QByteArray::fromHex("0A0100 0400 0400");
+    return ldapSuccess();
 }
 
 QByteArray entry(const QString& dn)
 {
-    Asn1ArgList values;
-    values.appendOctetString(QByteArray("x"));
-    Asn1ArgList attribute;
-    attribute.appendOctetString(QStringLiteral("cn"));
-    attribute.appendSet(values);
-    Asn1ArgList attributes;
-    attributes.appendSequence(attribute);
-    Asn1ArgList body;
-    body.appendOctetString(dn);
-    body.appendSequence(attributes);
-    return body.toByteArray();
+    return ldapEntry(dn, QStringLiteral("cn"), QByteArray("x"));
 }
 
 LdapSearchParameters peopleSearch()
