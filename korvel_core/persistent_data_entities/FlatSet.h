@@ -111,3 +111,20 @@ private:
 };
 
 extern template class FlatSet<qint64>;
+
+// Whether two ascending ranges (FlatSets, or lists kept sorted) share a value: one merge walk.
+template <typename A, typename B>
+bool ascendingRangesIntersect(const A& a, const B& b)
+{
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        if (*i < *j)
+            ++i;
+        else if (*j < *i)
+            ++j;
+        else
+            return true;
+    }
+    return false;
+}

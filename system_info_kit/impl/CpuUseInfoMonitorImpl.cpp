@@ -2,7 +2,6 @@
 
 #include "CpuUseInfoWorker.h"
 
-#include <QTimer>
 
 CpuUseInfoMonitor* CpuUseInfoMonitor::create(QObject* parent)
 {
@@ -16,11 +15,7 @@ CpuUseInfoMonitorImpl::CpuUseInfoMonitorImpl(QObject* parent) : CpuUseInfoMonito
 {
     CpuUseInfoWorker* worker = CpuUseInfoWorker::instance();
     connect(worker, &CpuUseInfoWorker::cpuUseInfoChanged, this, &CpuUseInfoMonitorImpl::onCpuUseInfoChanged);
-    // The connection is gone only after `destroyed`: look again on the next turn.
-    connect(this, &QObject::destroyed, worker, [worker] {
-        QTimer::singleShot(0, worker, [worker] { worker->updateRunningState(); });
-    });
-    worker->updateRunningState();
+    worker->followListener(this);
 }
 
 void CpuUseInfoMonitorImpl::onCpuUseInfoChanged(const CpuUseInfo& info)

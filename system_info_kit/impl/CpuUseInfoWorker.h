@@ -19,7 +19,7 @@ public:
     ~CpuUseInfoWorker() override;
 
     // Starts the thread (lowest priority) while it has a listener, stops it when it has none.
-    void updateRunningState();
+    void updateRunningState() override;
 
     // One sample from the counters of <procRoot>; the previous counters move only on success.
     CpuUseInfo sampleFrom(const QString& procRoot, qint64 mainThreadId);

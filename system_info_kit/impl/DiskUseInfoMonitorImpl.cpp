@@ -3,7 +3,6 @@
 #include "DiskUseInfoWorker.h"
 
 #include <QDir>
-#include <QTimer>
 
 DiskUseInfoMonitor::DiskUseInfoMonitor(const QString& path, QObject* parent)
     : QObject(parent), m_path(QDir::toNativeSeparators(path))
@@ -22,10 +21,7 @@ DiskUseInfoMonitorImpl::DiskUseInfoMonitorImpl(const QString& path, QObject* par
 {
     DiskUseInfoWorker* worker = DiskUseInfoWorker::instance(this->path());
     connect(worker, &DiskUseInfoWorker::diskUseInfoChanged, this, &DiskUseInfoMonitorImpl::onDiskUseInfoChanged);
-    connect(this, &QObject::destroyed, worker, [worker] {
-        QTimer::singleShot(0, worker, [worker] { worker->updateRunningState(); });
-    });
-    worker->updateRunningState();
+    worker->followListener(this);
 }
 
 void DiskUseInfoMonitorImpl::onDiskUseInfoChanged(const DiskUseInfo& info)

@@ -22,7 +22,7 @@ public:
     ~DiskUseInfoWorker() override;
 
     QString path() const { return m_path; }
-    void updateRunningState();
+    void updateRunningState() override;
 
     // One sample of `path`; directory sums older than `sumInterval` ms are redone.
     DiskUseInfo sampleNow(qint64 sumIntervalMs = 60000);

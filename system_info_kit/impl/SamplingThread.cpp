@@ -3,6 +3,7 @@
 #include <execution_monitor/ExecutionMonitor.h>
 
 #include <QDebug>
+#include <QTimer>
 
 namespace system_info_kit_impl
 {
@@ -19,6 +20,12 @@ void SamplingThread::stopWorkerThread()
     qCritical() << "Can't normally exit thread. Terminating...";
     terminate();
     wait(QDeadlineTimer(100));
+}
+
+void SamplingThread::followListener(QObject* monitor)
+{
+    connect(monitor, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { updateRunningState(); }); });
+    updateRunningState();
 }
 
 void SamplingThread::run()

@@ -22,6 +22,12 @@ public:
     // Interrupts, waits up to 2000 ms, then terminates a thread that did not react.
     void stopWorkerThread();
 
+    // Starts the thread while its signal has a listener and stops it when none is left.
+    virtual void updateRunningState() = 0;
+    // Called by a monitor that has just connected to the signal: runs the thread now, and looks
+    // again on the turn after the monitor is gone (its connection ends only after `destroyed`).
+    void followListener(QObject* monitor);
+
 protected:
     virtual void sample() = 0;
 

@@ -9,6 +9,7 @@
 
 #include <client_server_protocol/src/SvcVideoFrameEvent.h>
 #include <client_server_protocol/src/TransmitSvcVideoFrameResponse.h>
+#include <persistent_data_entities/FlatSet.h>
 #include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
@@ -16,25 +17,6 @@
 
 namespace network_message_processor_impl
 {
-
-namespace
-{
-// Whether two ascending id lists share an id: one merge walk.
-bool intersect(const QList<qint64>& a, const QList<qint64>& b)
-{
-    auto i = a.cbegin();
-    auto j = b.cbegin();
-    while (i != a.cend() && j != b.cend()) {
-        if (*i < *j)
-            ++i;
-        else if (*j < *i)
-            ++j;
-        else
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 client_server_protocol::Response* TransmitSvcVideoFrameRequestHandler::handle()
 {
@@ -47,7 +29,7 @@ client_server_protocol::Response* TransmitSvcVideoFrameRequestHandler::handle()
         for (UserSession* receiver : candidates) {
             if (receiver == sender && !echo)
                 continue;
-            if (!intersect(receiver->userIntercomSummary().peersToReceiveCameraFrom().roomIds(), streamTo))
+            if (!ascendingRangesIntersect(receiver->userIntercomSummary().peersToReceiveCameraFrom().roomIds(), streamTo))
                 continue;
             client_server_protocol::SvcVideoFrameEvent event;
             receiver->svcVideoQualityManager()->processSvcVideoFrame(*sender, m_request.svcVideoFrame(), &event);

@@ -7,24 +7,6 @@
 
 namespace udp_datagram_processor_impl
 {
-namespace
-{
-// Both sets ascending: walk them together until they meet or one ends.
-bool intersects(const FlatSet<qint64>& a, const FlatSet<qint64>& b)
-{
-    auto i = a.begin();
-    auto j = b.begin();
-    while (i != a.end() && j != b.end()) {
-        if (*i < *j)
-            ++i;
-        else if (*j < *i)
-            ++j;
-        else
-            return true;
-    }
-    return false;
-}
-}
 
 UdpDatagramDispatcher::UdpDatagramDispatcher(const UdpConnectionPool* pool) : m_pool(pool) {}
 
@@ -58,7 +40,7 @@ QList<UdpConnection*> UdpDatagramDispatcher::audioRecipients(const UdpConnection
                         continue;
                     seen.insert(candidate);
                 }
-                if (!intersects(candidate->roomsToReceiveAudioFrom(), streamRooms))
+                if (!ascendingRangesIntersect(candidate->roomsToReceiveAudioFrom(), streamRooms))
                     continue;
                 if (candidate == sender && !sender->isVoiceEchoEnabled())
                     continue;
