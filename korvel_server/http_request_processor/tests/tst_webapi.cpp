@@ -115,7 +115,7 @@ private Q_SLOTS:
                                       << QStringLiteral("The username or password is invalid.");
         QTest::newRow("suspended") << QStringLiteral("{\"userName\":\"user3\",\"password\":\"%1\"}").arg(kPassword) << 401
                                    << QStringLiteral("The username or password is invalid.");
-        QTest::newRow("not JSON") << QStringLiteral("user2 please") << 400 << QString();
+        QTest::newRow("not JSON") << QStringLiteral("user2 please") << 400 << QStringLiteral("JSON Parse Error: illegal value");
     }
 
     void failedLoginIs401WithAnEmptyCookie()
@@ -202,11 +202,13 @@ private Q_SLOTS:
         QTest::newRow("no route") << QStringLiteral("/api/v1/rooms/x/messages") << QStringList() << 400
                                   << QStringLiteral("Wrong request path");
         QTest::newRow("id out of range") << QStringLiteral("/api/v1/rooms/99999999999999999999/messages") << QStringList()
-                                         << 400 << QString();
+                                         << 400
+                                         << QStringLiteral("The id in the request path is not a 64-bit number: "
+                                                           "99999999999999999999");
         QTest::newRow("health as admin") << QStringLiteral("/api/v1/server-health") << QStringList() << 200 << QString();
         QTest::newRow("health as user") << QStringLiteral("/api/v1/server-health")
-                                        << QStringList{QStringLiteral("user2")} << 500
-                                        << QStringLiteral("Cannot create RequestHandler for ServerHealthRequest");
+                                        << QStringList{QStringLiteral("user2")} << 403
+                                        << QStringLiteral("Permission denied: Admin rights required.");
     }
 
     void routing()
@@ -324,7 +326,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contains");
         QTest::newRow("welcome") << QStringLiteral("/") << 200 << QByteArray("<h1>Welcome to Korvel Server</h1>");
-        QTest::newRow("welcome by name") << QStringLiteral("/index.html") << 200 << QByteArray(">Korvel Client</a>");
+        QTest::newRow("welcome by name") << QStringLiteral("/index.html") << 200
+                                         << QByteArray("<p>Use the Korvel Client to connect normally to this Korvel Server.</p>");
         QTest::newRow("stylesheet") << QStringLiteral("/styles.css") << 200 << QByteArray("font-family: Verdana, sans-serif;");
         QTest::newRow("missing page") << QStringLiteral("/other.html") << 404 << QByteArray("Resource not found: /other.html");
         QTest::newRow("not static") << QStringLiteral("/picture.png") << 404 << QByteArray("Resource not found: /picture.png");
