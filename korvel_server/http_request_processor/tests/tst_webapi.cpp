@@ -348,6 +348,40 @@ private Q_SLOTS:
         QVERIFY(!reply.headers.contains(QStringLiteral("content-type")));
     }
 
+    void welcomePageLinksOnlyTheAddressesThatAreSet_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("webApi");
+        QTest::addColumn<QByteArrayList>("lines");
+        const QByteArray plainClient("<p>Use the Korvel Client to connect normally to this Korvel Server.</p>");
+        const QByteArray plainWebApi("<p>Use the Korvel Server Web-API to integrate with other applications.</p>");
+        QTest::newRow("none") << QString() << QString() << QByteArrayList{plainClient, plainWebApi};
+        QTest::newRow("client only") << QStringLiteral("https://get.example/?os=linux&v=\"2\"") << QString()
+                                     << QByteArrayList{"<p>Use the <a href=\"https://get.example/?os=linux&amp;v=&quot;2&quot;\">"
+                                                       "Korvel Client</a> to connect normally to this Korvel Server.</p>",
+                                                       plainWebApi};
+        QTest::newRow("both") << QStringLiteral("https://get.example/") << QStringLiteral("https://docs.example/api")
+                              << QByteArrayList{"<a href=\"https://get.example/\">Korvel Client</a>",
+                                                "<a href=\"https://docs.example/api\">Korvel Server Web-API</a>"};
+    }
+
+    void welcomePageLinksOnlyTheAddressesThatAreSet()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, webApi);
+        QFETCH(QByteArrayList, lines);
+        qputenv("KORVEL_CLIENT_DOWNLOAD_URL", client.toUtf8());
+        qputenv("KORVEL_WEB_API_DOCUMENTATION_URL", webApi.toUtf8());
+        const CurlReply reply = m_web->curl(QStringLiteral("/"));
+        qunsetenv("KORVEL_CLIENT_DOWNLOAD_URL");
+        qunsetenv("KORVEL_WEB_API_DOCUMENTATION_URL");
+        QCOMPARE(reply.status, 200);
+        for (const QByteArray& line : lines)
+            QVERIFY2(reply.body.contains(line), reply.body.constData());
+        QCOMPARE(reply.body.count("<a "), qsizetype(!client.isEmpty()) + qsizetype(!webApi.isEmpty()));
+        QVERIFY(!reply.body.contains("{{"));
+    }
+
     void staticContentFromAWebRootStaysInside()
     {
         QTemporaryDir folder;
