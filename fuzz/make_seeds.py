@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the text-shaped fuzz targets into fuzz/corpus/<target>/.
+"""Writes the seed corpus of the fuzz targets into fuzz/corpus/<target>/.
 
 The inputs are the valid forms the tests use (requests, headers, replies, files), in the framing
-each target reads (its first byte and separators). Targets whose inputs are binary records write
-their own seeds: KORVEL_FUZZ_SEED_DIR=<folder> build-fuzz/fuzz/fuzz_<name> (see each target).
+each target reads (its first byte and separators); the transport, frame and ArgList seeds are made
+from the catalogue's samples, which tst_messagecatalogue writes first:
+  KORVEL_FUZZ_SEEDS_DIR=fuzz/corpus/fuzz_message_catalogue build/.../tst_messagecatalogue writeFuzzSeeds
+Targets whose inputs are binary records write their own seeds:
+  KORVEL_FUZZ_SEED_DIR=fuzz/corpus/fuzz_<name> build-fuzz/fuzz/fuzz_<name> (see each target).
 Run from anywhere: python3 fuzz/make_seeds.py
 """
 import base64
@@ -166,5 +169,42 @@ def main():
                                b"\x02POST /api/v1/login HTTP/1.1\r\n", b"\x03PRI * HTTP/2.0\r\n"])
 
 
+
+def frame(payload):
+    """The frame form of the client protocol: signature, length, checksum (h = h * 31 + signed byte)."""
+    h = 0
+    for b in payload:
+        h = (h * 31 + (b - 256 if b > 127 else b)) & 0xFFFFFFFF
+    return b"KVDEVDF:" + len(payload).to_bytes(4, "little") + h.to_bytes(4, "little") + payload
+
+
+def catalogue_derived():
+    """Seeds of the transport and ArgList readers from the catalogue's samples (written first by
+    tst_messagecatalogue writeFuzzSeeds into corpus/fuzz_message_catalogue)."""
+    folder = os.path.join(CORPUS, "fuzz_message_catalogue")
+    if not os.path.isdir(folder):
+        return
+    names = sorted(os.listdir(folder))
+    def read(name):
+        with open(os.path.join(folder, name), "rb") as f:
+            return f.read()
+    envelopes = [read(n) for n in names if n.endswith("-plain") and "|" not in read(n).decode("latin-1")]
+    args = [read(n) for n in names if n.endswith("-args")]
+    handshake = [read(n) for n in names if n.startswith("HandshakeRequest") and n.endswith("-plain")]
+    picked = envelopes[::12]
+    # 0x40: the rest is payloads cut at "|", each framed by the target; low bits: pieces and step.
+    transport = [bytes([0x40 | 3, 5]) + b"|".join(handshake + picked[i:i + 4]) for i in range(0, len(picked), 4)]
+    transport.append(bytes([2, 9]) + b"".join(frame(e) for e in handshake + picked[:3]))
+    write("fuzz_transport_receive", transport)
+    # First byte: the caller's maximum length (128 and up: the full one); second: the read size.
+    write("fuzz_dataframe", [bytes([200, 7]) + frame(e) + frame(picked[-1]) for e in picked[:6]]
+          + [bytes([16, 3]) + b"garbage" + frame(picked[0])])
+    write("fuzz_arglist", args[::10])
+    # The key length (32), the key, then a sealed block (any 16 bytes or more open under CTR).
+    write("fuzz_aes_crypt", [bytes([32]) + bytes(range(32)) + bytes(range(100, 148)),
+                             bytes([32]) + b"k" * 32 + b"\x00" * 16])
+
+
 if __name__ == "__main__":
     main()
+    catalogue_derived()
