@@ -171,16 +171,8 @@ public:
     // What a task bar asks of the window manager to minimize a window (ICCCM's IconicState).
     void requestMinimize(xcb_window_t window)
     {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("WM_CHANGE_STATE");
-        event.data.data32[0] = 3;
-        xcb_send_event(m_connection, false, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(m_connection);
+        sendClientMessage(window, m_root, "WM_CHANGE_STATE", 3, 0,
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     }
 
     // A resize as a user's drag asks for it; a window manager holds it to the window's size hints.
@@ -194,15 +186,8 @@ public:
     // What the window manager would send for a click on the title bar's close button.
     void requestClose(xcb_window_t window)
     {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        xcb_flush(m_connection);
+        sendClientMessage(window, window, "WM_PROTOCOLS", atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME,
+                          XCB_EVENT_MASK_NO_EVENT);
     }
 
     QImage screenshot(const QString& path) const
@@ -227,6 +212,20 @@ public:
     }
 
 private:
+    void sendClientMessage(xcb_window_t window, xcb_window_t target, const char* type, uint32_t first,
+                           uint32_t second, uint32_t mask)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(type);
+        event.data.data32[0] = first;
+        event.data.data32[1] = second;
+        xcb_send_event(m_connection, false, target, mask, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
     xcb_atom_t atom(const char* name)
     {
         xcb_intern_atom_reply_t* reply =
