@@ -675,8 +675,8 @@ private Q_SLOTS:
         MainWindow window;
         QVERIFY(window.isVisible());
         QVERIFY(childOfClass<CentralWidget>(window));
-        // Asked for 540 x 400; the form's top row, with its fixed field widths, may need more width.
-        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400).expandedTo(window.minimumSizeHint()));
+        // At its design size even though the form's top row needs more width: the form scrolls.
+        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400));
         bool closed = false;
         QTimer::singleShot(0, &window, [&] { closed = window.close(); });
         // Should the close not quit, this ends the loop with another code.
