@@ -9,7 +9,6 @@
 #include <qtaux_core/startup_manager/StartupManager.h>
 #include <qtaux_gui/icons/DpiScaler.h>
 #include <qtaux_gui/misc/WindowUtil.h>
-#include <qtaux_gui/scroll/MScrollArea.h>
 #include <qtaux_gui/widgets/MPaletteWatcher.h>
 
 #include <QCloseEvent>
@@ -20,15 +19,11 @@
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     new MPaletteWatcher(this);
-    // The form's top row, with its fixed field widths, is wider than the window's design size:
-    // the window keeps that size and the form scrolls sideways until the window is widened.
-    const QSize designSize = DpiScaler(this).scaledSize(540, 400);
-    auto* form = new MScrollArea(new CentralWidget(this), this);
-    form->setMinimumWidth(designSize.width());
-    setCentralWidget(form);
-    resize(designSize);
+    setCentralWidget(new CentralWidget(this));
+    resize(DpiScaler(this).scaledSize(540, 400));
     m_systemTrayIcon = new SystemTrayIcon(this);
-    // Shown last, so that it appears at once at its size and with its content.
+    // Shown last, so that it appears at once at its size and with its content (the form may
+    // need more width than asked for).
     const GeneralConfig& config = Config::global()->generalConfig();
     const bool startHidden =
         config.m_startAtSystemStartup && StartupManager::isAutostartLaunch() && config.m_startMinimized;

@@ -675,8 +675,8 @@ private Q_SLOTS:
         MainWindow window;
         QVERIFY(window.isVisible());
         QVERIFY(childOfClass<CentralWidget>(window));
-        // At its design size even though the form's top row needs more width: the form scrolls.
-        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400));
+        // The design size, widened to what the form's top row needs: every button stays in reach.
+        QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400).expandedTo(window.minimumSizeHint()));
         bool closed = false;
         QTimer::singleShot(0, &window, [&] { closed = window.close(); });
         // Should the close not quit, this ends the loop with another code.

@@ -535,7 +535,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kWaitMillis));
     }
 
-    // No tray on a bare X server: the window shows at 540 x 400, and closing it ends the program.
+    // No tray on a bare X server: the window shows at 540 x 400 or as wide as its form needs, and
+    // closing it ends the program.
     void windowWithoutTrayQuitsOnClose()
     {
         QVERIFY(!m_display.trayHostRuns());
@@ -544,7 +545,9 @@ private Q_SLOTS:
         startPanel(&panel, {});
         const XWindow window = m_display.waitForMainWindow();
         QVERIFY(window.id);
-        QCOMPARE(window.geometry.size(), QSize(540, 400));
+        // 540 x 400 is asked for; the form's top row, with its fixed field widths, may need more.
+        QCOMPARE(window.geometry.height(), 400);
+        QVERIFY(window.geometry.width() >= 540);
         // Drawn up to its edges and not beyond, on the black screen of the bare server.
         QImage shot;
         const QRect area = window.geometry;
