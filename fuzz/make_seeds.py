@@ -157,6 +157,10 @@ def main():
     write("fuzz_smtp", smtp_replies())
     write("fuzz_directory_entry", directory_entries())
     write("fuzz_test_data_config", test_data_configs())
+    write("fuzz_json_bodies", [b"\x00" + b'{"userName": "bob", "password": "secret"}', b"\x00" + b'{"userName": 5}',
+                               b"\x00" + b'["bob"]', b"\x01" + b'{"content": "Hello, **world**"}',
+                               b"\x01" + b'{"content": null}', b"\x02" + b'{"content": "files for you"}',
+                               b"\x02" + b'{"text": 1}'])
     write("fuzz_markdown", ["# Title\n\n*a* **b** `c`\n\n- one\n- two\n\n[link](https://example.com)\n",
                             "| a | b |\n|---|---|\n| 1 | 2 |\n\n> quote\n\n```\ncode\n```\n<b>raw</b>"])
     write("fuzz_push_text", [b"\x00Hello <b>world</b> &amp; @bob", b"\x02&lt;tag&gt; &#x263a; &nbsp;",
