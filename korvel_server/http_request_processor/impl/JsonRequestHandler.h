@@ -68,6 +68,7 @@ public:
 
     // The reply of a createRequest that gives null.
     void refuseRequest(const JsonResponse& reply) { m_requestRefusal = reply; }
+    const JsonResponse& requestRefusal() const { return m_requestRefusal; }
     // The body as a JSON object; refuses a body that is not one.
     bool bodyObject(QJsonObject* object);
     // The member as text, empty when it is missing; refuses a member of another type.
