@@ -49,3 +49,13 @@ stop_server() {
   server_pid=""
   [ "$status" -eq 0 ] || fail "the server ended with $status after SIGTERM"
 }
+
+# readme_block README HEADING N: the N-th ```sh block of the README section with that heading line.
+readme_block() {
+  awk -v heading="$2" -v wanted="$3" '
+    $0 == heading { section = 1; next }
+    section && !block && /^#/ { exit }
+    section && /^```sh$/ { block = 1; count++; next }
+    block && /^```$/ { block = 0; if (count == wanted) exit; next }
+    block && count == wanted { print }' "$1"
+}

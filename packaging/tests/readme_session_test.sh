@@ -14,11 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-session=$(awk '/^### A session with curl/ { section = 1; next }
-               section && !block && /^#/ { exit }
-               section && /^```sh$/ { block = 1; next }
-               block && /^```$/ { exit }
-               block { print }' "$source_dir/README.md")
+session=$(readme_block "$source_dir/README.md" "### A session with curl" 1)
 grep -q '^host=127.0.0.1:7777$' <<<"$session" || fail "the README's session does not start with host=127.0.0.1:7777"
 
 port=$(free_port)
