@@ -10,7 +10,7 @@ packages=(
   libmd4c-dev libmd4c-html0-dev libargon2-dev libunwind-dev libdw-dev libsqlite3-dev
   libbenchmark-dev sqlite3 wrk
   clang libclang-rt-14-dev lld
-  xvfb xauth trayer imagemagick xdotool libxcb1-dev
+  xvfb xauth trayer imagemagick xdotool libxcb1-dev openbox
   slapd ldap-utils
   python3-aiosmtpd python3-cryptography nghttp2-server python3-websockets chromium libnss3-tools
   fonts-noto-color-emoji fonts-dejavu-core
