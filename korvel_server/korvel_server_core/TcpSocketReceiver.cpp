@@ -71,10 +71,10 @@ void TcpSocketReceiver::receive(QTcpSocket* socket, KorvelServer* server)
     socket->moveToThread(nextHandshakeThread());
     QPointer<KorvelServer> guarded(server);
     QMetaObject::invokeMethod(
-        socket, [socket, guarded] { new TcpSocketReceiver(socket, guarded.data()); }, Qt::QueuedConnection);
+        socket, [socket, guarded] { new TcpSocketReceiver(socket, guarded); }, Qt::QueuedConnection);
 }
 
-TcpSocketReceiver::TcpSocketReceiver(QTcpSocket* socket, KorvelServer* server)
+TcpSocketReceiver::TcpSocketReceiver(QTcpSocket* socket, const QPointer<KorvelServer>& server)
     : m_tcpSocket(socket), m_server(server)
 {
     const TcpIntervals& intervals = TcpIntervals::current();

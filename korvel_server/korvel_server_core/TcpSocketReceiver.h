@@ -25,8 +25,9 @@ class TcpSocketReceiver : public QObject
     Q_OBJECT
 
 public:
-    // Takes ownership of the socket until the hand-off; call it on the socket's thread.
-    TcpSocketReceiver(QTcpSocket* socket, KorvelServer* server);
+    // Takes ownership of the socket until the hand-off; call it on the socket's thread. The
+    // server's guard is made on the main thread (where a raw pointer converts to it).
+    TcpSocketReceiver(QTcpSocket* socket, const QPointer<KorvelServer>& server);
     ~TcpSocketReceiver() override;
 
     // Main thread: moves the parentless socket to a handshake thread (made with the first call,
