@@ -118,13 +118,17 @@ void KorvelServerApp::start()
         HttpRequestProcessor* httpRequestProcessor =
             HttpRequestProcessor::create(m_server.get(), networkMessageProcessor, args.webRootDir(), m_server.get());
         connect(m_server.get(), &KorvelServer::httpRequest, httpRequestProcessor, &HttpRequestProcessor::onHttpRequest);
-        m_server->restartTcpUdpListeners();
         if (args.cloud() && args.idleTimeoutInSec() != 0)
             new KorvelServerIdleDetector(args.idleTimeoutInSec(), m_server->tcpConnectionPool(), this);
         if (args.cloud() && args.controlServer().isValid()) {
-            KorvelServerControlExecutor::create(m_engine.get(), args.controlServer(), m_server->listenHostPort(), this)
-                ->start();
+            // It reports the bound port, known once the listener exists.
+            connect(m_server.get(), &KorvelServer::listening, this, [this, controlServer = args.controlServer()] {
+                KorvelServerControlExecutor::create(m_engine.get(), controlServer, m_server->listenHostPort(), this)
+                    ->start();
+            });
         }
+        // A first start makes the certificate on the thread pool: the event loop runs meanwhile.
+        m_server->startListening();
         // Last of the server core: from here on deleted attachments lose their files.
         AttachmentFileStorage::instance(m_server.get());
 

@@ -69,7 +69,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
     connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
             &KorvelServer::onUserSessionUdpCryptKeyChanged);
-    connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KorvelServer::restartTcpUdpListeners);
+    connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KorvelServer::onSslCertificateChanged);
 }
 
 KorvelServer::~KorvelServer()
@@ -81,8 +81,30 @@ KorvelServer::~KorvelServer()
     m_tcpConnectionPool = nullptr;
 }
 
+void KorvelServer::startListening()
+{
+    m_isListeningRequested = true;
+    if (m_sslCertificateManager->isReady())
+        restartTcpUdpListeners();
+    else
+        qDebug().noquote() << "Waiting for the SSL certificate before listening...";
+}
+
+void KorvelServer::onSslCertificateChanged()
+{
+    if (m_tcpListener || m_isListeningRequested)
+        restartTcpUdpListeners();
+}
+
 void KorvelServer::restartTcpUdpListeners()
 {
+    if (!m_sslCertificateManager->isReady()) {
+        m_sslCertificateManager->waitForCertificate();
+        // Its changed may have listened already.
+        if (m_tcpListener)
+            return;
+    }
+    const bool isFirst = !m_tcpListener;
     HostPort hostPort = m_config.listenHostPort();
     if (m_tcpListener) {
         hostPort = listenHostPort();
@@ -93,11 +115,13 @@ void KorvelServer::restartTcpUdpListeners()
     m_tcpListener = new TcpListener(hostPort, certificate.certificate(), certificate.privateKey(), this);
     connect(m_tcpListener, &TcpListener::newConnection, this, &KorvelServer::onNewConnection);
     m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort());
+    if (isFirst && m_isListeningRequested)
+        Q_EMIT listening();
 }
 
 void KorvelServer::onNewConnection(QTcpSocket* socket)
 {
-    new TcpSocketReceiver(socket, this);
+    TcpSocketReceiver::receive(socket, this);
 }
 
 void KorvelServer::onNetworkMessage(const NetworkMessage& message, TcpConnection* connection)

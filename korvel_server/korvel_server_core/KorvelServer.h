@@ -34,8 +34,9 @@ class KorvelServer : public QObject
     Q_OBJECT
 
 public:
-    // Creates the services in their fixed order; loads or creates the certificate at once (the
-    // process ends with exit code 1 when none can be made). Does not listen yet.
+    // Creates the services in their fixed order; loads the stored certificate, or starts making
+    // one on the thread pool (the process ends with exit code 1 when none can be made). Does not
+    // listen yet.
     KorvelServer(const KorvelServerConfig& config, Engine* engine, QObject* parent);
     // The user sessions end before the connections, then the rest in creation order.
     ~KorvelServer() override;
@@ -65,6 +66,10 @@ public:
     // Sends the session's new UDP key to its most recently bound connection only.
     void sendUdpCryptKeyChangedEvent(const QByteArray& userSessionId, const QByteArray& udpCryptKey);
 
+    // Listens as soon as the certificate exists: at once when it does, else when it has been made
+    // (emitting listening then), so nothing listens before it and the event loop is never held.
+    void startListening();
+
 Q_SIGNALS:
     void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
     // The receiver takes ownership of the socket.
@@ -72,9 +77,12 @@ Q_SIGNALS:
     // An import stored users and memberships with the engine's signals blocked: listeners that
     // keep membership data re-read it.
     void usersImported();
+    // The listener exists: after startListening, once.
+    void listening();
 
 public Q_SLOTS:
-    // (Re)creates the listener with the current certificate, keeping the address and port the
+    // Waits for a certificate still being made (startListening does not), then
+    // (re)creates the listener with the current certificate, keeping the address and port the
     // previous one was bound to (the system's choice for a configured port 0 included); open
     // connections are untouched. A listener that cannot bind ends the process with exit code -1.
     void restartTcpUdpListeners();
@@ -83,6 +91,8 @@ public Q_SLOTS:
     void onUserSessionUdpCryptKeyChanged(UserSession* session);
 
 private:
+    void onSslCertificateChanged();
+
     KorvelServerConfig m_config;
     Engine* m_engine;
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
@@ -97,4 +107,5 @@ private:
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
+    bool m_isListeningRequested = false;
 };

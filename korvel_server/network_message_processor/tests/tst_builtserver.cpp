@@ -139,6 +139,7 @@ private:
             KorvelServer server(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
                                                    m_storage.filePath(QStringLiteral("attachments")), 1800, 604800),
                                 engine.get(), nullptr);
+            server.sslCertificateManager()->waitForCertificate();
             m_certificate = server.sslCertificateManager()->sslCertificate().certificate();
         }
         // The batch commits on the next turns.
