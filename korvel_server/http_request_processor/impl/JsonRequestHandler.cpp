@@ -14,12 +14,13 @@ namespace http_request_processor_impl
 {
 
 void JsonRequestHandler::init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,
-                              NetworkMessageProcessor* networkMessageProcessor)
+                              NetworkMessageProcessor* networkMessageProcessor, HeldJsonReplies* heldReplies)
 {
     m_userId = userId;
     m_userSessionId = userSessionId;
     m_context = context;
     m_networkMessageProcessor = networkMessageProcessor;
+    m_heldReplies = heldReplies;
 }
 
 KorvelServer* JsonRequestHandler::korvelServer() const
@@ -50,8 +51,9 @@ bool JsonRequestHandler::idFromPath(qint64* id) const
 
 void JsonRequestHandler::sendReply(const JsonResponse& reply)
 {
-    if (m_context)
-        reply.sendTo(m_context->response());
+    if (!m_context || (m_heldReplies && m_heldReplies->hold(m_context, reply)))
+        return;
+    reply.sendTo(m_context->response());
 }
 
 void JsonRequestHandler::start()

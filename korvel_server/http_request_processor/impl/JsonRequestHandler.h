@@ -3,9 +3,11 @@
 // The base of every JSON API route: turns one HTTP request into one protocol request, lets
 // request processing check the permission and make the same request handler a binary client
 // would get, runs it and turns its response into one JSON reply. Replies go out only while the
-// request context lives (the client may have gone); the handler deletes itself later in every
+// request context lives (the client may have gone); one made while the storage's turn is open
+// waits for its COMMIT in the processor's held replies. The handler deletes itself later in every
 // case. Created without a parent by the dispatcher, once per request. Main thread only.
 
+#include "HeldWebOutput.h"
 #include "JsonResponse.h"
 
 #include <http_server_core/HttpRequestContext.h>
@@ -37,7 +39,7 @@ public:
     JsonRequestHandler() = default;
 
     void init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,
-              NetworkMessageProcessor* networkMessageProcessor);
+              NetworkMessageProcessor* networkMessageProcessor, HeldJsonReplies* heldReplies = nullptr);
 
     KorvelServer* korvelServer() const;
     qint64 userId() const { return m_userId; }
@@ -55,7 +57,7 @@ public:
     RequestHandler* tryCreateRequestHandler(const client_server_protocol::Request& request,
                                             const QByteArray& userSessionId);
 
-    // Sends while the context lives.
+    // Sends while the context lives, after the COMMIT of the turn's writes.
     void sendReply(const JsonResponse& reply);
 
 public Q_SLOTS:
@@ -74,6 +76,7 @@ private:
     QByteArray m_userSessionId;
     QPointer<HttpRequestContext> m_context;
     NetworkMessageProcessor* m_networkMessageProcessor = nullptr;
+    HeldJsonReplies* m_heldReplies = nullptr;
 };
 
 } // namespace http_request_processor_impl
