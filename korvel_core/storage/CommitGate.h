@@ -12,8 +12,8 @@
 // is open, so turns that only read send at once. committed and rolledBack are emitted after the
 // gate opened, so whatever their receivers send goes straight out.
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -42,6 +42,14 @@ Q_SIGNALS:
 
 private:
     bool m_isHolding = false;
+};
+
+// One held item: what goes out and to whom; a receiver gone meanwhile gets nothing.
+template <typename Receiver, typename Payload>
+struct HeldFor
+{
+    QPointer<Receiver> receiver;
+    Payload payload;
 };
 
 // One outgoing path's list of what it handed out while the gate held, kept in the order it was

@@ -3,14 +3,14 @@
 #include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/impl/CommitFailureAnswer.h>
 
-void HeldOutgoingMessage::release(HeldOutgoingMessage& held, bool isCommitted)
+void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted)
 {
-    if (!held.connection)
+    if (!held.receiver)
         return;
     if (isCommitted) {
-        held.connection->sendNow(held.message);
+        held.receiver->sendNow(held.payload);
         return;
     }
-    if (const OutgoingMessagePtr answer = tcp_connection_impl::commitFailureAnswer(held.message->message()))
-        held.connection->sendNow(answer);
+    if (const OutgoingMessagePtr answer = tcp_connection_impl::commitFailureAnswer(held.payload->message()))
+        held.receiver->sendNow(answer);
 }

@@ -10,16 +10,8 @@
 
 #include <storage/CommitGate.h>
 
-#include <QPointer>
-
 class TcpConnection;
 
-struct HeldOutgoingMessage
-{
-    QPointer<TcpConnection> connection;
-    OutgoingMessagePtr message;
-
-    static void release(HeldOutgoingMessage& held, bool isCommitted);
-};
-
+using HeldOutgoingMessage = HeldFor<TcpConnection, OutgoingMessagePtr>;
+void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted);
 using HeldOutgoingMessages = CommitHeld<HeldOutgoingMessage>;

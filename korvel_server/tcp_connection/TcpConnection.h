@@ -62,7 +62,7 @@ public Q_SLOTS:
     void onDisconnectedFromHost();
 
 private:
-    friend struct HeldOutgoingMessage;
+    friend void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted);
     // Past the commit gate: to the worker at once.
     void sendNow(const OutgoingMessagePtr& message);
 

@@ -1,6 +1,6 @@
 #include "TcpConnectionPool.h"
 
-TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent), m_held(this, &HeldOutgoingMessage::release)
+TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent), m_held(this, &releaseHeldOutgoingMessage)
 {
 }
 

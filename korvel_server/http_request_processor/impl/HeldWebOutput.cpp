@@ -7,20 +7,20 @@
 namespace http_request_processor_impl
 {
 
-void HeldJsonReply::release(HeldJsonReply& held, bool isCommitted)
+void releaseHeldJsonReply(HeldJsonReply& held, bool isCommitted)
 {
-    if (!held.context)
+    if (!held.receiver)
         return;
-    if (isCommitted || !held.reply.isOk())
-        held.reply.sendTo(held.context->response());
+    if (isCommitted || !held.payload.isOk())
+        held.payload.sendTo(held.receiver->response());
     else
-        JsonResponse::internalServerError(CommitGate::failedCommitText()).sendTo(held.context->response());
+        JsonResponse::internalServerError(CommitGate::failedCommitText()).sendTo(held.receiver->response());
 }
 
-void HeldWebSocketTexts::release(HeldWebSocketTexts& held, bool isCommitted)
+void releaseHeldWebSocketTexts(HeldWebSocketTexts& held, bool isCommitted)
 {
-    if (isCommitted && held.connection)
-        held.connection->sendTexts(held.texts);
+    if (isCommitted && held.receiver)
+        held.receiver->sendTexts(held.payload);
 }
 
 } // namespace http_request_processor_impl

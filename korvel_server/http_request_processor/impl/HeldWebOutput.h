@@ -11,7 +11,6 @@
 
 #include <storage/CommitGate.h>
 
-#include <QPointer>
 #include <QStringList>
 
 class HttpRequestContext;
@@ -21,22 +20,12 @@ namespace http_request_processor_impl
 
 class WebSocketConnection;
 
-struct HeldJsonReply
-{
-    QPointer<HttpRequestContext> context;
-    JsonResponse reply;
-
-    static void release(HeldJsonReply& held, bool isCommitted);
-};
+using HeldJsonReply = HeldFor<HttpRequestContext, JsonResponse>;
+void releaseHeldJsonReply(HeldJsonReply& held, bool isCommitted);
 using HeldJsonReplies = CommitHeld<HeldJsonReply>;
 
-struct HeldWebSocketTexts
-{
-    QPointer<WebSocketConnection> connection;
-    QStringList texts;
-
-    static void release(HeldWebSocketTexts& held, bool isCommitted);
-};
+using HeldWebSocketTexts = HeldFor<WebSocketConnection, QStringList>;
+void releaseHeldWebSocketTexts(HeldWebSocketTexts& held, bool isCommitted);
 using HeldWebSocketEvents = CommitHeld<HeldWebSocketTexts>;
 
 } // namespace http_request_processor_impl

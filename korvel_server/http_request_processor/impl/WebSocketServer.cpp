@@ -23,7 +23,7 @@ namespace http_request_processor_impl
 WebSocketServer::WebSocketServer(KorvelServer* server, QObject* parent)
     : QWebSocketServer(QStringLiteral("Korvel WebSocket Server"), QWebSocketServer::SecureMode, parent)
     , m_server(server)
-    , m_heldEvents(this, &HeldWebSocketTexts::release)
+    , m_heldEvents(this, &releaseHeldWebSocketTexts)
 {
     m_heldEvents.setGate(server->commitGate());
     connect(this, &QWebSocketServer::newConnection, this, &WebSocketServer::onNewConnection);
