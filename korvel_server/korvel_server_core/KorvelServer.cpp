@@ -142,6 +142,16 @@ void KorvelServer::onUserSessionUdpCryptKeyChanged(UserSession* session)
     sendUdpCryptKeyChangedEvent(session->userSessionId(), session->udpCryptKey());
 }
 
+void KorvelServer::setCommitGate(CommitGate* gate)
+{
+    m_tcpConnectionPool->setCommitGate(gate);
+}
+
+CommitGate* KorvelServer::commitGate() const
+{
+    return m_tcpConnectionPool->commitGate();
+}
+
 HostPort KorvelServer::listenHostPort() const
 {
     if (!m_tcpListener)

@@ -14,6 +14,7 @@
 #include <QObject>
 
 class AdminUserIdsCache;
+class CommitGate;
 class DirectoryServerSynchronizer;
 class CallManager;
 class Engine;
@@ -59,6 +60,11 @@ public:
     static void setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory);
     CallManager* callManager() const { return m_callManager; }
     UdpDatagramProcessor* udpDatagramProcessor() const { return m_udpDatagramProcessor; }
+
+    // The storage's commit gate (null: none): binary answers and events made while it holds wait for
+    // the COMMIT; the web layer, made after this is set, waits on it too. Set before listening.
+    void setCommitGate(CommitGate* gate);
+    CommitGate* commitGate() const;
 
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;

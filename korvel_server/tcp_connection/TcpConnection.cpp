@@ -11,10 +11,11 @@
 using client_server_protocol::NetworkMessage;
 using tcp_connection_impl::TcpSocketWorker;
 
-TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
+TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QObject* parent)
     : QObject(parent)
     , m_id(RandomUtil::randomBytes(16))
     , m_worker(new TcpSocketWorker(socket))
+    , m_held(held)
     , m_peerAddress(socket->peerAddress())
 {
     qRegisterMetaType<OutgoingMessagePtr>();
@@ -69,6 +70,13 @@ void TcpConnection::sendToClientWithDeletion(NetworkMessage* message)
 }
 
 void TcpConnection::sendOutgoing(const OutgoingMessagePtr& message)
+{
+    if (m_held && m_held->hold(this, message))
+        return;
+    sendNow(message);
+}
+
+void TcpConnection::sendNow(const OutgoingMessagePtr& message)
 {
     Q_EMIT sendToClientRequested(message);
 }

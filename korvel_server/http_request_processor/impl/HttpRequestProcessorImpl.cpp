@@ -15,6 +15,7 @@
 #include <http_server_core/HttpRequestContext.h>
 #include <http_server_core/HttpResponse.h>
 #include <http_server_core/HttpServer.h>
+#include <korvel_server_core/KorvelServer.h>
 
 #include <QPointer>
 #include <QTcpSocket>
@@ -75,7 +76,9 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, Network
     , m_userAuthenticator(new UserAuthenticator(server, this))
     , m_webSocketServer(new WebSocketServer(server, this))
     , m_socketTypeDetector(new SocketTypeDetector(QStringLiteral("/api/v1/events"), this))
+    , m_heldReplies(this, &releaseHeldJsonReply)
 {
+    m_heldReplies.setGate(server->commitGate());
     qRegisterMetaType<JsonResponse>();
     connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequestContext);
     connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
@@ -118,7 +121,7 @@ void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
     context->response()->setContentType(QStringLiteral("application/json"));
     if (loginRoute().matches(context->request())) {
         auto* handler = new PostLoginJsonRequestHandler();
-        handler->init(-1, QByteArray(), context, m_networkMessageProcessor);
+        handler->init(-1, QByteArray(), context, m_networkMessageProcessor, &m_heldReplies);
         handler->start();
         return;
     }
@@ -135,7 +138,8 @@ void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
             if (!row.route.matches(guarded->request()))
                 continue;
             JsonRequestHandler* handler = row.create();
-            handler->init(result.user().userId(), result.userSessionId(), guarded, m_networkMessageProcessor);
+            handler->init(result.user().userId(), result.userSessionId(), guarded, m_networkMessageProcessor,
+                          &m_heldReplies);
             handler->start();
             return;
         }

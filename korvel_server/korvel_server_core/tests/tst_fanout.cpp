@@ -275,7 +275,9 @@ private Q_SLOTS:
             });
         f.engine()->textMessageEngine()->createTextMessage(1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
                                                            QStringLiteral("once"), TextMessageProperties());
-        QCOMPARE(sent.size(), 3);
+        // Handed to the connections' workers once the turn's write is committed.
+        QCOMPARE(sent.size(), 0);
+        QTRY_COMPARE(sent.size(), 3);
         QCOMPARE(sent[1].data(), sent[0].data());
         QCOMPARE(sent[2].data(), sent[0].data());
         // Each variant's bytes are made once and then handed out as they are.
