@@ -5,6 +5,8 @@
 #include <korvel_server_core/CanUsersChangePasswordChangeWatcher.h>
 #include <korvel_server_core/DirectoryServerSynchronizer.h>
 #include <korvel_server_core/EngineEventHandler.h>
+#include <korvel_server_core/RoomConnectionsCache.h>
+#include <storage/CommitGate.h>
 #include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
 #include <korvel_server_core/PresenceStatusManager.h>
@@ -145,6 +147,12 @@ void KorvelServer::onUserSessionUdpCryptKeyChanged(UserSession* session)
 void KorvelServer::setCommitGate(CommitGate* gate)
 {
     m_tcpConnectionPool->setCommitGate(gate);
+    // A lost turn's membership changes come with no event that would clear the room audiences
+    // resolved from them meanwhile.
+    if (gate) {
+        for (RoomConnectionsCache* cache : findChildren<RoomConnectionsCache*>())
+            connect(gate, &CommitGate::rolledBack, cache, &RoomConnectionsCache::clear);
+    }
 }
 
 CommitGate* KorvelServer::commitGate() const
