@@ -19,13 +19,8 @@ public:
     const QByteArray& attachmentFileChecksum() const { return bytes(); }
 };
 
-class SetAttachmentFileChecksumResponse
-    : public ErrorOnlyResponse<SetAttachmentFileChecksumResponse, NetworkMessageType::SetAttachmentFileChecksumResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetAttachmentFileChecksumResponse(F)
+KORVEL_RESPONSE_CLASS(SetAttachmentFileChecksumResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentFileChecksumRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentFileChecksumResponse)
 }

@@ -18,13 +18,8 @@ public:
     const QByteArray& thumbnailImageData() const { return bytes(); }
 };
 
-class SetAttachmentThumbnailResponse
-    : public ErrorOnlyResponse<SetAttachmentThumbnailResponse, NetworkMessageType::SetAttachmentThumbnailResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetAttachmentThumbnailResponse(F)
+KORVEL_RESPONSE_CLASS(SetAttachmentThumbnailResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentThumbnailRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentThumbnailResponse)
 }
