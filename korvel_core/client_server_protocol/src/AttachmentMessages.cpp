@@ -25,7 +25,9 @@ KORVEL_DEFINE_MESSAGE(MoveAttachmentToAnotherTextMessageRequest, kNoRequestIdEnt
 KORVEL_DEFINE_MESSAGE(MoveAttachmentToAnotherTextMessageResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(RenameAttachmentRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(RenameAttachmentResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetAttachmentFileChecksumRequest, kIsNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAttachmentFileChecksumResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailRequest, kIsNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UpdateAttachmentStateResponse, kUsualForm)
 }

@@ -30,6 +30,14 @@ namespace message_fields
 {
 struct Access;
 
+// The ByteArray at `index`, empty when there is none.
+inline QByteArray bytesAt(const ArgList& args, qint64 index)
+{
+    QByteArray bytes;
+    args.read(index, &bytes);
+    return bytes;
+}
+
 // By value for scalars, by reference for the rest.
 template <typename T>
 using Get = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
@@ -101,6 +109,16 @@ struct Length : Plain
     }
 };
 
+// As Plain, shown by its size under "m_<name>" (a secret).
+struct SizeAsValue : Plain
+{
+    template <typename T>
+    static void show(ToStringBuilder& builder, const char* label, const T& value)
+    {
+        builder.add(QString::fromLatin1(label), value.size());
+    }
+};
+
 // A byte array shown as "QByteArray[size=<n>]" under "m_<name>".
 struct SizedBytes : Plain
 {
@@ -133,9 +151,7 @@ struct Record : Plain
     template <typename T>
     static bool decode(const ArgList& args, qint64 index, T* out)
     {
-        QByteArray bytes;
-        args.read(index, &bytes);
-        *out = T::fromByteArray(bytes);
+        *out = T::fromByteArray(bytesAt(args, index));
         return true;
     }
     template <typename T>
@@ -169,9 +185,7 @@ struct CheckedRecord : Record
     template <typename T>
     static bool decode(const ArgList& args, qint64 index, T* out)
     {
-        QByteArray bytes;
-        args.read(index, &bytes);
-        return T::fromByteArray(bytes, out);
+        return T::fromByteArray(bytesAt(args, index), out);
     }
 };
 
@@ -227,9 +241,7 @@ struct Serialized : Record
     template <typename T>
     static bool decode(const ArgList& args, qint64 index, T* out)
     {
-        QByteArray bytes;
-        args.read(index, &bytes);
-        return Serializer::fromByteArray(bytes, out);
+        return Serializer::fromByteArray(bytesAt(args, index), out);
     }
     template <typename T>
     static void write(ArgList& args, const T& value)
@@ -239,10 +251,8 @@ struct Serialized : Record
 };
 
 // A set of ids travelling as an Int64List (sorted and unique once read), shown as {1,2,3}.
-struct Ids
+struct Ids : Plain
 {
-    static constexpr int kWidth = 1;
-    static constexpr bool kDecodes = false;
     static bool read(const ArgList& args, qint64 index, FlatSet<qint64>* out)
     {
         QList<qint64> ids;

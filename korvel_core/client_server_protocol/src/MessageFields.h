@@ -70,6 +70,7 @@ inline constexpr message_fields::Form kNoNullEntry{.nullLabel = ""};
 inline constexpr message_fields::Form kEmptyTail{.writesEmptyTail = true};
 inline constexpr message_fields::Form kNoRequestIdEntry{.requestIdLabel = nullptr};
 inline constexpr message_fields::Form kNoWireError{.errorOnWire = false};
+inline constexpr message_fields::Form kIsNullEntry{.nullLabel = "isNull()"};
 }
 
 // What every kind shares: the visit over the fields, the parser and writers, the members.
@@ -90,6 +91,13 @@ private:                                                                        
         KORVEL_FIELDS_##Name(KORVEL_MF_VISIT)                                                      \
     }                                                                                              \
     KORVEL_FIELDS_##Name(KORVEL_MF_MEMBER)
+
+#define KORVEL_MF_RESPONSE_COMMON(Name, ...)                                                       \
+    KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                            \
+    Name(message_fields::Valid, int requestId, const ResponseError& error)                         \
+        : Response(NetworkMessageType::Name, requestId, error)                                     \
+    {                                                                                              \
+    }
 
 #define KORVEL_REQUEST_CLASS(Name, ...)                                                            \
     class Name : public Request                                                                    \
@@ -115,11 +123,7 @@ private:                                                                        
             : Response(NetworkMessageType::Name, requestId, error) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
         {                                                                                          \
         }                                                                                          \
-        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
-        Name(message_fields::Valid, int requestId, const ResponseError& error)                     \
-            : Response(NetworkMessageType::Name, requestId, error)                                 \
-        {                                                                                          \
-        }                                                                                          \
+        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
     };                                                                                             \
     KORVEL_NETWORK_MESSAGE_CLASS(Name)
 
@@ -134,11 +138,7 @@ private:                                                                        
             : Response(NetworkMessageType::Name, requestId, ResponseError()) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
         {                                                                                          \
         }                                                                                          \
-        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
-        Name(message_fields::Valid, int requestId, const ResponseError& error)                     \
-            : Response(NetworkMessageType::Name, requestId, error)                                 \
-        {                                                                                          \
-        }                                                                                          \
+        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
     };                                                                                             \
     KORVEL_NETWORK_MESSAGE_CLASS(Name)
 
