@@ -279,17 +279,23 @@ private:
     TextMessage m_deletedTextMessage;
 };
 
+// The ids are those the reader's read time was set on, so that listeners (the push delay queue)
+// know which messages the bulk marks covered.
 class TextMessagesMarkedAsReadEngineEvent : public EngineEvent
 {
 public:
-    explicit TextMessagesMarkedAsReadEngineEvent(qint64 readerUserId)
-        : EngineEvent(EngineEventType::TextMessagesMarkedAsReadEngineEvent), m_readerUserId(readerUserId)
+    TextMessagesMarkedAsReadEngineEvent(qint64 readerUserId, const FlatSet<qint64>& textMessageIds)
+        : EngineEvent(EngineEventType::TextMessagesMarkedAsReadEngineEvent)
+        , m_readerUserId(readerUserId)
+        , m_textMessageIds(textMessageIds)
     {
     }
     qint64 readerUserId() const { return m_readerUserId; }
+    const FlatSet<qint64>& textMessageIds() const { return m_textMessageIds; }
 
 private:
     qint64 m_readerUserId;
+    FlatSet<qint64> m_textMessageIds;
 };
 
 // Attachments
