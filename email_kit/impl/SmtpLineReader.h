@@ -4,8 +4,8 @@
 // reply lines (no three-digit code from 200 to 599, a bad separator, a "-" line without keyword)
 // are dropped silently. A line longer than MaxLineLength with its CR LF (eight times the 512
 // bytes the SMTP standard allows), ended or not, is a protocol fault: reported once by
-// lineTooLong, and nothing more is read, so what waits for a line end stays bounded. Lives on
-// its device's thread, as the device's child.
+// lineTooLong, and whatever follows is discarded, so what waits for a line end stays bounded.
+// Lives on its device's thread, as the device's child.
 
 #include <email_kit/impl/SmtpLine.h>
 
