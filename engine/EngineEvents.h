@@ -128,8 +128,11 @@ KORVEL_ENGINE_EVENT(TextMessagesUpdatedEngineEvent)
     F(TextMessage, deletedTextMessage, {}, Hidden)
 KORVEL_ENGINE_EVENT(TextMessageDeletedEngineEvent)
 
+// The ids are those the reader's read time was set on, so that listeners (the push delay queue)
+// know which messages the bulk marks covered.
 #define KORVEL_FIELDS_TextMessagesMarkedAsReadEngineEvent(F) \
-    F(qint64, readerUserId, {}, Hidden)
+    F(qint64, readerUserId, {}, Hidden)                      \
+    F(FlatSet<qint64>, textMessageIds, {}, Hidden)
 KORVEL_ENGINE_EVENT(TextMessagesMarkedAsReadEngineEvent)
 
 // Attachments

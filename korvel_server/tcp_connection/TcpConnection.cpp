@@ -33,8 +33,9 @@ TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QOb
 TcpConnection::~TcpConnection()
 {
     Q_EMIT isAboutToBeDestroyed(this);
-    // Runs on the worker's thread after every message already queued to it.
-    m_worker->deleteLater();
+    // Runs on the worker's thread after every message already queued to it, which it writes out
+    // before it closes the socket and deletes itself.
+    QMetaObject::invokeMethod(m_worker, &TcpSocketWorker::closeAfterOutput, Qt::QueuedConnection);
     qDebug().noquote() << "TcpConnection destroyed";
 }
 

@@ -13,6 +13,12 @@
 // OutputFlushLimit, every new message is flushed; above it a message is queued with a critical
 // line and no flush; above OutputAbortLimit the connection is aborted, so a client that never
 // reads cannot grow server memory. A failed write aborts the connection as well.
+//
+// Close: when its connection goes, the worker reads nothing more, writes out every frame still
+// queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
+// drained) and deletes itself; a client that has not taken the output within
+// TcpIntervals::closeLingerMs is aborted. So the last answers before a close (a logout's) reach
+// the client.
 
 #include <tcp_connection/OutgoingMessage.h>
 
@@ -43,6 +49,8 @@ public:
 
     // Called once, queued, on the worker thread right after the move.
     Q_INVOKABLE void init();
+    // Called once, queued, when the connection is destroyed: after every message it sent before.
+    Q_INVOKABLE void closeAfterOutput();
 
     // The receive pipeline without the socket: takes every whole frame from `inBuffer`, parses it
     // and hands each message to `deliver` (which owns it), updating `isCompressionAllowed` from
@@ -75,5 +83,6 @@ private:
     GreenTimer* m_pingTimer = nullptr;
     GreenTimer* m_flushRetryTimer = nullptr;
     bool m_isDisconnected = false;
+    bool m_isClosing = false;
 };
 }
