@@ -19,6 +19,7 @@ class CallManager;
 class Engine;
 class IntercomSummaryManager;
 class KorvelServerHealthProbe;
+class PasswordCheckQueue;
 class PresenceStatusManager;
 class PushNotificationSender;
 class QTcpSocket;
@@ -37,7 +38,8 @@ public:
     // Creates the services in their fixed order; loads or creates the certificate at once (the
     // process ends with exit code 1 when none can be made). Does not listen yet.
     KorvelServer(const KorvelServerConfig& config, Engine* engine, QObject* parent);
-    // The user sessions end before the connections, then the rest in creation order.
+    // Waiting password checks are dropped first; then the user sessions end before the
+    // connections, then the rest in creation order.
     ~KorvelServer() override;
 
     const KorvelServerConfig& config() const { return m_config; }
@@ -51,6 +53,7 @@ public:
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
+    PasswordCheckQueue* passwordCheckQueue() const { return m_passwordCheckQueue; }
 
     // How servers made from now on create their push notification sender (null restores
     // PushNotificationSender::create); tests record the notifications instead of sending them.
@@ -97,4 +100,5 @@ private:
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
+    PasswordCheckQueue* m_passwordCheckQueue = nullptr;
 };

@@ -7,6 +7,11 @@
 // only by queued signals that carry owning handles.
 //
 // Main thread only. Outgoing messages keep the order of the calls that sent them.
+//
+// Incoming messages are dispatched in their order as they arrive, except while MaxLoginsUnderWay
+// logins of this connection wait for their password checks: then later messages wait here, and
+// the worker stops reading once its inbound bound is reached, so one connection cannot queue an
+// unbounded number of checks.
 
 #include <tcp_connection/OutgoingMessage.h>
 
@@ -15,11 +20,15 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <deque>
+#include <memory>
+
 class QTcpSocket;
 
 namespace tcp_connection_impl
 {
 class TcpSocketWorker;
+struct InboundQueueGauge;
 }
 
 class TcpConnection : public QObject
@@ -41,6 +50,11 @@ public:
     // logged and changes nothing.
     void setUserSessionId(const QByteArray& userSessionId);
 
+    static constexpr int MaxLoginsUnderWay = 4;
+    // A login of this connection started or ended waiting for its password check.
+    void onLoginStarted();
+    void onLoginFinished();
+
 Q_SIGNALS:
     void sendToClientRequested(OutgoingMessagePtr message);
     void userSessionIdSet(TcpConnection* connection);
@@ -55,13 +69,20 @@ public Q_SLOTS:
     void sendToClientWithDeletion(client_server_protocol::NetworkMessage* message);
     // Sends a message already shared with other connections (TcpConnectionList::sendToClients).
     void sendOutgoing(const OutgoingMessagePtr& message);
-    void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
+    void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
     void onDisconnectedFromHost();
 
 private:
+    void dispatchHeldMessages();
+    void dispatch(const QSharedPointer<client_server_protocol::NetworkMessage>& message, qint64 frameBytes);
+
     QByteArray m_id;
     qint32 m_clientProtocolVersion = -1;
     QByteArray m_userSessionId;
     tcp_connection_impl::TcpSocketWorker* m_worker;
     QHostAddress m_peerAddress;
+    std::shared_ptr<tcp_connection_impl::InboundQueueGauge> m_inboundQueue;
+    std::deque<std::pair<QSharedPointer<client_server_protocol::NetworkMessage>, qint64>> m_heldMessages;
+    int m_loginsUnderWay = 0;
+    bool m_isDispatching = false;
 };

@@ -8,10 +8,17 @@
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
 
+#include <QAbstractSocket>
+
 #include <memory>
 
 namespace http_request_processor_impl
 {
+
+QByteArray webClientKey(const QAbstractSocket* socket)
+{
+    return QByteArrayLiteral("http:") + QByteArray::number(quintptr(socket), 16);
+}
 
 void JsonRequestHandler::init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,
                               NetworkMessageProcessor* networkMessageProcessor)
@@ -58,7 +65,7 @@ void JsonRequestHandler::start()
 {
     std::unique_ptr<client_server_protocol::Request> protocolRequest(createRequest());
     if (!protocolRequest) {
-        sendReply(JsonResponse(400, QString()));
+        sendReply(m_refusal);
         deleteLater();
         return;
     }
@@ -71,6 +78,8 @@ void JsonRequestHandler::start()
     }
     connect(handler, &RequestHandler::responseCreated, this, &JsonRequestHandler::onResponseCreated,
             Qt::DirectConnection);
+    if (const auto* socket = qobject_cast<const QAbstractSocket*>(request()->tcpSocket()))
+        handler->setWebClient(webClientKey(socket), socket->peerAddress());
     handler->start();
 }
 

@@ -26,8 +26,13 @@ class Request;
 class Response;
 }
 
+class QAbstractSocket;
+
 namespace http_request_processor_impl
 {
+
+// The key of an HTTP connection in the password-check queue: one queue per connection.
+QByteArray webClientKey(const QAbstractSocket* socket);
 
 class JsonRequestHandler : public QObject
 {
@@ -62,7 +67,9 @@ public Q_SLOTS:
     virtual void start();
 
 protected:
+    // Null refuses the request: 400, or the refusal set by refuseRequest.
     virtual client_server_protocol::Request* createRequest();
+    void refuseRequest(const JsonResponse& refusal) { m_refusal = refusal; }
     virtual QJsonObject responseToJson(const client_server_protocol::Response& response);
     virtual JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response);
 
@@ -74,6 +81,7 @@ private:
     QByteArray m_userSessionId;
     QPointer<HttpRequestContext> m_context;
     NetworkMessageProcessor* m_networkMessageProcessor = nullptr;
+    JsonResponse m_refusal = JsonResponse(400, QString());
 };
 
 } // namespace http_request_processor_impl

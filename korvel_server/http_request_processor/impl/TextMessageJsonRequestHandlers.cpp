@@ -8,6 +8,7 @@
 #include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
 #include <client_server_protocol/src/TextMessagesInRoomRequest.h>
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
+#include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>
 #include <http_server_core/HttpRequest.h>
@@ -90,6 +91,14 @@ bool contentOfBody(const HttpRequest* request, QString* text)
     return true;
 }
 
+// The text of a message to post, refused (400 with the reason) when no client could receive it.
+bool fitsOneResponse(const QString& text, QString* whyNot)
+{
+    TextMessage candidate;
+    candidate.setText(text);
+    return TextMessageSerializer::fitsOneResponse(candidate, whyNot);
+}
+
 } // namespace
 
 Request* GetTextMessagesJsonRequestHandler::createRequest()
@@ -135,8 +144,13 @@ Request* PostTextMessageJsonRequestHandler::createRequest()
 {
     qint64 roomId = 0;
     QString text;
+    QString tooLarge;
     if (!idFromPath(&roomId) || !contentOfBody(request(), &text))
         return nullptr;
+    if (!fitsOneResponse(text, &tooLarge)) {
+        refuseRequest(JsonResponse(400, tooLarge));
+        return nullptr;
+    }
     return new CreateTextMessageRequest(Request::nextRequestId(), roomId, 0, TextMessageType::Regular,
                                         TextMarkupType::TextPlain, text, QByteArray());
 }
@@ -148,8 +162,13 @@ Request* PostCommentJsonRequestHandler::createRequest()
     if (!idFromPath(&messageId))
         return nullptr;
     const qint64 roomId = roomIdOfMessage(korvelServer(), messageId);
+    QString tooLarge;
     if (!contentOfBody(request(), &text))
         return nullptr;
+    if (!fitsOneResponse(text, &tooLarge)) {
+        refuseRequest(JsonResponse(400, tooLarge));
+        return nullptr;
+    }
     return new CreateTextMessageRequest(Request::nextRequestId(), roomId, messageId, TextMessageType::Regular,
                                         TextMarkupType::TextPlain, text, QByteArray());
 }

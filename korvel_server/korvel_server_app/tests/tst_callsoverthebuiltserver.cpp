@@ -40,22 +40,6 @@ const QString kBobPassword = QStringLiteral("Bob-pass-1");
 const QString kAlicePassword = QStringLiteral("Alice-pass-1");
 const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 
-QSslCertificate presentedCertificate(quint16 port)
-{
-    QSslSocket probe;
-    probe.setPeerVerifyMode(QSslSocket::QueryPeer);
-    probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-    probe.waitForEncrypted(10000);
-    return probe.peerCertificate();
-}
-
-quint16 listeningPort(const QString& output)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Successfully bound to 127\\.0\\.0\\.1:(\\d+)")).match(output);
-    return quint16(match.captured(1).toUInt());
-}
-
 // One logged-in binary client. What arrives while it waits for something else stays in `inbox`.
 struct Client
 {

@@ -25,16 +25,6 @@ namespace
 {
 const QString kAdminPassword = QStringLiteral("Admin-pass-1");
 
-// The certificate the server presents, read once so that the real client can trust exactly it.
-QSslCertificate presentedCertificate(quint16 port)
-{
-    QSslSocket probe;
-    probe.setPeerVerifyMode(QSslSocket::QueryPeer);
-    probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-    probe.waitForEncrypted(10000);
-    return probe.peerCertificate();
-}
-
 // Reads until a message of `type` came; null when the server closed first.
 std::unique_ptr<NetworkMessage> awaitMessage(QSslSocket* socket, QByteArray& buffer, NetworkMessageType type)
 {
@@ -48,13 +38,6 @@ std::unique_ptr<NetworkMessage> awaitMessage(QSslSocket* socket, QByteArray& buf
                 return message;
         }
     }
-}
-
-quint16 listeningPort(const QString& output)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Successfully bound to 127\\.0\\.0\\.1:(\\d+)")).match(output);
-    return quint16(match.captured(1).toUInt());
 }
 } // namespace
 
