@@ -23,6 +23,10 @@ CrashReportDialogImpl::CrashReportDialogImpl(const QString& text, QWidget* paren
     m_editWidget->setTitleVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_editWidget);
+    // A layout sets a window's minimum from its children, and a dialog's first size is cut to
+    // two thirds of the screen: both would leave the report smaller than its design size.
+    setMinimumSize(sizeHint());
+    resize(sizeHint());
 }
 
 CrashReportDialogImpl::~CrashReportDialogImpl() = default;

@@ -4,6 +4,8 @@
 // real server core with one live session and one user. Odd: the rest is written, as raw frames
 // after a good handshake, into the WebSocket event stream over a loopback socket; the server must
 // answer nothing and stay up. Nothing may crash.
+// The live session's id and the user's web API token are fixed (SessionIdHex, TokenHex), so a seed
+// corpus can hold inputs that are accepted.
 #include <http_request_processor/impl/KorvelUserSessionIdCookie.h>
 #include <http_request_processor/impl/UserAuthenticator.h>
 #include <http_request_processor/impl/WebSocketServer.h>
@@ -12,16 +14,19 @@
 #include <korvel_server_core/UserSessionPool.h>
 
 #include <engine/Engine.h>
+#include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
 #include <http_server_core/HttpRequest.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
+#include <persistent_data_entities/WebApiAccessTokens.h>
 #include <persistent_data_entities/TextMessage.h>
 #include <storage/StorageCache.h>
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,6 +40,10 @@ using namespace http_request_processor_impl;
 
 namespace
 {
+
+// 32 bytes, as generated session ids are.
+const QByteArray SessionIdHex = "5e55105e55105e55105e55105e55105e55105e55105e55105e55105e55105e55";
+const QByteArray TokenHex = "70e4e170e4e170e4e170e4e170e4e170";
 
 struct Web
 {
@@ -57,9 +66,13 @@ struct Web
                                   engine, nullptr);
         engine->userEngine()->createUser(User(1, QStringLiteral("u"), PasswordHash::make(QStringLiteral("p")),
                                               UserStatus::Active, false, UserProperties(), 1, 1));
-        const QByteArray id = UserSession::generateUserSessionId();
-        server->userSessionPool()->createUserSession(1, id, ClientType::Web, {}, {}, {}, false);
-        sessionIdHex = id.toHex();
+        server->userSessionPool()->createUserSession(1, QByteArray::fromHex(SessionIdHex), ClientType::Web, {}, {}, {},
+                                                     false);
+        sessionIdHex = SessionIdHex;
+        WebApiAccessTokens tokens;
+        tokens.insert(WebApiAccessToken(
+            1, -1, QCryptographicHash::hash(QByteArray::fromHex(TokenHex), QCryptographicHash::Sha1)));
+        engine->serverPropertyEngine()->setWebApiAccessTokens(tokens);
         authenticator = new UserAuthenticator(server, nullptr);
         webSockets = new WebSocketServer(server, nullptr);
         listener.listen(QHostAddress::LocalHost);

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -81,6 +82,21 @@ private Q_SLOTS:
         CrashReportDialogImpl russian("x", nullptr);
         QCOMPARE(russian.windowTitle(), QString("Фатальная ошибка - Korvel Server GUI"));
         Language::setCurrent(Language::English);
+    }
+
+    // The platform's screen here is at most 800 pixels high: the report still opens at its design size and does
+    // not shrink below it.
+    void dialogKeepsItsDesignSize()
+    {
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().height() <= 800);
+        CrashReportDialogImpl dialog("Crash text", nullptr);
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(550, 640));
+        dialog.resize(334, 150);
+        QCOMPARE(dialog.size(), QSize(550, 640));
+        QCOMPARE(dialog.minimumSize(), QSize(550, 640));
     }
 
     void copyAndSaveTakeTheEditedText()

@@ -50,6 +50,15 @@ enum class Shown
     Size,
 };
 
+// The null flag's entry, which leads a debug text. Under "m_isNull" a null message prints "X[Null]"
+// alone and a valid one omits the entry (ToStringBuilder); any other label is an ordinary entry;
+// with no label there is none, and a null message lists every entry with its default.
+inline void addNullEntry(ToStringBuilder& builder, const char* label, bool isNull)
+{
+    if (*label)
+        builder.add(QString::fromLatin1(label), isNull);
+}
+
 namespace message_shapes_impl
 {
 template <Shown shown, typename T>

@@ -24,9 +24,9 @@ public:
     QString toString() const override;
 
 private:
-    qint64 m_roomId = 0;
-    qint64 m_masterUserId = 0;
-    qint64 m_slaveUserId = 0;
+    qint64 m_roomId = -1;
+    qint64 m_masterUserId = -1;
+    qint64 m_slaveUserId = -1;
     QByteArray m_eventData;
 };
 

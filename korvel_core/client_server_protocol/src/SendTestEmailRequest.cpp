@@ -35,7 +35,6 @@ ArgList SendTestEmailRequest::toArgs() const
 QString SendTestEmailRequest::toString() const
 {
     ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_isNull", isNull());
     builder.add("requestId()", requestId());
     builder.add("m_recipientEmailAddress", m_recipientEmailAddress);
     return builder.toString();

@@ -129,12 +129,9 @@ public:
         return args;
     }
 
-    // "requestId()" first and no null flag; the null message (which the envelope reader drops)
-    // keeps the catalogue's "[Null]" form.
+    // "requestId()" first and no null flag, so the null message lists its defaults too.
     QString toString() const override
     {
-        if (isNull())
-            return type().name() + QStringLiteral("[Null]");
         ToStringBuilder builder(type().name());
         builder.add("requestId()", requestId());
         builder.add(QString::fromLatin1(label.text), m_record.toString());

@@ -30,8 +30,6 @@ ArgList SetMeetingDateTimeDurationRequest::toArgs() const
 QString SetMeetingDateTimeDurationRequest::toString() const
 {
     ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    if (isNull())
-        builder.add("m_isNull", true);
     builder.add("requestId()", requestId());
     builder.add("m_textMessageId", m_textMessageId);
     builder.add("m_meetingDateTimeDuration.toDebugString()", m_meetingDateTimeDuration.toDebugString());

@@ -31,8 +31,6 @@ ArgList SetTextMessageUserReactionRequest::toArgs() const
 QString SetTextMessageUserReactionRequest::toString() const
 {
     ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    if (isNull())
-        builder.add("m_isNull", true);
     builder.add("m_requestId", requestId());
     builder.add("m_textMessageId", m_textMessageId);
     builder.add("m_reactionUnicodeText", m_reactionUnicodeText);

@@ -27,16 +27,6 @@ namespace client_server_protocol
 {
 inline constexpr qint32 kDefaultEntitiesPerPage = 10;
 
-namespace sync_request_shapes_impl
-{
-// A few classes print their null flag as "isNull()", an ordinary entry of a valid message. The null
-// message still prints "X[Null]", as every message of the catalogue does.
-inline void addNullFlag(ToStringBuilder& builder, const char* label, bool isNull)
-{
-    builder.add(isNull ? QStringLiteral("m_isNull") : QString::fromLatin1(label), isNull);
-}
-}
-
 template <typename Derived, NetworkMessageType::Value kType, FieldLabel nullLabel, FieldLabel pageSizeLabel>
 class SummaryChecksumsRequest : public Request
 {
@@ -68,7 +58,7 @@ public:
     QString toString() const override
     {
         ToStringBuilder builder(type().name());
-        sync_request_shapes_impl::addNullFlag(builder, nullLabel.text, isNull());
+        addNullEntry(builder, nullLabel.text, isNull());
         builder.add("requestId()", requestId());
         builder.add(QString::fromLatin1(pageSizeLabel.text), m_entitiesPerPage);
         return builder.toString();
@@ -116,7 +106,7 @@ public:
     QString toString() const override
     {
         ToStringBuilder builder(type().name());
-        sync_request_shapes_impl::addNullFlag(builder, nullLabel.text, isNull());
+        addNullEntry(builder, nullLabel.text, isNull());
         builder.add("requestId()", requestId());
         builder.add("m_roomId", m_roomId);
         builder.add(QString::fromLatin1(pageSizeLabel.text), m_entitiesPerPage);

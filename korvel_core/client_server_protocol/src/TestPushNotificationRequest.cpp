@@ -46,9 +46,6 @@ ArgList TestPushNotificationRequest::toArgs() const
 
 QString TestPushNotificationRequest::toString() const
 {
-    // The null message (which the envelope reader drops) keeps the catalogue's "[Null]" form.
-    if (isNull())
-        return QStringLiteral("TestPushNotificationRequest[Null]");
     ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
     builder.add("isNull", isNull());
     builder.add("requestId", requestId());

@@ -5,8 +5,8 @@
 // after every read succeeded; one outside the table reads as the enumeration's fallback and marks
 // the request (OutOfTableEnumeration.h), so that request processing refuses it instead of applying
 // the fallback. The null message holds text message id -1 and the fallback. Debug text:
-// "requestId()", "m_textMessageId", label; these classes print no null flag, so only the null
-// message shows "X[Null]".
+// "requestId()", "m_textMessageId", label; these classes print no null flag, so the null message
+// lists its defaults too.
 //
 //   class SetIssueTypeRequest
 //       : public TextMessageAttributeRequest<SetIssueTypeRequest, NetworkMessageType::SetIssueTypeRequest,
@@ -66,8 +66,6 @@ public:
     QString toString() const override
     {
         ToStringBuilder builder(type().name());
-        if (isNull())
-            builder.add("m_isNull", true);
         builder.add("requestId()", requestId());
         builder.add("m_textMessageId", m_textMessageId);
         builder.add(QString::fromLatin1(label.text), m_value.name());

@@ -43,7 +43,8 @@ struct Sample
     // What fromArgs logs for the empty list, and whether it gives the null message.
     QStringList emptyListLog = kEmptyListLog;
     bool emptyListIsNull = true;
-    // The null message's debug text where it is not "X[Null]": an "isNull()" entry shows it in full.
+    // The null message's debug text where it is not "X[Null]": a class without the "m_isNull" entry
+    // (or with an "isNull()" one) lists every entry with its default.
     QString nullText;
     // Pairs or groups that run to the end of the list, without a count: an extra element is read too.
     bool readsToTheEnd = false;

@@ -69,7 +69,8 @@ void addRegistrationAndOptionSamples(QList<Sample>& list)
     const ResponseError refused(ResponseErrorCode::ServerError, longText("Cannot store the options"));
     add(list, new UserSelfRegistrationOptionsRequest(31));
     add(list, new UserSelfRegistrationOptionsResponse(31, ResponseError(), UserSelfRegistrationOptions(true, false)));
-    add(list, new SetUserSelfRegistrationOptionsRequest(32, UserSelfRegistrationOptions(true, true)));
+    add(list, new SetUserSelfRegistrationOptionsRequest(32, UserSelfRegistrationOptions(true, true))).nullText
+        = "SetUserSelfRegistrationOptionsRequest[requestId()=0, m_userSelfRegistrationOptions=UserSelfRegistrationOptions[Null]]";
     add(list, new SetUserSelfRegistrationOptionsResponse(32, refused));
     add(list, new SmtpServerOptionsRequest(33));
     {
@@ -77,11 +78,16 @@ void addRegistrationAndOptionSamples(QList<Sample>& list)
         sample.secrets = QStringList{kSmtpPassword};
         sample.notInEnvelope = inEnvelopeForms(sample.secrets);
     }
-    add(list, new SetSmtpServerOptionsRequest(34, smtpOptions())).secrets = QStringList{kSmtpPassword};
+    {
+        Sample& sample = add(list, new SetSmtpServerOptionsRequest(34, smtpOptions()));
+        sample.secrets = QStringList{kSmtpPassword};
+        sample.nullText = "SetSmtpServerOptionsRequest[requestId()=0, m_smtpServerOptions=SmtpServerOptions[Null]]";
+    }
     add(list, new SetSmtpServerOptionsResponse(34, refused));
     add(list, new PushNotificationOptionsRequest(35));
     add(list, new PushNotificationOptionsResponse(35, ResponseError(), PushNotificationOptions(true)));
-    add(list, new SetPushNotificationOptionsRequest(36, PushNotificationOptions(false)));
+    add(list, new SetPushNotificationOptionsRequest(36, PushNotificationOptions(false))).nullText
+        = "SetPushNotificationOptionsRequest[requestId()=0, m_pushNotificationOptions=PushNotificationOptions[Null]]";
     add(list, new SetPushNotificationOptionsResponse(36, refused));
     add(list, new ServerSslOptionsRequest(37));
     {
@@ -89,8 +95,12 @@ void addRegistrationAndOptionSamples(QList<Sample>& list)
         sample.secrets = QStringList{kSslPrivateKey, kSslPassPhrase};
         sample.notInEnvelope = inEnvelopeForms(sample.secrets);
     }
-    add(list, new SetServerSslOptionsRequest(38, sslOptions(), true)).secrets
-        = QStringList{kSslPrivateKey, kSslPassPhrase};
+    {
+        Sample& sample = add(list, new SetServerSslOptionsRequest(38, sslOptions(), true));
+        sample.secrets = QStringList{kSslPrivateKey, kSslPassPhrase};
+        sample.nullText = "SetServerSslOptionsRequest[requestId()=0, m_serverSslOptions=ServerSslOptions[Null], "
+                          "m_changePrivateKeyPassword=false]";
+    }
     add(list, new SetServerSslOptionsResponse(38, refused));
     add(list, new DirectoryServerOptionsRequest(39));
     {
@@ -98,9 +108,15 @@ void addRegistrationAndOptionSamples(QList<Sample>& list)
         sample.secrets = QStringList{kAdminPassword};
         sample.notInEnvelope = inEnvelopeForms(sample.secrets);
     }
-    add(list, new SetDirectoryServerOptionsRequest(40, directoryOptions(), true)).secrets = QStringList{kAdminPassword};
+    {
+        Sample& sample = add(list, new SetDirectoryServerOptionsRequest(40, directoryOptions(), true));
+        sample.secrets = QStringList{kAdminPassword};
+        sample.nullText = "SetDirectoryServerOptionsRequest[requestId()=0, m_directoryServerOptions=DirectoryServerOptions[Null], "
+                          "m_changeAdminPassword=false]";
+    }
     add(list, new SetDirectoryServerOptionsResponse(40, refused));
-    add(list, new TestPushNotificationRequest(41, TestPushNotificationTarget::AllUsers));
+    add(list, new TestPushNotificationRequest(41, TestPushNotificationTarget::AllUsers)).nullText
+        = "TestPushNotificationRequest[isNull=true, requestId=0, target=SenderOnly]";
     add(list, new TestPushNotificationResponse(41, refused));
 
     // Health and crash reports.

@@ -45,23 +45,33 @@ void addTextMessageSamples(QList<Sample>& list)
     // Page size 10: a longer list reads as 10, so the catalogue's extra-element check holds.
     add(list, new SetIssueAssigneesRequest(51, 9001, FlatSet<qint64>{7, 3, 7}));
     add(list, new SetIssueAssigneesResponse(51, refused));
-    add(list, new SetTextMessageUserReactionRequest(52, 9001, QString::fromUtf8("\xF0\x9F\x91\x8D")))
-        .emptyListLog = QStringList{"\"Cannot read qint32 by index 0\""};
+    {
+        Sample& sample = add(list, new SetTextMessageUserReactionRequest(52, 9001, QString::fromUtf8("\xF0\x9F\x91\x8D")));
+        sample.emptyListLog = QStringList{"\"Cannot read qint32 by index 0\""};
+        sample.nullText = "SetTextMessageUserReactionRequest[m_requestId=0, m_textMessageId=-1, m_reactionUnicodeText=]";
+    }
     add(list, new SetTextMessageUserReactionResponse(52, refused));
-    add(list, new SetTextMessageTypeRequest(53, 9001, TextMessageType::Meeting));
+    add(list, new SetTextMessageTypeRequest(53, 9001, TextMessageType::Meeting)).nullText
+        = "SetTextMessageTypeRequest[requestId()=0, m_textMessageId=-1, m_textMessageType.name()=Regular]";
     add(list, new SetTextMessageTypeResponse(53, refused));
-    add(list, new SetTextMessagePriorityRequest(54, 9001, TextMessagePriority::Critical));
+    add(list, new SetTextMessagePriorityRequest(54, 9001, TextMessagePriority::Critical)).nullText
+        = "SetTextMessagePriorityRequest[requestId()=0, m_textMessageId=-1, m_textMessagePriority.name()=Normal]";
     add(list, new SetTextMessagePriorityResponse(54, refused));
-    add(list, new SetIssueTypeRequest(55, 9001, IssueType::Bug));
+    add(list, new SetIssueTypeRequest(55, 9001, IssueType::Bug)).nullText
+        = "SetIssueTypeRequest[requestId()=0, m_textMessageId=-1, m_issueType.name()=Task]";
     add(list, new SetIssueTypeResponse(55, refused));
-    add(list, new SetIssueStatusRequest(56, 9001, IssueStatus::InProgress));
+    add(list, new SetIssueStatusRequest(56, 9001, IssueStatus::InProgress)).nullText
+        = "SetIssueStatusRequest[requestId()=0, m_textMessageId=-1, m_issueStatus.name()=Backlog]";
     add(list, new SetIssueStatusResponse(56, refused));
-    add(list, new SetMeetingDateTimeDurationRequest(57, 9001, DateTimeDuration(1000, 60000)));
+    add(list, new SetMeetingDateTimeDurationRequest(57, 9001, DateTimeDuration(1000, 60000))).nullText
+        = "SetMeetingDateTimeDurationRequest[requestId()=0, m_textMessageId=-1, m_meetingDateTimeDuration.toDebugString()=DateTimeDuration[Null]]";
     add(list, new SetMeetingDateTimeDurationResponse(57, refused));
 
-    add(list, new TextMessageSummaryChecksumsRequest(31, 10));
+    add(list, new TextMessageSummaryChecksumsRequest(31, 10)).nullText
+        = "TextMessageSummaryChecksumsRequest[isNull()=true, requestId()=0, m_textMessagesPerPage=0]";
     add(list, new TextMessageSummaryChecksumsResponse(31, QMap<qint64, QByteArray>{{5, longBytes('c', 20)}, {7, hex("ff")}}));
-    add(list, new TextMessagePagesRequest(32, 5, 10));
+    add(list, new TextMessagePagesRequest(32, 5, 10)).nullText
+        = "TextMessagePagesRequest[isNull()=true, requestId()=0, m_roomId=0, m_textMessagesPerPage=0]";
     add(list, new TextMessagePagesResponse(32, 5, EntityPageList{EntityPage(1, 10, longBytes('p', 20)), EntityPage(11, 20, hex("0a1b"))}));
     add(list, new TextMessageIdToLastModifiedRequest(33, 5, EntityIdRange(50, 20)));
     add(list, new TextMessageIdToLastModifiedResponse(33, 5, EntityIdRange(10, 30),

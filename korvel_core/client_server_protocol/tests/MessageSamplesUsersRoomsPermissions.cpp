@@ -152,7 +152,8 @@ void addUserRoomAndPermissionSamples(QList<Sample>& list)
                                                       Room(301, RoomType::Public, longText("Design"), RoomProperties(), 3, 4)}),
                                          UserToRoomRelationSet({UserToRoomRelation(78, 301, UserToRoomRelationProperties()),
                                                                 UserToRoomRelation(77, 301, UserToRoomRelationProperties())})));
-    add(list, new SendTestEmailRequest(67, "admin@example.org"));
+    add(list, new SendTestEmailRequest(67, "admin@example.org")).nullText
+        = "SendTestEmailRequest[requestId()=0, m_recipientEmailAddress=]";
     add(list, new SendTestEmailResponse(67, longText("535 Authentication failed")));
 }
 }

@@ -317,6 +317,9 @@ private Q_SLOTS:
         QCOMPARE(SetRemoteControlEnabledRequest().roomId(), -1);
         QCOMPARE(RemoteControlEnabledEvent().allowerUserId(), -1);
         QCOMPARE(RemoteControlEnabledEvent().roomId(), -1);
+        QCOMPARE(RemoteUserInputEvent().roomId(), -1);
+        QCOMPARE(RemoteUserInputEvent().masterUserId(), -1);
+        QCOMPARE(RemoteUserInputEvent().slaveUserId(), -1);
         QCOMPARE(ScreenSharingFinishedEvent().roomId(), 0);
         QCOMPARE(SetPresenceStatusRequest().presenceStatus(), PresenceStatus::Undefined);
         QVERIFY(SetUserSessionSettingsRequest().userSessionSettings().isNull());

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -129,7 +130,16 @@ void FontUtil::stepFontSize(int steps, QFont* font, const QPaintDevice* device)
 
 QFont FontUtil::withFallbackFamilies(const QFont& font, const QFont& fallback)
 {
-    QStringList families = font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    // QFont tries a list's families in turn and asks the system's substitutions only when none
+    // exists, so an alias such as "Sans Serif" before the emoji family would leave the whole text
+    // to the emoji font. Each own family is therefore replaced by the real family it stands for.
+    QStringList families;
+    for (const QString& family : font.families().isEmpty() ? QStringList{font.family()} : font.families()) {
+        QFont alone = font;
+        alone.setFamilies({family});
+        families += QFontInfo(alone).family();
+    }
+    families.removeDuplicates();
     families += fallback.families().isEmpty() ? QStringList{fallback.family()} : fallback.families();
     QFont result = font;
     result.setFamilies(families);

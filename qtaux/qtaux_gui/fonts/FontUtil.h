@@ -22,6 +22,7 @@ public:
     static void convertToPoints(QFont* font);
     // Also for a pixel-sized font; -1 when the font has neither size.
     static double pointSizeF(const QFont& font);
+    // The real families that font's own families stand for (an alias resolved), then fallback's.
     static QFont withFallbackFamilies(const QFont& font, const QFont& fallback);
 
     // The family the kit adds for emoji.

@@ -26,7 +26,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QScopeGuard>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
@@ -121,6 +126,7 @@ private slots:
     void labelEmojiFormats();
     void labelLineBreaks();
     void labelSetTextSignals();
+    void lineEditFontAndHints_data();
     void lineEditFontAndHints();
     void actionIconsAndFlags();
     void clickWatcher();
@@ -294,12 +300,43 @@ void TestWidgets::labelSetTextSignals()
     QCOMPARE(maxAlpha, 96);
 }
 
+void TestWidgets::lineEditFontAndHints_data()
+{
+    QTest::addColumn<QString>("applicationFamily");
+    QTest::newRow("real family") << "DejaVu Sans";
+    // What the desktop-less platforms answer as the general font.
+    QTest::newRow("alias Sans Serif") << "Sans Serif";
+    QTest::newRow("alias Serif") << "Serif";
+    QTest::newRow("alias Monospace") << "Monospace";
+}
+
+// Digits and blanks come out of the text font, only emoji out of the emoji family.
 void TestWidgets::lineEditFontAndHints()
 {
+    QFETCH(QString, applicationFamily);
+    const QFont previous = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
+    QApplication::setFont(QFont(applicationFamily, 10));
+    const QString textFamily = QFontInfo(QApplication::font()).family();
+    QVERIFY(textFamily != FontUtil::emojiFamily());
+
     MLineEdit edit;
     QCOMPARE(int(edit.inputMethodHints()), 70);
-    QCOMPARE(edit.font().families().last(), QStringLiteral("Noto Color Emoji"));
-    QCOMPARE(edit.font().families().first(), QApplication::font().family());
+    QCOMPARE(edit.font().families().last(), FontUtil::emojiFamily());
+    auto familiesSetting = [&](const QString& text) {
+        QTextLayout layout(text, edit.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            families += run.rawFont().familyName();
+        return families;
+    };
+    QCOMPARE(familiesSetting("7777 /tmp/i60b"), QStringList{textFamily});
+    // A unicorn, which no text font here draws.
+    QCOMPARE(familiesSetting(QString::fromUtf8("\xF0\x9F\xA6\x84")), QStringList{FontUtil::emojiFamily()});
+    QCOMPARE(edit.font().families().first(), textFamily);
 }
 
 void TestWidgets::actionIconsAndFlags()
