@@ -21,7 +21,7 @@ class TcpListener : public QTcpServer
 
 public:
     // Connections the kernel queues before they are accepted.
-    static constexpr int kListenBacklog = 4096;
+    static constexpr int kListenBacklog = 1024;
 
     // A host that is not an address is resolved (a start-up call that may block briefly) and the
     // first of its addresses that binds is used; a name that resolves to nothing is a binding
