@@ -1,6 +1,9 @@
 #include "PasswordCheckQueue.h"
 
 #include <QDebug>
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,8 +41,6 @@ PasswordCheckQueue::PasswordCheckQueue(QObject* parent)
     m_clock.start();
     m_wakeTimer->setSingleShot(true);
     connect(m_wakeTimer, &QTimer::timeout, this, &PasswordCheckQueue::pump);
-    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-    m_pool.setObjectName(QStringLiteral("PasswordCheckPool"));
 }
 
 PasswordCheckQueue::~PasswordCheckQueue()
@@ -48,8 +49,6 @@ PasswordCheckQueue::~PasswordCheckQueue()
     if (dropped > 0 || m_running > 0)
         qInfo().noquote() << "Quit:" << dropped << "waiting password checks dropped," << m_running << "running";
     m_clients.clear();
-    // The pool, deleted next, waits for the running checks; their answers are dropped with this
-    // object's posted events.
 }
 
 int PasswordCheckQueue::waitingCount() const
@@ -102,7 +101,7 @@ void PasswordCheckQueue::pump()
     }
     const qint64 now = m_clock.elapsed();
     qint64 earliest = std::numeric_limits<qint64>::max();
-    while (m_running < m_pool.maxThreadCount()) {
+    while (m_running < qMax(1, QThreadPool::globalInstance()->maxThreadCount())) {
         std::pair<const QByteArray, ClientQueue>* next = nullptr;
         for (auto& client : m_clients) {
             const ClientQueue& queue = client.second;
@@ -133,11 +132,18 @@ void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue)
     queue.lastServed = ++m_starts;
     ++m_running;
     std::function<bool()> check = std::move(entry.check);
-    m_pool.start([this, key, entry = std::move(entry), check = std::move(check)]() mutable {
-        const bool matches = check();
-        QMetaObject::invokeMethod(this, [this, key, entry = std::move(entry), matches] { onFinished(key, entry, matches); },
-                                  Qt::QueuedConnection);
-    });
+    // Guarded on the main thread: the queue may be gone when the check ends.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<PasswordCheckQueue>(this), key, entry = std::move(entry), check = std::move(check)]() mutable {
+            const bool matches = check();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, key, entry = std::move(entry), matches] {
+                    if (self)
+                        self->onFinished(key, entry, matches);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, bool matches)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The password checks of every login (binary and JSON logins, Basic authorization), run on a pool
-// of their own so that one client's flood cannot starve the others:
+// The password checks of every login (binary and JSON logins, Basic authorization), given to Qt's
+// global thread pool at most one per pool thread at a time, so that one client's flood cannot
+// starve the others:
 // - fair: each client (a connection) has its own queue and at most one running check; a free
 //   thread goes to the waiting client served longest ago (one never served first, in order of
 //   arrival), so another user's check waits about one check time;
@@ -10,8 +11,8 @@
 //   to MaxDelayMs, counted from the last failure. A success resets both counts. The wait is a
 //   timer: it holds no pool thread. One warning is logged when an account or address becomes
 //   throttled, not one per attempt; counts are forgotten an hour after their last failure.
-// - quit: deleting the queue drops the waiting checks without an answer and waits only for the
-//   running ones.
+// - quit: deleting the queue drops the waiting checks without an answer; only the running ones
+//   (at most one per pool thread) are left for the application's end to wait for.
 // Main thread only, apart from the checks themselves.
 
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <deque>
 #include <functional>
@@ -107,6 +107,4 @@ private:
     QHash<QString, Failures> m_addressFailures;
     QTimer* m_wakeTimer;
     int m_running = 0;
-    // Last: it is deleted first and waits for the running checks.
-    QThreadPool m_pool;
 };
