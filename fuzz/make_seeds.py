@@ -7,12 +7,16 @@ from the catalogue's samples, which tst_messagecatalogue writes first:
   KORVEL_FUZZ_SEEDS_DIR=fuzz/corpus/fuzz_message_catalogue build/.../tst_messagecatalogue writeFuzzSeeds
 Targets whose inputs are binary records write their own seeds:
   KORVEL_FUZZ_SEED_DIR=fuzz/corpus/fuzz_<name> build-fuzz/fuzz/fuzz_<name> (see each target).
-Run from anywhere: python3 fuzz/make_seeds.py
+The property readers get the records a new server stores: start the built server once on an
+empty folder and pass it, python3 fuzz/make_seeds.py --storage FOLDER.
+Run from anywhere: python3 fuzz/make_seeds.py [--storage FOLDER]
 """
 import base64
 import hashlib
 import os
+import sqlite3
 import subprocess
+import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -153,6 +157,10 @@ def main():
     write("fuzz_smtp", smtp_replies())
     write("fuzz_directory_entry", directory_entries())
     write("fuzz_test_data_config", test_data_configs())
+    write("fuzz_json_bodies", [b"\x00" + b'{"userName": "bob", "password": "secret"}', b"\x00" + b'{"userName": 5}',
+                               b"\x00" + b'["bob"]', b"\x01" + b'{"content": "Hello, **world**"}',
+                               b"\x01" + b'{"content": null}', b"\x02" + b'{"content": "files for you"}',
+                               b"\x02" + b'{"text": 1}'])
     write("fuzz_markdown", ["# Title\n\n*a* **b** `c`\n\n- one\n- two\n\n[link](https://example.com)\n",
                             "| a | b |\n|---|---|\n| 1 | 2 |\n\n> quote\n\n```\ncode\n```\n<b>raw</b>"])
     write("fuzz_push_text", [b"\x00Hello <b>world</b> &amp; @bob", b"\x02&lt;tag&gt; &#x263a; &nbsp;",
@@ -205,6 +213,21 @@ def catalogue_derived():
                              bytes([32]) + b"k" * 32 + b"\x00" * 16])
 
 
+def stored_records(folder):
+    """Property blobs of a server's database into the readers that read them back."""
+    database = sqlite3.connect("file:%s?mode=ro" % os.path.join(folder, "korvel_server_database_v9.db"), uri=True)
+    def blobs(sql):
+        return [bytes(row[0]) for row in database.execute(sql) if row[0]]
+    write("fuzz_entity_properties", blobs("SELECT PROPERTIES FROM USER") + blobs("SELECT PROPERTIES FROM ROOM")
+          + blobs("SELECT PROPERTIES FROM USER_TO_ROOM_RELATION") + blobs("SELECT DATA FROM LOCAL_DATA_ITEM"))
+    write("fuzz_message_properties", blobs("SELECT PROPERTIES FROM TEXT_MESSAGE"))
+    # The first byte picks the server property type the rest is read as.
+    write("fuzz_stored_records", [bytes([t % 256]) + bytes(d) for t, d in
+                                  database.execute("SELECT TYPE, DATA FROM SERVER_PROPERTY") if d])
+
+
 if __name__ == "__main__":
     main()
     catalogue_derived()
+    if "--storage" in sys.argv:
+        stored_records(sys.argv[sys.argv.index("--storage") + 1])

@@ -84,8 +84,8 @@ private Q_SLOTS:
         Language::setCurrent(Language::English);
     }
 
-    // The platform's screen here is at most 800 pixels high: the report still opens at its design size and does
-    // not shrink below it.
+    // The platform's screen here is at most 800 pixels high: the report still opens at its design
+    // size and does not shrink below it.
     void dialogKeepsItsDesignSize()
     {
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().height() <= 800);

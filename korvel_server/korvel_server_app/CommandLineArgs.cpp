@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -154,6 +155,12 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
 
     if (arguments.size() < 2)
         parser.showHelp(1);
+    if (!parser.parse(arguments)) {
+        // The form QCommandLineParser::process prints, with a word on where the options are listed.
+        std::fprintf(stderr, "%s: %s\nTry '--help' for the list of options.\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(parser.errorText()));
+        std::exit(1);
+    }
     parser.process(arguments);
 
     m_listen = hostPortOrRefuse(parser, listenOption);

@@ -84,7 +84,12 @@ void KorvelServerApp::start()
     m_databaseLockFile->setStaleLockTime(0);
     m_databaseLockFile->removeStaleLockFile();
     if (!m_databaseLockFile->tryLock(0)) {
-        qCritical() << "Database is locked by another process.";
+        if (args.createAdmin() || args.changePassword()) {
+            qCritical() << "Database is locked by another process. Stop the running server first: '--create-admin' "
+                           "and '--change-password' work on a stopped server only.";
+        } else {
+            qCritical() << "Database is locked by another process.";
+        }
         queueExit(1);
         return;
     }

@@ -42,3 +42,20 @@ RequestHandler* NetworkMessageProcessor::createRequestHandler(const client_serve
 {
     return m_impl->createRequestHandler(request, userId, userSessionId);
 }
+
+RequestAdmission NetworkMessageProcessor::admitRequest(const client_server_protocol::Request& request, qint64 userId,
+                                                       const QByteArray& userSessionId) const
+{
+    RequestAdmission admission;
+    if (userId != -1) {
+        admission.permission = checkPermission(request, userId);
+        if (!admission.permission.isGranted) {
+            admission.verdict = isEntityNotFoundText(admission.permission.denialReason) ? RequestAdmission::NotFound
+                                                                                        : RequestAdmission::Denied;
+            return admission;
+        }
+    }
+    admission.handler = userId == -1 ? createRequestHandler(request) : createRequestHandler(request, userId, userSessionId);
+    admission.verdict = admission.handler ? RequestAdmission::Admitted : RequestAdmission::Unhandled;
+    return admission;
+}

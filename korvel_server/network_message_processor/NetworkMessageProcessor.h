@@ -8,6 +8,7 @@
 // A thin facade over network_message_processor_impl::NetworkMessageProcessorImpl, which is
 // created with the same parent (a sibling, deleted by that parent). Main thread only.
 
+#include <network_message_processor/RequestAdmission.h>
 #include <permission_watchers/Permission.h>
 
 #include <QMetaType>
@@ -54,6 +55,11 @@ public:
     // Neither checks permissions.
     RequestHandler* createRequestHandler(const client_server_protocol::Request& request, qint64 userId,
                                          const QByteArray& userSessionId) const;
+    // The permission check (unless the user id is -1, the session-less requests) and then the
+    // matching factory: the handler to start, or the refusal. Nothing is logged beyond the
+    // checker's own line.
+    RequestAdmission admitRequest(const client_server_protocol::Request& request, qint64 userId,
+                                  const QByteArray& userSessionId) const;
 
     KorvelServer* korvelServer() const { return m_korvelServer; }
 

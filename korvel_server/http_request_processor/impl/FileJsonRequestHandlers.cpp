@@ -1,16 +1,23 @@
 #include "FileJsonRequestHandlers.h"
 
 #include "JsonForms.h"
+#include "RequestOutcomeReply.h"
+
+#include <korvel_server_core/KorvelServer.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
 #include <client_server_protocol/src/AttachmentsRequest.h>
 #include <client_server_protocol/src/AttachmentsResponse.h>
 #include <client_server_protocol/src/UserThumbnailsRequest.h>
 #include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <engine/Engine.h>
+#include <engine/EngineErrorText.h>
+#include <engine/UserEngine.h>
 #include <http_server_core/HttpRequestContext.h>
 #include <http_server_core/HttpResponse.h>
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/AttachmentSet.h>
+#include <persistent_data_entities/User.h>
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -67,6 +74,11 @@ void GetAttachmentJsonRequestHandler::onResponseCreated(Response* response)
         sendReply(JsonResponse(500, QString()));
         return;
     }
+    const JsonResponse error = replyToResponseError(response->error());
+    if (!error.isOk()) {
+        sendReply(error);
+        return;
+    }
     if (attachments->attachments().list().isEmpty()) {
         sendReply(JsonResponse(404, QString()));
         return;
@@ -106,6 +118,11 @@ Request* GetUserThumbnailRequestHandler::createRequest()
     qint64 userId = 0;
     if (!idFromPath(&userId))
         return nullptr;
+    // Request processing answers an empty picture for an id without a user.
+    if (korvelServer()->engine()->userEngine()->findUserByUserId(userId).isNull()) {
+        refuseRequest(JsonResponse(404, EngineErrorText::userNotFound(userId)));
+        return nullptr;
+    }
     return new UserThumbnailsRequest(Request::nextRequestId(), FlatSet<qint64>{userId});
 }
 
@@ -118,6 +135,11 @@ void GetUserThumbnailRequestHandler::onResponseCreated(Response* response)
     const auto* thumbnails = dynamic_cast<const UserThumbnailsResponse*>(response);
     if (!thumbnails) {
         sendReply(JsonResponse(500, QString()));
+        return;
+    }
+    const JsonResponse error = replyToResponseError(response->error());
+    if (!error.isOk()) {
+        sendReply(error);
         return;
     }
     if (thumbnails->userThumbnails().isEmpty()) {

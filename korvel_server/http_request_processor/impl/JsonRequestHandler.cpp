@@ -1,5 +1,7 @@
 #include "JsonRequestHandler.h"
 
+#include "RequestOutcomeReply.h"
+
 #include <network_message_processor/NetworkMessageProcessor.h>
 #include <network_message_processor/RequestHandler.h>
 
@@ -7,6 +9,10 @@
 #include <client_server_protocol/src/Response.h>
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
 
 #include <QAbstractSocket>
 
@@ -45,64 +51,112 @@ QString JsonRequestHandler::relativePath() const
     return httpRequest ? httpRequest->path().mid(int(qstrlen("/api/v1/"))) : QString();
 }
 
-bool JsonRequestHandler::idFromPath(qint64* id) const
+bool JsonRequestHandler::idFromPath(qint64* id)
 {
-    const QStringList pieces = relativePath().split(QLatin1Char('/'));
-    if (pieces.size() < 2)
-        return false;
+    const QString piece = relativePath().section(QLatin1Char('/'), 1, 1);
     bool ok = false;
-    *id = pieces.at(1).toLongLong(&ok, 10);
+    *id = piece.toLongLong(&ok, 10);
+    if (!ok)
+        refuseRequest(JsonResponse::badRequest(QStringLiteral("The id in the request path is not a 64-bit number: ") + piece));
     return ok;
+}
+
+bool JsonRequestHandler::bodyObject(QJsonObject* object)
+{
+    const HttpRequest* httpRequest = request();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(httpRequest ? httpRequest->messageBody() : QByteArray(), &error);
+    if (document.isNull()) {
+        refuseRequest(JsonResponse::fromJsonParseError(error));
+        return false;
+    }
+    if (!document.isObject()) {
+        refuseRequest(JsonResponse::badRequest(QStringLiteral("The request body must be a JSON object")));
+        return false;
+    }
+    *object = document.object();
+    return true;
+}
+
+bool JsonRequestHandler::textMember(const QJsonObject& object, const QString& name, QString* text)
+{
+    const QJsonValue value = object.value(name);
+    if (!value.isUndefined() && !value.isString()) {
+        refuseRequest(JsonResponse::badRequest(QStringLiteral("The member \"%1\" must be a text").arg(name)));
+        return false;
+    }
+    *text = value.toString();
+    return true;
 }
 
 void JsonRequestHandler::sendReply(const JsonResponse& reply)
 {
-    if (m_context)
+    // One answer per request, even when a fault comes after it.
+    if (m_context && !m_replied) {
+        m_replied = true;
         reply.sendTo(m_context->response());
+    }
+}
+
+void JsonRequestHandler::answeringFaults(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        sendReply(serverFaultReply());
+        deleteLater();
+        throw;
+    }
 }
 
 void JsonRequestHandler::start()
 {
-    std::unique_ptr<client_server_protocol::Request> protocolRequest(createRequest());
-    if (!protocolRequest) {
-        sendReply(m_refusal);
-        deleteLater();
-        return;
+    answeringFaults([this] {
+        std::unique_ptr<client_server_protocol::Request> protocolRequest(createRequest());
+        if (!protocolRequest) {
+            sendReply(m_requestRefusal);
+            deleteLater();
+            return;
+        }
+        const RequestAdmission admission = admit(*protocolRequest, m_userSessionId);
+        if (!admission.isAdmitted()) {
+            sendReply(replyToRefusal(admission));
+            deleteLater();
+            return;
+        }
+        connect(admission.handler, &RequestHandler::responseCreated, this, &JsonRequestHandler::onResponseCreated,
+                Qt::DirectConnection);
+        if (const auto* socket = qobject_cast<const QAbstractSocket*>(request() ? request()->tcpSocket() : nullptr))
+            admission.handler->setWebClient(webClientKey(socket), socket->peerAddress());
+        admission.handler->start();
+    });
+}
+
+RequestAdmission JsonRequestHandler::admit(const client_server_protocol::Request& protocolRequest,
+                                           const QByteArray& userSessionId)
+{
+    RequestAdmission admission;
+    if (m_networkMessageProcessor)
+        admission = m_networkMessageProcessor->admitRequest(protocolRequest, m_userId, userSessionId);
+    switch (admission.verdict) {
+    case RequestAdmission::Admitted:
+        break;
+    case RequestAdmission::Denied:
+    case RequestAdmission::NotFound:
+        qCritical().noquote() << "Permission denied for" << protocolRequest.type().name() << ";"
+                              << admission.permission.toString();
+        break;
+    case RequestAdmission::Unhandled:
+        qCritical().noquote() << "Cannot create RequestHandler for" << protocolRequest.type().name();
+        break;
     }
-    RequestHandler* handler = tryCreateRequestHandler(*protocolRequest, m_userSessionId);
-    if (!handler) {
-        sendReply(JsonResponse::internalServerError(QStringLiteral("Cannot create RequestHandler for ")
-                                                    + protocolRequest->type().name()));
-        deleteLater();
-        return;
-    }
-    connect(handler, &RequestHandler::responseCreated, this, &JsonRequestHandler::onResponseCreated,
-            Qt::DirectConnection);
-    if (const auto* socket = qobject_cast<const QAbstractSocket*>(request()->tcpSocket()))
-        handler->setWebClient(webClientKey(socket), socket->peerAddress());
-    handler->start();
+    return admission;
 }
 
 RequestHandler* JsonRequestHandler::tryCreateRequestHandler(const client_server_protocol::Request& protocolRequest,
                                                             const QByteArray& userSessionId)
 {
-    if (!m_networkMessageProcessor)
-        return nullptr;
-    if (m_userId != -1) {
-        const Permission permission = m_networkMessageProcessor->checkPermission(protocolRequest, m_userId);
-        if (!permission.isGranted) {
-            qCritical().noquote() << "Permission denied for" << protocolRequest.type().name() << ";"
-                                  << permission.toString();
-            return nullptr;
-        }
-    }
-    RequestHandler* handler = m_userId == -1
-                                  ? m_networkMessageProcessor->createRequestHandler(protocolRequest)
-                                  : m_networkMessageProcessor->createRequestHandler(protocolRequest, m_userId,
-                                                                                    userSessionId);
-    if (!handler)
-        qCritical().noquote() << "Cannot create RequestHandler for" << protocolRequest.type().name();
-    return handler;
+    return admit(protocolRequest, userSessionId).handler;
 }
 
 client_server_protocol::Request* JsonRequestHandler::createRequest()
@@ -117,16 +171,19 @@ QJsonObject JsonRequestHandler::responseToJson(const client_server_protocol::Res
 
 JsonResponse JsonRequestHandler::toHttpJsonResponse(const client_server_protocol::Response& response)
 {
-    return JsonResponse(responseToJson(response));
+    const JsonResponse error = replyToResponseError(response.error());
+    return error.isOk() ? JsonResponse(responseToJson(response)) : error;
 }
 
 void JsonRequestHandler::onResponseCreated(client_server_protocol::Response* response)
 {
     std::unique_ptr<client_server_protocol::Response> owned(response);
-    const JsonResponse reply = toHttpJsonResponse(*owned);
-    owned.reset();
-    deleteLater();
-    sendReply(reply);
+    answeringFaults([this, &owned] {
+        const JsonResponse reply = toHttpJsonResponse(*owned);
+        owned.reset();
+        deleteLater();
+        sendReply(reply);
+    });
 }
 
 } // namespace http_request_processor_impl

@@ -2,11 +2,14 @@
 
 // The base of every JSON API route: turns one HTTP request into one protocol request, lets
 // request processing check the permission and make the same request handler a binary client
-// would get, runs it and turns its response into one JSON reply. Replies go out only while the
-// request context lives (the client may have gone); the handler deletes itself later in every
-// case. Created without a parent by the dispatcher, once per request. Main thread only.
+// would get, runs it and turns its response into one JSON reply. What the reply's status says
+// comes from RequestOutcomeReply.h. Replies go out only while the request context lives (the
+// client may have gone); the handler deletes itself later in every case. Created without a
+// parent by the dispatcher, once per request. Main thread only.
 
 #include "JsonResponse.h"
+
+#include <network_message_processor/RequestAdmission.h>
 
 #include <http_server_core/HttpRequestContext.h>
 
@@ -14,6 +17,8 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class HttpRequest;
 class KorvelServer;
@@ -52,26 +57,42 @@ public:
     HttpRequest* request() const;
     // The request path after "/api/v1/".
     QString relativePath() const;
-    // The second "/" piece of the relative path as a 64-bit id.
-    bool idFromPath(qint64* id) const;
+    // The second "/" piece of the relative path as a 64-bit id; when it is none, the request is
+    // refused as malformed (refuseRequest).
+    bool idFromPath(qint64* id);
 
-    // Permission check (unless the user id is -1), then the factory; null and a critical log line
-    // when either refuses.
+    // Permission check (unless the user id is -1), then the factory; a critical log line when
+    // either refuses.
+    RequestAdmission admit(const client_server_protocol::Request& request, const QByteArray& userSessionId);
+    // The handler of admit, null when refused.
     RequestHandler* tryCreateRequestHandler(const client_server_protocol::Request& request,
                                             const QByteArray& userSessionId);
 
-    // Sends while the context lives.
+    // Sends while the context lives, once.
     void sendReply(const JsonResponse& reply);
+
+    // The reply of a createRequest that gives null.
+    void refuseRequest(const JsonResponse& reply) { m_requestRefusal = reply; }
+    const JsonResponse& requestRefusal() const { return m_requestRefusal; }
+    // The body as a JSON object; refuses a body that is not one.
+    bool bodyObject(QJsonObject* object);
+    // The member as text, empty when it is missing; refuses a member of another type.
+    bool textMember(const QJsonObject& object, const QString& name, QString* text);
 
 public Q_SLOTS:
     virtual void start();
 
 protected:
-    // Null refuses the request: 400, or the refusal set by refuseRequest.
+    // Null when the HTTP request makes no protocol request; the reply is then the one given to
+    // refuseRequest, or 400 without a text.
     virtual client_server_protocol::Request* createRequest();
-    void refuseRequest(const JsonResponse& refusal) { m_refusal = refusal; }
     virtual QJsonObject responseToJson(const client_server_protocol::Response& response);
+    // The response's error mapped (RequestOutcomeReply.h), else the success reply of responseToJson.
     virtual JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response);
+
+    // Runs `work`; an exception leaving it answers 500 and goes on to the event's own handling
+    // (the storage rolls the event back there).
+    void answeringFaults(const std::function<void()>& work);
 
 protected Q_SLOTS:
     virtual void onResponseCreated(client_server_protocol::Response* response);
@@ -81,7 +102,8 @@ private:
     QByteArray m_userSessionId;
     QPointer<HttpRequestContext> m_context;
     NetworkMessageProcessor* m_networkMessageProcessor = nullptr;
-    JsonResponse m_refusal = JsonResponse(400, QString());
+    JsonResponse m_requestRefusal = JsonResponse(400, QString());
+    bool m_replied = false;
 };
 
 } // namespace http_request_processor_impl

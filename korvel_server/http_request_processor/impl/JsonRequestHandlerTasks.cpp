@@ -1,6 +1,7 @@
 #include "JsonRequestHandlerTasks.h"
 
 #include "JsonRequestHandler.h"
+#include "RequestOutcomeReply.h"
 
 #include <korvel_server_core/KorvelServer.h>
 #include <network_message_processor/RequestHandler.h>
@@ -39,22 +40,20 @@ void JsonRequestHandlerTask::finish(const JsonResponse& result)
     deleteLater();
 }
 
-bool JsonRequestHandlerTask::startRequest(const Request& request)
+JsonResponse JsonRequestHandlerTask::startRequest(const Request& request)
 {
-    RequestHandler* handler = m_routeHandler->tryCreateRequestHandler(request, QByteArray());
-    if (!handler)
-        return false;
-    connect(handler, &RequestHandler::responseCreated, this, &JsonRequestHandlerTask::onResponseCreated,
+    const RequestAdmission admission = m_routeHandler->admit(request, QByteArray());
+    if (!admission.isAdmitted())
+        return replyToRefusal(admission);
+    connect(admission.handler, &RequestHandler::responseCreated, this, &JsonRequestHandlerTask::onResponseCreated,
             Qt::DirectConnection);
-    handler->start();
-    return true;
+    admission.handler->start();
+    return JsonResponse::ok();
 }
 
 JsonResponse JsonRequestHandlerTask::errorOf(const Response& response)
 {
-    if (response.error().errorCode() == ResponseErrorCode::NoError)
-        return JsonResponse::ok();
-    return JsonResponse::badRequest(response.error().errorText());
+    return replyToResponseError(response.error());
 }
 
 CreateTextMessageTask::CreateTextMessageTask(qint64 roomId, const QString& text, const QList<SharedFile>& files,
@@ -67,10 +66,10 @@ JsonResponse CreateTextMessageTask::start()
 {
     const CreateTextMessageRequest request(Request::nextRequestId(), m_roomId, 0, TextMessageType::Regular,
                                            TextMarkupType::TextPlain, m_text, QByteArray());
-    if (startRequest(request))
-        return JsonResponse::ok();
-    deleteLater();
-    return JsonResponse::internalServerError(QStringLiteral("Fail to start CreateTextMessageRequest processing"));
+    const JsonResponse started = startRequest(request);
+    if (!started.isOk())
+        deleteLater();
+    return started;
 }
 
 void CreateTextMessageTask::onResponseCreated(Response* response)
@@ -144,10 +143,10 @@ JsonResponse AddAttachmentTask::start()
     }
     const CreateAttachmentRequest request(Request::nextRequestId(), m_roomId, m_textMessageId, m_file.fileName,
                                           m_file.file->size());
-    if (startRequest(request))
-        return JsonResponse::ok();
-    deleteLater();
-    return JsonResponse::internalServerError(QStringLiteral("Cannot start CreateAttachmentRequest processing"));
+    const JsonResponse started = startRequest(request);
+    if (!started.isOk())
+        deleteLater();
+    return started;
 }
 
 namespace

@@ -55,9 +55,9 @@ protected Q_SLOTS:
     void finish(const http_request_processor_impl::JsonResponse& result);
 
 protected:
-    // False when no request handler could be made for the request.
-    bool startRequest(const client_server_protocol::Request& request);
-    // OK for a response without error; otherwise 400 with its text.
+    // OK when the request's handler has started; otherwise the refusal's reply.
+    JsonResponse startRequest(const client_server_protocol::Request& request);
+    // OK for a response without error; otherwise its error's reply.
     static JsonResponse errorOf(const client_server_protocol::Response& response);
 
     JsonRequestHandler* m_routeHandler;

@@ -8,7 +8,6 @@
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
 
-#include <QJsonDocument>
 
 using namespace client_server_protocol;
 
@@ -17,13 +16,13 @@ namespace http_request_processor_impl
 
 Request* PostLoginJsonRequestHandler::createRequest()
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(request()->messageBody(), &error);
-    if (document.isNull())
+    QJsonObject object;
+    QString userName;
+    QString password;
+    if (!bodyObject(&object) || !textMember(object, QStringLiteral("userName"), &userName)
+        || !textMember(object, QStringLiteral("password"), &password))
         return nullptr;
-    const QJsonObject object = document.object();
-    return new LoginRequest(Request::nextRequestId(), object.value(QStringLiteral("userName")).toString(),
-                            object.value(QStringLiteral("password")).toString(), ClientType::Web, QString(), false);
+    return new LoginRequest(Request::nextRequestId(), userName, password, ClientType::Web, QString(), false);
 }
 
 QJsonObject PostLoginJsonRequestHandler::responseToJson(const Response& response)

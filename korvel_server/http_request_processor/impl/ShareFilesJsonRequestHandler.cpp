@@ -1,6 +1,12 @@
 #include "ShareFilesJsonRequestHandler.h"
 
+#include <korvel_server_core/KorvelServer.h>
+
+#include <engine/Engine.h>
+#include <engine/EngineErrorText.h>
+#include <engine/RoomEngine.h>
 #include <http_server_core/HttpRequest.h>
+#include <persistent_data_entities/Room.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -194,6 +200,8 @@ void ShareFilesJsonRequestHandler::onFilesHashed(const QList<QByteArray>& digest
 
 JsonResponse ShareFilesJsonRequestHandler::startTaskForRoom(qint64 roomId)
 {
+    if (korvelServer()->engine()->roomEngine()->findRoomByRoomId(roomId).isNull())
+        return JsonResponse(404, EngineErrorText::roomNotFound(roomId));
     auto* task = new CreateTextMessageTask(roomId, m_body.text, m_body.files, this);
     connect(task, &JsonRequestHandlerTask::finished, this, &ShareFilesJsonRequestHandler::onTaskFinished);
     return task->start();

@@ -14,10 +14,19 @@ namespace http_request_processor_impl
 namespace
 {
 
-QString setting(const char* name, const QString& fallback)
+// The welcome page's link <a href="{{placeholder}}">text</a> to the address in the environment
+// variable; only its text when the variable is unset or empty, so no link leads nowhere.
+QString withLink(QString page, const QString& placeholder, const char* variable)
 {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
+    const QRegularExpression link(QStringLiteral("<a href=\"\\{\\{%1\\}\\}\">([^<]*)</a>").arg(placeholder));
+    const QRegularExpressionMatch match = link.match(page);
+    if (!match.hasMatch())
+        return page;
+    const QString address = qEnvironmentVariable(variable);
+    const QString text = match.captured(1);
+    return page.replace(match.capturedStart(), match.capturedLength(),
+                        address.isEmpty() ? text
+                                          : QStringLiteral("<a href=\"%1\">%2</a>").arg(htmlEscaped(address), text));
 }
 
 QByteArray resourceBytes(const QString& path)
@@ -27,12 +36,10 @@ QByteArray resourceBytes(const QString& path)
         return {};
     QByteArray bytes = file.readAll();
     if (path == QLatin1String("/index.html")) {
-        bytes.replace("{{clientLink}}", htmlEscaped(setting("KORVEL_CLIENT_DOWNLOAD_URL",
-                                                            QStringLiteral("https://korvel.example/download")))
-                                            .toUtf8());
-        bytes.replace("{{webApiLink}}", htmlEscaped(setting("KORVEL_WEB_API_DOCUMENTATION_URL",
-                                                            QStringLiteral("https://korvel.example/web-api")))
-                                            .toUtf8());
+        QString page = QString::fromUtf8(bytes);
+        page = withLink(page, QStringLiteral("clientLink"), "KORVEL_CLIENT_DOWNLOAD_URL");
+        page = withLink(page, QStringLiteral("webApiLink"), "KORVEL_WEB_API_DOCUMENTATION_URL");
+        bytes = page.toUtf8();
     }
     return bytes;
 }

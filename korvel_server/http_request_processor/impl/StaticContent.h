@@ -2,8 +2,8 @@
 
 // Static replies of the web layer: the compiled-in welcome page and stylesheet, or files of the
 // "--web-root-dir" folder, never outside it. The welcome page's two links are settings: the
-// environment variables KORVEL_CLIENT_DOWNLOAD_URL and KORVEL_WEB_API_DOCUMENTATION_URL, with
-// defaults. Main thread only.
+// environment variables KORVEL_CLIENT_DOWNLOAD_URL and KORVEL_WEB_API_DOCUMENTATION_URL; a link
+// whose variable is unset is shown as its text alone. Main thread only.
 
 #include <QString>
 

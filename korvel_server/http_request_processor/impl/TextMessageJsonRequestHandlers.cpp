@@ -1,6 +1,7 @@
 #include "TextMessageJsonRequestHandlers.h"
 
 #include "JsonForms.h"
+#include "RequestOutcomeReply.h"
 
 #include <korvel_server_core/KorvelServer.h>
 
@@ -10,11 +11,13 @@
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/Engine.h>
+#include <engine/EngineErrorText.h>
+#include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>
 #include <http_server_core/HttpRequest.h>
+#include <permission_watchers/ReadRoomContentPermissionWatcher.h>
+#include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/TextMessage.h>
-
-#include <QJsonDocument>
 
 #include <limits>
 
@@ -25,36 +28,49 @@ namespace http_request_processor_impl
 namespace
 {
 
-qint64 int64Query(const HttpRequest* request, const QString& name, bool* present = nullptr)
+// A query parameter as a number in [minimum, maximum]: false, and the request refused naming the
+// parameter, for a value that is not one; an absent parameter leaves `value` unchanged.
+bool numberQuery(JsonRequestHandler* handler, const QString& name, qint64 minimum, qint64 maximum, qint64* value,
+                 bool* present = nullptr)
 {
-    const HttpHeader item = findByName(request->queryItems(), name);
+    const HttpHeader item = findByName(handler->request()->queryItems(), name);
     if (present)
         *present = !item.isNull;
-    return item.isNull ? 0 : item.value.toLongLong(nullptr, 10);
+    if (item.isNull)
+        return true;
+    bool ok = false;
+    const qint64 number = item.value.toLongLong(&ok, 10);
+    if (!ok || number < minimum || number > maximum) {
+        handler->refuseRequest(JsonResponse::badRequest(
+            QStringLiteral("Wrong value of the query parameter \"%1\": %2").arg(name, item.value)));
+        return false;
+    }
+    *value = number;
+    return true;
 }
 
 // Cursor, limit and direction of a messages query; "backward" (the default) reads ascending
-// from the room's first message.
+// from the room's first message. `isValid` false once the request has been refused.
 struct MessagesQuery
 {
     qint64 cursor = 0;
     qint32 limit = std::numeric_limits<qint32>::max();
     TextMessagesInRoomRequest::Direction direction = TextMessagesInRoomRequest::Next;
+    bool isValid = false;
 
-    explicit MessagesQuery(const HttpRequest* request)
+    explicit MessagesQuery(JsonRequestHandler* handler)
     {
-        const HttpHeader directionItem = findByName(request->queryItems(), QStringLiteral("direction"));
+        const HttpHeader directionItem = findByName(handler->request()->queryItems(), QStringLiteral("direction"));
         const bool backward = directionItem.isNull || directionItem.value == QLatin1String("backward")
                               || directionItem.value == QLatin1String("back");
         direction = backward ? TextMessagesInRoomRequest::Next : TextMessagesInRoomRequest::Previous;
-        const HttpHeader limitItem = findByName(request->queryItems(), QStringLiteral("limit"));
-        if (!limitItem.isNull) {
-            bool ok = false;
-            const qint32 value = limitItem.value.toInt(&ok, 10);
-            limit = !ok ? 0 : value == -1 ? std::numeric_limits<qint32>::max() : value;
-        }
+        // -1 means no limit.
+        qint64 limitValue = limit;
         bool present = false;
-        cursor = int64Query(request, QStringLiteral("cursor"), &present);
+        isValid = numberQuery(handler, QStringLiteral("limit"), -1, std::numeric_limits<qint32>::max(), &limitValue)
+                  && numberQuery(handler, QStringLiteral("cursor"), std::numeric_limits<qint64>::min(),
+                                 std::numeric_limits<qint64>::max(), &cursor, &present);
+        limit = limitValue == -1 ? std::numeric_limits<qint32>::max() : qint32(limitValue);
         if (!present || cursor == -1)
             cursor = backward ? 0 : std::numeric_limits<qint64>::max();
     }
@@ -72,23 +88,32 @@ QJsonArray messagesToJson(const TextMessagesInRoomResponse& response, bool inDis
     return array;
 }
 
-// The room of the message the path names; 0 when there is none.
-qint64 roomIdOfMessage(KorvelServer* server, qint64 textMessageId)
+// The room the path names; refused with the engine's text when there is none.
+bool roomExists(JsonRequestHandler* handler, qint64 roomId)
 {
-    if (!server)
-        return 0;
-    const TextMessage message = server->engine()->textMessageEngine()->findTextMessageByTextMessageId(textMessageId);
-    return message.isNull() ? 0 : message.roomId();
+    KorvelServer* server = handler->korvelServer();
+    if (server && !server->engine()->roomEngine()->findRoomByRoomId(roomId).isNull())
+        return true;
+    handler->refuseRequest(JsonResponse(404, EngineErrorText::roomNotFound(roomId)));
+    return false;
 }
 
-// The "content" of a JSON body; false when the body is not JSON.
-bool contentOfBody(const HttpRequest* request, QString* text)
+// The message the path names; refused with the engine's text when there is none.
+TextMessage existingMessage(JsonRequestHandler* handler, qint64 textMessageId)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(request->messageBody());
-    if (document.isNull())
-        return false;
-    *text = document.object().value(QStringLiteral("content")).toString();
-    return true;
+    KorvelServer* server = handler->korvelServer();
+    const TextMessage message =
+        server ? server->engine()->textMessageEngine()->findTextMessageByTextMessageId(textMessageId) : TextMessage();
+    if (message.isNull())
+        handler->refuseRequest(JsonResponse(404, EngineErrorText::textMessageNotFound(textMessageId)));
+    return message;
+}
+
+// The "content" of a JSON body.
+bool contentOfBody(JsonRequestHandler* handler, QString* text)
+{
+    QJsonObject object;
+    return handler->bodyObject(&object) && handler->textMember(object, QStringLiteral("content"), text);
 }
 
 // The text of a message to post, refused (400 with the reason) when no client could receive it.
@@ -104,11 +129,13 @@ bool fitsOneResponse(const QString& text, QString* whyNot)
 Request* GetTextMessagesJsonRequestHandler::createRequest()
 {
     qint64 roomId = 0;
-    if (!idFromPath(&roomId))
+    qint64 parentId = 0;
+    if (!idFromPath(&roomId) || !numberQuery(this, QStringLiteral("parent"), 0, std::numeric_limits<qint64>::max(), &parentId))
         return nullptr;
-    const MessagesQuery query(request());
-    return new TextMessagesInRoomRequest(Request::nextRequestId(), roomId,
-                                         int64Query(request(), QStringLiteral("parent")), query.cursor, query.limit,
+    const MessagesQuery query(this);
+    if (!query.isValid || !roomExists(this, roomId))
+        return nullptr;
+    return new TextMessagesInRoomRequest(Request::nextRequestId(), roomId, parentId, query.cursor, query.limit,
                                          query.direction);
 }
 
@@ -125,9 +152,14 @@ Request* GetCommentsJsonRequestHandler::createRequest()
     qint64 messageId = 0;
     if (!idFromPath(&messageId))
         return nullptr;
-    const MessagesQuery query(request());
-    return new TextMessagesInRoomRequest(Request::nextRequestId(), roomIdOfMessage(korvelServer(), messageId),
-                                         messageId, query.cursor, query.limit, query.direction);
+    const MessagesQuery query(this);
+    if (!query.isValid)
+        return nullptr;
+    const TextMessage message = existingMessage(this, messageId);
+    if (message.isNull())
+        return nullptr;
+    return new TextMessagesInRoomRequest(Request::nextRequestId(), message.roomId(), messageId, query.cursor,
+                                         query.limit, query.direction);
 }
 
 QJsonObject GetCommentsJsonRequestHandler::responseToJson(const Response& response)
@@ -145,7 +177,7 @@ Request* PostTextMessageJsonRequestHandler::createRequest()
     qint64 roomId = 0;
     QString text;
     QString tooLarge;
-    if (!idFromPath(&roomId) || !contentOfBody(request(), &text))
+    if (!idFromPath(&roomId) || !contentOfBody(this, &text) || !roomExists(this, roomId))
         return nullptr;
     if (!fitsOneResponse(text, &tooLarge)) {
         refuseRequest(JsonResponse(400, tooLarge));
@@ -159,17 +191,22 @@ Request* PostCommentJsonRequestHandler::createRequest()
 {
     qint64 messageId = 0;
     QString text;
-    if (!idFromPath(&messageId))
+    if (!idFromPath(&messageId) || !contentOfBody(this, &text))
         return nullptr;
-    const qint64 roomId = roomIdOfMessage(korvelServer(), messageId);
     QString tooLarge;
-    if (!contentOfBody(request(), &text))
-        return nullptr;
     if (!fitsOneResponse(text, &tooLarge)) {
         refuseRequest(JsonResponse(400, tooLarge));
         return nullptr;
     }
-    return new CreateTextMessageRequest(Request::nextRequestId(), roomId, messageId, TextMessageType::Regular,
+    const TextMessage parent = existingMessage(this, messageId);
+    if (parent.isNull())
+        return nullptr;
+    // Discussions are one level deep.
+    if (parent.isInDiscussion()) {
+        refuseRequest(JsonResponse::badRequest(EngineErrorText::topLevelTextMessageExpected(messageId)));
+        return nullptr;
+    }
+    return new CreateTextMessageRequest(Request::nextRequestId(), parent.roomId(), messageId, TextMessageType::Regular,
                                         TextMarkupType::TextPlain, text, QByteArray());
 }
 
@@ -178,6 +215,17 @@ Request* ReadTextMessageJsonRequestHandler::createRequest()
     qint64 messageId = 0;
     if (!idFromPath(&messageId))
         return nullptr;
+    const TextMessage message = existingMessage(this, messageId);
+    if (message.isNull())
+        return nullptr;
+    // The request itself is granted to everybody and drops the marks of rooms the user cannot
+    // read without a word; one message on its own is refused as the room's readers would be.
+    const Permission permission =
+        ReadRoomContentPermissionWatcher::decide(message.roomId(), userId(), korvelServer()->engine());
+    if (!permission.isGranted) {
+        refuseRequest(replyToRefusal(RequestAdmission{RequestAdmission::Denied, nullptr, permission}));
+        return nullptr;
+    }
     return new SetTextMessagesReadTimestampsRequest(Request::nextRequestId(), {messageId}, {});
 }
 

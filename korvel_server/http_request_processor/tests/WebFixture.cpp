@@ -12,7 +12,12 @@
 #include <persistent_data_entities/ServerSslOptions.h>
 #include <persistent_data_entities/User.h>
 
+#include <storage/StorageCache.h>
+#include <storage_cache/createStorageCache.h>
+#include <storage_impl/StorageImpl.h>
+
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -95,11 +100,11 @@ void WebFixture::addUserWithPassword(qint64 userId, const QString& password, boo
                                             UserProperties(), 1, 1));
 }
 
-CurlReply WebFixture::curl(const QString& path, const QStringList& arguments) const
+CurlReply runCurl(const QString& caFile, const QString& url, const QStringList& arguments)
 {
     const ProcessOutput run = runChild(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-i"),
-                                                                           QStringLiteral("--cacert"), caFile()}
-                                                                   + arguments + QStringList{url(path)});
+                                                                           QStringLiteral("--cacert"), caFile}
+                                                                   + arguments + QStringList{url});
     CurlReply reply;
     if (run.exitCode != 0) {
         qWarning() << "curl failed" << run.exitCode << run.errors;
@@ -118,6 +123,28 @@ CurlReply WebFixture::curl(const QString& path, const QStringList& arguments) co
         reply.headers[name] = reply.headers.contains(name) ? reply.headers[name] + QLatin1Char('\n') + value : value;
     }
     return reply;
+}
+
+bool prepareStorage(const QString& storageDir, const TestCertificates& certificates,
+                    const std::function<void(Engine* engine)>& fill)
+{
+    if (!QDir().mkpath(storageDir))
+        return false;
+    QFile::setPermissions(storageDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    auto* storageImpl = new StorageImpl(storageDir + QStringLiteral("/korvel_server_database_v9.db"), nullptr);
+    std::unique_ptr<Engine> engine(Engine::create(createStorageCache(storageImpl, nullptr), nullptr));
+    engine->serverPropertyEngine()->setServerSslOptions(ServerSslOptions(
+        true, readText(certificates.serverCertificateFile()), readText(certificates.serverKeyFile()), QString()));
+    PasswordHash::setCost({64, 1, 1});
+    fill(engine.get());
+    // The storage writes its batch at the end of the turn.
+    QTest::qWait(50);
+    return true;
+}
+
+CurlReply WebFixture::curl(const QString& path, const QStringList& arguments) const
+{
+    return runCurl(caFile(), url(path), arguments);
 }
 
 QString WebFixture::login(const QString& userName, const QString& password) const

@@ -18,6 +18,9 @@
 
 #include <memory>
 
+#include <functional>
+
+class Engine;
 class HttpRequestProcessor;
 class NetworkMessageProcessor;
 
@@ -41,6 +44,15 @@ struct CurlReply
     QByteArray body;
     QJsonObject json() const;
 };
+
+// curl -s -i --cacert <caFile> <arguments...> <url>; status 0 when curl failed.
+CurlReply runCurl(const QString& caFile, const QString& url, const QStringList& arguments = {});
+
+// What an administrator would have stored in the storage folder before the server program starts:
+// the listener's certificate and key of `certificates`, then whatever `fill` writes. Passwords
+// made meanwhile are cheap to check.
+bool prepareStorage(const QString& storageDir, const TestCertificates& certificates,
+                    const std::function<void(Engine* engine)>& fill);
 
 class WebFixture : public ServerFixture
 {

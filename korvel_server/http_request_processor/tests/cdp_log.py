@@ -2,7 +2,7 @@
 # Opens URL in headless chromium (HOME and the profile folder as given) and reads the page's
 # log element through the DevTools protocol until it holds UNTIL or 60 s pass; prints it.
 #   cdp_log.py CHROMIUM PROFILE_DIR URL UNTIL
-import asyncio, json, socket, subprocess, sys, time, urllib.request
+import asyncio, json, os, socket, subprocess, sys, time, urllib.request
 
 import websockets
 
@@ -16,9 +16,14 @@ def free_port():
 async def main():
     chromium, profile, url, until = sys.argv[1:5]
     port = free_port()
-    # Running as root in a container leaves no room for the browser's own sandbox.
-    browser = subprocess.Popen([chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                "--user-data-dir=" + profile, "--remote-debugging-port=%d" % port, url],
+    # A fresh profile that reaches nothing but the page's server.
+    flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync"]
+    # Running as root leaves no room for the browser's own sandbox.
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    browser = subprocess.Popen([chromium] + flags + ["--user-data-dir=" + profile, "--remote-debugging-port=%d" % port,
+                                                     url],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         deadline = time.time() + 60

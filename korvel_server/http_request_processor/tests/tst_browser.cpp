@@ -1,6 +1,7 @@
 // A real browser against the web layer: headless chromium on a throw-away profile whose NSS
-// database trusts the test CA loads a page from the web root folder, which logs in by fetch,
-// opens the event stream and posts a reply; its DOM lists what it saw.
+// database trusts the test CA loads pages from the web root folder: one logs in by fetch, opens
+// the event stream and posts a reply; one links a stylesheet and a script and shows whether the
+// browser applied both. Their DOM lists what they saw.
 
 #include "WebFixture.h"
 
@@ -19,25 +20,71 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace
+{
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+}
+
+} // namespace
+
 class tst_Browser : public QObject
 {
     Q_OBJECT
 
+    QString m_chromium;
+    QString m_certutil;
+
+    // The page's log once it holds `until`, read through the DevTools protocol, from a browser
+    // whose throw-away home and profile trust the fixture's test CA for TLS servers.
+    QByteArray openInBrowser(const WebFixture& web, const QString& path, const QString& until)
+    {
+        QTemporaryDir home;
+        const QString nssDb = home.filePath(QStringLiteral(".pki/nssdb"));
+        if (!QDir().mkpath(nssDb)
+            || runChild(m_certutil, {QStringLiteral("-N"), QStringLiteral("-d"), QStringLiteral("sql:") + nssDb,
+                                     QStringLiteral("--empty-password")}).exitCode != 0
+            || runChild(m_certutil, {QStringLiteral("-A"), QStringLiteral("-d"), QStringLiteral("sql:") + nssDb,
+                                     QStringLiteral("-t"), QStringLiteral("C,,"), QStringLiteral("-n"),
+                                     QStringLiteral("korvel-test-ca"), QStringLiteral("-i"), web.caFile()}).exitCode != 0)
+            return "certutil failed";
+        QProcess reader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        reader.setProcessEnvironment(environment);
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(WEB_TEST_SCRIPTS_DIR "/cdp_log.py"), m_chromium,
+                      home.filePath(QStringLiteral("profile")), web.url(path), until});
+        if (!reader.waitForStarted())
+            return {};
+        const QDeadlineTimer patience(120000);
+        while (reader.state() != QProcess::NotRunning && !patience.hasExpired())
+            QTest::qWait(10);
+        const QByteArray errors = reader.readAllStandardError();
+        if (!errors.isEmpty())
+            qWarning().noquote() << errors;
+        return reader.readAllStandardOutput();
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        m_chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        m_certutil = QStandardPaths::findExecutable(QStringLiteral("certutil"));
+        if (m_chromium.isEmpty() || m_certutil.isEmpty())
+            QSKIP("chromium or certutil (libnss3-tools) is not installed");
+    }
+
     void aPageLogsInListensAndPostsAReply()
     {
-        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        const QString certutil = QStandardPaths::findExecutable(QStringLiteral("certutil"));
-        if (chromium.isEmpty() || certutil.isEmpty())
-            QSKIP("chromium or certutil (libnss3-tools) is not installed");
         QTemporaryDir root;
-        QTemporaryDir home;
         QVERIFY(QFile::copy(QStringLiteral(WEB_TEST_SCRIPTS_DIR "/browser_test.html"),
                             root.filePath(QStringLiteral("browser_test.html"))));
         // The browser asks for the site's icon too.
-        QFile icon(root.filePath(QStringLiteral("favicon.ico")));
-        QVERIFY(icon.open(QIODevice::WriteOnly) && icon.write("\0", 1) == 1);
-        icon.close();
+        writeFile(root.filePath(QStringLiteral("favicon.ico")), QByteArray(1, '\0'));
         WebFixture web(root.path());
         QVERIFY(web.isReady());
         const QString password = QStringLiteral("Secret-1!");
@@ -47,34 +94,11 @@ private Q_SLOTS:
         const qint64 parentId = web.engine()->textMessageEngine()->createTextMessage(
             1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("parent"), TextMessageProperties());
 
-        // The profile's NSS database, in the throw-away home, trusts the test CA for TLS servers.
-        const QString nssDb = home.filePath(QStringLiteral(".pki/nssdb"));
-        QVERIFY(QDir().mkpath(nssDb));
-        QCOMPARE(runChild(certutil, {QStringLiteral("-N"), QStringLiteral("-d"), QStringLiteral("sql:") + nssDb,
-                                     QStringLiteral("--empty-password")}).exitCode, 0);
-        QCOMPARE(runChild(certutil, {QStringLiteral("-A"), QStringLiteral("-d"), QStringLiteral("sql:") + nssDb,
-                                     QStringLiteral("-t"), QStringLiteral("C,,"), QStringLiteral("-n"),
-                                     QStringLiteral("korvel-test-ca"), QStringLiteral("-i"), web.caFile()}).exitCode, 0);
-
-        const QString url = web.url(QStringLiteral("/browser_test.html?user=user2&password=%1&parent=%2")
-                                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(password)))
-                                        .arg(parentId));
-        // The page's log read back through the DevTools protocol once the stream has closed.
-        QProcess reader;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        reader.setProcessEnvironment(environment);
-        reader.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(WEB_TEST_SCRIPTS_DIR "/cdp_log.py"), chromium,
-                      home.filePath(QStringLiteral("profile")), url, QStringLiteral("closed")});
-        QVERIFY(reader.waitForStarted());
-        const QDeadlineTimer patience(120000);
-        while (reader.state() != QProcess::NotRunning && !patience.hasExpired())
-            QTest::qWait(10);
-        const QByteArray dom = reader.readAllStandardOutput();
-        const QByteArray errors = reader.readAllStandardError();
-        if (!errors.isEmpty())
-            qWarning().noquote() << errors;
+        const QByteArray dom = openInBrowser(web,
+                                             QStringLiteral("/browser_test.html?user=user2&password=%1&parent=%2")
+                                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(password)))
+                                                 .arg(parentId),
+                                             QStringLiteral("closed"));
         QVERIFY2(dom.contains("login 200\nopen\n"), dom.constData());
         // The reply's answer may come between the events; the events keep their order.
         QList<QByteArray> events;
@@ -91,6 +115,27 @@ private Q_SLOTS:
                                                .list();
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies.first().text(), QStringLiteral("from the browser"));
+    }
+
+    void aPageOfTheWebRootGetsItsStylesheetAndScript()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath(QStringLiteral("styled.html")),
+                  "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>styled</title>"
+                  "<link rel=\"stylesheet\" href=\"styled.css\"><script src=\"styled.js\"></script></head>"
+                  "<body><p id=\"probe\">probe</p><pre id=\"log\"></pre><script>"
+                  "window.addEventListener('load', () => {"
+                  "  const log = document.getElementById('log');"
+                  "  log.textContent = 'color ' + getComputedStyle(document.getElementById('probe')).color + '\\n'"
+                  "    + 'script ' + (window.styledScriptRan ? 'ran' : 'did not run') + '\\ndone';"
+                  "});</script></body></html>\n");
+        writeFile(root.filePath(QStringLiteral("styled.css")), "#probe { color: rgb(1, 2, 3); }\n");
+        writeFile(root.filePath(QStringLiteral("styled.js")), "window.styledScriptRan = true;\n");
+        writeFile(root.filePath(QStringLiteral("favicon.ico")), QByteArray(1, '\0'));
+        WebFixture web(root.path());
+        QVERIFY(web.isReady());
+        const QByteArray dom = openInBrowser(web, QStringLiteral("/styled.html"), QStringLiteral("done"));
+        QCOMPARE(dom, QByteArray("color rgb(1, 2, 3)\nscript ran\ndone"));
     }
 };
 

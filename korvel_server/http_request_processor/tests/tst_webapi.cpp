@@ -115,7 +115,7 @@ private Q_SLOTS:
                                       << QStringLiteral("The username or password is invalid.");
         QTest::newRow("suspended") << QStringLiteral("{\"userName\":\"user3\",\"password\":\"%1\"}").arg(kPassword) << 401
                                    << QStringLiteral("The username or password is invalid.");
-        QTest::newRow("not JSON") << QStringLiteral("user2 please") << 400 << QString();
+        QTest::newRow("not JSON") << QStringLiteral("user2 please") << 400 << QStringLiteral("JSON Parse Error: illegal value");
     }
 
     void failedLoginIs401WithAnEmptyCookie()
@@ -202,11 +202,13 @@ private Q_SLOTS:
         QTest::newRow("no route") << QStringLiteral("/api/v1/rooms/x/messages") << QStringList() << 400
                                   << QStringLiteral("Wrong request path");
         QTest::newRow("id out of range") << QStringLiteral("/api/v1/rooms/99999999999999999999/messages") << QStringList()
-                                         << 400 << QString();
+                                         << 400
+                                         << QStringLiteral("The id in the request path is not a 64-bit number: "
+                                                           "99999999999999999999");
         QTest::newRow("health as admin") << QStringLiteral("/api/v1/server-health") << QStringList() << 200 << QString();
         QTest::newRow("health as user") << QStringLiteral("/api/v1/server-health")
-                                        << QStringList{QStringLiteral("user2")} << 500
-                                        << QStringLiteral("Cannot create RequestHandler for ServerHealthRequest");
+                                        << QStringList{QStringLiteral("user2")} << 403
+                                        << QStringLiteral("Permission denied: Admin rights required.");
     }
 
     void routing()
@@ -324,7 +326,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contains");
         QTest::newRow("welcome") << QStringLiteral("/") << 200 << QByteArray("<h1>Welcome to Korvel Server</h1>");
-        QTest::newRow("welcome by name") << QStringLiteral("/index.html") << 200 << QByteArray(">Korvel Client</a>");
+        QTest::newRow("welcome by name") << QStringLiteral("/index.html") << 200
+                                         << QByteArray("<p>Use the Korvel Client to connect normally to this Korvel Server.</p>");
         QTest::newRow("stylesheet") << QStringLiteral("/styles.css") << 200 << QByteArray("font-family: Verdana, sans-serif;");
         QTest::newRow("missing page") << QStringLiteral("/other.html") << 404 << QByteArray("Resource not found: /other.html");
         QTest::newRow("not static") << QStringLiteral("/picture.png") << 404 << QByteArray("Resource not found: /picture.png");
@@ -343,6 +346,40 @@ private Q_SLOTS:
                  QStringLiteral("private, max-age=0, s-maxage=0, no-cache, no-store"));
         QVERIFY2(reply.body.contains(contains), reply.body.constData());
         QVERIFY(!reply.headers.contains(QStringLiteral("content-type")));
+    }
+
+    void welcomePageLinksOnlyTheAddressesThatAreSet_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("webApi");
+        QTest::addColumn<QByteArrayList>("lines");
+        const QByteArray plainClient("<p>Use the Korvel Client to connect normally to this Korvel Server.</p>");
+        const QByteArray plainWebApi("<p>Use the Korvel Server Web-API to integrate with other applications.</p>");
+        QTest::newRow("none") << QString() << QString() << QByteArrayList{plainClient, plainWebApi};
+        QTest::newRow("client only") << QStringLiteral("https://get.example/?os=linux&v=\"2\"") << QString()
+                                     << QByteArrayList{"<p>Use the <a href=\"https://get.example/?os=linux&amp;v=&quot;2&quot;\">"
+                                                       "Korvel Client</a> to connect normally to this Korvel Server.</p>",
+                                                       plainWebApi};
+        QTest::newRow("both") << QStringLiteral("https://get.example/") << QStringLiteral("https://docs.example/api")
+                              << QByteArrayList{"<a href=\"https://get.example/\">Korvel Client</a>",
+                                                "<a href=\"https://docs.example/api\">Korvel Server Web-API</a>"};
+    }
+
+    void welcomePageLinksOnlyTheAddressesThatAreSet()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, webApi);
+        QFETCH(QByteArrayList, lines);
+        qputenv("KORVEL_CLIENT_DOWNLOAD_URL", client.toUtf8());
+        qputenv("KORVEL_WEB_API_DOCUMENTATION_URL", webApi.toUtf8());
+        const CurlReply reply = m_web->curl(QStringLiteral("/"));
+        qunsetenv("KORVEL_CLIENT_DOWNLOAD_URL");
+        qunsetenv("KORVEL_WEB_API_DOCUMENTATION_URL");
+        QCOMPARE(reply.status, 200);
+        for (const QByteArray& line : lines)
+            QVERIFY2(reply.body.contains(line), reply.body.constData());
+        QCOMPARE(reply.body.count("<a "), qsizetype(!client.isEmpty()) + qsizetype(!webApi.isEmpty()));
+        QVERIFY(!reply.body.contains("{{"));
     }
 
     void staticContentFromAWebRootStaysInside()

@@ -7,14 +7,9 @@
 #include "WebFixture.h"
 
 #include <engine/Engine.h>
-#include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/PasswordHash.h>
-#include <persistent_data_entities/ServerSslOptions.h>
 #include <persistent_data_entities/User.h>
-#include <storage/StorageCache.h>
-#include <storage_cache/createStorageCache.h>
-#include <storage_impl/StorageImpl.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,17 +19,6 @@
 #include <QTest>
 
 #include <csignal>
-
-namespace
-{
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-} // namespace
 
 class tst_WebProgram : public QObject
 {
@@ -46,26 +30,17 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString storage = home.filePath(QStringLiteral("storage"));
         const QString root = home.filePath(QStringLiteral("root"));
-        QVERIFY(QDir().mkpath(storage) && QDir().mkpath(root));
-        QFile::setPermissions(storage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QDir().mkpath(root));
         QFile page(root + QStringLiteral("/page.html"));
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write("<p>from the web root</p>");
         page.close();
         TestCertificates certificates;
         QVERIFY(certificates.make(home.filePath(QStringLiteral("certificates"))));
-        {
-            // What an administrator would have stored: the listener's certificate and an account.
-            auto* storageImpl = new StorageImpl(storage + QStringLiteral("/korvel_server_database_v9.db"), nullptr);
-            std::unique_ptr<Engine> engine(Engine::create(createStorageCache(storageImpl, nullptr), nullptr));
-            engine->serverPropertyEngine()->setServerSslOptions(
-                ServerSslOptions(true, readText(certificates.serverCertificateFile()),
-                                 readText(certificates.serverKeyFile()), QString()));
-            PasswordHash::setCost({64, 1, 1});
+        QVERIFY(prepareStorage(storage, certificates, [](Engine* engine) {
             engine->userEngine()->createUser(User(1, QStringLiteral("web"), PasswordHash::make(QStringLiteral("Secret-1!")),
                                                   UserStatus::Active, false, UserProperties(), 1, 1));
-            QTest::qWait(50);
-        }
+        }));
         ServerProcess server(home.path());
         server.start(ServerProcess::listenOn(storage) + QStringList{QStringLiteral("--web-root-dir"), root});
         QVERIFY2(server.waitForOutput(QStringLiteral("Waiting for incoming connections.")), qPrintable(server.output()));

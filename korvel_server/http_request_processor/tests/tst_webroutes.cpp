@@ -96,7 +96,6 @@ private Q_SLOTS:
         QTest::newRow("other direction: the latest, ascending") << QStringLiteral("?direction=forward&limit=2")
                                                                 << QList<int>{2, 3};
         QTest::newRow("no limit") << QStringLiteral("?limit=-1") << QList<int>{0, 1, 2, 3};
-        QTest::newRow("limit not a number") << QStringLiteral("?limit=many") << QList<int>{};
         QTest::newRow("a parent shows no top-level messages") << QStringLiteral("?parent=%1") << QList<int>{};
     }
 
@@ -145,12 +144,17 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Permission denied for TextMessagesInRoomRequest ;")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Permission denied, operation")));
         const CurlReply refused = m_web->curl(QStringLiteral("/api/v1/rooms/10/messages"), asUser(3));
-        QCOMPARE(refused.status, 500);
+        QCOMPARE(refused.status, 403);
         QCOMPARE(refused.json().value(QStringLiteral("errorText")).toString(),
-                 QStringLiteral("Cannot create RequestHandler for TextMessagesInRoomRequest"));
+                 QStringLiteral("Permission denied: UserToRoomRelation not found by userId=3 and roomId=10."));
         const CurlReply notJson = m_web->curl(QStringLiteral("/api/v1/rooms/10/messages"),
                                               asUser(2) + QStringList{QStringLiteral("--data-binary"), QStringLiteral("text")});
-        QCOMPARE(notJson.json(), (QJsonObject{{QStringLiteral("httpStatusCode"), 400}}));
+        QCOMPARE(notJson.json(), (QJsonObject{{QStringLiteral("httpStatusCode"), 400},
+                                              {QStringLiteral("errorText"), QStringLiteral("JSON Parse Error: illegal value")}}));
+        const CurlReply badLimit = m_web->curl(QStringLiteral("/api/v1/rooms/10/messages?limit=many"), asUser(2));
+        QCOMPARE(badLimit.status, 400);
+        QCOMPARE(badLimit.json().value(QStringLiteral("errorText")).toString(),
+                 QStringLiteral("Wrong value of the query parameter \"limit\": many"));
     }
 
     void attachmentJsonAndFile()
@@ -252,9 +256,8 @@ private Q_SLOTS:
         const CurlReply reply = m_web->curl(QStringLiteral("/api/v1/share-files?roomId=10&roomId=11"),
                                             asUser(3) + QStringList{QStringLiteral("-F"),
                                                                     QStringLiteral("message={\"content\":\"x\"};type=application/json")});
-        QCOMPARE(reply.status, 500);
-        QCOMPARE(reply.json().value(QStringLiteral("errorText")).toString(),
-                 QStringLiteral("Fail to start CreateTextMessageRequest processing"));
+        QCOMPARE(reply.status, 403);
+        QCOMPARE(reply.json().value(QStringLiteral("errorText")).toString(), QStringLiteral("Permission denied."));
         QCOMPARE(messages()->selectNextTextMessagesInRoom(10, 0, 0, 100).size(), before);
     }
 };

@@ -47,7 +47,7 @@ private Q_SLOTS:
         row("-v", {QStringLiteral("-v")}, 0, QStringLiteral("Korvel Server 2.5.2.25081015"));
         row("--version", {QStringLiteral("--version")}, 0, QStringLiteral("Korvel Server 2.5.2.25081015"));
         row("unknown option", {QStringLiteral("--frobnicate")}, 1,
-            QStringLiteral("Korvel Server: Unknown option 'frobnicate'."));
+            QStringLiteral("Korvel Server: Unknown option 'frobnicate'.\nTry '--help' for the list of options.\n"));
         row("missing value", {kListen}, 1, QStringLiteral("Korvel Server: Missing value after '--listen'."));
         row("control server without cloud", {kListen, kGoodListen, QStringLiteral("--control-server"),
             QStringLiteral("127.0.0.1:1")}, 1, QStringLiteral("Korvel Server: Unknown option 'control-server'."));

@@ -125,6 +125,19 @@ private Q_SLOTS:
         QCOMPARE(lock.readLine().trimmed().toLongLong(), server.processId());
         lock.close();
 
+        // An administrative command says in its one line that the server must be stopped first.
+        for (const QString& command : {QStringLiteral("--change-password"), QStringLiteral("--create-admin")}) {
+            const std::unique_ptr<ServerProcess> admin(ServerProcess::run(m_home->path(),
+                ServerProcess::listenOn(storagePath()) + QStringList{command, QStringLiteral("--username"),
+                QStringLiteral("carol"), QStringLiteral("--password"), QStringLiteral("Secret-42")}));
+            QCOMPARE(admin->exitCode(), 1);
+            const QStringList refusal = admin->output().split(u'\n').filter(QStringLiteral("locked"));
+            QCOMPARE(refusal.size(), 1);
+            QVERIFY2(refusal.first().contains(QStringLiteral("Database is locked by another process. Stop the running "
+                "server first: '--create-admin' and '--change-password' work on a stopped server only.")),
+                qPrintable(admin->output()));
+        }
+
         QVERIFY(server.signalAndWait(SIGTERM));
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(server.exitCode(), 0);

@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 namespace
 {
@@ -122,6 +124,58 @@ struct Panel
 bool processExists(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == 0;
+}
+
+// What the file dialog that `browse` opens shows, and whether it went away and deleted itself.
+struct BrowseDialog
+{
+    QString folder;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QFileDialog::ViewMode view = QFileDialog::List;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
+    QString accept;
+    QString label;
+    bool readOnly = false;
+    bool dirsOnly = false;
+    bool closed = false;
+    bool deleted = false;
+};
+
+// The dialog picks `choice`, or is cancelled when that is empty.
+BrowseDialog runBrowseDialog(const std::function<void()>& browse, const QString& choice)
+{
+    BrowseDialog seen;
+    QPointer<QFileDialog> opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        opened = dialog;
+        seen.folder = dialog->directory().absolutePath();
+        seen.mode = dialog->fileMode();
+        seen.view = dialog->viewMode();
+        seen.acceptMode = dialog->acceptMode();
+        seen.accept = dialog->labelText(QFileDialog::Accept);
+        seen.label = dialog->labelText(QFileDialog::FileName);
+        seen.readOnly = dialog->testOption(QFileDialog::ReadOnly);
+        seen.dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+        if (choice.isEmpty())
+        {
+            dialog->reject();
+            return;
+        }
+        // What the dialog does when the user picks `choice`; its own file views are Qt's.
+        Q_EMIT dialog->fileSelected(choice);
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    poll.start(20);
+    browse();
+    seen.closed = QTest::qWaitFor([&] { return !poll.isActive(); }, kWaitMillis) &&
+                  QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kWaitMillis);
+    seen.deleted = QTest::qWaitFor([&] { return opened.isNull(); }, kWaitMillis);
+    return seen;
 }
 
 quint16 freePort()
@@ -285,41 +339,73 @@ private Q_SLOTS:
                 browse = widgetAction;
         QVERIFY(browse);
 
-        QString seenFolder;
-        QFileDialog::FileMode seenMode = QFileDialog::AnyFile;
-        QString seenAccept;
-        QString seenLabel;
-        bool readOnly = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            seenFolder = dialog->directory().absolutePath();
-            seenMode = dialog->fileMode();
-            seenAccept = dialog->labelText(QFileDialog::Accept);
-            seenLabel = dialog->labelText(QFileDialog::FileName);
-            readOnly = dialog->testOption(QFileDialog::ReadOnly);
-            if (choice.isEmpty())
-            {
-                dialog->reject();
-                return;
-            }
-            // What the dialog does when the user picks `choice`; its own file views are Qt's.
-            Q_EMIT dialog->fileSelected(choice);
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-        });
-        poll.start(20);
-        browse->trigger();
-        QVERIFY(QTest::qWaitFor([&] { return !poll.isActive(); }, kWaitMillis));
-        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kWaitMillis));
-        QCOMPARE(seenFolder, startFolder);
-        QCOMPARE(seenMode, isDirectory ? QFileDialog::Directory : QFileDialog::ExistingFile);
-        QCOMPARE(seenAccept, QString("Select"));
-        QCOMPARE(seenLabel, QString(isDirectory ? "Directory:" : "File:"));
-        QVERIFY(readOnly);
+        const BrowseDialog seen = runBrowseDialog([browse] { browse->trigger(); }, choice);
+        QVERIFY(seen.closed);
+        QCOMPARE(seen.folder, startFolder);
+        QCOMPARE(seen.mode, isDirectory ? QFileDialog::Directory : QFileDialog::ExistingFile);
+        QCOMPARE(seen.accept, QString("Select"));
+        QCOMPARE(seen.label, QString(isDirectory ? "Directory:" : "File:"));
+        QVERIFY(seen.readOnly);
         QCOMPARE(edit.text(), result);
+    }
+
+    // The storage field of the form: its browse button (no focus, a pointing hand) opens a read-only
+    // picker of directories only, in detail view, in the folder that holds the current path or the
+    // program's folder; a choice lands in the field and is saved with the form.
+    void formStorageFieldBrowses_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("startFolder");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("saved");
+        const QString home = QDir::homePath();
+        const QString program = QCoreApplication::applicationDirPath();
+        QTest::newRow("existing directory, chosen") << home + "/pick/inner" << home + "/pick" << home + "/chosen"
+                                                    << home + "/chosen";
+        QTest::newRow("existing directory, cancelled") << home + "/pick/inner" << home + "/pick" << ""
+                                                       << home + "/pick/inner";
+        QTest::newRow("a file named") << home + "/pick/file.txt" << home + "/pick" << home + "/chosen"
+                                      << home + "/chosen";
+        QTest::newRow("missing directory") << home + "/absent/inner" << program << home + "/chosen" << home + "/chosen";
+    }
+    void formStorageFieldBrowses()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, startFolder);
+        QFETCH(QString, choice);
+        QFETCH(QString, saved);
+        QVERIFY(QDir().mkpath(QDir::homePath() + "/pick/inner"));
+        QFile file(QDir::homePath() + "/pick/file.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        saveLaunchConfig("127.0.0.1", 7777, current, "");
+
+        Panel panel;
+        panel.widget.show();
+        QLineEdit* field = panel.field("storageDir");
+        QVERIFY(field);
+        QCOMPARE(field->text(), current);
+        auto* button = field->findChild<MButton*>();
+        QVERIFY(button);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(QTest::qWaitForWindowExposed(&panel.widget));
+
+        const BrowseDialog seen =
+            runBrowseDialog([button] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }, choice);
+        QVERIFY(seen.closed);
+        QVERIFY(seen.deleted);
+        QCOMPARE(seen.folder, startFolder);
+        QCOMPARE(seen.mode, QFileDialog::Directory);
+        QVERIFY(seen.dirsOnly);
+        QVERIFY(seen.readOnly);
+        QCOMPARE(seen.view, QFileDialog::Detail);
+        QCOMPARE(seen.acceptMode, QFileDialog::AcceptOpen);
+        QCOMPARE(seen.accept, QString("Select"));
+        QCOMPARE(seen.label, QString("Directory:"));
+        QCOMPARE(field->text(), choice.isEmpty() ? current : choice);
+        Q_EMIT field->editingFinished();
+        QCOMPARE(Config::global()->serverLaunchConfig().m_storageDir, saved);
     }
 
     void otherOptionsSplitIntoArguments_data()
@@ -589,7 +675,7 @@ private Q_SLOTS:
         MainWindow window;
         QVERIFY(window.isVisible());
         QVERIFY(childOfClass<CentralWidget>(window));
-        // Asked for 540 x 400; the form's top row, with its fixed field widths, may need more width.
+        // The design size, widened to what the form's top row needs: every button stays in reach.
         QCOMPARE(window.size(), DpiScaler(&window).scaledSize(540, 400).expandedTo(window.minimumSizeHint()));
         bool closed = false;
         QTimer::singleShot(0, &window, [&] { closed = window.close(); });

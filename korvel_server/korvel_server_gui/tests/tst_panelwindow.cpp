@@ -1,6 +1,7 @@
-// The built panel as a real window on an X server of its own (Xvfb, 1280 x 1024 at 96 DPI),
-// looked at through screenshots of the whole screen (ImageMagick's import) and the X server's
-// window tree. The screenshots stay in the build folder for a person to look at.
+// The built panel as a real window on an X server of its own (Xvfb, 1280 x 1024 at 96 DPI, and a
+// second one 800 pixels high), looked at through screenshots of the whole screen (ImageMagick's
+// import) and the X server's window tree; some cases run openbox as the window manager. The
+// screenshots stay in the build folder for a person to look at.
 
 #include <korvel_server_gui/CrashReportLauncher.h>
 #include <korvel_server_gui/CrashReportViewer.h>
@@ -10,6 +11,7 @@
 #include <korvel_server_gui_core/PathUtil.h>
 #include <qtaux_core/single_instance_app_guard/SingleApplicationInstanceGuardImpl.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,10 +54,13 @@ struct XWindow
 class TestDisplay
 {
 public:
+    explicit TestDisplay(const QSize& size = QSize(1280, 1024)) : m_size(size) {}
+
     bool start()
     {
         // -displayfd: the server picks a free display and writes its number to our pipe.
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"});
+        const QString screen = QString("%1x%2x24").arg(m_size.width()).arg(m_size.height());
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp"});
         if (!m_server.waitForStarted())
             return false;
         if (!QTest::qWaitFor([this] { return m_server.canReadLine() || m_server.state() != QProcess::Running; },
@@ -78,27 +84,30 @@ public:
     }
 
     QString name() const { return m_name; }
+    QRect screenRect() const { return QRect(QPoint(0, 0), m_size); }
 
     // The windows directly below the root, bottom of the stack first.
     QList<XWindow> topLevelWindows() { return childrenOf(m_root, false); }
     // Every window of the panel's program, at any depth.
     QList<XWindow> panelWindowsAnywhere() { return childrenOf(m_root, true); }
 
-    QList<XWindow> viewablePanelWindows()
+    // Under a window manager the panel's windows sit inside its frames, not below the root.
+    QList<XWindow> viewablePanelWindows(bool anywhere = false)
     {
         QList<XWindow> windows;
-        for (const XWindow& window : topLevelWindows())
+        for (const XWindow& window : anywhere ? panelWindowsAnywhere() : topLevelWindows())
             if (window.viewable && window.instance == kPanelClass)
                 windows << window;
         return windows;
     }
+    QList<XWindow> viewablePanelWindowsAnywhere() { return viewablePanelWindows(true); }
 
-    XWindow waitForPanelWindow(const QString& title = QString())
+    XWindow waitForPanelWindow(const QString& title = QString(), bool anywhere = false)
     {
         XWindow found;
         (void)QTest::qWaitFor(
             [&] {
-                for (const XWindow& window : viewablePanelWindows())
+                for (const XWindow& window : viewablePanelWindows(anywhere))
                     if (title.isEmpty() || window.title == title)
                         found = window;
                 return found.id != 0;
@@ -108,12 +117,12 @@ public:
     }
 
     // The main window once it has its size: it is mapped before it is resized.
-    XWindow waitForMainWindow()
+    XWindow waitForMainWindow(bool anywhere = false)
     {
         XWindow found;
         (void)QTest::qWaitFor(
             [&] {
-                for (const XWindow& window : viewablePanelWindows())
+                for (const XWindow& window : viewablePanelWindows(anywhere))
                     if (window.geometry.height() == 400 && window.geometry.width() >= 540)
                         found = window;
                 return found.id != 0;
@@ -132,18 +141,53 @@ public:
         return owned;
     }
 
+    // The main window under a window manager, once two looks a quarter second apart agree.
+    XWindow waitForSettledMainWindow()
+    {
+        QDeadlineTimer deadline(kWaitMillis);
+        XWindow last = waitForMainWindow(true);
+        while (!deadline.hasExpired())
+        {
+            QTest::qWait(250);
+            const XWindow now = waitForMainWindow(true);
+            if (now.id && now.id == last.id && now.geometry == last.geometry)
+                return now;
+            last = now;
+        }
+        return XWindow();
+    }
+
+    bool windowManagerRuns()
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        const bool runs = reply && xcb_get_property_value_length(reply) > 0;
+        free(reply);
+        return runs;
+    }
+
+    // What a task bar asks of the window manager to minimize a window (ICCCM's IconicState).
+    void requestMinimize(xcb_window_t window)
+    {
+        sendClientMessage(window, m_root, "WM_CHANGE_STATE", 3, 0,
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    }
+
+    // A resize as a user's drag asks for it; a window manager holds it to the window's size hints.
+    void requestSize(xcb_window_t window, const QSize& size)
+    {
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(m_connection);
+    }
+
     // What the window manager would send for a click on the title bar's close button.
     void requestClose(xcb_window_t window)
     {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        xcb_flush(m_connection);
+        sendClientMessage(window, window, "WM_PROTOCOLS", atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME,
+                          XCB_EVENT_MASK_NO_EVENT);
     }
 
     QImage screenshot(const QString& path) const
@@ -168,6 +212,20 @@ public:
     }
 
 private:
+    void sendClientMessage(xcb_window_t window, xcb_window_t target, const char* type, uint32_t first,
+                           uint32_t second, uint32_t mask)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(type);
+        event.data.data32[0] = first;
+        event.data.data32[1] = second;
+        xcb_send_event(m_connection, false, target, mask, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
     xcb_atom_t atom(const char* name)
     {
         xcb_intern_atom_reply_t* reply =
@@ -228,6 +286,7 @@ private:
         return windows;
     }
 
+    QSize m_size;
     QProcess m_server;
     QString m_name;
     xcb_connection_t* m_connection = nullptr;
@@ -275,6 +334,58 @@ QRect firstBoxOf(const QImage& image, const QRect& area, QRgb colour)
     return box;
 }
 
+// The frame of a field exactly `width` pixels wide: its top edge is one run of one colour that
+// its left edge continues downwards.
+QRect fieldOfWidth(const QImage& image, const QRect& area, int width)
+{
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left() + 1; x + width <= area.right(); ++x)
+        {
+            const QRgb edge = image.pixel(x, y);
+            if (image.pixel(x - 1, y) == edge || image.pixel(x + width, y) == edge || image.pixel(x, y + 1) != edge)
+                continue;
+            int run = 1;
+            while (run < width && image.pixel(x + run, y) == edge)
+                ++run;
+            if (run != width)
+                continue;
+            int height = 1;
+            while (y + height <= area.bottom() && image.pixel(x, y + height) == edge)
+                ++height;
+            if (height >= 12)
+                return QRect(x, y, width, height);
+        }
+    return QRect();
+}
+
+// The rows that hold dark ink (text), and the darkest lightness met.
+struct Ink
+{
+    int rows = 0;
+    int darkest = 255;
+};
+Ink inkIn(const QImage& image, const QRect& area)
+{
+    Ink ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+    {
+        bool inked = false;
+        for (int x = area.left(); x <= area.right(); ++x)
+        {
+            const int l = QColor(image.pixel(x, y)).lightness();
+            ink.darkest = std::min(ink.darkest, l);
+            inked = inked || l < 128;
+        }
+        ink.rows += inked;
+    }
+    return ink;
+}
+
+QString text(const QRect& rect)
+{
+    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 bool processExists(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
@@ -304,10 +415,10 @@ class tst_PanelWindow : public QObject
     TestDisplay m_display;
     QString m_shots;
 
-    QProcessEnvironment panelEnvironment(const QString& server = QString()) const
+    QProcessEnvironment panelEnvironment(const QString& server = QString(), const TestDisplay* display = nullptr) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display.name());
+        environment.insert("DISPLAY", (display ? display : &m_display)->name());
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.remove("XAUTHORITY");
         if (server.isEmpty())
@@ -317,9 +428,10 @@ class tst_PanelWindow : public QObject
         return environment;
     }
 
-    void startPanel(QProcess* panel, const QStringList& arguments, const QString& server = QString())
+    void startPanel(QProcess* panel, const QStringList& arguments, const QString& server = QString(),
+                    const TestDisplay* display = nullptr)
     {
-        panel->setProcessEnvironment(panelEnvironment(server));
+        panel->setProcessEnvironment(panelEnvironment(server, display));
         panel->setProcessChannelMode(QProcess::ForwardedChannels);
         panel->start(KORVEL_SERVER_GUI_PATH, arguments);
         QVERIFY(panel->waitForStarted());
@@ -372,6 +484,25 @@ class tst_PanelWindow : public QObject
 
     QString shotPath(const char* name) const { return m_shots + "/" + name + ".png"; }
 
+    // openbox on the display, until the returned process is ended.
+    static void startWindowManager(QProcess* manager, TestDisplay* display)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display->name());
+        manager->setProcessEnvironment(environment);
+        manager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager->setStandardOutputFile(QProcess::nullDevice());
+        manager->start("openbox", {"--sm-disable"});
+        QVERIFY(manager->waitForStarted());
+        QVERIFY(QTest::qWaitFor([display] { return display->windowManagerRuns(); }, kWaitMillis));
+    }
+
+    static void stopWindowManager(QProcess* manager)
+    {
+        manager->terminate();
+        QVERIFY(manager->waitForFinished(kWaitMillis));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -404,7 +535,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kWaitMillis));
     }
 
-    // No tray on a bare X server: the window shows at 540 x 400, and closing it ends the program.
+    // No tray on a bare X server: the window shows at 540 x 400 or as wide as its form needs, and
+    // closing it ends the program.
     void windowWithoutTrayQuitsOnClose()
     {
         QVERIFY(!m_display.trayHostRuns());
@@ -428,6 +560,14 @@ private Q_SLOTS:
             kWaitMillis));
         QVERIFY(isBlack(shot.pixel(area.right() + 1, area.center().y())));
         QVERIFY(isBlack(shot.pixel(area.center().x(), area.bottom() + 1)));
+        // The port field (100 pixels wide in the top row) shows "7777" in the dark text font; the
+        // emoji font drew its digits small and grey.
+        const QRect port = fieldOfWidth(shot, QRect(area.topLeft(), QSize(area.width(), 40)), 100);
+        QVERIFY(port.isValid());
+        const Ink digits = inkIn(shot, port.adjusted(2, 2, -2, -2));
+        QVERIFY2(digits.darkest < 60 && digits.rows >= 9,
+                 qPrintable(QString("darkest %1, rows %2").arg(digits.darkest).arg(digits.rows)));
+        (void)shot.copy(area).save(shotPath("launch-form"));
 
         m_display.requestClose(window.id);
         QVERIFY(panel.waitForFinished(kWaitMillis));
@@ -621,6 +761,100 @@ private Q_SLOTS:
         covering.kill();
         covering.waitForFinished();
         quitPanel(&first);
+    }
+
+    // Minimized by the window manager, the window comes back on the screen at its place and size
+    // when a second start wakes the panel, every time.
+    void aSecondStartRestoresTheMinimizedWindow()
+    {
+        saveGeneral(false, false, false, true);
+        QProcess manager;
+        startWindowManager(&manager, &m_display);
+        const auto stopManager = qScopeGuard([&] { stopWindowManager(&manager); });
+        QProcess first;
+        startPanel(&first, {});
+        const XWindow shown = m_display.waitForSettledMainWindow();
+        QVERIFY(shown.id);
+        QVERIFY(m_display.screenRect().contains(shown.geometry));
+        for (int round = 0; round < 3; ++round)
+        {
+            m_display.requestMinimize(shown.id);
+            QVERIFY(QTest::qWaitFor([&] { return m_display.viewablePanelWindowsAnywhere().isEmpty(); }, kWaitMillis));
+            QProcess second;
+            startPanel(&second, {});
+            QVERIFY(second.waitForFinished(kWaitMillis));
+            QCOMPARE(second.exitCode(), 0);
+            // Sampled at once, the window is met on its way up from the bottom edge, partly
+            // below the screen: openbox animates leaving the minimized state.
+            const XWindow restored = m_display.waitForSettledMainWindow();
+            QCOMPARE(restored.id, shown.id);
+            QVERIFY2(restored.geometry == shown.geometry,
+                     qPrintable(QString("round %1: %2 instead of %3").arg(round).arg(text(restored.geometry),
+                                                                                   text(shown.geometry))));
+        }
+        QImage shot;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = m_display.screenshot(shotPath("wake-up-restored"));
+                return !shot.isNull() && !isBlack(shot.pixel(shown.geometry.center()));
+            },
+            kWaitMillis));
+        quitPanel(&first);
+    }
+
+    // The crash report opens at 550 x 640 at least and a resize cannot make it smaller, also on a
+    // screen 800 pixels high.
+    void theCrashReportKeepsItsSize_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::newRow("1024 pixels high") << 1024;
+        QTest::newRow("800 pixels high") << 800;
+    }
+    void theCrashReportKeepsItsSize()
+    {
+        QFETCH(int, screenHeight);
+        TestDisplay display(QSize(1280, screenHeight));
+        QVERIFY2(display.start(), "Xvfb did not start");
+        QProcess manager;
+        startWindowManager(&manager, &display);
+        const auto stopManager = qScopeGuard([&] { stopWindowManager(&manager); });
+        const QString reportFile = m_home.filePath("report-to-show.log");
+        QFile report(reportFile);
+        QVERIFY(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        report.write("Unable to continue because of a hardware or system error:\n\n\"Access violation\"\n\n"
+                     "Thread: Main Thread\n\nCall stack:\n#0 main\n\n"
+                     "Sorry, but this error is unrecoverable, application will be closed.");
+        report.close();
+
+        QProcess copy;
+        startPanel(&copy, {CrashReportLauncher::ShowCrashReportOption, reportFile}, QString(), &display);
+        const QString title = "Fatal Error - Korvel Server GUI";
+        const XWindow dialog = display.waitForPanelWindow(title, true);
+        QVERIFY(dialog.id);
+        const QString size = QString("%1x%2").arg(dialog.geometry.width()).arg(dialog.geometry.height());
+        QVERIFY2(dialog.geometry.width() >= 550 && dialog.geometry.height() >= 640, qPrintable(size));
+        QImage shot;
+        const QString shotFile = m_shots + QString("/crash-report-%1.png").arg(screenHeight);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = display.screenshot(shotFile);
+                return !shot.isNull() && !isBlack(shot.pixel(dialog.geometry.center()));
+            },
+            kWaitMillis));
+        (void)shot.copy(dialog.geometry).save(m_shots + QString("/crash-report-dialog-%1.png").arg(screenHeight));
+
+        display.requestSize(dialog.id, QSize(334, 150));
+        // The window manager answers at once; give a wrongly accepted resize time to show.
+        QTest::qWait(500);
+        XWindow after;
+        for (const XWindow& window : display.viewablePanelWindowsAnywhere())
+            if (window.id == dialog.id)
+                after = window;
+        QVERIFY(after.id);
+        const QString sizeAfter = QString("%1x%2").arg(after.geometry.width()).arg(after.geometry.height());
+        QVERIFY2(after.geometry.width() >= 550 && after.geometry.height() >= 640, qPrintable(sizeAfter));
+        copy.terminate();
+        QVERIFY(copy.waitForFinished(kWaitMillis));
     }
 
     // An autostart launch with start-minimized shows no window at all, and starts the server.

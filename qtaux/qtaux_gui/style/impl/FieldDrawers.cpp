@@ -259,6 +259,8 @@ void GroupBoxDrawer::drawComplexControl(QStyle::ComplexControl control, const QS
     if (const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
         QStyleOptionGroupBox copy = *group;
         copy.textColor = MPalette::of(widget)->qpalette().color(enabledGroup(option), QPalette::Text);
+        // Fusion draws the title in the palette's WindowText and leaves textColor unread.
+        copy.palette.setColor(QPalette::WindowText, copy.textColor);
         m_baseStyle->drawComplexControl(control, &copy, painter, widget);
     }
 }
