@@ -12,6 +12,7 @@
 // waits unread. While paused (the connection has enough responses to prepare) nothing is read.
 // Main thread only.
 
+#include "http_server_core/HttpRequestLimits.h"
 #include "http_server_core/impl/HttpContentReaders.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@
 #include <memory>
 
 class HttpRequest;
-class HttpRequestLimits;
+
 
 namespace http_server_core_impl
 {
