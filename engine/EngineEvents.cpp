@@ -2,168 +2,50 @@
 
 #include <qtaux_core/prime/ToStringBuilder.h>
 
-// The events that print their fields; the others keep the base text (their name and "[]").
-
-QString UserDeletedEngineEvent::toString() const
+// The debug texts of the events, from their field lists.
+struct EngineEventText
 {
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_userId", m_userId);
-    builder.add("m_deletedAttachmentIds.size()", m_deletedAttachmentIds.size());
-    builder.appendInt64List("m_usersToNotify", m_usersToNotify.values());
-    return builder.toString();
-}
+    template <typename Event>
+    static QString of(const Event& event)
+    {
+        ToStringBuilder builder(event.type().name());
+        Event::forEachField(event, [&](const auto& value, auto codec, const char* label) {
+            decltype(codec)::show(builder, label, value);
+        });
+        return builder.toString();
+    }
+};
 
-QString UserPictureChangedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_userId", m_userId);
-    return builder.toString();
-}
-
-QString UserPictureDeletedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_userId", m_userId);
-    return builder.toString();
-}
-
-QString RoomCreatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_roomId", m_roomId);
-    return builder.toString();
-}
-
-QString RoomUpdatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_roomId", m_roomId);
-    return builder.toString();
-}
-
-QString RoomDeletedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_roomId", m_roomId);
-    builder.add("m_deletedAttachmentIds.size()", m_deletedAttachmentIds.size());
-    builder.appendInt64List("m_usersToNotify", m_usersToNotify.values());
-    return builder.toString();
-}
-
-QString ChatHistoryClearedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_roomId", m_roomId);
-    builder.add("m_deletedAttachmentIds.size()", m_deletedAttachmentIds.size());
-    builder.appendInt64List("m_usersToNotify", m_usersToNotify.values());
-    return builder.toString();
-}
-
-QString UserToRoomRelationCreatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_userId", m_userId);
-    builder.add("m_roomId", m_roomId);
-    return builder.toString();
-}
-
-QString UserToRoomRelationUpdatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_userId", m_userId);
-    builder.add("m_roomId", m_roomId);
-    return builder.toString();
-}
-
-QString UserToRoomRelationDeletedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_userId", m_userId);
-    builder.add("m_roomId", m_roomId);
-    builder.appendInt64List("m_usersToNotify", m_usersToNotify.values());
-    return builder.toString();
-}
-
-QString TextMessagesCreatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_textMessages.toString()", m_textMessages.toString());
-    builder.add("m_isNewlyCreated", m_isNewlyCreated);
-    return builder.toString();
-}
-
-QString TextMessagesUpdatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_textMessages.toString()", m_textMessages.toString());
-    builder.add("m_oldTextMessages.toString()", m_oldTextMessages.toString());
-    return builder.toString();
-}
-
-QString AttachmentUploadTaskCreatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_attachmentUploadTask.toString()", m_attachmentUploadTask.toString());
-    builder.add("m_attachment.toString()", m_attachment.toString());
-    return builder.toString();
-}
-
-QString AttachmentUploadTaskUpdatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_attachmentUploadTask.toString()", m_attachmentUploadTask.toString());
-    builder.add("m_oldAttachmentUploadTask.toString()", m_oldAttachmentUploadTask.toString());
-    return builder.toString();
-}
-
-QString AttachmentUploadTaskDeletedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_deletedAttachmentUploadTask.toString()", m_deletedAttachmentUploadTask.toString());
-    return builder.toString();
-}
-
-QString AttachmentDownloadTaskCreatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_attachmentDownloadTask.toString()", m_attachmentDownloadTask.toString());
-    builder.add("m_attachment.toString()", m_attachment.toString());
-    return builder.toString();
-}
-
-QString AttachmentDownloadTaskUpdatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_attachmentDownloadTask.toString()", m_attachmentDownloadTask.toString());
-    builder.add("m_oldAttachmentDownloadTask.toString()", m_oldAttachmentDownloadTask.toString());
-    return builder.toString();
-}
-
-QString AttachmentDownloadTaskDeletedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_deletedAttachmentDownloadTask.toString()", m_deletedAttachmentDownloadTask.toString());
-    return builder.toString();
-}
-
-QString LocalDataItemCreatedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_localDataItem.toString()", m_localDataItem.toString());
-    return builder.toString();
-}
-
-QString LocalDataItemDeletedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_localDataItem.toString()", m_localDataItem.toString());
-    return builder.toString();
-}
-
-QString ServerPropertyChangedEngineEvent::toString() const
-{
-    ToStringBuilder builder(KORVEL_SHORT_CLASS_NAME);
-    builder.add("m_serverProperty.toString()", m_serverProperty.toString());
-    builder.add("m_oldServerProperty.toString()", m_oldServerProperty.toString());
-    return builder.toString();
-}
+#define KORVEL_ENGINE_EVENT_TEXT(Name)                                                             \
+    QString Name::toString() const                                                                 \
+    {                                                                                              \
+        return EngineEventText::of(*this);                                                         \
+    }
+KORVEL_ENGINE_EVENT_TEXT(UserCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(UserUpdatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(UserDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(UserPictureChangedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(UserPictureDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(RoomCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(RoomUpdatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(RoomDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(ChatHistoryClearedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(UserToRoomRelationCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(UserToRoomRelationUpdatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(UserToRoomRelationDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(TextMessagesCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(TextMessagesUpdatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(TextMessageDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(TextMessagesMarkedAsReadEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentUpdatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentUploadTaskCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentUploadTaskUpdatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentUploadTaskDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentDownloadTaskCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentDownloadTaskUpdatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(AttachmentDownloadTaskDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(LocalDataItemCreatedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(LocalDataItemDeletedEngineEvent)
+KORVEL_ENGINE_EVENT_TEXT(ServerPropertyChangedEngineEvent)

@@ -67,10 +67,22 @@ bool SmtpLineReader::parseLine(const QByteArray& lineWithEnd, SmtpLine* out)
 void SmtpLineReader::onDeviceReadyRead()
 {
     // A receiver may close the connection (and so delete the device and this reader) on any line.
+    if (m_isFaulty) {
+        m_device->skip(m_device->bytesAvailable());
+        return;
+    }
     QPointer<SmtpLineReader> self(this);
-    while (self && m_device->canReadLine()) {
+    while (self && !m_isFaulty) {
+        const qsizetype end = m_device->peek(MaxLineLength).indexOf('\n');
+        if (end < 0) {
+            if (m_device->bytesAvailable() < MaxLineLength)
+                return;
+            m_isFaulty = true;
+            Q_EMIT lineTooLong();
+            return;
+        }
         SmtpLine line;
-        if (parseLine(m_device->readLine(), &line))
+        if (parseLine(m_device->read(end + 1), &line))
             Q_EMIT ready(line);
     }
 }

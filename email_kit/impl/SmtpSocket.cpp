@@ -68,6 +68,7 @@ void SmtpSocket::setState(State state)
         connect(m_networkSocket, &QSslSocket::sslErrors, this, &SmtpSocket::onSocketSslErrorsOccured);
         auto* reader = new SmtpLineReader(m_networkSocket, m_networkSocket);
         connect(reader, &SmtpLineReader::ready, this, &SmtpSocket::onLineRead);
+        connect(reader, &SmtpLineReader::lineTooLong, this, &SmtpSocket::onLineTooLong);
         m_replyTimer.start();
         // Last: a failure may be reported from inside and close the connection at once.
         m_networkSocket->connectToHost(m_config.host(), m_config.port(), QIODevice::ReadWrite,
@@ -140,6 +141,16 @@ void SmtpSocket::onLineRead(const SmtpLine& line)
     else
         m_replyTimer.start();
     Q_EMIT newSmtpLine(line);
+}
+
+void SmtpSocket::onLineTooLong()
+{
+    if (m_state == Disconnected)
+        return;
+    qWarning().noquote() << QStringLiteral("SMTP server sent a reply line longer than %1 bytes")
+                                .arg(SmtpLineReader::MaxLineLength);
+    m_error = SmtpSocketError(SmtpSocketErrorKind::ServerError);
+    setState(Disconnected);
 }
 
 void SmtpSocket::onReplyTimedOut()

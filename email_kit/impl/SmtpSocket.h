@@ -6,7 +6,8 @@
 //
 // TLS comes from the process-wide default configuration: the chain and the configured host name
 // are verified, and TLS errors are logged, never ignored. A server that leaves a command unanswered
-// for the configured reply time-out is dropped as a transient failure.
+// for the configured reply time-out is dropped as a transient failure; one whose reply line runs
+// past the line reader's bound has broken the protocol and is dropped as a server error.
 
 #include <email_kit/SmtpClientConfig.h>
 #include <email_kit/impl/SmtpLine.h>
@@ -64,6 +65,7 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void onLineRead(const email_kit_impl::SmtpLine& line);
+    void onLineTooLong();
     void onReplyTimedOut();
 
 private:

@@ -8,12 +8,15 @@
 
 #include <email_kit/SmtpClient.h>
 #include <email_kit/impl/MailBackup.h>
+#include <email_kit/impl/SmtpLineReader.h>
 #include <qtaux_network/CaCertificateLoader.h>
 
 #include <QSslKey>
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -309,6 +312,72 @@ private Q_SLOTS:
                         .contains("SMTP Server doesn't support STARTTLS, but Client (config) requires encrypted "
                                   "connection"));
         }
+    }
+
+    // A reply line is at most MaxLineLength bytes with its CR LF (eight times the 512 of the SMTP
+    // standard); a longer one, finished or endless, is a protocol fault of the server: the
+    // session ends as a server error, nothing is retried, and what was held of the line is
+    // dropped instead of growing with what the server sends.
+    void overlongReplyLineEndsTheSession_data()
+    {
+        using email_kit_impl::SmtpLineReader;
+        QTest::addColumn<QByteArray>("greeting");
+        QTest::addColumn<bool>("endless");
+        QTest::addColumn<int>("error");
+        const QByteArray longest = "220 " + QByteArray(SmtpLineReader::MaxLineLength - 6, 'x') + "\r\n";
+        QTest::newRow("longest line") << longest << false << int(SmtpClientError::NoError);
+        QTest::newRow("one byte more") << "220 x" + longest.mid(4) << false << int(SmtpClientError::SmtpServerError);
+        QTest::newRow("endless line") << QByteArray("220-") << true << int(SmtpClientError::SmtpServerError);
+    }
+
+    void overlongReplyLineEndsTheSession()
+    {
+        QFETCH(QByteArray, greeting);
+        QFETCH(bool, endless);
+        QFETCH(int, error);
+        ScriptedSmtpPeer peer;
+        QVERIFY(peer.listen());
+        peer.greeting = endless ? QByteArray() : greeting;
+        // A server that never ends its first line: it writes while the client reads, up to a bound
+        // that keeps a failing run from filling memory.
+        constexpr qint64 kEndlessBound = 64 * 1024 * 1024;
+        qint64 sent = 0;
+        QTcpServer endlessServer;
+        QVERIFY(endlessServer.listen(QHostAddress::LocalHost));
+        QTcpSocket* endlessSocket = nullptr;
+        connect(&endlessServer, &QTcpServer::newConnection, this, [&] {
+            endlessSocket = endlessServer.nextPendingConnection();
+            const QByteArray chunk(64 * 1024, 'x');
+            const auto feed = [&, chunk] {
+                while (endlessSocket->state() == QAbstractSocket::ConnectedState
+                       && endlessSocket->bytesToWrite() < 4 * chunk.size() && sent < kEndlessBound) {
+                    endlessSocket->write(sent == 0 ? greeting + chunk : chunk);
+                    sent += chunk.size();
+                }
+            };
+            connect(endlessSocket, &QTcpSocket::bytesWritten, endlessSocket, feed);
+            feed();
+        });
+        SmtpClientConfig settings = config(endless ? endlessServer.serverPort() : peer.port());
+        settings.setReplyTimeoutMs(60000);
+        LogCapture capture;
+        SmtpClient* client = SmtpClient::create(settings, {}, this);
+        QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
+        QVERIFY(client->send(mail(), "t"));
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
+        QCOMPARE(results(spy).first().second, SmtpClientError(error));
+        if (error != SmtpClientError::NoError) {
+            QVERIFY2(capture.texts(QtWarningMsg).contains(QStringLiteral("SMTP server sent a reply line longer than %1 bytes")
+                                                              .arg(email_kit_impl::SmtpLineReader::MaxLineLength)),
+                     qPrintable(capture.texts(QtWarningMsg).join('|')));
+        }
+        if (endless) {
+            QTRY_VERIFY(endlessSocket && endlessSocket->state() != QAbstractSocket::ConnectedState);
+            QVERIFY2(sent < kEndlessBound, QByteArray::number(sent));
+        }
+        settle();
+        QCOMPARE(peer.connectionCount() + (endlessSocket ? 1 : 0), 1);
+        delete client;
     }
 
     // The usual owner reaction to a result: the client goes at once, inside the signal.

@@ -363,7 +363,7 @@ void TextMessageEngineImpl::setTextMessageReadTimestampsByTextMessageIds(const F
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     m_storage->textMessageDao()->setTextMessageReadTimestampsByTextMessageIds(textMessageIds, readerUserId, now);
     m_engine->localDataItemEngine()->saveTextMessagesReadTimestamps(textMessageIds.values(), now);
-    emit engineEvent(TextMessagesMarkedAsReadEngineEvent(readerUserId));
+    emit engineEvent(TextMessagesMarkedAsReadEngineEvent(readerUserId, textMessageIds));
 }
 
 void TextMessageEngineImpl::setReadTimestampsForUnreadTextMessagesInRoom(qint64 roomId, qint64 readerUserId)
@@ -372,7 +372,7 @@ void TextMessageEngineImpl::setReadTimestampsForUnreadTextMessagesInRoom(qint64 
     const FlatSet<qint64> marked =
         m_storage->textMessageDao()->setReadTimestampsForUnreadTextMessagesInRoom(roomId, readerUserId, now);
     m_engine->localDataItemEngine()->saveTextMessagesReadTimestamps(marked.values(), now);
-    emit engineEvent(TextMessagesMarkedAsReadEngineEvent(readerUserId));
+    emit engineEvent(TextMessagesMarkedAsReadEngineEvent(readerUserId, marked));
 }
 
 TextMessage TextMessageEngineImpl::findTextMessageByTextMessageId(qint64 textMessageId)

@@ -99,7 +99,7 @@ void tst_EngineEvents::typeAndDebugText_data()
     row("ServerPropertyChangedEngineEvent", new ServerPropertyChangedEngineEvent(property, ServerProperty()), 28,
         "ServerPropertyChangedEngineEvent[m_serverProperty=" + property.toString()
             + ", m_oldServerProperty=" + ServerProperty().toString() + "]");
-    row("TextMessagesMarkedAsReadEngineEvent", new TextMessagesMarkedAsReadEngineEvent(4), 29,
+    row("TextMessagesMarkedAsReadEngineEvent", new TextMessagesMarkedAsReadEngineEvent(4, {7, 8}), 29,
         "TextMessagesMarkedAsReadEngineEvent[]");
 }
 

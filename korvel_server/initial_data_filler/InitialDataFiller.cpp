@@ -29,6 +29,9 @@
 #include <QDateTime>
 #include <QDebug>
 
+#include <array>
+#include <future>
+
 namespace
 {
 struct AccountPictures
@@ -50,14 +53,24 @@ const AccountPictures& accountPictures()
     return pictures;
 }
 
+// The three stored forms at once, two of them on threads of their own: hashing is slow by design,
+// and the first start waits for one hash instead of three.
+std::array<QString, 3> storedFormsOf(const DefaultAccountPasswords& passwords)
+{
+    auto bob = std::async(std::launch::async, User::passwordHashFromPassword, passwords.bob);
+    auto alice = std::async(std::launch::async, User::passwordHashFromPassword, passwords.alice);
+    const QString admin = User::passwordHashFromPassword(passwords.admin);
+    return {admin, bob.get(), alice.get()};
+}
+
 void createAccount(Engine* engine, const QString& userName, const QString& nickname, bool isAdmin,
-                   const QString& password, qint64 utcMillis, const QByteArray& picture)
+                   const QString& storedForm, qint64 utcMillis, const QByteArray& picture)
 {
     UserEngine* userEngine = engine->userEngine();
     UserProperties properties;
     properties.setNickname(nickname);
     const qint64 userId = userEngine->nextUserId();
-    userEngine->createUser(User(userId, userName, User::passwordHashFromPassword(password), UserStatus::Active,
+    userEngine->createUser(User(userId, userName, storedForm, UserStatus::Active,
                                 isAdmin, properties, utcMillis, utcMillis));
     engine->userPictureEngine()->setUserPicture(userId, picture, UserPictureProperties());
 }
@@ -98,11 +111,12 @@ bool fillInitialData(const QString& testDataFillerConfig, bool cloud, KorvelServ
 void createDefaultAccounts(Engine* engine, bool cloud, const DefaultAccountPasswords& passwords)
 {
     const AccountPictures& pictures = accountPictures();
-    createAccount(engine, QStringLiteral("admin"), QStringLiteral("Admin"), true, passwords.admin,
+    const std::array<QString, 3> forms = storedFormsOf(passwords);
+    createAccount(engine, QStringLiteral("admin"), QStringLiteral("Admin"), true, forms[0],
                   cloud ? 0 : QDateTime::currentMSecsSinceEpoch(), pictures.admin);
-    createAccount(engine, QStringLiteral("bob"), QStringLiteral("Bob (Test User)"), false, passwords.bob,
+    createAccount(engine, QStringLiteral("bob"), QStringLiteral("Bob (Test User)"), false, forms[1],
                   QDateTime::currentMSecsSinceEpoch(), pictures.bob);
-    createAccount(engine, QStringLiteral("alice"), QStringLiteral("Alice (Test User)"), false, passwords.alice,
+    createAccount(engine, QStringLiteral("alice"), QStringLiteral("Alice (Test User)"), false, forms[2],
                   QDateTime::currentMSecsSinceEpoch(), pictures.alice);
 
     UserEngine* userEngine = engine->userEngine();

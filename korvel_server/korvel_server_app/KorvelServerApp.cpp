@@ -16,6 +16,7 @@
 
 #include <engine/Engine.h>
 
+#include <storage/CommitGate.h>
 #include <storage/StorageCache.h>
 #include <storage/StorageException.h>
 #include <storage_cache/createStorageCache.h>
@@ -100,6 +101,8 @@ void KorvelServerApp::start()
         // Parentless: the storage cache takes it as its child, and the engine takes the cache.
         m_storageImpl = new StorageImpl(databasePath, nullptr);
         m_storageCache = createStorageCache(m_storageImpl, this);
+        // The writes a failed COMMIT lost leave the memory over the database too.
+        connect(m_storageImpl->commitGate(), &CommitGate::rolledBack, m_storageCache, &StorageCache::clear);
         m_engine.reset(Engine::create(m_storageCache, this));
 
         {
@@ -112,19 +115,25 @@ void KorvelServerApp::start()
         const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
                                         args.mobileSessionTimeout());
         m_server = std::make_unique<KorvelServer>(config, m_engine.get(), this);
+        // Nothing acknowledged may be lost: answers and events wait for their turn's COMMIT.
+        m_server->setCommitGate(m_storageImpl->commitGate());
         auto* networkMessageProcessor = new NetworkMessageProcessor(m_server.get(), m_server.get());
         connect(m_server.get(), &KorvelServer::networkMessage, networkMessageProcessor,
                 &NetworkMessageProcessor::onNetworkMessage);
         HttpRequestProcessor* httpRequestProcessor =
             HttpRequestProcessor::create(m_server.get(), networkMessageProcessor, args.webRootDir(), m_server.get());
         connect(m_server.get(), &KorvelServer::httpRequest, httpRequestProcessor, &HttpRequestProcessor::onHttpRequest);
-        m_server->restartTcpUdpListeners();
         if (args.cloud() && args.idleTimeoutInSec() != 0)
             new KorvelServerIdleDetector(args.idleTimeoutInSec(), m_server->tcpConnectionPool(), this);
         if (args.cloud() && args.controlServer().isValid()) {
-            KorvelServerControlExecutor::create(m_engine.get(), args.controlServer(), m_server->listenHostPort(), this)
-                ->start();
+            // It reports the bound port, known once the listener exists.
+            connect(m_server.get(), &KorvelServer::listening, this, [this, controlServer = args.controlServer()] {
+                KorvelServerControlExecutor::create(m_engine.get(), controlServer, m_server->listenHostPort(), this)
+                    ->start();
+            });
         }
+        // A first start makes the certificate on the thread pool: the event loop runs meanwhile.
+        m_server->startListening();
         // Last of the server core: from here on deleted attachments lose their files.
         AttachmentFileStorage::instance(m_server.get());
 

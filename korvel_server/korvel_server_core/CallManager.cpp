@@ -149,7 +149,7 @@ void CallManager::endCall(UserSession* session, const QByteArray& callId)
              << "\n  callId: " << callId.toHex().constData() << "\n  userId: " << session->userId()
              << ", session: " << sessionName(session->userSessionId()).constData() << "\n";
     Call* call = findCall(callId);
-    if (!call || (session->userId() != call->callerUserId && session->userId() != call->calleeUserId)) {
+    if (!call || !isParty(*call, *session)) {
         qDebug() << "Call not found"
                  << "\n  callId: " << callId.toHex().constData() << "\n";
         return;
@@ -164,7 +164,7 @@ void CallManager::endCall(UserSession* session, const QByteArray& callId)
         }
         call->state = Call::State::Ended;
     } else if (call->state == Call::State::Accepted) {
-        if (session->userId() == call->callerUserId)
+        if (session->userSessionId() == call->callerUserSessionId)
             sendCallEndedEvent(call->calleeUserSessionId, callId, CallEndReason::RemoteEnded);
         else
             sendCallEndedEvent(call->callerUserSessionId, callId, CallEndReason::RemoteEnded);
@@ -209,6 +209,17 @@ void CallManager::onTimerTick()
         }
     }
     m_calls.removeIf([](const Call& call) { return call.state == Call::State::Ended; });
+}
+
+// A ringing call is the caller's and the callee's (any of whose devices may decline it); an
+// answered one is between the caller's session and the answering one, so a late decline from
+// another device of the callee, or a stranger who learnt the id, cannot end it.
+bool CallManager::isParty(const Call& call, const UserSession& session)
+{
+    if (call.state == Call::State::Accepted)
+        return session.userSessionId() == call.callerUserSessionId
+               || session.userSessionId() == call.calleeUserSessionId;
+    return session.userId() == call.callerUserId || session.userId() == call.calleeUserId;
 }
 
 // A live call before an ended one of the same id, which stays listed until the next tick.

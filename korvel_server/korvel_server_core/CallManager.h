@@ -58,8 +58,9 @@ public:
     // Whether at least one callee session was reached; false, with nothing kept, also when a
     // call with this id has not ended yet.
     bool startCall(UserSession* caller, const QByteArray& callId, qint64 roomId, qint64 calleeUserId);
-    // Whether the call is accepted afterwards.
+    // Whether the call is accepted afterwards; false for a session of anyone but the callee.
     bool acceptCall(UserSession* callee, const QByteArray& callId);
+    // Only a party ends a call (isParty); anyone else is told nothing and changes nothing.
     void endCall(UserSession* session, const QByteArray& callId);
 
 public Q_SLOTS:
@@ -67,6 +68,7 @@ public Q_SLOTS:
     void onTimerTick();
 
 private:
+    static bool isParty(const Call& call, const UserSession& session);
     Call* findCall(const QByteArray& callId);
     bool sendIncomingCallEvent(const Call& call, UserSession* callee);
     bool sendCallAcceptedEvent(const Call& call);

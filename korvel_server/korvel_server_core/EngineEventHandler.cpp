@@ -2,6 +2,7 @@
 
 #include <korvel_server_core/DataSyncRequiredEventSender.h>
 #include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/RoomConnectionsCache.h>
 #include <korvel_server_core/ServerPropertyChangedEngineEventHandler.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
 #include <korvel_server_core/UserSession.h>
@@ -44,6 +45,7 @@ EngineEventHandler::EngineEventHandler(KorvelServer* server)
     , m_server(server)
     , m_dataSyncRequiredEventSender(new DataSyncRequiredEventSender(server, this))
     , m_serverPropertyChangedEngineEventHandler(new ServerPropertyChangedEngineEventHandler(server, this))
+    , m_roomConnections(new RoomConnectionsCache(server, this))
 {
     connect(m_server->engine(), &Engine::engineEvent, this, &EngineEventHandler::handle, Qt::DirectConnection);
 }
@@ -68,7 +70,8 @@ void EngineEventHandler::dataSyncFor(const QList<qint64>& userIds)
 void EngineEventHandler::handle(const EngineEvent& event)
 {
     Engine* engine = m_server->engine();
-    const TcpConnectionFinder finder(m_server);
+    m_roomConnections->onEngineEvent(event);
+    RoomConnectionsCache& finder = *m_roomConnections;
     switch (event.type().value()) {
     case EngineEventType::UserCreatedEngineEvent:
         onUserCreated(static_cast<const UserCreatedEngineEvent&>(event).userId());
@@ -222,7 +225,7 @@ void EngineEventHandler::onUserPictureChanged(qint64 userId)
 
 void EngineEventHandler::onTextMessageCreated(const TextMessage& textMessage)
 {
-    sendToAll(TcpConnectionFinder(m_server).byRoomId(textMessage.roomId()), TextMessageCreatedEvent(textMessage));
+    sendToAll(m_roomConnections->byRoomId(textMessage.roomId()), TextMessageCreatedEvent(textMessage));
     enqueuePushNotifications(textMessage);
 }
 

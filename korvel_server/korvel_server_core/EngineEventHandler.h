@@ -8,7 +8,8 @@
 // its stored form is no change).
 //
 // Each message is built once per event (or per text message) and shared by all its recipients,
-// so it is serialised once per compression variant. Connected directly to the engine: events are
+// so it is serialised once per compression variant; a room's audience comes from the
+// RoomConnectionsCache, resolved once while memberships, sessions and connections stay as they are. Connected directly to the engine: events are
 // handled inside the engine operation that raised them, nested ones (automatic memberships)
 // before the outer one goes on. A child of the server; main thread only.
 
@@ -19,6 +20,7 @@
 class DataSyncRequiredEventSender;
 class EngineEvent;
 class KorvelServer;
+class RoomConnectionsCache;
 class ServerPropertyChangedEngineEventHandler;
 class TextMessage;
 class User;
@@ -53,4 +55,5 @@ private:
     KorvelServer* m_server;
     DataSyncRequiredEventSender* m_dataSyncRequiredEventSender;
     ServerPropertyChangedEngineEventHandler* m_serverPropertyChangedEngineEventHandler;
+    RoomConnectionsCache* m_roomConnections;
 };

@@ -5,6 +5,8 @@
 #include <korvel_server_core/CanUsersChangePasswordChangeWatcher.h>
 #include <korvel_server_core/DirectoryServerSynchronizer.h>
 #include <korvel_server_core/EngineEventHandler.h>
+#include <korvel_server_core/RoomConnectionsCache.h>
+#include <storage/CommitGate.h>
 #include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
 #include <korvel_server_core/PasswordCheckQueue.h>
@@ -71,7 +73,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
     connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
             &KorvelServer::onUserSessionUdpCryptKeyChanged);
-    connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KorvelServer::restartTcpUdpListeners);
+    connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KorvelServer::onSslCertificateChanged);
 }
 
 KorvelServer::~KorvelServer()
@@ -85,8 +87,30 @@ KorvelServer::~KorvelServer()
     m_tcpConnectionPool = nullptr;
 }
 
+void KorvelServer::startListening()
+{
+    m_isListeningRequested = true;
+    if (m_sslCertificateManager->isReady())
+        restartTcpUdpListeners();
+    else
+        qDebug().noquote() << "Waiting for the SSL certificate before listening...";
+}
+
+void KorvelServer::onSslCertificateChanged()
+{
+    if (m_tcpListener || m_isListeningRequested)
+        restartTcpUdpListeners();
+}
+
 void KorvelServer::restartTcpUdpListeners()
 {
+    if (!m_sslCertificateManager->isReady()) {
+        m_sslCertificateManager->waitForCertificate();
+        // Its changed may have listened already.
+        if (m_tcpListener)
+            return;
+    }
+    const bool isFirst = !m_tcpListener;
     HostPort hostPort = m_config.listenHostPort();
     if (m_tcpListener) {
         hostPort = listenHostPort();
@@ -97,11 +121,13 @@ void KorvelServer::restartTcpUdpListeners()
     m_tcpListener = new TcpListener(hostPort, certificate.certificate(), certificate.privateKey(), this);
     connect(m_tcpListener, &TcpListener::newConnection, this, &KorvelServer::onNewConnection);
     m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort());
+    if (isFirst && m_isListeningRequested)
+        Q_EMIT listening();
 }
 
 void KorvelServer::onNewConnection(QTcpSocket* socket)
 {
-    new TcpSocketReceiver(socket, this);
+    TcpSocketReceiver::receive(socket, this);
 }
 
 void KorvelServer::onNetworkMessage(const NetworkMessage& message, TcpConnection* connection)
@@ -120,6 +146,22 @@ void KorvelServer::sendUdpCryptKeyChangedEvent(const QByteArray& userSessionId, 
 void KorvelServer::onUserSessionUdpCryptKeyChanged(UserSession* session)
 {
     sendUdpCryptKeyChangedEvent(session->userSessionId(), session->udpCryptKey());
+}
+
+void KorvelServer::setCommitGate(CommitGate* gate)
+{
+    m_tcpConnectionPool->setCommitGate(gate);
+    // A lost turn's membership changes come with no event that would clear the room audiences
+    // resolved from them meanwhile.
+    if (gate) {
+        for (RoomConnectionsCache* cache : findChildren<RoomConnectionsCache*>())
+            connect(gate, &CommitGate::rolledBack, cache, &RoomConnectionsCache::clear);
+    }
+}
+
+CommitGate* KorvelServer::commitGate() const
+{
+    return m_tcpConnectionPool->commitGate();
 }
 
 HostPort KorvelServer::listenHostPort() const

@@ -14,6 +14,7 @@
 #include <QObject>
 
 class AdminUserIdsCache;
+class CommitGate;
 class DirectoryServerSynchronizer;
 class CallManager;
 class Engine;
@@ -35,8 +36,9 @@ class KorvelServer : public QObject
     Q_OBJECT
 
 public:
-    // Creates the services in their fixed order; loads or creates the certificate at once (the
-    // process ends with exit code 1 when none can be made). Does not listen yet.
+    // Creates the services in their fixed order; loads the stored certificate, or starts making
+    // one on the thread pool (the process ends with exit code 1 when none can be made). Does not
+    // listen yet.
     KorvelServer(const KorvelServerConfig& config, Engine* engine, QObject* parent);
     // Waiting password checks are dropped first; then the user sessions end before the
     // connections, then the rest in creation order.
@@ -62,11 +64,20 @@ public:
     CallManager* callManager() const { return m_callManager; }
     UdpDatagramProcessor* udpDatagramProcessor() const { return m_udpDatagramProcessor; }
 
+    // The storage's commit gate (null: none): binary answers and events made while it holds wait for
+    // the COMMIT; the web layer, made after this is set, waits on it too. Set before listening.
+    void setCommitGate(CommitGate* gate);
+    CommitGate* commitGate() const;
+
     // The address and port the listener is bound to; null before the first listener.
     HostPort listenHostPort() const;
 
     // Sends the session's new UDP key to its most recently bound connection only.
     void sendUdpCryptKeyChangedEvent(const QByteArray& userSessionId, const QByteArray& udpCryptKey);
+
+    // Listens as soon as the certificate exists: at once when it does, else when it has been made
+    // (emitting listening then), so nothing listens before it and the event loop is never held.
+    void startListening();
 
 Q_SIGNALS:
     void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
@@ -75,9 +86,12 @@ Q_SIGNALS:
     // An import stored users and memberships with the engine's signals blocked: listeners that
     // keep membership data re-read it.
     void usersImported();
+    // The listener exists: after startListening, once.
+    void listening();
 
 public Q_SLOTS:
-    // (Re)creates the listener with the current certificate, keeping the address and port the
+    // Waits for a certificate still being made (startListening does not), then
+    // (re)creates the listener with the current certificate, keeping the address and port the
     // previous one was bound to (the system's choice for a configured port 0 included); open
     // connections are untouched. A listener that cannot bind ends the process with exit code -1.
     void restartTcpUdpListeners();
@@ -86,6 +100,8 @@ public Q_SLOTS:
     void onUserSessionUdpCryptKeyChanged(UserSession* session);
 
 private:
+    void onSslCertificateChanged();
+
     KorvelServerConfig m_config;
     Engine* m_engine;
     TcpConnectionPool* m_tcpConnectionPool = nullptr;
@@ -101,4 +117,5 @@ private:
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
     PasswordCheckQueue* m_passwordCheckQueue = nullptr;
+    bool m_isListeningRequested = false;
 };

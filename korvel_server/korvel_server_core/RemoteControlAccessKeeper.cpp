@@ -14,10 +14,24 @@ using client_server_protocol::RemoteControlEnabledEvent;
 RemoteControlAccessKeeper::RemoteControlAccessKeeper(KorvelServer* server, const QByteArray& userSessionId)
     : m_server(server), m_userSessionId(userSessionId)
 {
-    connect(m_server->userSessionPool(), &UserSessionPool::userSessionCreated, this,
-            &RemoteControlAccessKeeper::onUserSessionCreated);
-    connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
-            &RemoteControlAccessKeeper::onUserSessionIsAboutToBeDestroyed);
+}
+
+void RemoteControlAccessKeeper::updatePoolListening()
+{
+    const bool listening = bool(m_sessionCreated);
+    if (m_grants.isEmpty() == !listening)
+        return;
+    if (listening) {
+        disconnect(m_sessionCreated);
+        disconnect(m_sessionIsAboutToBeDestroyed);
+        m_sessionCreated = {};
+        m_sessionIsAboutToBeDestroyed = {};
+        return;
+    }
+    m_sessionCreated = connect(m_server->userSessionPool(), &UserSessionPool::userSessionCreated, this,
+                               &RemoteControlAccessKeeper::onUserSessionCreated);
+    m_sessionIsAboutToBeDestroyed = connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed,
+                                            this, &RemoteControlAccessKeeper::onUserSessionIsAboutToBeDestroyed);
 }
 
 void RemoteControlAccessKeeper::setRemoteControlEnabled(qint64 roomId, const FlatSet<qint64>& enabledUserIds)
@@ -28,11 +42,13 @@ void RemoteControlAccessKeeper::setRemoteControlEnabled(qint64 roomId, const Fla
             return;
         const FlatSet<qint64> previous = *entry;
         m_grants.erase(entry);
+        updatePoolListening();
         sendEvent(roomId, {}, previous);
         return;
     }
     if (entry == m_grants.end()) {
         m_grants.insert(roomId, enabledUserIds);
+        updatePoolListening();
         sendEvent(roomId, enabledUserIds, enabledUserIds);
         return;
     }
@@ -55,6 +71,7 @@ void RemoteControlAccessKeeper::onScreenSharingFinished(qint64 roomId)
         return;
     const FlatSet<qint64> previous = *entry;
     m_grants.erase(entry);
+    updatePoolListening();
     sendEvent(roomId, {}, previous);
 }
 
@@ -92,6 +109,7 @@ void RemoteControlAccessKeeper::onUserSessionIsAboutToBeDestroyed(UserSession* s
     if (session->userSessionId() != m_userSessionId)
         return;
     const QMap<qint64, FlatSet<qint64>> grants = std::exchange(m_grants, {});
+    updatePoolListening();
     for (auto entry = grants.cbegin(); entry != grants.cend(); ++entry)
         sendEvent(entry.key(), {}, *entry);
 }

@@ -7,7 +7,8 @@
 //
 // What holds: a room has an entry only while its set is not empty; grants go when the allower
 // withdraws them, when the screen sharing in the room finishes, and when the allower's session
-// is about to be destroyed. Owned by its session (no QObject parent), deleted first in the
+// is about to be destroyed. Only a keeper that holds grants listens to the session pool, so a
+// login does not reach every other session's keeper. Owned by its session (no QObject parent), deleted first in the
 // session's destructor. Main thread only.
 
 #include <persistent_data_entities/FlatSet.h>
@@ -40,8 +41,12 @@ private:
     // The allower as the pool knows it now, -1 when it is gone.
     qint64 allowerUserId() const;
     void sendEvent(qint64 roomId, const FlatSet<qint64>& enabledUserIds, const FlatSet<qint64>& recipients) const;
+    // Listens to the pool exactly while there are grants; after every change of m_grants.
+    void updatePoolListening();
 
     KorvelServer* m_server;
     const QByteArray& m_userSessionId;
     QMap<qint64, FlatSet<qint64>> m_grants;
+    QMetaObject::Connection m_sessionCreated;
+    QMetaObject::Connection m_sessionIsAboutToBeDestroyed;
 };

@@ -6,7 +6,6 @@
 #include <engine/ServerPropertyEngine.h>
 #include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
 #include <persistent_data_entities/ServerSslOptions.h>
-#include <qtaux_network/SslCertificateUtil.h>
 
 #include <QSslCertificate>
 #include <QSslKey>
@@ -30,12 +29,18 @@ void SslCertificateManager::refreshSslCertificate()
             options.privateKeyPassword().toUtf8());
         if (!loaded.isNull()) {
             qDebug().noquote() << "SSL certificate loaded successfully from ServerSslOptions";
+            m_isAdministratorsCertificate = true;
             setSslCertificate(loaded);
             return;
         }
         qCritical().noquote() << "Cannot create SSL certificate from ServerSslOptions";
     }
-    setSslCertificate(getOrCreateSelfSignedSslCertificate());
+    m_isAdministratorsCertificate = false;
+    const SslCertificate stored = storedSelfSignedSslCertificate();
+    if (stored.isNull())
+        startSelfSignedSslCertificateCreation();
+    else
+        setSslCertificate(stored);
 }
 
 void SslCertificateManager::setSslCertificate(const SslCertificate& certificate)
@@ -46,34 +51,59 @@ void SslCertificateManager::setSslCertificate(const SslCertificate& certificate)
     Q_EMIT changed();
 }
 
-SslCertificate SslCertificateManager::getOrCreateSelfSignedSslCertificate()
+SslCertificate SslCertificateManager::storedSelfSignedSslCertificate()
 {
     const SelfSignedSslCertificateOptions stored =
         m_engine->serverPropertyEngine()->selfSignedSslCertificateOptions();
     if (stored.isNull())
-        return recreateSelfSignedSslCertificate();
+        return {};
     qDebug().noquote() << "Reading the saved self-signed SSL certificate from local storage...";
     const QList<QSslCertificate> certificates = QSslCertificate::fromData(stored.caCertificateInPem(), QSsl::Pem);
     const QSslKey key(stored.privateKeyInPem(), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
     if (certificates.isEmpty() || key.isNull()) {
         qCritical().noquote() << "Invalid self-signed SSL certificate from local storage. Creating new one.";
-        return recreateSelfSignedSslCertificate();
+        return {};
     }
     qDebug().noquote() << "The saved self-signed SSL certificate successfully read from local storage.";
     return SslCertificate(certificates.first(), key);
 }
 
-SslCertificate SslCertificateManager::recreateSelfSignedSslCertificate()
+void SslCertificateManager::startSelfSignedSslCertificateCreation()
 {
+    if (m_creation)
+        return;
     qDebug().noquote() << "Creating a new self-signed SSL certificate...";
-    QStringList errors;
-    const SslCertificate created = SslCertificateUtil::createSelfSignedCertificate(&errors);
-    if (created.isNull()) {
-        qCritical().noquote() << "Cannot create self-signed SSL certificate. Errors:" << errors.join(QStringLiteral("; "));
+    m_creation = new QFutureWatcher<SslCertificateUtil::GeneratedCertificate>(this);
+    connect(m_creation, &QFutureWatcherBase::finished, this, &SslCertificateManager::onSelfSignedSslCertificateCreated);
+    m_creation->setFuture(SslCertificateUtil::createSelfSignedCertificateAsync());
+}
+
+void SslCertificateManager::waitForCertificate()
+{
+    if (!m_creation)
+        return;
+    m_creation->waitForFinished();
+    onSelfSignedSslCertificateCreated();
+}
+
+void SslCertificateManager::onSelfSignedSslCertificateCreated()
+{
+    // Called once by the watcher and maybe once before it by waitForCertificate.
+    if (!m_creation)
+        return;
+    const SslCertificateUtil::GeneratedCertificate generated = m_creation->result();
+    m_creation->deleteLater();
+    m_creation = nullptr;
+    if (generated.certificate.isNull()) {
+        qCritical().noquote() << "Cannot create self-signed SSL certificate. Errors:"
+                              << generated.errors.join(QStringLiteral("; "));
         std::exit(1);
     }
+    const SslCertificate& created = generated.certificate;
     m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(
         SelfSignedSslCertificateOptions(created.certificate().toPem(), created.privateKey().toPem()));
     qDebug().noquote() << "A new self-signed SSL certificate created successfully.";
-    return created;
+    // The administrator's certificate may have come into force meanwhile.
+    if (!m_isAdministratorsCertificate)
+        setSslCertificate(created);
 }

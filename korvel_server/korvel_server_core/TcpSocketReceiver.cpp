@@ -6,46 +6,75 @@
 #include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/TcpIntervals.h>
 
+#include <execution_monitor/MonitoredThread.h>
 #include <qtaux_core/prime/GreenTimer.h>
 
-#include <QPointer>
+#include <QCoreApplication>
+#include <QList>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace
 {
-class TcpSocketGuider : public QObject
+QList<MonitoredThread*>& handshakeThreads()
 {
-public:
-    TcpSocketGuider(QTcpSocket* socket, bool isHttp, KorvelServer* server)
-        : m_tcpSocket(socket), m_isHttp(isHttp), m_server(server)
-    {
-    }
-
-    void scheduleHandOff()
-    {
-        QTimer::singleShot(0, this, [this] { handOff(); });
-    }
-
-private:
-    void handOff()
-    {
-        if (!m_server)
-            delete m_tcpSocket; // the server went first
-        else if (m_isHttp)
-            Q_EMIT m_server->httpRequest(m_tcpSocket);
-        else
-            m_server->tcpConnectionPool()->createConnection(m_tcpSocket);
-        deleteLater();
-    }
-
-    QTcpSocket* m_tcpSocket;
-    bool m_isHttp;
-    QPointer<KorvelServer> m_server;
-};
+    static QList<MonitoredThread*> threads;
+    return threads;
 }
 
-TcpSocketReceiver::TcpSocketReceiver(QTcpSocket* socket, KorvelServer* server)
+void deleteHandshakeThreads()
+{
+    for (MonitoredThread* thread : handshakeThreads()) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+    handshakeThreads().clear();
+}
+
+QThread* nextHandshakeThread()
+{
+    QList<MonitoredThread*>& threads = handshakeThreads();
+    if (threads.isEmpty()) {
+        // Half the cores: enough handshakes for every login the password checks allow, while
+        // the main thread and the socket workers keep CPUs to run on during a login storm.
+        const int count = qMax(1, QThread::idealThreadCount() / 2);
+        for (int i = 0; i < count; ++i) {
+            auto* thread = new MonitoredThread;
+            thread->setObjectName(QStringLiteral("TlsHandshakeThread-%1").arg(i));
+            thread->start();
+            threads.append(thread);
+        }
+        qAddPostRoutine(deleteHandshakeThreads);
+    }
+    static std::atomic<quint32> next{0};
+    return threads.at(int(next++ % quint32(threads.size())));
+}
+
+// The hand-off on the server's thread, a turn after the receiver let the socket go.
+void handOff(QTcpSocket* socket, bool isHttp, const QPointer<KorvelServer>& server)
+{
+    if (!server)
+        delete socket; // the server went first
+    else if (isHttp)
+        Q_EMIT server->httpRequest(socket);
+    else
+        server->tcpConnectionPool()->createConnection(socket);
+}
+}
+
+void TcpSocketReceiver::receive(QTcpSocket* socket, KorvelServer* server)
+{
+    socket->moveToThread(nextHandshakeThread());
+    QPointer<KorvelServer> guarded(server);
+    QMetaObject::invokeMethod(
+        socket, [socket, guarded] { new TcpSocketReceiver(socket, guarded); }, Qt::QueuedConnection);
+}
+
+TcpSocketReceiver::TcpSocketReceiver(QTcpSocket* socket, const QPointer<KorvelServer>& server)
     : m_tcpSocket(socket), m_server(server)
 {
     const TcpIntervals& intervals = TcpIntervals::current();
@@ -75,8 +104,17 @@ void TcpSocketReceiver::detectSocketType()
     const SocketTypeClassifier::SocketType type = SocketTypeClassifier::classify(firstBytes);
     if (type == SocketTypeClassifier::SocketType::Undecided)
         return;
-    auto* guider = new TcpSocketGuider(m_tcpSocket, type == SocketTypeClassifier::SocketType::Http, m_server);
-    connect(this, &QObject::destroyed, guider, [guider] { guider->scheduleHandOff(); });
+    QTcpSocket* socket = m_tcpSocket;
     m_tcpSocket = nullptr;
+    socket->disconnect(this);
+    const bool isHttp = type == SocketTypeClassifier::SocketType::Http;
+    // Not inside the socket's own readyRead, which goes on with the socket after this returns: the
+    // move comes on the next turn of this thread, then the hand-off on a turn of the server's.
+    QTimer::singleShot(0, socket, [socket, isHttp, server = m_server] {
+        socket->moveToThread(QCoreApplication::instance()->thread());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [socket, isHttp, server] { handOff(socket, isHttp, server); },
+            Qt::QueuedConnection);
+    });
     deleteLater();
 }

@@ -5,8 +5,13 @@
 // only peeked (for TLS: the decrypted bytes after the handshake), so the side that takes the
 // socket over reads them all. A socket that gives nothing to classify within the give-up interval
 // from its accept, a stalled handshake included, or that disconnects first, is closed.
-// The hand-off happens on the event-loop turn after the receiver, with its timers and its
-// connections to the socket, is gone. Main thread only; the receiver deletes itself.
+//
+// Thread: the receiver lives on its socket's thread. receive() puts a new socket on one of the
+// handshake threads, so the TLS handshake (the key exchange and the signature of the server's
+// key, milliseconds each) never holds the main thread; on the main thread a receiver may be made
+// directly. At the decision the socket moves to the server's thread and the hand-off runs there,
+// in a later event-loop turn, after the receiver has let the socket go. The receiver deletes
+// itself.
 
 #include <QObject>
 #include <QPointer>
@@ -20,15 +25,21 @@ class TcpSocketReceiver : public QObject
     Q_OBJECT
 
 public:
-    // Takes ownership of the socket until the hand-off.
-    TcpSocketReceiver(QTcpSocket* socket, KorvelServer* server);
+    // Takes ownership of the socket until the hand-off; call it on the socket's thread. The
+    // server's guard is made on the main thread (where a raw pointer converts to it).
+    TcpSocketReceiver(QTcpSocket* socket, const QPointer<KorvelServer>& server);
     ~TcpSocketReceiver() override;
+
+    // Main thread: moves the parentless socket to a handshake thread (made with the first call,
+    // one per two ideal threads, kept until the application object ends) and makes its receiver
+    // there.
+    static void receive(QTcpSocket* socket, KorvelServer* server);
 
 private Q_SLOTS:
     void detectSocketType();
 
 private:
     QTcpSocket* m_tcpSocket;
-    // Receivers are not children of the server, which may go first.
+    // Receivers are not children of the server, which may go first; read on the main thread only.
     QPointer<KorvelServer> m_server;
 };

@@ -66,6 +66,10 @@ void UserSessionPreserver::saveAllUserSessionSnapshots()
 
 void UserSessionPreserver::deleteUserSessionSnapshot(UserSession* session)
 {
+    // Whether a session is preservable is fixed at its creation: one that is not has no snapshot,
+    // and its end (every desktop logout) costs no storage write.
+    if (!isPreservable(session))
+        return;
     m_server->engine()->userSessionSnapshotEngine()->deleteUserSessionSnapshot(session->userSessionId());
 }
 

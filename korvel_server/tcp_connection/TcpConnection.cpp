@@ -12,10 +12,11 @@
 using client_server_protocol::NetworkMessage;
 using tcp_connection_impl::TcpSocketWorker;
 
-TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
+TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QObject* parent)
     : QObject(parent)
     , m_id(RandomUtil::randomBytes(16))
     , m_worker(new TcpSocketWorker(socket))
+    , m_held(held)
     , m_peerAddress(socket->peerAddress())
     , m_inboundQueue(m_worker->inboundQueue())
 {
@@ -34,8 +35,9 @@ TcpConnection::TcpConnection(QTcpSocket* socket, QObject* parent)
 TcpConnection::~TcpConnection()
 {
     Q_EMIT isAboutToBeDestroyed(this);
-    // Runs on the worker's thread after every message already queued to it.
-    m_worker->deleteLater();
+    // Runs on the worker's thread after every message already queued to it, which it writes out
+    // before it closes the socket and deletes itself.
+    QMetaObject::invokeMethod(m_worker, &TcpSocketWorker::closeAfterOutput, Qt::QueuedConnection);
     qDebug().noquote() << "TcpConnection destroyed";
 }
 
@@ -71,6 +73,13 @@ void TcpConnection::sendToClientWithDeletion(NetworkMessage* message)
 }
 
 void TcpConnection::sendOutgoing(const OutgoingMessagePtr& message)
+{
+    if (m_held && m_held->hold(this, message))
+        return;
+    sendNow(message);
+}
+
+void TcpConnection::sendNow(const OutgoingMessagePtr& message)
 {
     Q_EMIT sendToClientRequested(message);
 }

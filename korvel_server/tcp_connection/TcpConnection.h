@@ -6,13 +6,15 @@
 // The socket, the framing and the writing live in its TcpSocketWorker on a worker thread, reached
 // only by queued signals that carry owning handles.
 //
-// Main thread only. Outgoing messages keep the order of the calls that sent them.
+// Main thread only. Outgoing messages keep the order of the calls that sent them; those sent while
+// the storage's turn is open wait in the pool's HeldOutgoingMessages for its COMMIT.
 //
 // Incoming messages are dispatched in their order as they arrive, except while MaxLoginsUnderWay
 // logins of this connection wait for their password checks: then later messages wait here, and
 // the worker stops reading once its inbound bound is reached, so one connection cannot queue an
 // unbounded number of checks.
 
+#include <tcp_connection/HeldOutgoingMessages.h>
 #include <tcp_connection/OutgoingMessage.h>
 
 #include <QByteArray>
@@ -37,7 +39,8 @@ class TcpConnection : public QObject
 
 public:
     // Only TcpConnectionPool::createConnection makes connections; the worker takes the socket.
-    TcpConnection(QTcpSocket* socket, QObject* parent);
+    // `held` (the pool's, may be null) keeps what is sent while the storage's turn is open.
+    TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QObject* parent);
     ~TcpConnection() override;
 
     const QByteArray& id() const { return m_id; }
@@ -75,11 +78,15 @@ public Q_SLOTS:
 private:
     void dispatchHeldMessages();
     void dispatch(const QSharedPointer<client_server_protocol::NetworkMessage>& message, qint64 frameBytes);
+    friend void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted);
+    // Past the commit gate: to the worker at once.
+    void sendNow(const OutgoingMessagePtr& message);
 
     QByteArray m_id;
     qint32 m_clientProtocolVersion = -1;
     QByteArray m_userSessionId;
     tcp_connection_impl::TcpSocketWorker* m_worker;
+    HeldOutgoingMessages* m_held;
     QHostAddress m_peerAddress;
     std::shared_ptr<tcp_connection_impl::InboundQueueGauge> m_inboundQueue;
     std::deque<std::pair<QSharedPointer<client_server_protocol::NetworkMessage>, qint64>> m_heldMessages;

@@ -1,6 +1,6 @@
 #include "TcpConnectionPool.h"
 
-TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent)
+TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent), m_held(this, &releaseHeldOutgoingMessage)
 {
 }
 
@@ -10,7 +10,7 @@ TcpConnectionPool::~TcpConnectionPool() = default;
 
 TcpConnection* TcpConnectionPool::createConnection(QTcpSocket* socket)
 {
-    auto* connection = new TcpConnection(socket, this);
+    auto* connection = new TcpConnection(socket, &m_held, this);
     m_connectionsById.insert(connection->id(), connection);
     connect(connection, &TcpConnection::networkMessage, this, &TcpConnectionPool::networkMessage);
     connect(connection, &TcpConnection::disconnectedFromHost, connection, &QObject::deleteLater);

@@ -4,7 +4,8 @@
 // connection id and by bound user session id, and re-announces their life cycle and messages.
 // A connection deletes itself (deleteLater) once its client disconnects; during
 // connectionIsAboutToBeDestroyed it is still found, after connectionDestroyed no longer.
-// Main thread only.
+// Messages sent through the connections while the commit gate holds wait in one list and go out
+// in order when it opens (HeldOutgoingMessages); without a gate they go at once. Main thread only.
 
 #include <tcp_connection/TcpConnection.h>
 
@@ -31,6 +32,10 @@ public:
     QList<TcpConnection*> connectionsByUserSessionId(const QByteArray& userSessionId) const;
     int connectionCount() const { return int(m_connectionsById.size()); }
 
+    // The storage's gate (null: none); set before the first connection sends.
+    void setCommitGate(CommitGate* gate) { m_held.setGate(gate); }
+    CommitGate* commitGate() const { return m_held.gate(); }
+
 Q_SIGNALS:
     void connectionCreated(TcpConnection* connection);
     void userSessionIdSet(TcpConnection* connection);
@@ -43,6 +48,7 @@ public Q_SLOTS:
     void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
 
 private:
+    HeldOutgoingMessages m_held;
     QHash<QByteArray, TcpConnection*> m_connectionsById;
     QMultiHash<QByteArray, TcpConnection*> m_connectionsByUserSessionId;
 };

@@ -18,6 +18,9 @@ struct TcpIntervals
     qint64 silenceLimitMs = 31500;
     // The next write attempt after the socket took only part of the output.
     qint64 flushRetryMs = 100;
+    // A connection that has gone writes what it still holds and then closes; a client that has
+    // not taken it by then is aborted.
+    qint64 closeLingerMs = 10000;
 
     static const TcpIntervals& current();
     static void setForTesting(const TcpIntervals& intervals);

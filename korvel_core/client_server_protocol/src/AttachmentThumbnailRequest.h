@@ -2,19 +2,11 @@
 
 // A client asks for the thumbnail of an attachment; AttachmentThumbnailResponse answers.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class AttachmentThumbnailRequest
-    : public RequestWithValue<AttachmentThumbnailRequest, NetworkMessageType::AttachmentThumbnailRequest, qint64,
-                              "m_attachmentId">
-{
-public:
-    using RequestWithValue::RequestWithValue;
-
-    qint64 attachmentId() const { return value(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentThumbnailRequest)
+#define KORVEL_FIELDS_AttachmentThumbnailRequest(F) \
+    F(qint64, attachmentId, {}, Plain)
+KORVEL_REQUEST_CLASS(AttachmentThumbnailRequest)
 }

@@ -4,27 +4,12 @@
 // whole. Bytes that are no permission map make the event null, which holds all Inherited. The
 // debug text has no null entry, so a null event still shows its permissions.
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
 #include <persistent_data_entities/GlobalPermissions.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class BasicGlobalPermissionsChangedEvent : public NetworkMessage
-{
-public:
-    BasicGlobalPermissionsChangedEvent();
-    explicit BasicGlobalPermissionsChangedEvent(const GlobalPermissions& basicGlobalPermissions);
-
-    const GlobalPermissions& basicGlobalPermissions() const { return m_basicGlobalPermissions; }
-
-    static BasicGlobalPermissionsChangedEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    GlobalPermissions m_basicGlobalPermissions;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(BasicGlobalPermissionsChangedEvent)
+#define KORVEL_FIELDS_BasicGlobalPermissionsChangedEvent(F)         \
+    F(GlobalPermissions, basicGlobalPermissions, {}, CheckedRecord)
+KORVEL_EVENT_CLASS(BasicGlobalPermissionsChangedEvent)
 }

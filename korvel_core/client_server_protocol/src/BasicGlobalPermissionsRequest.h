@@ -3,15 +3,10 @@
 // A client asks for the server-wide basic global permissions; answered by
 // BasicGlobalPermissionsResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class BasicGlobalPermissionsRequest : public IdOnlyRequest<BasicGlobalPermissionsRequest, NetworkMessageType::BasicGlobalPermissionsRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(BasicGlobalPermissionsRequest)
+#define KORVEL_FIELDS_BasicGlobalPermissionsRequest(F)
+KORVEL_REQUEST_CLASS(BasicGlobalPermissionsRequest)
 }

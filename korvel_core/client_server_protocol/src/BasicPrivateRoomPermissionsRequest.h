@@ -3,15 +3,10 @@
 // A client asks for the server-wide basic permissions of private rooms; answered by
 // BasicPrivateRoomPermissionsResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class BasicPrivateRoomPermissionsRequest : public IdOnlyRequest<BasicPrivateRoomPermissionsRequest, NetworkMessageType::BasicPrivateRoomPermissionsRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(BasicPrivateRoomPermissionsRequest)
+#define KORVEL_FIELDS_BasicPrivateRoomPermissionsRequest(F)
+KORVEL_REQUEST_CLASS(BasicPrivateRoomPermissionsRequest)
 }

@@ -3,15 +3,10 @@
 // A client asks for the server-wide basic permissions of public rooms; answered by
 // BasicPublicRoomPermissionsResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class BasicPublicRoomPermissionsRequest : public IdOnlyRequest<BasicPublicRoomPermissionsRequest, NetworkMessageType::BasicPublicRoomPermissionsRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(BasicPublicRoomPermissionsRequest)
+#define KORVEL_FIELDS_BasicPublicRoomPermissionsRequest(F)
+KORVEL_REQUEST_CLASS(BasicPublicRoomPermissionsRequest)
 }

@@ -5,7 +5,7 @@
 // request with null recipients to nobody. A type or markup number outside its table reads as the
 // fallback and marks the request (OutOfTableEnumeration.h).
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/OutOfTableEnumeration.h>
 
 #include <persistent_data_entities/TextMarkupType.h>
@@ -49,13 +49,8 @@ private:
     QByteArray m_properties;
 };
 
-class BroadcastTextMessageResponse
-    : public ErrorOnlyResponse<BroadcastTextMessageResponse, NetworkMessageType::BroadcastTextMessageResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_BroadcastTextMessageResponse(F)
+KORVEL_RESPONSE_CLASS(BroadcastTextMessageResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(BroadcastTextMessageRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(BroadcastTextMessageResponse)
 }

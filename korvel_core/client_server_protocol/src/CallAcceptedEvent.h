@@ -2,26 +2,11 @@
 
 // Server to the call's parties: the callee accepted the call.
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class CallAcceptedEvent : public NetworkMessage
-{
-public:
-    CallAcceptedEvent();
-    explicit CallAcceptedEvent(const QByteArray& callId);
-
-    const QByteArray& callId() const { return m_callId; }
-
-    static CallAcceptedEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_callId;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(CallAcceptedEvent)
+#define KORVEL_FIELDS_CallAcceptedEvent(F) \
+    F(QByteArray, callId, {}, Hex)
+KORVEL_EVENT_CLASS(CallAcceptedEvent)
 }

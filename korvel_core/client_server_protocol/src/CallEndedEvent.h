@@ -4,28 +4,12 @@
 // unknown one arrives as Failed (logged) and never makes the event null.
 
 #include <client_server_protocol/src/CallEndReason.h>
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class CallEndedEvent : public NetworkMessage
-{
-public:
-    CallEndedEvent();
-    CallEndedEvent(const QByteArray& callId, CallEndReason reason);
-
-    const QByteArray& callId() const { return m_callId; }
-    CallEndReason reason() const { return m_reason; }
-
-    static CallEndedEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_callId;
-    CallEndReason m_reason = CallEndReason::Failed;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(CallEndedEvent)
+#define KORVEL_FIELDS_CallEndedEvent(F)                                \
+    F(QByteArray, callId, {}, Hex)                                     \
+    F(CallEndReason, reason, CallEndReason::Failed, EnumByName<qint8>)
+KORVEL_EVENT_CLASS(CallEndedEvent)
 }

@@ -4,7 +4,7 @@
 // ("older than so many milliseconds", resolved against the server's clock) or by an explicit range
 // (age -1). A parsed request holds exactly one of the two.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <qtaux_core/prime/TimeRange.h>
 
@@ -46,13 +46,8 @@ private:
     TimeRange m_topLevelTextMessageCreatedTimeRange;
 };
 
-class ClearChatHistoryResponse
-    : public ErrorOnlyResponse<ClearChatHistoryResponse, NetworkMessageType::ClearChatHistoryResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_ClearChatHistoryResponse(F)
+KORVEL_RESPONSE_CLASS(ClearChatHistoryResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(ClearChatHistoryRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(ClearChatHistoryResponse)
 }

@@ -3,25 +3,11 @@
 // A client opens its private room with another user (created when there is none); answered by
 // CreatePrivateRoomResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class CreatePrivateRoomRequest : public Request
-{
-public:
-    CreatePrivateRoomRequest();
-    CreatePrivateRoomRequest(int requestId, qint64 userId);
-
-    qint64 userId() const { return m_userId; }
-
-    static CreatePrivateRoomRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId = 0;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(CreatePrivateRoomRequest)
+#define KORVEL_FIELDS_CreatePrivateRoomRequest(F) \
+    F(qint64, userId, 0, Plain)
+KORVEL_REQUEST_CLASS(CreatePrivateRoomRequest)
 }

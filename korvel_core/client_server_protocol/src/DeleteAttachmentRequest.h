@@ -2,35 +2,16 @@
 
 // A client deletes one attachment; the answer carries the request id and the error only.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class DeleteAttachmentRequest : public Request
-{
-public:
-    DeleteAttachmentRequest();
-    DeleteAttachmentRequest(int requestId, qint64 attachmentId);
+// By index, both required.
+// Without the request id.
+#define KORVEL_FIELDS_DeleteAttachmentRequest(F) \
+    F(qint64, attachmentId, 0, Plain)
+KORVEL_REQUEST_CLASS(DeleteAttachmentRequest)
 
-    qint64 attachmentId() const { return m_attachmentId; }
-
-    // By index, both required.
-    static DeleteAttachmentRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId = 0;
-};
-
-class DeleteAttachmentResponse
-    : public ErrorOnlyResponse<DeleteAttachmentResponse, NetworkMessageType::DeleteAttachmentResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(DeleteAttachmentRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(DeleteAttachmentResponse)
+#define KORVEL_FIELDS_DeleteAttachmentResponse(F)
+KORVEL_RESPONSE_CLASS(DeleteAttachmentResponse)
 }

@@ -2,7 +2,7 @@
 
 // Deletes one text message; answered by DeleteTextMessageResponse (request id and error only).
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -26,13 +26,8 @@ private:
     qint64 m_textMessageId = 0;
 };
 
-class DeleteTextMessageResponse
-    : public ErrorOnlyResponse<DeleteTextMessageResponse, NetworkMessageType::DeleteTextMessageResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_DeleteTextMessageResponse(F)
+KORVEL_RESPONSE_CLASS(DeleteTextMessageResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(DeleteTextMessageRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(DeleteTextMessageResponse)
 }

@@ -4,8 +4,7 @@
 // Request processing ends only a session of the requester's own user, or any for an administrator.
 // A wrong list logs the reader's own error text.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/Request.h>
 
 namespace client_server_protocol
@@ -26,13 +25,8 @@ private:
     QByteArray m_userSessionIdHash;
 };
 
-class DeleteUserSessionResponse
-    : public ErrorOnlyResponse<DeleteUserSessionResponse, NetworkMessageType::DeleteUserSessionResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_DeleteUserSessionResponse(F)
+KORVEL_RESPONSE_CLASS(DeleteUserSessionResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(DeleteUserSessionRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(DeleteUserSessionResponse)
 }

@@ -3,17 +3,10 @@
 // An administrator's client asks for the directory (LDAP) binding of the server; answered by
 // DirectoryServerOptionsResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class DirectoryServerOptionsRequest
-    : public IdOnlyRequest<DirectoryServerOptionsRequest,
-                           NetworkMessageType::DirectoryServerOptionsRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(DirectoryServerOptionsRequest)
+#define KORVEL_FIELDS_DirectoryServerOptionsRequest(F)
+KORVEL_REQUEST_CLASS(DirectoryServerOptionsRequest)
 }

@@ -3,30 +3,13 @@
 // Server to the callee's sessions: a call rings in a room. The call id is chosen by the calling
 // client and opaque here; the debug text shows it in hexadecimal.
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class IncomingCallEvent : public NetworkMessage
-{
-public:
-    IncomingCallEvent();
-    IncomingCallEvent(const QByteArray& callId, qint64 roomId, qint64 callerUserId);
-
-    const QByteArray& callId() const { return m_callId; }
-    qint64 roomId() const { return m_roomId; }
-    qint64 callerUserId() const { return m_callerUserId; }
-
-    static IncomingCallEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_callId;
-    qint64 m_roomId = 0;
-    qint64 m_callerUserId = 0;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(IncomingCallEvent)
+#define KORVEL_FIELDS_IncomingCallEvent(F) \
+    F(QByteArray, callId, {}, Hex)         \
+    F(qint64, roomId, 0, Plain)            \
+    F(qint64, callerUserId, 0, Plain)
+KORVEL_EVENT_CLASS(IncomingCallEvent)
 }

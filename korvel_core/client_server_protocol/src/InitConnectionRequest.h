@@ -4,18 +4,11 @@
 // handed out, so that a client may use several connections, or reconnect, without logging in
 // again. The id is a secret of the session: the debug text shows its length only.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class InitConnectionRequest : public RequestWithValue<InitConnectionRequest, NetworkMessageType::InitConnectionRequest,
-                                                      QByteArray, "m_userSessionId", Shown::Size>
-{
-public:
-    using RequestWithValue::RequestWithValue;
-
-    const QByteArray& userSessionId() const { return value(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(InitConnectionRequest)
+#define KORVEL_FIELDS_InitConnectionRequest(F)    \
+    F(QByteArray, userSessionId, {}, SizeAsValue)
+KORVEL_REQUEST_CLASS(InitConnectionRequest)
 }

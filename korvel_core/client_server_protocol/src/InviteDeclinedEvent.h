@@ -3,28 +3,12 @@
 // To the sender: the recipient declined the invitation into the room. Part of the catalogue; the
 // server builds none.
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class InviteDeclinedEvent : public NetworkMessage
-{
-public:
-    InviteDeclinedEvent();
-    InviteDeclinedEvent(qint64 roomId, qint64 recipientUserId);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 recipientUserId() const { return m_recipientUserId; }
-
-    static InviteDeclinedEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    qint64 m_recipientUserId = 0;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(InviteDeclinedEvent)
+#define KORVEL_FIELDS_InviteDeclinedEvent(F) \
+    F(qint64, roomId, 0, Plain)              \
+    F(qint64, recipientUserId, 0, Plain)
+KORVEL_EVENT_CLASS(InviteDeclinedEvent)
 }

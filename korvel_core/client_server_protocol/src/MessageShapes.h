@@ -24,6 +24,7 @@
 //
 // Plain values like every message; fromArgs keeps no state and may run on any thread.
 
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/MessagePattern.h>
 #include <client_server_protocol/src/NetworkMessageClass.h>
 #include <client_server_protocol/src/Request.h>

@@ -3,17 +3,10 @@
 // An administrator's client asks for whether the server sends push notifications; answered by
 // PushNotificationOptionsResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class PushNotificationOptionsRequest
-    : public IdOnlyRequest<PushNotificationOptionsRequest,
-                           NetworkMessageType::PushNotificationOptionsRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(PushNotificationOptionsRequest)
+#define KORVEL_FIELDS_PushNotificationOptionsRequest(F)
+KORVEL_REQUEST_CLASS(PushNotificationOptionsRequest)
 }

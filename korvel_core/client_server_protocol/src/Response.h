@@ -25,6 +25,8 @@ protected:
     // The null response of that type.
     explicit Response(NetworkMessageType type);
     Response(NetworkMessageType type, int requestId, const ResponseError& error);
+    // For a parser that turns the error bytes into the error last.
+    void setError(const ResponseError& error) { m_error = error; }
 
 private:
     qint32 m_requestId = 0;

@@ -2,15 +2,11 @@
 
 // Asks for the rooms with the given ids.
 
-#include <client_server_protocol/src/IdSetRequest.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class RoomsByRoomIdsRequest : public IdSetRequest<RoomsByRoomIdsRequest, NetworkMessageType::RoomsByRoomIdsRequest, "m_roomIds">
-{
-public:
-    using IdSetRequest::IdSetRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(RoomsByRoomIdsRequest)
+#define KORVEL_FIELDS_RoomsByRoomIdsRequest(F) \
+    F(FlatSet<qint64>, roomIds, {}, Ids)
+KORVEL_REQUEST_CLASS(RoomsByRoomIdsRequest, const FlatSet<qint64>& ids() const { return m_roomIds; })
 }

@@ -3,15 +3,10 @@
 // Server to client: the answer to a SendInviteRequest, which the server refuses through the
 // error-response factory, since it handles no invitations. Its wire form is the Response base's.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SendInviteResponse : public ErrorOnlyResponse<SendInviteResponse, NetworkMessageType::SendInviteResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SendInviteResponse)
+#define KORVEL_FIELDS_SendInviteResponse(F)
+KORVEL_RESPONSE_CLASS(SendInviteResponse)
 }

@@ -3,7 +3,7 @@
 // Nudges some users of a room: each of them who is a member gets a NudgeEvent. The user ids are a
 // set: sorted and each once, however they came.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/FlatSet.h>
 
@@ -30,12 +30,8 @@ private:
     FlatSet<qint64> m_userIds;
 };
 
-class SendNudgeResponse : public ErrorOnlyResponse<SendNudgeResponse, NetworkMessageType::SendNudgeResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SendNudgeResponse(F)
+KORVEL_RESPONSE_CLASS(SendNudgeResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SendNudgeRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SendNudgeResponse)
 }

@@ -3,15 +3,10 @@
 // An administrator's client asks for a health sample of the running server; answered by
 // ServerHealthResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class ServerHealthRequest : public IdOnlyRequest<ServerHealthRequest, NetworkMessageType::ServerHealthRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(ServerHealthRequest)
+#define KORVEL_FIELDS_ServerHealthRequest(F)
+KORVEL_REQUEST_CLASS(ServerHealthRequest)
 }

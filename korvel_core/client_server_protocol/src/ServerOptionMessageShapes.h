@@ -1,7 +1,7 @@
 #pragma once
 
 // The two shapes of the server option messages, one per option record (the get requests and the
-// set responses are the plain IdOnlyRequest and ErrorOnlyResponse of MessageShapes.h):
+// set responses are field-list classes without fields, MessageFields.h):
 //   OptionsResponse    [Int32 request id, ByteArray error, ByteArray record]   sequential
 //   SetOptionsRequest  [Int32 request id, ByteArray record (, Bool change flag)]  sequential
 // The record travels as its own byte form; bytes that form no record give the record's null form

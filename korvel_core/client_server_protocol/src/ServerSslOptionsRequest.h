@@ -3,17 +3,10 @@
 // An administrator's client asks for the TLS certificate and key of the client listener; answered
 // by ServerSslOptionsResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class ServerSslOptionsRequest
-    : public IdOnlyRequest<ServerSslOptionsRequest,
-                           NetworkMessageType::ServerSslOptionsRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(ServerSslOptionsRequest)
+#define KORVEL_FIELDS_ServerSslOptionsRequest(F)
+KORVEL_REQUEST_CLASS(ServerSslOptionsRequest)
 }

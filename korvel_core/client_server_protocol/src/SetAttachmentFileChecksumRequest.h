@@ -4,28 +4,15 @@
 // which the server keeps and compares with the digest of the uploaded file; the answer carries the
 // request id and the error only.
 
-#include <client_server_protocol/src/AttachmentIdAndBytesRequest.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetAttachmentFileChecksumRequest
-    : public AttachmentIdAndBytesRequest<SetAttachmentFileChecksumRequest,
-                                         NetworkMessageType::SetAttachmentFileChecksumRequest,
-                                         "m_attachmentFileChecksum", BytesShown::Hex>
-{
-public:
-    using AttachmentIdAndBytesRequest::AttachmentIdAndBytesRequest;
+#define KORVEL_FIELDS_SetAttachmentFileChecksumRequest(F) \
+    F(qint64, attachmentId, 0, Plain)                     \
+    F(QByteArray, attachmentFileChecksum, {}, Hex)
+KORVEL_REQUEST_CLASS(SetAttachmentFileChecksumRequest)
 
-    const QByteArray& attachmentFileChecksum() const { return bytes(); }
-};
-
-class SetAttachmentFileChecksumResponse
-    : public ErrorOnlyResponse<SetAttachmentFileChecksumResponse, NetworkMessageType::SetAttachmentFileChecksumResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentFileChecksumRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentFileChecksumResponse)
+#define KORVEL_FIELDS_SetAttachmentFileChecksumResponse(F)
+KORVEL_RESPONSE_CLASS(SetAttachmentFileChecksumResponse)
 }

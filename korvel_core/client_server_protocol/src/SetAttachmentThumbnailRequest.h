@@ -4,27 +4,15 @@
 // the parser sets no condition on their format or size. The answer carries the request id and the
 // error only.
 
-#include <client_server_protocol/src/AttachmentIdAndBytesRequest.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetAttachmentThumbnailRequest
-    : public AttachmentIdAndBytesRequest<SetAttachmentThumbnailRequest, NetworkMessageType::SetAttachmentThumbnailRequest,
-                                         "m_thumbnailImageData.length()", BytesShown::Length>
-{
-public:
-    using AttachmentIdAndBytesRequest::AttachmentIdAndBytesRequest;
+#define KORVEL_FIELDS_SetAttachmentThumbnailRequest(F) \
+    F(qint64, attachmentId, 0, Plain)                  \
+    F(QByteArray, thumbnailImageData, {}, Length)
+KORVEL_REQUEST_CLASS(SetAttachmentThumbnailRequest)
 
-    const QByteArray& thumbnailImageData() const { return bytes(); }
-};
-
-class SetAttachmentThumbnailResponse
-    : public ErrorOnlyResponse<SetAttachmentThumbnailResponse, NetworkMessageType::SetAttachmentThumbnailResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentThumbnailRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetAttachmentThumbnailResponse)
+#define KORVEL_FIELDS_SetAttachmentThumbnailResponse(F)
+KORVEL_RESPONSE_CLASS(SetAttachmentThumbnailResponse)
 }

@@ -4,34 +4,15 @@
 // SetBasicPrivateRoomPermissionsResponse, request id and error only. Bytes that are no permission set
 // make the request null.
 
-#include <client_server_protocol/src/MessageShapes.h>
-
 #include <persistent_data_entities/RoomPermissions.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetBasicPrivateRoomPermissionsRequest : public Request
-{
-public:
-    SetBasicPrivateRoomPermissionsRequest();
-    SetBasicPrivateRoomPermissionsRequest(int requestId, const RoomPermissions& basicPrivateRoomPermissions);
+#define KORVEL_FIELDS_SetBasicPrivateRoomPermissionsRequest(F)         \
+    F(RoomPermissions, basicPrivateRoomPermissions, {}, CheckedRecord)
+KORVEL_REQUEST_CLASS(SetBasicPrivateRoomPermissionsRequest)
 
-    const RoomPermissions& basicPrivateRoomPermissions() const { return m_basicPrivateRoomPermissions; }
-
-    static SetBasicPrivateRoomPermissionsRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    RoomPermissions m_basicPrivateRoomPermissions;
-};
-
-class SetBasicPrivateRoomPermissionsResponse : public ErrorOnlyResponse<SetBasicPrivateRoomPermissionsResponse, NetworkMessageType::SetBasicPrivateRoomPermissionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetBasicPrivateRoomPermissionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetBasicPrivateRoomPermissionsResponse)
+#define KORVEL_FIELDS_SetBasicPrivateRoomPermissionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetBasicPrivateRoomPermissionsResponse)
 }

@@ -4,34 +4,15 @@
 // SetBasicPublicRoomPermissionsResponse, request id and error only. Bytes that are no permission set
 // make the request null.
 
-#include <client_server_protocol/src/MessageShapes.h>
-
 #include <persistent_data_entities/RoomPermissions.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetBasicPublicRoomPermissionsRequest : public Request
-{
-public:
-    SetBasicPublicRoomPermissionsRequest();
-    SetBasicPublicRoomPermissionsRequest(int requestId, const RoomPermissions& basicPublicRoomPermissions);
+#define KORVEL_FIELDS_SetBasicPublicRoomPermissionsRequest(F)         \
+    F(RoomPermissions, basicPublicRoomPermissions, {}, CheckedRecord)
+KORVEL_REQUEST_CLASS(SetBasicPublicRoomPermissionsRequest)
 
-    const RoomPermissions& basicPublicRoomPermissions() const { return m_basicPublicRoomPermissions; }
-
-    static SetBasicPublicRoomPermissionsRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    RoomPermissions m_basicPublicRoomPermissions;
-};
-
-class SetBasicPublicRoomPermissionsResponse : public ErrorOnlyResponse<SetBasicPublicRoomPermissionsResponse, NetworkMessageType::SetBasicPublicRoomPermissionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetBasicPublicRoomPermissionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetBasicPublicRoomPermissionsResponse)
+#define KORVEL_FIELDS_SetBasicPublicRoomPermissionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetBasicPublicRoomPermissionsResponse)
 }

@@ -3,34 +3,15 @@
 // A client sets the switch of a room that lets users add themselves; answered by
 // SetCanUsersSelfAddToRoomResponse, request id and error only. The flag is required.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetCanUsersSelfAddToRoomRequest : public Request
-{
-public:
-    SetCanUsersSelfAddToRoomRequest();
-    SetCanUsersSelfAddToRoomRequest(int requestId, qint64 roomId, bool canUsersSelfAddToRoom);
+#define KORVEL_FIELDS_SetCanUsersSelfAddToRoomRequest(F) \
+    F(qint64, roomId, 0, Plain)                          \
+    F(bool, canUsersSelfAddToRoom, false, Plain)
+KORVEL_REQUEST_CLASS(SetCanUsersSelfAddToRoomRequest)
 
-    qint64 roomId() const { return m_roomId; }
-    bool canUsersSelfAddToRoom() const { return m_canUsersSelfAddToRoom; }
-
-    static SetCanUsersSelfAddToRoomRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    bool m_canUsersSelfAddToRoom = false;
-};
-
-class SetCanUsersSelfAddToRoomResponse : public ErrorOnlyResponse<SetCanUsersSelfAddToRoomResponse, NetworkMessageType::SetCanUsersSelfAddToRoomResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetCanUsersSelfAddToRoomRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetCanUsersSelfAddToRoomResponse)
+#define KORVEL_FIELDS_SetCanUsersSelfAddToRoomResponse(F)
+KORVEL_RESPONSE_CLASS(SetCanUsersSelfAddToRoomResponse)
 }

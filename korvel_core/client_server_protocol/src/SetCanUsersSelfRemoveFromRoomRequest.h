@@ -3,34 +3,15 @@
 // A client sets the switch of a room that lets users remove themselves; answered by
 // SetCanUsersSelfRemoveFromRoomResponse, request id and error only. The flag is required.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetCanUsersSelfRemoveFromRoomRequest : public Request
-{
-public:
-    SetCanUsersSelfRemoveFromRoomRequest();
-    SetCanUsersSelfRemoveFromRoomRequest(int requestId, qint64 roomId, bool canUsersSelfRemoveFromRoom);
+#define KORVEL_FIELDS_SetCanUsersSelfRemoveFromRoomRequest(F) \
+    F(qint64, roomId, 0, Plain)                               \
+    F(bool, canUsersSelfRemoveFromRoom, false, Plain)
+KORVEL_REQUEST_CLASS(SetCanUsersSelfRemoveFromRoomRequest)
 
-    qint64 roomId() const { return m_roomId; }
-    bool canUsersSelfRemoveFromRoom() const { return m_canUsersSelfRemoveFromRoom; }
-
-    static SetCanUsersSelfRemoveFromRoomRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    bool m_canUsersSelfRemoveFromRoom = false;
-};
-
-class SetCanUsersSelfRemoveFromRoomResponse : public ErrorOnlyResponse<SetCanUsersSelfRemoveFromRoomResponse, NetworkMessageType::SetCanUsersSelfRemoveFromRoomResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetCanUsersSelfRemoveFromRoomRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetCanUsersSelfRemoveFromRoomResponse)
+#define KORVEL_FIELDS_SetCanUsersSelfRemoveFromRoomResponse(F)
+KORVEL_RESPONSE_CLASS(SetCanUsersSelfRemoveFromRoomResponse)
 }

@@ -22,14 +22,8 @@ public:
     bool changeAdminPassword() const { return changeFlag(); }
 };
 
-class SetDirectoryServerOptionsResponse
-    : public ErrorOnlyResponse<SetDirectoryServerOptionsResponse,
-                               NetworkMessageType::SetDirectoryServerOptionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetDirectoryServerOptionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetDirectoryServerOptionsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetDirectoryServerOptionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetDirectoryServerOptionsResponse)
 }

@@ -3,7 +3,7 @@
 // Replaces the users assigned to an issue; an empty set leaves it with none. The ids are a set:
 // sorted and each once, however they came.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/FlatSet.h>
 
@@ -32,13 +32,8 @@ private:
     FlatSet<qint64> m_issueAssigneesUserIds;
 };
 
-class SetIssueAssigneesResponse
-    : public ErrorOnlyResponse<SetIssueAssigneesResponse, NetworkMessageType::SetIssueAssigneesResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetIssueAssigneesResponse(F)
+KORVEL_RESPONSE_CLASS(SetIssueAssigneesResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetIssueAssigneesRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetIssueAssigneesResponse)
 }

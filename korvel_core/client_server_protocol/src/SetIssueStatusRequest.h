@@ -2,7 +2,6 @@
 
 // Moves an issue to another status.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
 #include <client_server_protocol/src/TextMessageAttributeRequest.h>
 
 #include <persistent_data_entities/IssueStatus.h>
@@ -17,12 +16,8 @@ public:
     IssueStatus issueStatus() const { return value(); }
 };
 
-class SetIssueStatusResponse : public ErrorOnlyResponse<SetIssueStatusResponse, NetworkMessageType::SetIssueStatusResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetIssueStatusResponse(F)
+KORVEL_RESPONSE_CLASS(SetIssueStatusResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetIssueStatusRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetIssueStatusResponse)
 }

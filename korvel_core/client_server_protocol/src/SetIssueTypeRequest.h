@@ -2,7 +2,6 @@
 
 // Sets the kind of an issue.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
 #include <client_server_protocol/src/TextMessageAttributeRequest.h>
 
 #include <persistent_data_entities/IssueType.h>
@@ -17,12 +16,8 @@ public:
     IssueType issueType() const { return value(); }
 };
 
-class SetIssueTypeResponse : public ErrorOnlyResponse<SetIssueTypeResponse, NetworkMessageType::SetIssueTypeResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetIssueTypeResponse(F)
+KORVEL_RESPONSE_CLASS(SetIssueTypeResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetIssueTypeRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetIssueTypeResponse)
 }

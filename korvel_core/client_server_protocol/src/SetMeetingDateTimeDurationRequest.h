@@ -4,7 +4,7 @@
 // DateTimeDuration: empty bytes or another length make the null message, so a meeting time cannot
 // be cleared through this request.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/DateTimeDuration.h>
 
@@ -34,13 +34,8 @@ private:
     DateTimeDuration m_meetingDateTimeDuration;
 };
 
-class SetMeetingDateTimeDurationResponse
-    : public ErrorOnlyResponse<SetMeetingDateTimeDurationResponse, NetworkMessageType::SetMeetingDateTimeDurationResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetMeetingDateTimeDurationResponse(F)
+KORVEL_RESPONSE_CLASS(SetMeetingDateTimeDurationResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetMeetingDateTimeDurationRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetMeetingDateTimeDurationResponse)
 }

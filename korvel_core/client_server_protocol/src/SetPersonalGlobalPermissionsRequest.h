@@ -4,36 +4,16 @@
 // SetPersonalGlobalPermissionsResponse, request id and error only. The set also reads in its older
 // two-Bool form.
 
-#include <client_server_protocol/src/MessageShapes.h>
-
 #include <persistent_data_entities/GlobalPermissions.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetPersonalGlobalPermissionsRequest : public Request
-{
-public:
-    SetPersonalGlobalPermissionsRequest();
-    SetPersonalGlobalPermissionsRequest(int requestId, qint64 userId, const GlobalPermissions& personalGlobalPermissions);
+#define KORVEL_FIELDS_SetPersonalGlobalPermissionsRequest(F)           \
+    F(qint64, userId, 0, Plain)                                        \
+    F(GlobalPermissions, personalGlobalPermissions, {}, CheckedRecord)
+KORVEL_REQUEST_CLASS(SetPersonalGlobalPermissionsRequest)
 
-    qint64 userId() const { return m_userId; }
-    const GlobalPermissions& personalGlobalPermissions() const { return m_personalGlobalPermissions; }
-
-    static SetPersonalGlobalPermissionsRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId = 0;
-    GlobalPermissions m_personalGlobalPermissions;
-};
-
-class SetPersonalGlobalPermissionsResponse : public ErrorOnlyResponse<SetPersonalGlobalPermissionsResponse, NetworkMessageType::SetPersonalGlobalPermissionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetPersonalGlobalPermissionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetPersonalGlobalPermissionsResponse)
+#define KORVEL_FIELDS_SetPersonalGlobalPermissionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetPersonalGlobalPermissionsResponse)
 }

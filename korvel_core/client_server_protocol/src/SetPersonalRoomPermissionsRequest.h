@@ -4,7 +4,7 @@
 // SetPersonalRoomPermissionsResponse, request id and error only. The user comes before the room on
 // the wire, the room before the user in the debug text.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/RoomPermissions.h>
 
@@ -30,12 +30,8 @@ private:
     RoomPermissions m_personalRoomPermissions;
 };
 
-class SetPersonalRoomPermissionsResponse : public ErrorOnlyResponse<SetPersonalRoomPermissionsResponse, NetworkMessageType::SetPersonalRoomPermissionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetPersonalRoomPermissionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetPersonalRoomPermissionsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetPersonalRoomPermissionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetPersonalRoomPermissionsResponse)
 }

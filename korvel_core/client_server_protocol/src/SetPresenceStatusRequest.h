@@ -4,8 +4,7 @@
 // reads as "Undefined" and leaves the request valid, with the out-of-table mark: request
 // processing refuses such a request rather than apply the fallback.
 
-#include <client_server_protocol/src/MessageShapes.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/OutOfTableEnumeration.h>
 #include <client_server_protocol/src/Request.h>
 
@@ -29,13 +28,8 @@ private:
     PresenceStatus m_presenceStatus = PresenceStatus::Undefined;
 };
 
-class SetPresenceStatusResponse
-    : public ErrorOnlyResponse<SetPresenceStatusResponse, NetworkMessageType::SetPresenceStatusResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetPresenceStatusResponse(F)
+KORVEL_RESPONSE_CLASS(SetPresenceStatusResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetPresenceStatusRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetPresenceStatusResponse)
 }

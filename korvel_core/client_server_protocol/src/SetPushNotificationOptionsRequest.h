@@ -19,14 +19,8 @@ public:
     const PushNotificationOptions& pushNotificationOptions() const { return record(); }
 };
 
-class SetPushNotificationOptionsResponse
-    : public ErrorOnlyResponse<SetPushNotificationOptionsResponse,
-                               NetworkMessageType::SetPushNotificationOptionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetPushNotificationOptionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetPushNotificationOptionsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetPushNotificationOptionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetPushNotificationOptionsResponse)
 }

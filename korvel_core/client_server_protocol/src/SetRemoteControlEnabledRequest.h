@@ -4,8 +4,7 @@
 // earlier grant, and an empty one withdraws it. The debug text names its null flag "isNull()", an
 // ordinary entry, and prints the ids between "[" and "]".
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/Request.h>
 
 #include <persistent_data_entities/FlatSet.h>
@@ -30,13 +29,8 @@ private:
     FlatSet<qint64> m_enabledUserIds;
 };
 
-class SetRemoteControlEnabledResponse
-    : public ErrorOnlyResponse<SetRemoteControlEnabledResponse, NetworkMessageType::SetRemoteControlEnabledResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetRemoteControlEnabledResponse(F)
+KORVEL_RESPONSE_CLASS(SetRemoteControlEnabledResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetRemoteControlEnabledRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetRemoteControlEnabledResponse)
 }

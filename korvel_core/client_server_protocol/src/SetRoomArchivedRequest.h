@@ -5,7 +5,7 @@
 // Clients rely on the flag being read only from a list of exactly three elements: with fewer or
 // more it is false and the request stays valid.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -27,12 +27,8 @@ private:
     bool m_isRoomArchived = false;
 };
 
-class SetRoomArchivedResponse : public ErrorOnlyResponse<SetRoomArchivedResponse, NetworkMessageType::SetRoomArchivedResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetRoomArchivedResponse(F)
+KORVEL_RESPONSE_CLASS(SetRoomArchivedResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetRoomArchivedRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetRoomArchivedResponse)
 }

@@ -5,7 +5,7 @@
 // Clients rely on the flag being read only from a list of exactly three elements: with fewer or
 // more it is false and the request stays valid.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -27,12 +27,8 @@ private:
     bool m_isRoomNotificationsMuted = false;
 };
 
-class SetRoomNotificationsMutedResponse : public ErrorOnlyResponse<SetRoomNotificationsMutedResponse, NetworkMessageType::SetRoomNotificationsMutedResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetRoomNotificationsMutedResponse(F)
+KORVEL_RESPONSE_CLASS(SetRoomNotificationsMutedResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetRoomNotificationsMutedRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetRoomNotificationsMutedResponse)
 }

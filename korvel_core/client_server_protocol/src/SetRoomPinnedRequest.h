@@ -5,7 +5,7 @@
 // Clients rely on the flag being read only from a list of exactly three elements: with fewer or
 // more it is false and the request stays valid.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -27,12 +27,8 @@ private:
     bool m_isRoomPinned = false;
 };
 
-class SetRoomPinnedResponse : public ErrorOnlyResponse<SetRoomPinnedResponse, NetworkMessageType::SetRoomPinnedResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetRoomPinnedResponse(F)
+KORVEL_RESPONSE_CLASS(SetRoomPinnedResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetRoomPinnedRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetRoomPinnedResponse)
 }

@@ -24,14 +24,8 @@ public:
     bool changePrivateKeyPassword() const { return changeFlag(); }
 };
 
-class SetServerSslOptionsResponse
-    : public ErrorOnlyResponse<SetServerSslOptionsResponse,
-                               NetworkMessageType::SetServerSslOptionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetServerSslOptionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetServerSslOptionsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetServerSslOptionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetServerSslOptionsResponse)
 }

@@ -22,14 +22,8 @@ public:
     const SmtpServerOptions& smtpServerOptions() const { return record(); }
 };
 
-class SetSmtpServerOptionsResponse
-    : public ErrorOnlyResponse<SetSmtpServerOptionsResponse,
-                               NetworkMessageType::SetSmtpServerOptionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetSmtpServerOptionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetSmtpServerOptionsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetSmtpServerOptionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetSmtpServerOptionsResponse)
 }

@@ -2,7 +2,6 @@
 
 // Sets the priority of a text message.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
 #include <client_server_protocol/src/TextMessageAttributeRequest.h>
 
 #include <persistent_data_entities/TextMessagePriority.h>
@@ -17,12 +16,8 @@ public:
     TextMessagePriority textMessagePriority() const { return value(); }
 };
 
-class SetTextMessagePriorityResponse : public ErrorOnlyResponse<SetTextMessagePriorityResponse, NetworkMessageType::SetTextMessagePriorityResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetTextMessagePriorityResponse(F)
+KORVEL_RESPONSE_CLASS(SetTextMessagePriorityResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessagePriorityRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessagePriorityResponse)
 }

@@ -2,7 +2,6 @@
 
 // Turns a text message into a regular message, an issue or a meeting. The type must come as an Int16.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
 #include <client_server_protocol/src/TextMessageAttributeRequest.h>
 
 #include <persistent_data_entities/TextMessageType.h>
@@ -17,12 +16,8 @@ public:
     TextMessageType textMessageType() const { return value(); }
 };
 
-class SetTextMessageTypeResponse : public ErrorOnlyResponse<SetTextMessageTypeResponse, NetworkMessageType::SetTextMessageTypeResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetTextMessageTypeResponse(F)
+KORVEL_RESPONSE_CLASS(SetTextMessageTypeResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessageTypeRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessageTypeResponse)
 }

@@ -4,7 +4,7 @@
 // user, the session does. A wrong list logs the reader's own text alone ("Cannot read QString by
 // index 2").
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -32,13 +32,8 @@ private:
     QString m_reactionUnicodeText;
 };
 
-class SetTextMessageUserReactionResponse
-    : public ErrorOnlyResponse<SetTextMessageUserReactionResponse, NetworkMessageType::SetTextMessageUserReactionResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetTextMessageUserReactionResponse(F)
+KORVEL_RESPONSE_CLASS(SetTextMessageUserReactionResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessageUserReactionRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessageUserReactionResponse)
 }

@@ -4,7 +4,7 @@
 // time list; an empty time list means "now" for every message (the HTTP API sends one id and no
 // times). The time list is optional on the wire and always written.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -34,14 +34,8 @@ private:
     QList<qint64> m_readTimestamps;
 };
 
-class SetTextMessagesReadTimestampsResponse
-    : public ErrorOnlyResponse<SetTextMessagesReadTimestampsResponse,
-                               NetworkMessageType::SetTextMessagesReadTimestampsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetTextMessagesReadTimestampsResponse(F)
+KORVEL_RESPONSE_CLASS(SetTextMessagesReadTimestampsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessagesReadTimestampsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetTextMessagesReadTimestampsResponse)
 }

@@ -3,8 +3,7 @@
 // A client declares in which rooms its session listens, talks, watches video and streams its
 // camera; the server narrows that to the user's permissions and keeps it in the session.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/Request.h>
 
 #include <persistent_data_entities/FlatSet.h>
@@ -35,13 +34,8 @@ private:
     FlatSet<qint64> m_streamVideoToRoomIds;
 };
 
-class SetUserIntercomSummaryResponse
-    : public ErrorOnlyResponse<SetUserIntercomSummaryResponse, NetworkMessageType::SetUserIntercomSummaryResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetUserIntercomSummaryResponse(F)
+KORVEL_RESPONSE_CLASS(SetUserIntercomSummaryResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetUserIntercomSummaryRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserIntercomSummaryResponse)
 }

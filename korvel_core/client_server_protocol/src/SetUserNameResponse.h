@@ -3,18 +3,11 @@
 // The answer to a SetUserNameRequest: the request id, the error and the user the request was to
 // rename.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetUserNameResponse
-    : public ResponseWithValue<SetUserNameResponse, NetworkMessageType::SetUserNameResponse, qint64, "m_userId">
-{
-public:
-    using ResponseWithValue::ResponseWithValue;
-
-    qint64 userId() const { return value(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserNameResponse)
+#define KORVEL_FIELDS_SetUserNameResponse(F) \
+    F(qint64, userId, {}, Plain)
+KORVEL_RESPONSE_CLASS(SetUserNameResponse)
 }

@@ -3,18 +3,11 @@
 // The answer to a SetUserPasswordRequest: the request id, the error and the user the request was to
 // change the password of.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SetUserPasswordResponse
-    : public ResponseWithValue<SetUserPasswordResponse, NetworkMessageType::SetUserPasswordResponse, qint64, "m_userId">
-{
-public:
-    using ResponseWithValue::ResponseWithValue;
-
-    qint64 userId() const { return value(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserPasswordResponse)
+#define KORVEL_FIELDS_SetUserPasswordResponse(F) \
+    F(qint64, userId, {}, Plain)
+KORVEL_RESPONSE_CLASS(SetUserPasswordResponse)
 }

@@ -4,7 +4,7 @@
 // SetUserPictureResponse, request id and error only. The properties record has no fields: any bytes
 // there are read and dropped. Never compressed; the debug text shows the image by its size.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/UserPictureProperties.h>
 
@@ -31,12 +31,8 @@ private:
     UserPictureProperties m_userPictureProperties;
 };
 
-class SetUserPictureResponse : public ErrorOnlyResponse<SetUserPictureResponse, NetworkMessageType::SetUserPictureResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetUserPictureResponse(F)
+KORVEL_RESPONSE_CLASS(SetUserPictureResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetUserPictureRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserPictureResponse)
 }

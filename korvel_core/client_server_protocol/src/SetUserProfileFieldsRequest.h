@@ -4,7 +4,7 @@
 // SetUserProfileFieldsResponse, request id and error only. The profile is required; bytes that are no
 // profile read as the default one.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/UserProperties.h>
 
@@ -28,12 +28,8 @@ private:
     UserProperties m_userProfileFields;
 };
 
-class SetUserProfileFieldsResponse : public ErrorOnlyResponse<SetUserProfileFieldsResponse, NetworkMessageType::SetUserProfileFieldsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetUserProfileFieldsResponse(F)
+KORVEL_RESPONSE_CLASS(SetUserProfileFieldsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetUserProfileFieldsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserProfileFieldsResponse)
 }

@@ -21,14 +21,8 @@ public:
     const UserSelfRegistrationOptions& userSelfRegistrationOptions() const { return record(); }
 };
 
-class SetUserSelfRegistrationOptionsResponse
-    : public ErrorOnlyResponse<SetUserSelfRegistrationOptionsResponse,
-                               NetworkMessageType::SetUserSelfRegistrationOptionsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetUserSelfRegistrationOptionsResponse(F)
+KORVEL_RESPONSE_CLASS(SetUserSelfRegistrationOptionsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetUserSelfRegistrationOptionsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserSelfRegistrationOptionsResponse)
 }

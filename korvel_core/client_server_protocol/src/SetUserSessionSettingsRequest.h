@@ -3,8 +3,7 @@
 // The echo switches of the requesting user session. Settings bytes that do not read give null
 // settings (after the settings' own log line) and leave the request valid.
 
-#include <client_server_protocol/src/MessageShapes.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/Request.h>
 
 #include <persistent_data_entities/UserSessionSettings.h>
@@ -27,13 +26,8 @@ private:
     UserSessionSettings m_userSessionSettings;
 };
 
-class SetUserSessionSettingsResponse
-    : public ErrorOnlyResponse<SetUserSessionSettingsResponse, NetworkMessageType::SetUserSessionSettingsResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetUserSessionSettingsResponse(F)
+KORVEL_RESPONSE_CLASS(SetUserSessionSettingsResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetUserSessionSettingsRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserSessionSettingsResponse)
 }

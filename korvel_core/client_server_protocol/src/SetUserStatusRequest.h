@@ -5,7 +5,7 @@
 // "Suspended" and marks the request (OutOfTableEnumeration.h), so that request processing refuses
 // it instead of suspending the user.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/OutOfTableEnumeration.h>
 
 #include <persistent_data_entities/UserStatus.h>
@@ -31,12 +31,8 @@ private:
     UserStatus m_userStatus = UserStatus::Active;
 };
 
-class SetUserStatusResponse : public ErrorOnlyResponse<SetUserStatusResponse, NetworkMessageType::SetUserStatusResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SetUserStatusResponse(F)
+KORVEL_RESPONSE_CLASS(SetUserStatusResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SetUserStatusRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserStatusResponse)
 }

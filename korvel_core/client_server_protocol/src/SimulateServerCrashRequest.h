@@ -4,7 +4,7 @@
 // request processing lets only administrators send it. Its parser never fails: a missing or
 // mistyped request id reads as 0, a missing or mistyped thread type as 0.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -26,13 +26,8 @@ private:
     qint8 m_crashThreadType = 0;
 };
 
-class SimulateServerCrashResponse
-    : public ErrorOnlyResponse<SimulateServerCrashResponse, NetworkMessageType::SimulateServerCrashResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_SimulateServerCrashResponse(F)
+KORVEL_RESPONSE_CLASS(SimulateServerCrashResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(SimulateServerCrashRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(SimulateServerCrashResponse)
 }

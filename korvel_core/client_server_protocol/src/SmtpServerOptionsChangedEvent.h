@@ -4,27 +4,12 @@
 // the SMTP password, so no sender can leak it. Bytes that are no record give an event that is not
 // null carrying a null record.
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
 #include <persistent_data_entities/SmtpServerOptions.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SmtpServerOptionsChangedEvent : public NetworkMessage
-{
-public:
-    SmtpServerOptionsChangedEvent();
-    explicit SmtpServerOptionsChangedEvent(const SmtpServerOptions& smtpServerOptions);
-
-    const SmtpServerOptions& smtpServerOptions() const { return m_smtpServerOptions; }
-
-    static SmtpServerOptionsChangedEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    SmtpServerOptions m_smtpServerOptions;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SmtpServerOptionsChangedEvent)
+#define KORVEL_FIELDS_SmtpServerOptionsChangedEvent(F)            \
+    F(SmtpServerOptions, smtpServerOptions, {}, SecretlessRecord)
+KORVEL_EVENT_CLASS(SmtpServerOptionsChangedEvent)
 }

@@ -3,17 +3,10 @@
 // An administrator's client asks for the outgoing mail server that the server sends verification
 // and test mails through; answered by SmtpServerOptionsResponse.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class SmtpServerOptionsRequest
-    : public IdOnlyRequest<SmtpServerOptionsRequest,
-                           NetworkMessageType::SmtpServerOptionsRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SmtpServerOptionsRequest)
+#define KORVEL_FIELDS_SmtpServerOptionsRequest(F)
+KORVEL_REQUEST_CLASS(SmtpServerOptionsRequest)
 }

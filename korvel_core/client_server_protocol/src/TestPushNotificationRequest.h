@@ -4,7 +4,7 @@
 // target; TestPushNotificationResponse answers once they were sent. The target is kept as the
 // number that came (the server treats every value other than SenderOnly as AllUsers).
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
@@ -39,13 +39,8 @@ private:
     qint32 m_target = TestPushNotificationTarget::SenderOnly;
 };
 
-class TestPushNotificationResponse
-    : public ErrorOnlyResponse<TestPushNotificationResponse, NetworkMessageType::TestPushNotificationResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_TestPushNotificationResponse(F)
+KORVEL_RESPONSE_CLASS(TestPushNotificationResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(TestPushNotificationRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(TestPushNotificationResponse)
 }

@@ -5,7 +5,7 @@
 // line, but keeps the out-of-table mark: request processing refuses such a request instead of
 // resetting an upload.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/OutOfTableEnumeration.h>
 
 #include <persistent_data_entities/AttachmentState.h>
@@ -31,13 +31,8 @@ private:
     AttachmentState m_attachmentState = AttachmentState::Initial;
 };
 
-class UpdateAttachmentStateResponse
-    : public ErrorOnlyResponse<UpdateAttachmentStateResponse, NetworkMessageType::UpdateAttachmentStateResponse>
-{
-public:
-    using ErrorOnlyResponse::ErrorOnlyResponse;
-};
+#define KORVEL_FIELDS_UpdateAttachmentStateResponse(F)
+KORVEL_RESPONSE_CLASS(UpdateAttachmentStateResponse)
 
 KORVEL_NETWORK_MESSAGE_CLASS(UpdateAttachmentStateRequest)
-KORVEL_NETWORK_MESSAGE_CLASS(UpdateAttachmentStateResponse)
 }

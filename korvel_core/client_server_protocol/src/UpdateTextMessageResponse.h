@@ -3,20 +3,11 @@
 // The id of the text message that an UpdateTextMessageRequest edited; -1 in the error form (the
 // message to edit does not exist).
 
-#include <client_server_protocol/src/EntityIdResultResponse.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class UpdateTextMessageResponse
-    : public EntityIdResultResponse<UpdateTextMessageResponse, NetworkMessageType::UpdateTextMessageResponse,
-                                    "m_updatedTextMessageId">
-{
-public:
-    using EntityIdResultResponse::EntityIdResultResponse;
-
-    qint64 updatedTextMessageId() const { return entityId(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UpdateTextMessageResponse)
+#define KORVEL_FIELDS_UpdateTextMessageResponse(F) \
+    F(qint64, updatedTextMessageId, -1, Plain)
+KORVEL_RESULT_RESPONSE_CLASS(UpdateTextMessageResponse)
 }

@@ -4,28 +4,24 @@
 // Each peer set travels as its room ids, ascending without repeats; a received list is normalised
 // so, and the summary read is never null (its null flag does not travel).
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/UserIntercomSummary.h>
 
 namespace client_server_protocol
 {
-class UserIntercomSummaryUpdatedEvent : public NetworkMessage
+namespace message_fields
 {
-public:
-    UserIntercomSummaryUpdatedEvent();
-    explicit UserIntercomSummaryUpdatedEvent(const UserIntercomSummary& userIntercomSummary);
-
-    const UserIntercomSummary& userIntercomSummary() const { return m_userIntercomSummary; }
-
-    static UserIntercomSummaryUpdatedEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    UserIntercomSummary m_userIntercomSummary;
+// The summary as five elements: Int64 user id, then the four peer sets as Int64List room ids.
+struct IntercomSummaryElements : Plain
+{
+    static constexpr int kWidth = 5;
+    static bool read(const ArgList& args, qint64 index, UserIntercomSummary* out);
+    static void write(ArgList& args, const UserIntercomSummary& summary);
 };
+}
 
-KORVEL_NETWORK_MESSAGE_CLASS(UserIntercomSummaryUpdatedEvent)
+#define KORVEL_FIELDS_UserIntercomSummaryUpdatedEvent(F) \
+    F(UserIntercomSummary, userIntercomSummary, {}, IntercomSummaryElements)
+KORVEL_EVENT_CLASS(UserIntercomSummaryUpdatedEvent)
 }

@@ -2,16 +2,10 @@
 
 // Asks for the checksums over the user pictures.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class UserPicturesChecksumRequest
-    : public IdOnlyRequest<UserPicturesChecksumRequest, NetworkMessageType::UserPicturesChecksumRequest>
-{
-public:
-    using IdOnlyRequest::IdOnlyRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UserPicturesChecksumRequest)
+#define KORVEL_FIELDS_UserPicturesChecksumRequest(F)
+KORVEL_REQUEST_CLASS(UserPicturesChecksumRequest)
 }

@@ -2,27 +2,13 @@
 
 // Server to the user's connections: a new session of the user, named by its id hash.
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
 #include <persistent_data_entities/UserSessionInfo.h>
+#include <client_server_protocol/src/MessageFields.h>
+#include <client_server_protocol/src/impl/UserSessionInfoSerializer.h>
 
 namespace client_server_protocol
 {
-class UserSessionCreatedEvent : public NetworkMessage
-{
-public:
-    UserSessionCreatedEvent();
-    explicit UserSessionCreatedEvent(const UserSessionInfo& userSessionInfo);
-
-    const UserSessionInfo& userSessionInfo() const { return m_userSessionInfo; }
-
-    static UserSessionCreatedEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    UserSessionInfo m_userSessionInfo;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UserSessionCreatedEvent)
+#define KORVEL_FIELDS_UserSessionCreatedEvent(F)                                                                \
+    F(UserSessionInfo, userSessionInfo, {}, Serialized<client_server_protocol_impl::UserSessionInfoSerializer>)
+KORVEL_EVENT_CLASS(UserSessionCreatedEvent)
 }

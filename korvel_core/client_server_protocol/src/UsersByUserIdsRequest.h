@@ -2,15 +2,11 @@
 
 // Asks for the users with the given ids.
 
-#include <client_server_protocol/src/IdSetRequest.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class UsersByUserIdsRequest : public IdSetRequest<UsersByUserIdsRequest, NetworkMessageType::UsersByUserIdsRequest, "m_userIds">
-{
-public:
-    using IdSetRequest::IdSetRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UsersByUserIdsRequest)
+#define KORVEL_FIELDS_UsersByUserIdsRequest(F) \
+    F(FlatSet<qint64>, userIds, {}, Ids)
+KORVEL_REQUEST_CLASS(UsersByUserIdsRequest, const FlatSet<qint64>& ids() const { return m_userIds; })
 }

@@ -466,21 +466,37 @@ private Q_SLOTS:
         QCOMPARE(capture.texts(), QStringList{log});
     }
 
-    // Self-adjusting while the catalogue fills: a type whose class has not joined yet is refused.
-    void typeWhoseClassHasNotJoinedIsUnhandled()
+    // Values that no catalogue row has, found from the catalogue itself (its first gap and one
+    // past its largest value): no factory builds, clones or answers a message of such a type.
+    void typeOutsideTheCatalogueIsUnhandled()
     {
-        const QSet<int> joined = joinedTypes();
+        QSet<int> catalogue;
+        int largest = 0;
         for (NetworkMessageType type : NetworkMessageType::allValues()) {
-            if (type.kind() == NetworkMessageKind::None || joined.contains(type.intValue()))
-                continue;
-            LogCapture capture;
-            QCOMPARE(NetworkMessage::createFromByteArray(typeBytes(type.intValue())), nullptr);
-            QCOMPARE(StrayMessage(type).clone(), nullptr);
-            const QString line = "Unhandled case: \"" + QString::number(type.intValue()) + "\"";
-            QCOMPARE(capture.texts(), QStringList({line, line}));
-            return;
+            catalogue.insert(type.intValue());
+            largest = qMax(largest, int(type.intValue()));
         }
-        QSKIP("every message class has joined");
+        int gap = 1;
+        while (catalogue.contains(gap))
+            ++gap;
+        QVERIFY(largest + 1 <= 0xffff);
+        for (const int value : {gap, largest + 1}) {
+            const QString number = QString::number(value);
+            const auto type = static_cast<NetworkMessageType::Value>(value);
+            {
+                LogCapture capture;
+                QCOMPARE(NetworkMessage::createFromByteArray(typeBytes(value) + ArgList().toByteArray()), nullptr);
+                QCOMPARE(capture.texts(), QStringList({"Unexpected value: " + number, "Unexpected typeValue= " + number}));
+            }
+            {
+                LogCapture capture;
+                QCOMPARE(StrayMessage(type).clone(), nullptr);
+                QCOMPARE(capture.texts(), QStringList{"Unhandled case: \"" + number + "\""});
+            }
+            LogCapture capture;
+            QVERIFY(!NetworkMessage::createErrorResponse(StrayRequest(type, 7), ResponseError("refused")));
+            QCOMPARE(capture.texts(), QStringList());
+        }
     }
 
     void errorResponses()

@@ -11,6 +11,7 @@
 #include <storage_impl/impl/ServerPropertyDaoImpl.h>
 #include <storage_impl/impl/SqlError.h>
 #include <storage_impl/impl/TextMessageDaoImpl.h>
+#include <storage_impl/impl/TransactionAutomator.h>
 #include <storage_impl/impl/UserDaoImpl.h>
 #include <storage_impl/impl/UserPictureDaoImpl.h>
 #include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
@@ -119,6 +120,11 @@ void StorageImpl::close()
         QSqlDatabase::removeDatabase(m_databaseFilePathName);
         m_isConnectionAdded = false;
     }
+}
+
+CommitGate* StorageImpl::commitGate() const
+{
+    return m_preparedQueryPool ? m_preparedQueryPool->transactionAutomator()->commitGate() : nullptr;
 }
 
 UserDao* StorageImpl::userDao()

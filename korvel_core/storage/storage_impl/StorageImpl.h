@@ -15,6 +15,9 @@
 // the files directly in it (database, journal, lock, the old version 8 file) lose their group and
 // other bits, with a warning naming each file changed (PrivateFiles).
 //
+// commitGate holds while the batch transaction is open; the server's outgoing paths wait on it so
+// that nothing acknowledged can be lost (CommitGate). Null once the storage is closed.
+//
 // The event dispatcher brackets each event with a StorageEventScope over this object so that a
 // failing event leaves none of its writes in the batch.
 
@@ -22,6 +25,7 @@
 
 #include <memory>
 
+class CommitGate;
 class QSqlDatabase;
 class StorageEventScope;
 
@@ -61,6 +65,8 @@ public:
     ServerPropertyDao* serverPropertyDao() override;
     UserSessionSnapshotDao* userSessionSnapshotDao() override;
     const QString& databaseFilePathName() const override;
+
+    CommitGate* commitGate() const;
 
 private:
     friend class StorageEventScope;

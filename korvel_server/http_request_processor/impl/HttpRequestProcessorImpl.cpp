@@ -16,6 +16,7 @@
 #include <http_server_core/HttpRequestLimits.h>
 #include <http_server_core/HttpResponse.h>
 #include <http_server_core/HttpServer.h>
+#include <korvel_server_core/KorvelServer.h>
 
 #include <QPointer>
 #include <QTcpSocket>
@@ -91,7 +92,9 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, Network
     , m_userAuthenticator(new UserAuthenticator(server, this))
     , m_webSocketServer(new WebSocketServer(server, this))
     , m_socketTypeDetector(new SocketTypeDetector(QStringLiteral("/api/v1/events"), this))
+    , m_heldReplies(this, &releaseHeldJsonReply)
 {
+    m_heldReplies.setGate(server->commitGate());
     qRegisterMetaType<JsonResponse>();
     m_httpServer->requestLimits()->setBodyLimit(bodyLimitOf);
     m_httpServer->requestLimits()->setMaxBodyBytesInMemory(kMaxBodyBytesInMemory);
@@ -140,7 +143,7 @@ void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
     context->response()->setContentType(QStringLiteral("application/json"));
     if (loginRoute().matches(context->request())) {
         auto* handler = new PostLoginJsonRequestHandler();
-        handler->init(-1, QByteArray(), context, m_networkMessageProcessor);
+        handler->init(-1, QByteArray(), context, m_networkMessageProcessor, &m_heldReplies);
         handler->start();
         return;
     }
@@ -157,7 +160,8 @@ void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
             if (!row.route.matches(guarded->request()))
                 continue;
             JsonRequestHandler* handler = row.create();
-            handler->init(result.user().userId(), result.userSessionId(), guarded, m_networkMessageProcessor);
+            handler->init(result.user().userId(), result.userSessionId(), guarded, m_networkMessageProcessor,
+                          &m_heldReplies);
             handler->start();
             return;
         }

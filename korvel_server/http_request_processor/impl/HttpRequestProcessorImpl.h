@@ -5,6 +5,8 @@
 // (login, then authentication, then the route table), everything else to static content or the
 // 404 of a missing resource. Main thread only.
 
+#include "HeldWebOutput.h"
+
 #include <http_request_processor/HttpRequestProcessor.h>
 
 #include <QString>
@@ -42,6 +44,7 @@ private:
     UserAuthenticator* m_userAuthenticator;
     WebSocketServer* m_webSocketServer;
     SocketTypeDetector* m_socketTypeDetector;
+    HeldJsonReplies m_heldReplies;
 };
 
 } // namespace http_request_processor_impl

@@ -27,12 +27,13 @@ QByteArray webClientKey(const QAbstractSocket* socket)
 }
 
 void JsonRequestHandler::init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,
-                              NetworkMessageProcessor* networkMessageProcessor)
+                              NetworkMessageProcessor* networkMessageProcessor, HeldJsonReplies* heldReplies)
 {
     m_userId = userId;
     m_userSessionId = userSessionId;
     m_context = context;
     m_networkMessageProcessor = networkMessageProcessor;
+    m_heldReplies = heldReplies;
 }
 
 KorvelServer* JsonRequestHandler::korvelServer() const
@@ -91,11 +92,14 @@ bool JsonRequestHandler::textMember(const QJsonObject& object, const QString& na
 
 void JsonRequestHandler::sendReply(const JsonResponse& reply)
 {
-    // One answer per request, even when a fault comes after it.
-    if (m_context && !m_replied) {
-        m_replied = true;
-        reply.sendTo(m_context->response());
-    }
+    // One answer per request, even when a fault comes after it; one made while the storage's turn
+    // is open waits for its COMMIT.
+    if (!m_context || m_replied)
+        return;
+    m_replied = true;
+    if (m_heldReplies && m_heldReplies->hold(m_context, reply))
+        return;
+    reply.sendTo(m_context->response());
 }
 
 void JsonRequestHandler::answeringFaults(const std::function<void()>& work)

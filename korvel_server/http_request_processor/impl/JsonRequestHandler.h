@@ -4,9 +4,11 @@
 // request processing check the permission and make the same request handler a binary client
 // would get, runs it and turns its response into one JSON reply. What the reply's status says
 // comes from RequestOutcomeReply.h. Replies go out only while the request context lives (the
-// client may have gone); the handler deletes itself later in every case. Created without a
+// client may have gone); one made while the storage's turn is open waits for its COMMIT in the
+// processor's held replies. The handler deletes itself later in every case. Created without a
 // parent by the dispatcher, once per request. Main thread only.
 
+#include "HeldWebOutput.h"
 #include "JsonResponse.h"
 
 #include <network_message_processor/RequestAdmission.h>
@@ -47,7 +49,7 @@ public:
     JsonRequestHandler() = default;
 
     void init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,
-              NetworkMessageProcessor* networkMessageProcessor);
+              NetworkMessageProcessor* networkMessageProcessor, HeldJsonReplies* heldReplies = nullptr);
 
     KorvelServer* korvelServer() const;
     qint64 userId() const { return m_userId; }
@@ -68,7 +70,7 @@ public:
     RequestHandler* tryCreateRequestHandler(const client_server_protocol::Request& request,
                                             const QByteArray& userSessionId);
 
-    // Sends while the context lives, once.
+    // Sends while the context lives, once, after the COMMIT of the turn's writes.
     void sendReply(const JsonResponse& reply);
 
     // The reply of a createRequest that gives null.
@@ -102,6 +104,7 @@ private:
     QByteArray m_userSessionId;
     QPointer<HttpRequestContext> m_context;
     NetworkMessageProcessor* m_networkMessageProcessor = nullptr;
+    HeldJsonReplies* m_heldReplies = nullptr;
     JsonResponse m_requestRefusal = JsonResponse(400, QString());
     bool m_replied = false;
 };

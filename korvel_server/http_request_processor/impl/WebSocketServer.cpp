@@ -21,8 +21,11 @@ namespace http_request_processor_impl
 {
 
 WebSocketServer::WebSocketServer(KorvelServer* server, QObject* parent)
-    : QWebSocketServer(QStringLiteral("Korvel WebSocket Server"), QWebSocketServer::SecureMode, parent), m_server(server)
+    : QWebSocketServer(QStringLiteral("Korvel WebSocket Server"), QWebSocketServer::SecureMode, parent)
+    , m_server(server)
+    , m_heldEvents(this, &releaseHeldWebSocketTexts)
 {
+    m_heldEvents.setGate(server->commitGate());
     connect(this, &QWebSocketServer::newConnection, this, &WebSocketServer::onNewConnection);
     connect(server->engine(), &Engine::engineEvent, this, &WebSocketServer::onEngineEvent);
 }
@@ -92,7 +95,7 @@ void WebSocketServer::onEngineEvent(const EngineEvent& event)
         auto it = textsByUser.find(userId);
         if (it == textsByUser.end())
             it = textsByUser.insert(userId, builder.textsFor(userId));
-        if (!it->isEmpty())
+        if (!it->isEmpty() && !m_heldEvents.hold(connection, *it))
             connection->sendTexts(*it);
     }
 }

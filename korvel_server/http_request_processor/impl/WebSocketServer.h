@@ -5,7 +5,10 @@
 // with a "KorvelUserSessionId" cookie of a live session (else close 1008 "Authentication
 // failed") and sends every connection the JSON events of each engine event that concern its
 // user. Each engine event is turned into JSON once for all connections (JsonEventBuilder). The
-// stream is one way: what clients send is ignored. Main thread only.
+// stream is one way: what clients send is ignored. Texts made while the storage's turn is open wait
+// for its COMMIT (HeldWebSocketEvents) and are dropped when it fails. Main thread only.
+
+#include "HeldWebOutput.h"
 
 #include <QHash>
 #include <QList>
@@ -50,6 +53,7 @@ private Q_SLOTS:
 private:
     KorvelServer* m_server;
     QSet<WebSocketConnection*> m_connections;
+    HeldWebSocketEvents m_heldEvents;
 };
 
 } // namespace http_request_processor_impl

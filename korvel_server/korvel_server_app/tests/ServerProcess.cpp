@@ -118,7 +118,9 @@ QSslCertificate presentedCertificate(quint16 port)
 QList<QStringList> sqliteRows(const QString& databasePath, const QString& sql)
 {
     QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), databasePath, sql});
+    // The server may be in a write of its own: wait for its lock instead of failing.
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-readonly"), QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), databasePath, sql});
     QList<QStringList> rows;
     if (!sqlite.waitForFinished(kWaitMillis) || sqlite.exitCode() != 0) {
         rows.append({QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(sqlite.readAllStandardError())});

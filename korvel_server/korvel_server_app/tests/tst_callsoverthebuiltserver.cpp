@@ -4,8 +4,8 @@
 // a call to a callee whose only session (an iPhone) has no connection and no VoIP token; a nudge
 // reaching the room's member only. Clients shake hands first: events to users skip those that did not.
 
+#include "BuiltServerClient.h"
 #include "ServerProcess.h"
-#include "TlsTestPeer.h"
 
 #include <client_server_protocol/src/AcceptCallRequest.h>
 #include <client_server_protocol/src/CallAcceptedEvent.h>
@@ -40,75 +40,6 @@ const QString kBobPassword = QStringLiteral("Bob-pass-1");
 const QString kAlicePassword = QStringLiteral("Alice-pass-1");
 const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 
-// One logged-in binary client. What arrives while it waits for something else stays in `inbox`.
-struct Client
-{
-    std::unique_ptr<QSslSocket> socket;
-    QByteArray buffer;
-    QList<std::shared_ptr<NetworkMessage>> inbox;
-    qint64 userId = 0;
-    int nextRequestId = 1;
-
-    void send(const NetworkMessage& message)
-    {
-        socket->write(frameOf(message));
-        socket->waitForBytesWritten(60000);
-    }
-
-    // The next message off the wire (earlier ones first); null when the server closed.
-    std::shared_ptr<NetworkMessage> next()
-    {
-        while (inbox.isEmpty()) {
-            const QList<QByteArray> envelopes = readEnvelopes(socket.get(), buffer, 1);
-            if (envelopes.isEmpty())
-                return nullptr;
-            for (const QByteArray& envelope : envelopes) {
-                if (NetworkMessage* message = NetworkMessage::createFromByteArray(envelope))
-                    inbox.append(std::shared_ptr<NetworkMessage>(message));
-            }
-        }
-        return inbox.takeFirst();
-    }
-
-    // Sends the request and waits for its answer; events before it are kept for `received`.
-    template <typename Answer>
-    std::shared_ptr<Answer> ask(const Request& request)
-    {
-        send(request);
-        QList<std::shared_ptr<NetworkMessage>> passed;
-        std::shared_ptr<Answer> answer;
-        while (const std::shared_ptr<NetworkMessage> message = next()) {
-            if (message->isResponse() && static_cast<const Response&>(*message).requestId() == request.requestId()
-                && message->type() == Answer().type()) {
-                answer = std::static_pointer_cast<Answer>(message);
-                break;
-            }
-            passed.append(message);
-        }
-        inbox = passed + inbox;
-        return answer;
-    }
-
-    // Everything of type T that came since the last call: a ping answered last on the same
-    // connection closes the read, so "nothing" is a real answer.
-    template <typename T>
-    QList<std::shared_ptr<T>> received()
-    {
-        const int id = 800000 + nextRequestId++;
-        send(PingRequest(id, 0, 0));
-        QList<std::shared_ptr<T>> found;
-        while (const std::shared_ptr<NetworkMessage> message = next()) {
-            if (message->type() == NetworkMessageType::PingResponse
-                && static_cast<const PingResponse&>(*message).requestId() == id)
-                return found;
-            if (message->type() == T().type())
-                found << std::static_pointer_cast<T>(message);
-        }
-        qWarning() << "the server closed before the ping's answer";
-        return found;
-    }
-};
-
 QList<CallEndReason> endReasons(Client& client)
 {
     QList<CallEndReason> reasons;
@@ -138,21 +69,7 @@ class tst_CallsOverTheBuiltServer : public QObject
     std::unique_ptr<Client> login(const QString& userName, const QString& password,
                                   ClientType clientType = ClientType::LinuxDesktop, const QString& deviceToken = {})
     {
-        auto client = std::make_unique<Client>();
-        client->socket = connectTlsClient(m_port, m_certificate);
-        if (!client->socket)
-            return nullptr;
-        // Events to users go only to clients that told their protocol version.
-        const auto handshake =
-            client->ask<HandshakeResponse>(HandshakeRequest(client->nextRequestId++, 21, HostPort(), {1}));
-        if (!handshake || handshake->error() != ResponseError())
-            return nullptr;
-        const auto response = client->ask<LoginResponse>(
-            LoginRequest(client->nextRequestId++, userName, password, clientType, deviceToken, false));
-        if (!response || response->status() != LoginResponseStatus::Success)
-            return nullptr;
-        client->userId = response->userId();
-        return client;
+        return Client::login(m_port, m_certificate, userName, password, clientType, deviceToken);
     }
 
     // The private room of the two users, from the server's database.

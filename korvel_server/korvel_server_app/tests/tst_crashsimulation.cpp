@@ -2,6 +2,7 @@
 // of the main thread or of a worker thread, and the server dies by its signal leaving a crash
 // report; any other type is only answered.
 
+#include "BuiltServerClient.h"
 #include "ServerProcess.h"
 #include "TlsTestPeer.h"
 

@@ -15,6 +15,7 @@
 #include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
+#include <storage/CommitGate.h>
 #include <storage/StorageCache.h>
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
@@ -79,8 +80,11 @@ ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSess
     if (!m_dir.isValid())
         return;
     m_dirPath = m_dir.path();
-    auto* storage = new StorageImpl(m_dirPath + QStringLiteral("/korvel.db"), nullptr);
-    m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+    m_storage = new StorageImpl(m_dirPath + QStringLiteral("/korvel.db"), nullptr);
+    StorageCache* cache = createStorageCache(m_storage, nullptr);
+    // As the program: a failed COMMIT's writes leave the memory over the database too.
+    QObject::connect(m_storage->commitGate(), &CommitGate::rolledBack, cache, &StorageCache::clear);
+    m_engine.reset(Engine::create(cache, nullptr));
     startServer();
 }
 
@@ -95,6 +99,8 @@ void ServerFixture::startServer()
         KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dirPath + QStringLiteral("/attachments"),
                            m_webApiSessionTimeoutInSec, m_mobileSessionTimeoutInSec),
         m_engine.get(), nullptr);
+    // As the program: answers and events wait for their turn's COMMIT.
+    m_server->setCommitGate(m_storage->commitGate());
     m_server->restartTcpUdpListeners();
     // The first turn, as the program's: the snapshot restore runs before the test goes on.
     QTest::qWait(1);
@@ -106,6 +112,11 @@ ServerFixture::~ServerFixture()
 {
     m_server.reset();
     m_engine.reset();
+}
+
+StorageImpl* ServerFixture::storage() const
+{
+    return m_storage;
 }
 
 UserSessionPool* ServerFixture::sessions() const
@@ -138,12 +149,13 @@ void ServerFixture::addRoom(qint64 roomId, const QList<qint64>& memberIds)
         Room(roomId, RoomType::Public, QStringLiteral("room%1").arg(roomId), RoomProperties(), 1, 1), relations);
 }
 
-std::unique_ptr<TestClient> ServerFixture::connectClient(bool handshaken)
+std::unique_ptr<TestClient> ServerFixture::connectClient(bool handshaken, const QSslCertificate& trusted)
 {
     QSignalSpy created(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated);
     auto client = std::make_unique<TestClient>();
     client->socket = connectTlsClient(m_server->listenHostPort().port(),
-                                      m_server->sslCertificateManager()->sslCertificate().certificate());
+                                      trusted.isNull() ? m_server->sslCertificateManager()->sslCertificate().certificate()
+                                                       : trusted);
     if (!client->socket)
         return nullptr;
     // Any first frame makes the socket a binary client; nothing here answers it.

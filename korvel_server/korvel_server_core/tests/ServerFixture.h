@@ -19,6 +19,7 @@
 #include <memory>
 
 class Engine;
+class StorageImpl;
 class UserSession;
 class UserSessionPool;
 
@@ -72,6 +73,8 @@ public:
     bool isValid() const { return m_server != nullptr; }
     const QString& dirPath() const { return m_dirPath; }
     Engine* engine() const { return m_engine.get(); }
+    // The SQL storage under the engine's cache.
+    StorageImpl* storage() const;
     KorvelServer* server() const { return m_server.get(); }
     UserSessionPool* sessions() const;
     RecordingPushNotificationSender* pushes() const;
@@ -86,7 +89,8 @@ public:
     void addRoom(qint64 roomId, const QList<qint64>& memberIds);
 
     // A connected binary client; handshaken as version 21 unless told otherwise. Null on failure.
-    std::unique_ptr<TestClient> connectClient(bool handshaken = true);
+    // It trusts the server's own certificate unless given the CA that issued it.
+    std::unique_ptr<TestClient> connectClient(bool handshaken = true, const QSslCertificate& trusted = QSslCertificate());
     UserSession* createSession(qint64 userId, ClientType clientType, const QString& clientDeviceToken = {});
     void bind(TestClient& client, UserSession* session);
 
@@ -95,6 +99,7 @@ private:
     qint32 m_mobileSessionTimeoutInSec;
     QTemporaryDir m_dir;
     QString m_dirPath;
+    QPointer<StorageImpl> m_storage;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<KorvelServer> m_server;
 };

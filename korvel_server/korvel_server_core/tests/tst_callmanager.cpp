@@ -181,6 +181,46 @@ private Q_SLOTS:
         QCOMPARE(m_caller.next(1), QStringList{"CallAcceptedEvent c1"});
     }
 
+    // A call id reaches whoever learns it, so the id alone gives nothing: only the callee accepts
+    // and only a party ends. Once answered, the call is between the caller's session and the
+    // answering one; a late decline from the callee's other device leaves it standing.
+    void onlyThePartiesAcceptOrEndACall()
+    {
+        m_fixture->addUser(3);
+        SessionClient stranger = SessionClient::connect(*m_fixture, 3);
+        SessionClient otherCaller = SessionClient::connect(*m_fixture, 1);
+        QVERIFY(stranger.client && otherCaller.client);
+        QVERIFY(calls()->startCall(m_caller.session, "c1", 5, 2));
+        m_desktop1.next(1);
+        m_desktop2.next(1);
+
+        QVERIFY(!calls()->acceptCall(stranger.session, "c1"));
+        QVERIFY(!calls()->acceptCall(m_caller.session, "c1"));
+        QVERIFY(!calls()->acceptCall(otherCaller.session, "c1"));
+        calls()->endCall(stranger.session, "c1");
+        QCOMPARE(m_caller.rest(), QStringList{});
+        QCOMPARE(m_desktop1.rest(), QStringList{});
+        QCOMPARE(m_desktop2.rest(), QStringList{});
+
+        // Still ringing: the callee answers.
+        QVERIFY(calls()->acceptCall(m_desktop1.session, "c1"));
+        QCOMPARE(m_caller.next(1), QStringList{"CallAcceptedEvent c1"});
+        QCOMPARE(m_desktop2.next(1), QStringList{"CallEndedEvent c1 AnsweredElsewhere"});
+
+        // Neither the callee's other device nor the caller's other session ends it, nor a stranger.
+        calls()->endCall(m_desktop2.session, "c1");
+        calls()->endCall(otherCaller.session, "c1");
+        calls()->endCall(stranger.session, "c1");
+        QCOMPARE(m_caller.rest(), QStringList{});
+        QCOMPARE(m_desktop1.rest(), QStringList{});
+
+        calls()->endCall(m_desktop1.session, "c1");
+        QCOMPARE(m_caller.next(1), QStringList{"CallEndedEvent c1 RemoteEnded"});
+        QCOMPARE(m_desktop2.rest(), QStringList{});
+        QCOMPARE(otherCaller.rest(), QStringList{});
+        QCOMPARE(stranger.rest(), QStringList{});
+    }
+
     // Sessions without a connection are reached by push only with a token for calls: Android
     // uses its device token, iOS its VoIP token.
     void calleesWithoutConnectionAreReachedByPush()

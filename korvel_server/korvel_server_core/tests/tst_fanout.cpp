@@ -1,7 +1,8 @@
 // Engine events to clients over a real server and real TLS clients: the fan-out table with its
 // audiences, automatic membership with nested events, the end of sessions after a change of
 // credentials or status, push eligibility through the recording sender, data-sync coalescing,
-// option events to administrators without secrets, and one shared serialisation per audience.
+// option events to administrators without secrets, one shared serialisation per audience, and a
+// room's audience that follows membership, session and connection changes.
 
 #include "ServerFixture.h"
 
@@ -274,13 +275,53 @@ private Q_SLOTS:
             });
         f.engine()->textMessageEngine()->createTextMessage(1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
                                                            QStringLiteral("once"), TextMessageProperties());
-        QCOMPARE(sent.size(), 3);
+        // Handed to the connections' workers once the turn's write is committed.
+        QCOMPARE(sent.size(), 0);
+        QTRY_COMPARE(sent.size(), 3);
         QCOMPARE(sent[1].data(), sent[0].data());
         QCOMPARE(sent[2].data(), sent[0].data());
         // Each variant's bytes are made once and then handed out as they are.
         const QByteArray plain = sent[0]->frame(false);
         QCOMPARE(sent[0]->frame(false).constData(), plain.constData());
         QCOMPARE(sent[0]->frame(true).constData(), sent[0]->frame(true).constData());
+    }
+
+    void roomAudienceFollowsMembershipsSessionsAndConnections()
+    {
+        Audience audience = makeAudience();
+        QVERIFY(audience.ok);
+        ServerFixture& f = *audience.fixture;
+        const auto post = [&f] {
+            f.engine()->textMessageEngine()->createTextMessage(2, 10, 0, TextMessageType::Regular,
+                                                               TextMarkupType::TextPlain, QStringLiteral("hi"),
+                                                               TextMessageProperties());
+        };
+        const auto created = [](TestClient& client) {
+            return countOf(client.readUpToMarker(), NetworkMessageType::TextMessageCreatedEvent);
+        };
+        post();
+        QCOMPARE(created(*audience.a), 1);
+        QCOMPARE(created(*audience.c), 0);
+        // A new member hears the next message, a removed one no longer.
+        f.engine()->userToRoomRelationEngine()->createUserToRoomRelation(UserToRoomRelation(3, 10, {}));
+        f.engine()->userToRoomRelationEngine()->deleteUserToRoomRelation(1, 10);
+        post();
+        QCOMPARE(created(*audience.c), 1);
+        QCOMPARE(created(*audience.a), 0);
+        // A session made later, and a connection that went: the audience follows both.
+        auto second = f.connectClient();
+        QVERIFY(second);
+        f.bind(*second, f.createSession(3, ClientType::Web));
+        settle();
+        second->readUpToMarker();
+        post();
+        QCOMPARE(created(*audience.c), 1);
+        QCOMPARE(created(*second), 1);
+        QSignalSpy gone(f.server()->tcpConnectionPool(), &TcpConnectionPool::connectionDestroyed);
+        audience.c->socket->disconnectFromHost();
+        QVERIFY(gone.wait(30000));
+        post();
+        QCOMPARE(created(*second), 1);
     }
 
     void autoAddHandlesNestedEventsFirst()

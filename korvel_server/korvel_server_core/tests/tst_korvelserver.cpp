@@ -17,6 +17,7 @@
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
+#include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
 #include <persistent_data_entities/ServerSslOptions.h>
 #include <qtaux_network/TcpListener.h>
 #include <storage/StorageCache.h>
@@ -27,10 +28,15 @@
 #include <test_support/TestMain.h>
 
 #include <QProcess>
+#include <QSslConfiguration>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessage;
@@ -359,6 +365,76 @@ private Q_SLOTS:
         auto client = connectClient();
         QVERIFY(client);
         QCOMPARE(client->peerCertificate(), first);
+    }
+
+    void firstStartMakesTheCertificateWhileTheEventLoopRuns()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        std::unique_ptr<Engine> engine(
+            Engine::create(createStorageCache(new StorageImpl(dir.path() + QStringLiteral("/korvel.db"), nullptr), nullptr),
+                           nullptr));
+        KorvelServer server(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
+                                               dir.path() + QStringLiteral("/attachments"), 1800, 604800),
+                            engine.get(), nullptr);
+        QVERIFY(!server.sslCertificateManager()->isReady());
+        QSignalSpy listening(&server, &KorvelServer::listening);
+        server.startListening();
+        // Nothing listens before the certificate exists, and the loop turns while it is made.
+        QVERIFY(server.listenHostPort().isNull());
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            ++turns;
+            if (listening.isEmpty())
+                QVERIFY(!server.sslCertificateManager()->isReady());
+        });
+        ticker.start(1);
+        QVERIFY(listening.wait(120000));
+        QVERIFY(turns > 0);
+        QCOMPARE(listening.size(), 1);
+        const QSslCertificate made = server.sslCertificateManager()->sslCertificate().certificate();
+        QCOMPARE(QSslCertificate::fromData(engine->serverPropertyEngine()->selfSignedSslCertificateOptions().caCertificateInPem()),
+                 QList<QSslCertificate>{made});
+        auto client = connectTlsClient(server.listenHostPort().port(), made);
+        QVERIFY(client);
+        QCOMPARE(client->peerCertificate(), made);
+    }
+
+    void handshakesDoNotWaitForTheMainThread()
+    {
+        // The accepted socket goes to a handshake thread, and the main thread then stays blocked
+        // until the client, on a thread of its own, has finished its TLS handshake.
+        TcpListener listener(HostPort(QStringLiteral("127.0.0.1"), 0), serverCertificate(),
+                             m_server->sslCertificateManager()->sslCertificate().privateKey());
+        std::atomic<bool> encrypted{false};
+        bool encryptedWhileBlocked = false;
+        connect(&listener, &TcpListener::newConnection, this, [&](QTcpSocket* socket) {
+            TcpSocketReceiver::receive(socket, m_server.get());
+            for (int i = 0; i < 600 && !encrypted; ++i)
+                QThread::msleep(50);
+            encryptedWhileBlocked = encrypted;
+        });
+        QThread clientThread;
+        clientThread.start();
+        auto* context = new QObject;
+        context->moveToThread(&clientThread);
+        const quint16 port = listener.serverPort();
+        const QSslCertificate trusted = serverCertificate();
+        QMetaObject::invokeMethod(context, [&, context] {
+            auto* client = new QSslSocket(context);
+            QSslConfiguration configuration = client->sslConfiguration();
+            configuration.setCaCertificates({trusted});
+            configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+            client->setSslConfiguration(configuration);
+            connect(client, &QSslSocket::encrypted, client, [&] { encrypted = true; });
+            client->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(encrypted, 60000);
+        QVERIFY(encryptedWhileBlocked);
+        context->deleteLater();
+        clientThread.quit();
+        clientThread.wait();
     }
 
     void idleDetectorCountsOnlyBinaryConnections()

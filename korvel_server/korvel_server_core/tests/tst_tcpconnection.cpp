@@ -275,6 +275,40 @@ private Q_SLOTS:
         QCOMPARE(abort, critical.size() - 1);
     }
 
+    // A connection deleted right after its last messages (a logout's answer, then the session's
+    // end) closes only when they are written: the client reads every byte, then sees the close.
+    // The large message waits partly in the worker's own queue, past what the socket is given.
+    void deletedConnectionWritesItsQueuedOutputFirst()
+    {
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        const UdpCryptKeyChangedEvent big(QByteArray(6 * 1048576, 'b'));
+        const UdpCryptKeyChangedEvent last("last");
+        link.connection->sendToClient(big);
+        link.connection->sendToClient(last);
+        delete link.connection;
+        const QList<QByteArray> envelopes = readEnvelopes(link.client.get(), link.buffer, 3);
+        QCOMPARE(envelopes.size(), 2);
+        QCOMPARE(envelopes.first(), big.toByteArray(false));
+        QCOMPARE(envelopes.last(), last.toByteArray(false));
+        QTRY_COMPARE_WITH_TIMEOUT(link.client->state(), QAbstractSocket::UnconnectedState, 30000);
+    }
+
+    // Waiting for the client to take the last output is bounded: one that never reads is aborted.
+    void closingConnectionWaitsForANonReaderOnlySoLong()
+    {
+        TcpIntervals intervals;
+        intervals.closeLingerMs = 300;
+        TcpIntervals::setForTesting(intervals);
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        link.client->setReadBufferSize(16384);
+        LogCapture log;
+        link.connection->sendToClient(UdpCryptKeyChangedEvent(QByteArray(20 * 1048576, 'b')));
+        delete link.connection;
+        QTRY_VERIFY_WITH_TIMEOUT(log.texts(QtDebugMsg).contains(QStringLiteral("Disconnected From Host.")), 30000);
+    }
+
     void poolAnnouncesDestructionWhileTheConnectionIsFound()
     {
         Link link = connectBinary();

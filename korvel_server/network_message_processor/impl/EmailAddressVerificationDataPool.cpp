@@ -46,6 +46,22 @@ EmailAddressVerificationData EmailAddressVerificationDataPool::add(const QString
     return record;
 }
 
+bool EmailAddressVerificationDataPool::takeMailSlot(const QString& client, const QString& emailAddress)
+{
+    service();
+    const QString address = emailAddress.trimmed().toCaseFolded();
+    int toAddress = 0;
+    int byClient = 0;
+    for (const MailSent& mail : std::as_const(m_mailsSent)) {
+        toAddress += mail.emailAddress == address;
+        byClient += mail.client == client;
+    }
+    if (toAddress >= MaxCodesPerAddress || byClient >= MaxCodesPerClient)
+        return false;
+    m_mailsSent.append({m_clock(), client, address});
+    return true;
+}
+
 EmailAddressVerificationData EmailAddressVerificationDataPool::findByUserName(const QString& userName) const
 {
     for (const EmailAddressVerificationData& record : m_records) {
@@ -60,6 +76,7 @@ void EmailAddressVerificationDataPool::service()
     const qint64 now = m_clock();
     m_records.removeIf(
         [now](const EmailAddressVerificationData& record) { return record.createdUtcMillis + LifetimeMs < now; });
+    m_mailsSent.removeIf([now](const MailSent& mail) { return mail.utcMillis + RateWindowMs <= now; });
 }
 
 } // namespace network_message_processor_impl

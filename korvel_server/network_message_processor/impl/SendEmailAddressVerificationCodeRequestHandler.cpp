@@ -5,6 +5,7 @@
 #include <network_message_processor/impl/SmtpClientConfigFromOptions.h>
 
 #include <korvel_server_core/KorvelServer.h>
+#include <tcp_connection/TcpConnection.h>
 
 #include <email_kit/MailMessage.h>
 #include <email_kit/SmtpClient.h>
@@ -15,6 +16,7 @@
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserSelfRegistrationOptions.h>
 
+#include <QDebug>
 #include <QTimer>
 
 #include <atomic>
@@ -53,10 +55,18 @@ void SendEmailAddressVerificationCodeRequestHandler::start()
     if (smtp.isNull() || smtp.smtpServerHost().isEmpty())
         return answer(SendEmailAddressVerificationCodeError::InvalidSmtpServerOptions);
 
+    const TcpConnection* connection = tcpConnection();
+    const QString peer = connection ? connection->peerAddress().toString() : QString();
+    EmailAddressVerificationDataPool* pool = EmailAddressVerificationDataPool::instance(korvelServer());
+    if (!pool->takeMailSlot(peer, m_request.emailAddress())) {
+        qWarning().noquote() << "Verification code refused: too many requested for the address or by the client" << peer;
+        return answer(SendEmailAddressVerificationCodeError::EmailSendingError,
+                      QStringLiteral("Too many verification codes requested; try again later"));
+    }
+
     const MailAddress sender(smtp.senderEmail(),
                              smtp.senderDisplayName().isEmpty() ? QStringLiteral("Korvel Server") : smtp.senderDisplayName());
-    const EmailAddressVerificationData record =
-        EmailAddressVerificationDataPool::instance(korvelServer())->add(m_request.userName(), m_request.emailAddress());
+    const EmailAddressVerificationData record = pool->add(m_request.userName(), m_request.emailAddress());
     const MailMessage mail(sender, {MailAddress(m_request.emailAddress(), m_request.userName())},
                            QStringLiteral("Email Address Verification Code"),
                            QStringLiteral("Your verification code is: ") + record.verificationCode, MailBodyFormat::PlainText);

@@ -13,6 +13,7 @@
 #include <client_server_protocol/src/HandshakeResponse.h>
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/LogoutRequest.h>
 #include <client_server_protocol/src/ServerErrorEvent.h>
 #include <client_server_protocol/src/TextMessageCreatedEvent.h>
 #include <client_server_protocol/src/TextMessagesInRoomRequest.h>
@@ -139,6 +140,7 @@ private:
             KorvelServer server(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
                                                    m_storage.filePath(QStringLiteral("attachments")), 1800, 604800),
                                 engine.get(), nullptr);
+            server.sslCertificateManager()->waitForCertificate();
             m_certificate = server.sslCertificateManager()->sslCertificate().certificate();
         }
         // The batch commits on the next turns.
@@ -221,6 +223,29 @@ private Q_SLOTS:
         const auto otherRoom = poster.next<TextMessagesInRoomResponse>();
         QVERIFY2(otherRoom, qPrintable(poster.others().join(QLatin1Char(' '))));
         QCOMPARE(otherRoom->textMessages().size(), 0);
+    }
+
+    // Logging out ends the session and with it the connection: the answer is written out before
+    // the connection closes, every time, on fresh connections.
+    void logoutIsAlwaysAnswered()
+    {
+        constexpr int kRounds = 200;
+        QStringList missed;
+        for (int round = 0; round < kRounds; ++round) {
+            Client client(m_port, m_certificate);
+            QVERIFY2(client.isConnected(), m_program.readAll().constData());
+            const auto login = client.handshakeAndLogin(QStringLiteral("alice"));
+            QVERIFY(login);
+            QCOMPARE(login->status(), LoginResponseStatus(LoginResponseStatus::Success));
+            client.send(LogoutRequest(1000 + round));
+            const auto answer = client.next<LogoutResponse>();
+            if (!answer || answer->requestId() != 1000 + round || answer->error() != ResponseError())
+                missed << QString::number(round);
+        }
+        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 logouts unanswered: rounds %3")
+                                                  .arg(missed.size())
+                                                  .arg(kRounds)
+                                                  .arg(missed.join(QLatin1Char(' ')))));
     }
 };
 

@@ -62,6 +62,33 @@ private Q_SLOTS:
         QVERIFY(pool->findByUserName(QStringLiteral("bob")).isNull);
     }
 
+    // Every code is a mail: per address (letter case and outer blanks aside) and per client only
+    // so many within the window; a refused request counts for nothing, and the window moves on.
+    void mailsPerAddressAndClientAreLimited()
+    {
+        using Pool = EmailAddressVerificationDataPool;
+        QObject server;
+        Pool* pool = Pool::instance(&server);
+        qint64 now = 1000000;
+        pool->setClockForTesting([&now] { return now; });
+        const QString client = QStringLiteral("192.0.2.7");
+        for (int i = 0; i < Pool::MaxCodesPerAddress; ++i)
+            QVERIFY(pool->takeMailSlot(client, i % 2 ? QStringLiteral(" Ann@Example.com") : QStringLiteral("ann@example.com")));
+        QVERIFY(!pool->takeMailSlot(client, QStringLiteral("ANN@example.com")));
+        // From another client too: the address has had its share.
+        QVERIFY(!pool->takeMailSlot(QStringLiteral("198.51.100.1"), QStringLiteral("ann@example.com")));
+
+        for (int i = Pool::MaxCodesPerAddress; i < Pool::MaxCodesPerClient; ++i)
+            QVERIFY(pool->takeMailSlot(client, QStringLiteral("user%1@example.com").arg(i)));
+        QVERIFY(!pool->takeMailSlot(client, QStringLiteral("fresh@example.com")));
+        QVERIFY(pool->takeMailSlot(QStringLiteral("198.51.100.1"), QStringLiteral("fresh@example.com")));
+
+        now += Pool::RateWindowMs - 1;
+        QVERIFY(!pool->takeMailSlot(client, QStringLiteral("other@example.com")));
+        now += 1;
+        QVERIFY(pool->takeMailSlot(client, QStringLiteral("ann@example.com")));
+    }
+
     void smtpConfigFollowsTheStoredMode_data()
     {
         QTest::addColumn<bool>("smtps");

@@ -6,6 +6,7 @@
 #include "ServerFixture.h"
 
 #include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/ServerCrashReportsRequestHandler.h>
 #include <network_message_processor/impl/createSessionRequestHandler.h>
 
 #include <korvel_server_core/UserSession.h>
@@ -40,6 +41,7 @@
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <persistent_data_entities/WebApiAccessTokens.h>
+#include <qtaux_core/serialization/DataFrame.h>
 
 #include <test_support/LogCapture.h>
 #include <test_support/TestCertificates.h>
@@ -50,6 +52,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 using namespace client_server_protocol;
 
@@ -150,6 +154,41 @@ private Q_SLOTS:
 
         QVERIFY(run(server(), DeleteServerCrashReportsRequest(3), 1));
         QVERIFY(as<ServerCrashReportsResponse>(run(server(), ServerCrashReportsRequest(4, 3), 1)).crashReports().isEmpty());
+    }
+
+    // Whatever limit is asked and whatever lies in the folder, the answer fits one frame: at most
+    // MaxReports reports and MaxReportBytes of their contents, the report that crosses the byte
+    // bound cut there and the listing ended with it.
+    void crashReportListingIsBounded()
+    {
+        using Handler = network_message_processor_impl::ServerCrashReportsRequestHandler;
+        ApplicationLogger* logger = ApplicationLogger::instance();
+        logger->removeAllCrashReports();
+        const QDir folder = logger->crashReportsDir();
+        const QDateTime base = QDateTime::currentDateTimeUtc().addSecs(-1000);
+        const auto write = [&](const QString& name, const QByteArray& content, int age) {
+            QFile file(folder.filePath(name));
+            // Flushed first: a write at closing would make the file new again.
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
+                   && file.setFileTime(base.addSecs(-age), QFileDevice::FileModificationTime);
+        };
+        for (int i = 0; i < Handler::MaxReports + 20; ++i)
+            QVERIFY(write(QStringLiteral("crash-%1.log").arg(i, 3, 10, QLatin1Char('0')), "report", i));
+        auto response = run(server(), ServerCrashReportsRequest(1, std::numeric_limits<qint32>::max()), 1);
+        QCOMPARE(as<ServerCrashReportsResponse>(response).crashReports().size(), Handler::MaxReports);
+        QVERIFY(as<ServerCrashReportsResponse>(response).crashReports().first().endsWith("crash-000.log\r\n\r\nreport"));
+
+        // The newest report is larger than the whole bound, in bytes that each widen to three in
+        // the answer's UTF-8.
+        QVERIFY(write(QStringLiteral("crash-big.log"), QByteArray(Handler::MaxReportBytes + 1000, '\xff'), -10));
+        response = run(server(), ServerCrashReportsRequest(2, 3), 1);
+        const QStringList reports = as<ServerCrashReportsResponse>(response).crashReports();
+        QCOMPARE(reports.size(), 1);
+        const QString header = QStringLiteral("File: ") + folder.filePath(QStringLiteral("crash-big.log")) + QStringLiteral("\r\n\r\n");
+        QVERIFY(reports.first().startsWith(header));
+        QCOMPARE(reports.first().size() - header.size(), qsizetype(Handler::MaxReportBytes));
+        QVERIFY(response->toByteArray(false).size() <= DataFrame::MaxDataLength);
+        logger->removeAllCrashReports();
     }
 
     void webApiTokensAreStoredAsDigests()

@@ -218,6 +218,31 @@ private Q_SLOTS:
         QCOMPARE(cora.properties().emailAddresses(), QStringList{QStringLiteral("carl@korvel.test")});
     }
 
+    // A code request mails whatever address it names: each address and each client get a few
+    // codes a window, whatever names they come under, and then a refusal that mails nothing.
+    void codesPerAddressAreLimited()
+    {
+        using Pool = network_message_processor_impl::EmailAddressVerificationDataPool;
+        setOptions(true, true);
+        setSmtp(QStringLiteral("starttls"), false);
+        for (int i = 0; i < Pool::MaxCodesPerAddress; ++i)
+            QCOMPARE(sendCode(QStringLiteral("name%1").arg(i), i % 2 ? QStringLiteral("Many@Korvel.test") : QStringLiteral("many@korvel.test")),
+                     SendEmailAddressVerificationCodeError::NoError);
+        const QByteArray lastMail = m_peer.lastMail(QStringLiteral("starttls"));
+        QVERIFY(!lastMail.isEmpty());
+
+        const auto response = run(server(), SendEmailAddressVerificationCodeRequest(2, QStringLiteral("late"), QStringLiteral("MANY@korvel.test ")));
+        const auto& refusal = as<SendEmailAddressVerificationCodeResponse>(response);
+        QCOMPARE(refusal.sendEmailAddressVerificationCodeError(), SendEmailAddressVerificationCodeError::EmailSendingError);
+        QCOMPARE(refusal.errorString(), QStringLiteral("Too many verification codes requested; try again later"));
+        QVERIFY(Pool::instance(server())->findByUserName(QStringLiteral("late")).isNull);
+        QTest::qWait(200);
+        QCOMPARE(m_peer.lastMail(QStringLiteral("starttls")), lastMail);
+
+        // Another address is still served.
+        QCOMPARE(sendCode(QStringLiteral("late"), QStringLiteral("other@korvel.test")), SendEmailAddressVerificationCodeError::NoError);
+    }
+
     void silentMailServerTimesOut()
     {
         QTcpServer silent;

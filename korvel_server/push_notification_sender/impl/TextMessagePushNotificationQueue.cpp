@@ -71,6 +71,11 @@ void TextMessagePushNotificationQueue::onEngineEvent(const EngineEvent& engineEv
                 dropReadNotifications(textMessage.textMessageId(), read.userIds());
         }
         break;
+    case EngineEventType::TextMessagesMarkedAsReadEngineEvent: {
+        const auto& marked = static_cast<const TextMessagesMarkedAsReadEngineEvent&>(engineEvent);
+        dropReadNotifications(marked.readerUserId(), marked.textMessageIds());
+        break;
+    }
     case EngineEventType::TextMessageDeletedEngineEvent:
         dropNotificationsOfMessage(
             static_cast<const TextMessageDeletedEngineEvent&>(engineEvent).deletedTextMessage().textMessageId());
@@ -96,6 +101,12 @@ void TextMessagePushNotificationQueue::dropReadNotifications(qint64 textMessageI
         if (std::binary_search(readerUserIds.cbegin(), readerUserIds.cend(), entry->second.userId))
             erase(entry);
     }
+}
+
+void TextMessagePushNotificationQueue::dropReadNotifications(qint64 readerUserId, const FlatSet<qint64>& textMessageIds)
+{
+    for (const qint64 textMessageId : textMessageIds)
+        dropReadNotifications(textMessageId, QList<qint64>{readerUserId});
 }
 
 void TextMessagePushNotificationQueue::dropNotificationsOfMessage(qint64 textMessageId)

@@ -1,7 +1,8 @@
 #pragma once
 
 // Holds each text-message notification back for the delay (5000 ms by default) so that a recipient
-// who reads the message at once is not disturbed: a read mark by the recipient drops his entry, and
+// who reads the message at once is not disturbed: a read mark by the recipient (single, or one of
+// many set at once: by ids or all the unread of a room) drops his entry, and
 // the deletion of the message or of its room drops every entry of it. The rest go to the client on
 // the first tick (every 500 ms) at or after their due time, in due-time order.
 // Due times are on the monotonic clock, so a change of the wall clock neither holds them nor sends
@@ -9,6 +10,8 @@
 // whatever the queue holds. Main thread only; pending entries are dropped unsent at destruction.
 
 #include <push_notification_sender/TextMessagePushNotification.h>
+
+#include <persistent_data_entities/FlatSet.h>
 
 #include <QHash>
 #include <QList>
@@ -45,6 +48,7 @@ private:
 
     void erase(Pending::iterator entry);
     void dropReadNotifications(qint64 textMessageId, const QList<qint64>& readerUserIds);
+    void dropReadNotifications(qint64 readerUserId, const FlatSet<qint64>& textMessageIds);
     void dropNotificationsOfMessage(qint64 textMessageId);
     void dropNotificationsOfRoom(qint64 roomId);
 

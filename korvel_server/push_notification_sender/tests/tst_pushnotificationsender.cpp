@@ -40,6 +40,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace push_notification_sender_impl;
 
@@ -401,6 +402,33 @@ private Q_SLOTS:
         QVERIFY(sinceEnqueue.elapsed() >= kDelayMs);
         QCOMPARE(parts.queue->pendingCount(), 0);
         QCOMPARE(fcmTokens(*m_responder), QStringList({QStringLiteral("other")}));
+    }
+
+    // Marking many messages read at once (by ids, or all the unread of a room) drops the reader's
+    // pending entries of exactly those messages, as a single read mark does.
+    void bulkReadMarksDropTheReadersEntries()
+    {
+        Parts parts(m_engine.get(), settings());
+        const qint64 first = postMessage(10), second = postMessage(10), unmarked = postMessage(10);
+        const qint64 inRoom11 = postMessage(11), alsoInRoom11 = postMessage(11);
+        // Token (named after message and recipient), message, recipient, room.
+        const QList<std::tuple<const char*, qint64, qint64, qint64>> entries{
+            {"first-2", first, 2, 10},        {"second-2", second, 2, 10},        {"second-3", second, 3, 10},
+            {"room11-2", inRoom11, 2, 11},    {"room11-3", alsoInRoom11, 3, 11}, {"unmarked-2", unmarked, 2, 10}};
+        for (const auto& [token, messageId, userId, roomId] : entries)
+            parts.queue->enqueue(textRecord(ClientType::Android, QString::fromLatin1(token), messageId, userId, roomId));
+
+        m_engine->textMessageEngine()->setTextMessageReadTimestampsByTextMessageIds(FlatSet<qint64>({first, second}), 2);
+        QCOMPARE(parts.queue->pendingCount(), 4);
+        m_engine->textMessageEngine()->setReadTimestampsForUnreadTextMessagesInRoom(11, 2);
+        QCOMPARE(parts.queue->pendingCount(), 3);
+        m_engine->textMessageEngine()->setReadTimestampsForUnreadTextMessagesInRoom(11, 3);
+        QCOMPARE(parts.queue->pendingCount(), 2);
+
+        QVERIFY(m_responder->waitForRequests(2, kFcmPath));
+        QStringList tokens = fcmTokens(*m_responder);
+        tokens.sort();
+        QCOMPARE(tokens, QStringList({QStringLiteral("second-3"), QStringLiteral("unmarked-2")}));
     }
 
     void queueSendsInDueOrder()

@@ -7,6 +7,7 @@
 #include <qtaux_core/serialization/DataFrame.h>
 
 #include <QSslSocket>
+#include <QThread>
 #include <QTimer>
 #include <QtDebug>
 
@@ -113,6 +114,11 @@ void TcpSocketWorker::onSocketReadyRead()
 {
     if (m_isDisconnected)
         return;
+    if (m_isClosing) {
+        // Nobody would take the messages; keep nothing while the last output leaves.
+        m_socket->skip(m_socket->bytesAvailable());
+        return;
+    }
     m_pingTimer->start();
     InboundQueueGauge& queue = *m_inboundQueue;
     const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
@@ -209,6 +215,29 @@ void TcpSocketWorker::flushOutBuffer()
     }
     // No socket flush() here: the socket sends what it holds when this event-loop turn ends, so the
     // messages of one turn leave in one write instead of one TLS record and system call each.
+    // disconnectFromHost waits for what the socket holds.
+    if (m_isClosing && m_outBuffer.empty())
+        m_socket->disconnectFromHost();
+}
+
+void TcpSocketWorker::closeAfterOutput()
+{
+    m_isClosing = true;
+    if (m_isDisconnected) {
+        deleteLater();
+        return;
+    }
+    m_pingTimer->stop();
+    // The thread may end first (shutdown): the worker goes with it.
+    connect(thread(), &QThread::finished, this, &TcpSocketWorker::abortConnection, Qt::DirectConnection);
+    auto* lingerTimer = new GreenTimer(this);
+    lingerTimer->setSingleShot(true);
+    connect(lingerTimer, &GreenTimer::timeout, this, [this] {
+        qDebug().noquote() << "The client did not take the last output in time.";
+        abortConnection();
+    });
+    lingerTimer->start(TcpIntervals::current().closeLingerMs);
+    flushOutBuffer();
 }
 
 void TcpSocketWorker::onPingTimeout()
@@ -235,6 +264,9 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
     m_pingTimer->stop();
     m_flushRetryTimer->stop();
     qDebug().noquote() << "Disconnected From Host.";
-    Q_EMIT disconnectedFromHost();
+    if (m_isClosing)
+        deleteLater();
+    else
+        Q_EMIT disconnectedFromHost();
 }
 }

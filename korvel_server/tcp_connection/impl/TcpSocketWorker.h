@@ -19,6 +19,12 @@
 // ReadPauseOutputBytes wait to be sent, and resumes once both are back under their bounds. The
 // socket's own read buffer is bounded too, so the TCP window slows the sender and a flood of
 // requests costs a bounded amount of memory per connection.
+//
+// Close: when its connection goes, the worker reads nothing more, writes out every frame still
+// queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
+// drained) and deletes itself; a client that has not taken the output within
+// TcpIntervals::closeLingerMs is aborted. So the last answers before a close (a logout's) reach
+// the client.
 
 #include <tcp_connection/OutgoingMessage.h>
 
@@ -68,6 +74,8 @@ public:
 
     // Called once, queued, on the worker thread right after the move.
     Q_INVOKABLE void init();
+    // Called once, queued, when the connection is destroyed: after every message it sent before.
+    Q_INVOKABLE void closeAfterOutput();
 
     // The receive pipeline without the socket: takes every whole frame from `inBuffer`, parses it
     // and hands each message to `deliver` (which owns it), updating `isCompressionAllowed` from
@@ -113,5 +121,6 @@ private:
     bool m_isDisconnected = false;
     const std::shared_ptr<InboundQueueGauge> m_inboundQueue = std::make_shared<InboundQueueGauge>();
     bool m_isPausedForOutput = false;
+    bool m_isClosing = false;
 };
 }

@@ -40,7 +40,9 @@ TcpSocketWorkerThread::~TcpSocketWorkerThread()
 void TcpSocketWorkerThread::run()
 {
     MonitoredThread::run();
-    // Workers whose connections went at shutdown asked for their deletion just before the quit.
+    // Workers whose connections went at shutdown were asked to close just before the quit; the
+    // ones still waiting for their client are aborted as the thread finishes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -3,12 +3,15 @@
 // The IVs of a session's most recent authenticated datagrams. The sealed part carries no
 // integrity check, so a captured datagram could be sent again (from any source) or have its
 // cipher text bits flipped; both keep the IV. Refusing an IV seen within the window stops that
-// for the last kCapacity datagrams at a fixed cost per session. Relay thread only.
+// for the last kCapacity datagrams at a fixed cost per session that sends datagrams: the window
+// is allocated with the first IV, so the many sessions that never send one cost nothing.
+// Relay thread only.
 
 #include <QByteArray>
 #include <QSet>
 
 #include <array>
+#include <memory>
 
 namespace udp_datagram_processor_impl
 {
@@ -21,8 +24,6 @@ public:
 
     // True, and the IV remembered in place of the oldest, when `iv` (kIvSize bytes) is not among
     // the remembered ones; false for a repeat.
-    IvReplayWindow() { m_seen.reserve(kCapacity); }
-
     bool insert(const char* iv);
 
 private:
@@ -34,7 +35,7 @@ private:
     };
     friend size_t qHash(const Iv& iv, size_t seed) { return qHashMulti(seed, iv.high, iv.low); }
 
-    std::array<Iv, kCapacity> m_ring;
+    std::unique_ptr<std::array<Iv, kCapacity>> m_ring;
     int m_next = 0;
     int m_size = 0;
     QSet<Iv> m_seen;

@@ -41,6 +41,7 @@ void TransactionAutomator::ensureTransaction()
             m_commitTimer.stop();
             KORVEL_STORAGE_THROW(error);
         }
+        m_commitGate.hold();
     }
     while (m_openSavepointCount < m_eventScopeDepth) {
         const QString error = execute(QStringLiteral("SAVEPOINT ") + savepointName(m_openSavepointCount + 1));
@@ -65,8 +66,10 @@ void TransactionAutomator::commitTransaction()
 void TransactionAutomator::commitNow()
 {
     const QString error = execute(QStringLiteral("COMMIT"));
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        m_commitGate.release(true);
         return;
+    }
     qCritical() << error;
     // SQLite may keep the failed transaction open; rolling it back keeps its writes out of the
     // next turn's commit.
@@ -75,6 +78,8 @@ void TransactionAutomator::commitNow()
         qCritical() << "The writes of the failed transaction are rolled back.";
     else
         qCritical() << rollbackError;
+    // Even when ROLLBACK failed too, the turn's writes are not known to be stored.
+    m_commitGate.release(false);
 }
 
 void TransactionAutomator::beginEventScope()

@@ -5,10 +5,16 @@
 // timeout commits. Inside that transaction each dispatched event that writes gets a savepoint of
 // its own (see StorageEventScope), so an event that fails leaves none of its writes behind.
 //
+// Nothing may leave the process for a write before that write is committed: the automator owns
+// the database's CommitGate, holds it from BEGIN to the end of the transaction and releases it
+// right after COMMIT (committed) or after a failed COMMIT's rollback (rolled back).
+//
 // Main thread only: the timer fires on the thread that created the automator.
 // Invariants: a transaction is open exactly while the commit timer is active or a commit is
 // deferred; savepoints are open only inside a transaction, for the outermost
 // m_openSavepointCount of the m_eventScopeDepth event scopes.
+
+#include <storage/CommitGate.h>
 
 #include <QObject>
 #include <QString>
@@ -36,6 +42,7 @@ public:
     void commitTransaction();
 
     bool isTransactionOpen() const;
+    CommitGate* commitGate() { return &m_commitGate; }
 
     // The event dispatcher's bracket around one event; see StorageEventScope. Scopes nest.
     void beginEventScope();
@@ -52,6 +59,7 @@ private:
     void commitNow();
 
     QSqlDatabase* m_database;
+    CommitGate m_commitGate;
     QTimer m_commitTimer;
     bool m_commitDeferred = false;
     int m_eventScopeDepth = 0;

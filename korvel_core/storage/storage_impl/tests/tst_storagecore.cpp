@@ -9,7 +9,10 @@
 #include <storage_impl/impl/SqlError.h>
 #include <storage_impl/impl/TransactionAutomator.h>
 
+#include <storage/CommitGate.h>
+
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -193,6 +196,77 @@ private Q_SLOTS:
         OtherConnection other(m_path);
         QCOMPARE(other.rows("SELECT NOTE_ID FROM NOTE"), (QList<QStringList>{{"2"}}));
         QCOMPARE(other.count("CHILD"), 0);
+    }
+
+    void commitGate_data()
+    {
+        QTest::addColumn<QString>("turn");
+        QTest::addColumn<int>("committed");
+        QTest::addColumn<int>("rolledBack");
+        QTest::newRow("read only") << "read" << 0 << 0;
+        QTest::newRow("committed") << "write" << 1 << 0;
+        QTest::newRow("failed commit") << "break commit" << 0 << 1;
+        QTest::newRow("commit after the savepoint") << "write in scope" << 1 << 0;
+    }
+    void commitGate()
+    {
+        QFETCH(QString, turn);
+        QFETCH(int, committed);
+        QFETCH(int, rolledBack);
+        CommitGate* gate = automator()->commitGate();
+        QSignalSpy committedSpy(gate, &CommitGate::committed);
+        QSignalSpy rolledBackSpy(gate, &CommitGate::rolledBack);
+        // Released only once the transaction's fate is known, and open again when announced.
+        bool holdingWhenAnnounced = false;
+        const auto announce = [&] { holdingWhenAnnounced = gate->isHolding(); };
+        connect(gate, &CommitGate::committed, this, announce);
+        connect(gate, &CommitGate::rolledBack, this, announce);
+        QVERIFY(!gate->isHolding());
+        if (turn == "read") {
+            notes();
+        } else if (turn == "break commit") {
+            m_needs->execSqlQuery("CREATE TABLE IF NOT EXISTS CHILD (NOTE_ID INTEGER REFERENCES NOTE (NOTE_ID))");
+            insertNote(1, "lost");
+            m_needs->execSqlQuery("PRAGMA defer_foreign_keys = ON");
+            m_needs->execSqlQuery("INSERT INTO CHILD VALUES (99)");
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("FOREIGN KEY constraint failed"));
+            QTest::ignoreMessage(QtCriticalMsg, "The writes of the failed transaction are rolled back.");
+        } else if (turn == "write in scope") {
+            automator()->beginEventScope();
+            insertNote(1, "event");
+            storage_test::runEventLoopTurn(); // a nested loop: the commit waits for the scope
+            QVERIFY(gate->isHolding());
+            QCOMPARE(committedSpy.count(), 0);
+            automator()->endEventScope(false);
+        } else {
+            insertNote(1, "kept");
+        }
+        QCOMPARE(gate->isHolding(), turn != "read");
+        storage_test::runEventLoopTurn();
+        QVERIFY(!gate->isHolding());
+        QVERIFY(!holdingWhenAnnounced);
+        QCOMPARE(committedSpy.count(), committed);
+        QCOMPARE(rolledBackSpy.count(), rolledBack);
+        storage_test::runEventLoopTurn(); // an idle turn announces nothing
+        QCOMPARE(committedSpy.count() + rolledBackSpy.count(), committed + rolledBack);
+    }
+
+    void commitGateHoldsListsUntilItOpens()
+    {
+        QObject owner;
+        QList<std::pair<int, bool>> released;
+        CommitHeld<std::pair<int, bool>> held(&owner, [&released](std::pair<int, bool>& item, bool isCommitted) {
+            released.append({item.first, isCommitted});
+        });
+        QVERIFY(!held.hold(1, false)); // no gate: nothing waits
+        held.setGate(automator()->commitGate());
+        QVERIFY(!held.hold(1, false)); // no transaction: nothing waits
+        insertNote(1, "a");
+        QVERIFY(held.hold(2, false));
+        QVERIFY(held.hold(3, false));
+        QVERIFY(released.isEmpty());
+        storage_test::runEventLoopTurn();
+        QCOMPARE(released, (QList<std::pair<int, bool>>{{2, true}, {3, true}}));
     }
 
     void eventScopes_data()

@@ -1,0 +1,122 @@
+// The second half of the catalogue (calls, intercom, entity changes, option changes, media): the
+// parsers, writers and debug texts of its classes, from their field lists.
+#include <client_server_protocol/src/MessageFieldsImpl.h>
+#include <client_server_protocol/src/AcceptInviteResponse.h>
+#include <client_server_protocol/src/AttachmentChecksumCalculationProgressBroadcast.h>
+#include <client_server_protocol/src/AttachmentCreatedEvent.h>
+#include <client_server_protocol/src/AttachmentDeletedEvent.h>
+#include <client_server_protocol/src/AttachmentUpdatedEvent.h>
+#include <client_server_protocol/src/AttachmentUploadProgressEvent.h>
+#include <client_server_protocol/src/AudioFrameEvent.h>
+#include <client_server_protocol/src/BasicGlobalPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPrivateRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/BasicPublicRoomPermissionsChangedEvent.h>
+#include <client_server_protocol/src/CallAcceptedEvent.h>
+#include <client_server_protocol/src/CallEndedEvent.h>
+#include <client_server_protocol/src/CameraSnapshotBroadcast.h>
+#include <client_server_protocol/src/DeclineInviteResponse.h>
+#include <client_server_protocol/src/DirectoryServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/IncomingCallEvent.h>
+#include <client_server_protocol/src/InviteAcceptedEvent.h>
+#include <client_server_protocol/src/InviteDeclinedEvent.h>
+#include <client_server_protocol/src/InviteReceivedEvent.h>
+#include <client_server_protocol/src/NotifyScreenSharingFinishedCommand.h>
+#include <client_server_protocol/src/PushNotificationOptionsChangedEvent.h>
+#include <client_server_protocol/src/RemoteUserInputEvent.h>
+#include <client_server_protocol/src/SendInviteRequest.h>
+#include <client_server_protocol/src/SendInviteResponse.h>
+#include <client_server_protocol/src/ServerSslOptionsChangedEvent.h>
+#include <client_server_protocol/src/SmtpServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
+#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/TextMessageDeletedEvent.h>
+#include <client_server_protocol/src/TextMessageUpdatedEvent.h>
+#include <client_server_protocol/src/TransmitAudioFrameCommand.h>
+#include <client_server_protocol/src/TypingStateBroadcast.h>
+#include <client_server_protocol/src/UserIntercomSummaryUpdatedEvent.h>
+#include <client_server_protocol/src/UserPictureChangedEvent.h>
+#include <client_server_protocol/src/UserSelfRegistrationOptionsChangedEvent.h>
+#include <client_server_protocol/src/UserSessionCreatedEvent.h>
+#include <client_server_protocol/src/UserSessionDeletedEvent.h>
+#include <client_server_protocol/src/UserSessionInfoUpdatedEvent.h>
+
+#include <persistent_data_entities/FlatSet.h>
+
+namespace client_server_protocol
+{
+namespace
+{
+QList<qint64> ascendingIds(const IntercomPeers& peers)
+{
+    return FlatSet<qint64>(peers.roomIds()).values();
+}
+
+IntercomPeers peersOf(const QList<qint64>& roomIds)
+{
+    return IntercomPeers(FlatSet<qint64>(roomIds).values());
+}
+}
+
+bool message_fields::IntercomSummaryElements::read(const ArgList& args, qint64 index, UserIntercomSummary* out)
+{
+    qint64 userId = 0;
+    QList<qint64> receiveAudio;
+    QList<qint64> streamAudio;
+    QList<qint64> receiveCamera;
+    QList<qint64> streamCamera;
+    if (!args.read(index, &userId) || !args.read(index + 1, &receiveAudio) || !args.read(index + 2, &streamAudio)
+        || !args.read(index + 3, &receiveCamera) || !args.read(index + 4, &streamCamera))
+        return false;
+    *out = UserIntercomSummary(userId, peersOf(receiveAudio), peersOf(streamAudio), peersOf(receiveCamera),
+                               peersOf(streamCamera));
+    return true;
+}
+
+void message_fields::IntercomSummaryElements::write(ArgList& args, const UserIntercomSummary& summary)
+{
+    args.append(qint64(summary.userId()));
+    args.append(ascendingIds(summary.peersToReceiveAudioFrom()));
+    args.append(ascendingIds(summary.peersToStreamAudioTo()));
+    args.append(ascendingIds(summary.peersToReceiveCameraFrom()));
+    args.append(ascendingIds(summary.peersToStreamCameraTo()));
+}
+
+KORVEL_DEFINE_MESSAGE(AcceptInviteResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AttachmentChecksumCalculationProgressBroadcast, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AttachmentCreatedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AttachmentDeletedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AttachmentUpdatedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AttachmentUploadProgressEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AudioFrameEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(BasicGlobalPermissionsChangedEvent, kNoNullEntry)
+KORVEL_DEFINE_MESSAGE(BasicPrivateRoomPermissionsChangedEvent, kNoNullEntry)
+KORVEL_DEFINE_MESSAGE(BasicPublicRoomPermissionsChangedEvent, kNoNullEntry)
+KORVEL_DEFINE_MESSAGE(CallAcceptedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(CallEndedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(CameraSnapshotBroadcast, kUsualForm)
+KORVEL_DEFINE_MESSAGE(DeclineInviteResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(DirectoryServerOptionsChangedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(IncomingCallEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(InviteAcceptedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(InviteDeclinedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(InviteReceivedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(NotifyScreenSharingFinishedCommand, kUsualForm)
+KORVEL_DEFINE_MESSAGE(PushNotificationOptionsChangedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(RemoteUserInputEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SendInviteRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SendInviteResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(ServerSslOptionsChangedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SmtpServerOptionsChangedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SvcVideoFrameEventConfirmationCommand, kUsualForm)
+KORVEL_DEFINE_MESSAGE(TextMessageCreatedEvent, kEmptyTail)
+KORVEL_DEFINE_MESSAGE(TextMessageDeletedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(TextMessageUpdatedEvent, kEmptyTail)
+KORVEL_DEFINE_MESSAGE(TransmitAudioFrameCommand, kUsualForm)
+KORVEL_DEFINE_MESSAGE(TypingStateBroadcast, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserIntercomSummaryUpdatedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserPictureChangedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserSelfRegistrationOptionsChangedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserSessionCreatedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserSessionDeletedEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserSessionInfoUpdatedEvent, kUsualForm)
+}

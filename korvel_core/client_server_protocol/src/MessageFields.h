@@ -1,0 +1,163 @@
+#pragma once
+
+// A message class declared from its field list: each field is written once, and the members, the
+// constructors, the getters, fromArgs with its one "Wrong args:" line, toArgs, toString and the heap
+// copy all come from that list.
+//
+//   #define KORVEL_FIELDS_RemoteUserInputEvent(F)   (each line but the last ends in a backslash)
+//       F(qint64, roomId, -1, Plain)
+//       F(qint64, masterUserId, -1, Plain)
+//       F(qint64, slaveUserId, -1, Plain)
+//       F(QByteArray, eventData, {}, SizedBytes)
+//   KORVEL_EVENT_CLASS(RemoteUserInputEvent)
+//
+// A row is F(type, name, default, codec): the member is m_<name>, the getter <name>(), the
+// constructor parameter <name>, the debug label "m_<name>" with the codec's suffix, and the null
+// message holds the default. A type or default with a comma needs an alias. The wire holds the
+// fields in row order after the kind's own prefix:
+//   KORVEL_REQUEST_CLASS   [Int32 request id, fields...]        Name(), Name(requestId, fields...)
+//   KORVEL_RESPONSE_CLASS  [Int32 request id, ByteArray error, fields...]
+//                          Name(), Name(requestId, error = NoError, fields... = defaults)
+//   KORVEL_RESULT_RESPONSE_CLASS  the same list; Name(), Name(requestId, error), Name(requestId, fields...)
+//   KORVEL_EVENT_CLASS     [fields...]                          Name(), Name(fields...)
+// Anything after the class name is added to the class's public part (further accessors).
+//
+// The bodies are defined once per class, in its family's source, with the class's Form:
+//   KORVEL_DEFINE_MESSAGE(RemoteUserInputEvent, kUsualForm)
+// The Form holds the few switches a class may need (see below); a field's own wire rule (an
+// optional tail, an enumeration number, a record in bytes) is its codec's (FieldList.h).
+//
+// Parsing reads every field by index, exact tags, and ignores elements after the last one; a
+// codec that turns bytes into a value (and may log why they do not make one) runs only after the
+// whole list read well, and the response's error bytes are turned into its ResponseError last, so
+// a wrong list logs its "Wrong args:" line alone. Plain values; fromArgs keeps no state.
+
+#include <client_server_protocol/src/FieldList.h>
+#include <client_server_protocol/src/MessagePattern.h>
+#include <client_server_protocol/src/NetworkMessageClass.h>
+#include <client_server_protocol/src/Request.h>
+#include <client_server_protocol/src/Response.h>
+
+
+namespace client_server_protocol
+{
+namespace message_fields
+{
+// The switches of a class.
+struct Form
+{
+    // The null flag's entry that leads the debug text (not for responses, whose base text has its
+    // own): "m_isNull" prints a null message as "X[Null]"; "" prints none, so a null message lists
+    // every entry with its default; any other label ("isNull()") is an ordinary entry.
+    const char* nullLabel = "m_isNull";
+    // The request id's debug label; nullptr leaves the entry out.
+    const char* requestIdLabel = "requestId()";
+    // False for the responses whose list carries no error: [request id, fields...], "NoError".
+    bool errorOnWire = true;
+    // An empty ByteArray written after the fields, never read.
+    bool writesEmptyTail = false;
+};
+
+// The private constructor of a valid message that fromArgs fills.
+struct Valid
+{
+};
+
+}
+
+inline constexpr message_fields::Form kUsualForm{};
+inline constexpr message_fields::Form kNoNullEntry{.nullLabel = ""};
+inline constexpr message_fields::Form kEmptyTail{.writesEmptyTail = true};
+inline constexpr message_fields::Form kNoRequestIdEntry{.requestIdLabel = nullptr};
+inline constexpr message_fields::Form kNoWireError{.errorOnWire = false};
+inline constexpr message_fields::Form kIsNullEntry{.nullLabel = "isNull()"};
+}
+
+// What every kind shares: the visit over the fields, the parser and writers, the members.
+#define KORVEL_MF_COMMON(Name, ...)                                                                \
+    static constexpr NetworkMessageType::Value kMessageType = NetworkMessageType::Name;            \
+    static Name fromArgs(const ArgList& args);                                                     \
+    ArgList toArgs() const override;                                                               \
+    QString toString() const override;                                                             \
+    KORVEL_FIELDS_##Name(KORVEL_MF_GETTER) __VA_ARGS__                                              \
+                                                                                                   \
+private:                                                                                           \
+    friend struct ::client_server_protocol::message_fields::Access;                                \
+    template <typename Self, typename Visit>                                                       \
+    static void forEachField(Self& self, Visit&& visit)                                            \
+    {                                                                                              \
+        (void)self;                                                                                \
+        (void)visit;                                                                               \
+        KORVEL_FIELDS_##Name(KORVEL_MF_VISIT)                                                      \
+    }                                                                                              \
+    KORVEL_FIELDS_##Name(KORVEL_MF_MEMBER)
+
+#define KORVEL_MF_RESPONSE_COMMON(Name, ...)                                                       \
+    KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                            \
+    Name(message_fields::Valid, int requestId, const ResponseError& error)                         \
+        : Response(NetworkMessageType::Name, requestId, error)                                     \
+    {                                                                                              \
+    }
+
+#define KORVEL_REQUEST_CLASS(Name, ...)                                                            \
+    class Name : public Request                                                                    \
+    {                                                                                              \
+    public:                                                                                        \
+        Name() : Request(NetworkMessageType::Name) {}                                              \
+        Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                  \
+            : Request(NetworkMessageType::Name, requestId) KORVEL_FIELDS_##Name(KORVEL_MF_INIT)    \
+        {                                                                                          \
+        }                                                                                          \
+        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
+        Name(message_fields::Valid, int requestId) : Request(NetworkMessageType::Name, requestId) {} \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+#define KORVEL_RESPONSE_CLASS(Name, ...)                                                           \
+    class Name : public Response                                                                   \
+    {                                                                                              \
+    public:                                                                                        \
+        Name() : Response(NetworkMessageType::Name) {}                                             \
+        Name(int requestId, const ResponseError& error = ResponseError()                           \
+                 KORVEL_FIELDS_##Name(KORVEL_MF_DEFAULTED_PARAM))                                  \
+            : Response(NetworkMessageType::Name, requestId, error) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
+        {                                                                                          \
+        }                                                                                          \
+        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+// A response built either with its result (and NoError) or with an error (and the defaults).
+#define KORVEL_RESULT_RESPONSE_CLASS(Name, ...)                                                    \
+    class Name : public Response                                                                   \
+    {                                                                                              \
+    public:                                                                                        \
+        Name() : Response(NetworkMessageType::Name) {}                                             \
+        Name(int requestId, const ResponseError& error) : Response(NetworkMessageType::Name, requestId, error) {} \
+        Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                  \
+            : Response(NetworkMessageType::Name, requestId, ResponseError()) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
+        {                                                                                          \
+        }                                                                                          \
+        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+#define KORVEL_EVENT_CLASS(Name, ...)                                                              \
+    class Name : public NetworkMessage                                                             \
+    {                                                                                              \
+    public:                                                                                        \
+        Name() : NetworkMessage(NetworkMessageType::Name, true) {}                                 \
+        Name(KORVEL_MF_PARAMS(KORVEL_FIELDS_##Name))                                               \
+            : NetworkMessage(NetworkMessageType::Name, false) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
+        {                                                                                          \
+        }                                                                                          \
+        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
+        explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+// In the family's source, after including MessageFieldsImpl.h.
+#define KORVEL_DEFINE_MESSAGE(Name, form)                                                          \
+    Name Name::fromArgs(const ArgList& args) { return message_fields::Access::fromArgs<Name, form>(args); } \
+    ArgList Name::toArgs() const { return message_fields::Access::toArgs<form>(*this); }            \
+    QString Name::toString() const { return message_fields::Access::toString<form>(*this); }

@@ -1,0 +1,90 @@
+#pragma once
+
+// The bodies behind KORVEL_DEFINE_MESSAGE (MessageFields.h): included by the family sources only,
+// so that the catalogue's users compile none of it.
+
+#include <client_server_protocol/src/MessageFields.h>
+#include <client_server_protocol/src/MessagePattern.h>
+
+namespace client_server_protocol::message_fields
+{
+struct Access
+{
+    template <typename M, const Form& form>
+    static M fromArgs(const ArgList& args)
+    {
+        qint64 index = 0;
+        qint32 requestId = 0;
+        QByteArray errorBytes;
+        bool ok = true;
+        if constexpr (std::is_base_of_v<Request, M> || std::is_base_of_v<Response, M>)
+            ok = args.read(index++, &requestId);
+        if constexpr (std::is_base_of_v<Response, M> && form.errorOnWire)
+            ok = ok && args.read(index++, &errorBytes);
+        M message = valid<M>(requestId);
+        const qint64 first = index;
+        M::forEachField(message, [&](auto& value, auto codec, const char*) {
+            ok = ok && decltype(codec)::read(args, index, &value);
+            index += decltype(codec)::kWidth;
+        });
+        index = first;
+        M::forEachField(message, [&](auto& value, auto codec, const char*) {
+            if constexpr (decltype(codec)::kDecodes)
+                ok = ok && decltype(codec)::decode(args, index, &value);
+            index += decltype(codec)::kWidth;
+        });
+        if (!ok) {
+            logWrongArgs(M::kMessageType, args);
+            return M();
+        }
+        if constexpr (std::is_base_of_v<Response, M> && form.errorOnWire)
+            message.setError(ResponseError::fromByteArray(errorBytes));
+        return message;
+    }
+
+    template <const Form& form, typename M>
+    static ArgList toArgs(const M& message)
+    {
+        ArgList args;
+        if constexpr (std::is_base_of_v<Request, M> || std::is_base_of_v<Response, M>)
+            args.append(qint32(message.requestId()));
+        if constexpr (std::is_base_of_v<Response, M> && form.errorOnWire)
+            args.append(message.error().toByteArray());
+        M::forEachField(message, [&](const auto& value, auto codec, const char*) { decltype(codec)::write(args, value); });
+        if constexpr (form.writesEmptyTail)
+            args.append(QByteArray());
+        return args;
+    }
+
+    template <const Form& form, typename M>
+    static QString toString(const M& message)
+    {
+        QString base;
+        if constexpr (std::is_base_of_v<Response, M>)
+            base = message.Response::toString();
+        ToStringBuilder builder(message.type().name(), base);
+        if constexpr (!std::is_base_of_v<Response, M>)
+            if (*form.nullLabel)
+                builder.add(QString::fromLatin1(form.nullLabel), message.isNull());
+        if constexpr (std::is_base_of_v<Request, M>)
+            if (form.requestIdLabel)
+                builder.add(QString::fromLatin1(form.requestIdLabel), message.requestId());
+        M::forEachField(message, [&](const auto& value, auto codec, const char* label) {
+            decltype(codec)::show(builder, label, value);
+        });
+        return builder.toString();
+    }
+
+private:
+    template <typename M>
+    static M valid(qint32 requestId)
+    {
+        if constexpr (std::is_base_of_v<Request, M>)
+            return M(Valid{}, requestId);
+        else if constexpr (std::is_base_of_v<Response, M>)
+            return M(Valid{}, requestId, ResponseError());
+        else
+            return M(Valid{});
+    }
+};
+}

@@ -1,0 +1,61 @@
+#include "RoomConnectionsCache.h"
+
+#include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/UserSessionPool.h>
+
+#include <engine/EngineEvent.h>
+#include <engine/EngineEventType.h>
+#include <tcp_connection/TcpConnectionPool.h>
+
+RoomConnectionsCache::RoomConnectionsCache(KorvelServer* server, QObject* parent) : QObject(parent), m_server(server)
+{
+    TcpConnectionPool* connections = m_server->tcpConnectionPool();
+    connect(connections, &TcpConnectionPool::userSessionIdSet, this, &RoomConnectionsCache::clear);
+    connect(connections, &TcpConnectionPool::connectionIsAboutToBeDestroyed, this, &RoomConnectionsCache::clear);
+    connect(connections, &TcpConnectionPool::connectionDestroyed, this, &RoomConnectionsCache::clear);
+    UserSessionPool* sessions = m_server->userSessionPool();
+    connect(sessions, &UserSessionPool::userSessionCreated, this, &RoomConnectionsCache::clear);
+    connect(sessions, &UserSessionPool::userSessionIsAboutToBeDestroyed, this, &RoomConnectionsCache::clear);
+    connect(m_server, &KorvelServer::usersImported, this, &RoomConnectionsCache::clear);
+}
+
+TcpConnectionList RoomConnectionsCache::byRoomId(qint64 roomId)
+{
+    auto found = m_byRoomId.find(roomId);
+    if (found == m_byRoomId.end())
+        found = m_byRoomId.insert(roomId, TcpConnectionFinder(m_server).byRoomId(roomId));
+    return *found;
+}
+
+void RoomConnectionsCache::onEngineEvent(const EngineEvent& event)
+{
+    switch (event.type().value()) {
+    case EngineEventType::TextMessagesCreatedEngineEvent:
+    case EngineEventType::TextMessagesUpdatedEngineEvent:
+    case EngineEventType::TextMessageDeletedEngineEvent:
+    case EngineEventType::AttachmentCreatedEngineEvent:
+    case EngineEventType::AttachmentUpdatedEngineEvent:
+    case EngineEventType::AttachmentDeletedEngineEvent:
+    case EngineEventType::UserPictureChangedEngineEvent:
+    case EngineEventType::UserPictureCreatedEngineEvent:
+    case EngineEventType::UserPictureDeletedEngineEvent:
+    case EngineEventType::TextMessagesMarkedAsReadEngineEvent:
+    case EngineEventType::ChatHistoryClearedEngineEvent:
+    case EngineEventType::LocalDataItemCreatedEngineEvent:
+    case EngineEventType::LocalDataItemUpdatedEngineEvent:
+    case EngineEventType::LocalDataItemDeletedEngineEvent:
+    case EngineEventType::AttachmentUploadTaskCreatedEngineEvent:
+    case EngineEventType::AttachmentUploadTaskUpdatedEngineEvent:
+    case EngineEventType::AttachmentUploadTaskDeletedEngineEvent:
+    case EngineEventType::AttachmentDownloadTaskCreatedEngineEvent:
+    case EngineEventType::AttachmentDownloadTaskUpdatedEngineEvent:
+    case EngineEventType::AttachmentDownloadTaskDeletedEngineEvent:
+    case EngineEventType::ServerPropertyChangedEngineEvent:
+        return;
+    default:
+        // Users, rooms and memberships, and whatever comes to be added.
+        clear();
+    }
+}
