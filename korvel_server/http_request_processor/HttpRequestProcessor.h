@@ -17,6 +17,15 @@ class HttpRequestProcessor : public QObject
     Q_OBJECT
 
 public:
+    // Body limits by route (over one: 413 before the body is read), and the bytes of request
+    // bodies held in memory across all connections at once.
+    static constexpr qint64 kSessionBodyLimit = 8192;
+    static constexpr qint64 kJsonBodyLimit = 1048576;
+    // A text message's longest text with the JSON around it.
+    static constexpr qint64 kMessageBodyLimit = 8388608;
+    static constexpr qint64 kShareFilesBodyLimit = 209715200;
+    static constexpr qint64 kMaxBodyBytesInMemory = 67108864;
+
     // `webRootDir` empty: the compiled-in welcome page.
     static HttpRequestProcessor* create(KorvelServer* server, NetworkMessageProcessor* networkMessageProcessor,
                                         const QString& webRootDir, QObject* parent);

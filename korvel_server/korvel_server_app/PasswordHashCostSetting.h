@@ -1,10 +1,13 @@
 #pragma once
 
-// The Argon2id cost of newly stored passwords, lowered from its default only on request: the
-// environment variable KORVEL_PASSWORD_HASH_COST = "memoryKiB,iterations,parallelism" (for example
-// "8,1,1"), meant for tests that create many accounts. A value set is logged at warning level; a
-// malformed one, or one below Argon2's minimums, is refused with a warning and the default kept.
-// Call once at start-up, on the main thread, before any password is hashed.
+// Settings of the password checks read from the environment at start-up, meant for tests:
+// - the Argon2id cost of newly stored passwords, lowered from its default only on request:
+//   KORVEL_PASSWORD_HASH_COST = "memoryKiB,iterations,parallelism" (for example "8,1,1"), for tests
+//   that create many accounts; one below Argon2's minimums is refused;
+// - the throttle of failed logins: KORVEL_LOGIN_THROTTLE = "freeFailures,firstDelayMs,maxDelayMs"
+//   (default "5,1000,30000"), for tests that must not wait for the full delays.
+// A value set is logged at warning level; a malformed one is refused with a warning and the
+// default kept. Call once at start-up, on the main thread, before any password is hashed.
 
 class PasswordHashCostSetting
 {

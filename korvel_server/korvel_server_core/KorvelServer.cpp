@@ -9,6 +9,7 @@
 #include <storage/CommitGate.h>
 #include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
+#include <korvel_server_core/PasswordCheckQueue.h>
 #include <korvel_server_core/PresenceStatusManager.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/TcpSocketReceiver.h>
@@ -55,6 +56,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
                                                                : PushNotificationSender::create(m_engine, this);
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
+    m_passwordCheckQueue = new PasswordCheckQueue(this);
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
@@ -76,6 +78,8 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
 
 KorvelServer::~KorvelServer()
 {
+    delete m_passwordCheckQueue;
+    m_passwordCheckQueue = nullptr;
     // Sessions end while their connections still exist; the pool's deletion tells no listener.
     delete m_userSessionPool;
     m_userSessionPool = nullptr;

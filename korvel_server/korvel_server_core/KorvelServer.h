@@ -20,6 +20,7 @@ class CallManager;
 class Engine;
 class IntercomSummaryManager;
 class KorvelServerHealthProbe;
+class PasswordCheckQueue;
 class PresenceStatusManager;
 class PushNotificationSender;
 class QTcpSocket;
@@ -39,7 +40,8 @@ public:
     // one on the thread pool (the process ends with exit code 1 when none can be made). Does not
     // listen yet.
     KorvelServer(const KorvelServerConfig& config, Engine* engine, QObject* parent);
-    // The user sessions end before the connections, then the rest in creation order.
+    // Waiting password checks are dropped first; then the user sessions end before the
+    // connections, then the rest in creation order.
     ~KorvelServer() override;
 
     const KorvelServerConfig& config() const { return m_config; }
@@ -53,6 +55,7 @@ public:
     SslCertificateManager* sslCertificateManager() const { return m_sslCertificateManager; }
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
+    PasswordCheckQueue* passwordCheckQueue() const { return m_passwordCheckQueue; }
 
     // How servers made from now on create their push notification sender (null restores
     // PushNotificationSender::create); tests record the notifications instead of sending them.
@@ -113,5 +116,6 @@ private:
     KorvelServerHealthProbe* m_healthProbe = nullptr;
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
+    PasswordCheckQueue* m_passwordCheckQueue = nullptr;
     bool m_isListeningRequested = false;
 };

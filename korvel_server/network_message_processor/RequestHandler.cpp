@@ -25,6 +25,12 @@ void RequestHandler::init(qint64 userId, KorvelServer* korvelServer, const QByte
     m_userSessionId = userSessionId;
 }
 
+void RequestHandler::setWebClient(const QByteArray& key, const QHostAddress& address)
+{
+    m_webClientKey = key;
+    m_webClientAddress = address;
+}
+
 void RequestHandler::start()
 {
     finalize(handle());

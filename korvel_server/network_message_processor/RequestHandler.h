@@ -11,6 +11,7 @@
 // finalize (a slot, so reachable by name) or of another slot of the handler.
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 
 class KorvelServer;
@@ -48,6 +49,12 @@ public:
     UserSession* userSession() const;
     TcpConnection* tcpConnection() const;
 
+    // Where a request of the web layer comes from (its HTTP connection, as a key, and the peer's
+    // address); empty for the binary channel, whose connection tells.
+    void setWebClient(const QByteArray& key, const QHostAddress& address);
+    const QByteArray& webClientKey() const { return m_webClientKey; }
+    const QHostAddress& webClientAddress() const { return m_webClientAddress; }
+
 Q_SIGNALS:
     void responseCreated(client_server_protocol::Response* response);
 
@@ -60,4 +67,6 @@ private:
     QByteArray m_userSessionId;
     qint64 m_userId = 0;
     KorvelServer* m_korvelServer = nullptr;
+    QByteArray m_webClientKey;
+    QHostAddress m_webClientAddress;
 };

@@ -5,6 +5,7 @@
 
 #include <qtaux_core/prime/RandomUtil.h>
 
+#include <QPointer>
 #include <QTcpSocket>
 #include <QtDebug>
 
@@ -17,6 +18,7 @@ TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QOb
     , m_worker(new TcpSocketWorker(socket))
     , m_held(held)
     , m_peerAddress(socket->peerAddress())
+    , m_inboundQueue(m_worker->inboundQueue())
 {
     qRegisterMetaType<OutgoingMessagePtr>();
     qRegisterMetaType<QSharedPointer<NetworkMessage>>();
@@ -82,10 +84,54 @@ void TcpConnection::sendNow(const OutgoingMessagePtr& message)
     Q_EMIT sendToClientRequested(message);
 }
 
-void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> message)
+void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> message, qint64 frameBytes)
 {
+    if (m_loginsUnderWay >= MaxLoginsUnderWay || !m_heldMessages.empty()) {
+        m_heldMessages.emplace_back(message, frameBytes);
+        return;
+    }
+    dispatch(message, frameBytes);
+}
+
+void TcpConnection::dispatch(const QSharedPointer<NetworkMessage>& message, qint64 frameBytes)
+{
+    const std::shared_ptr<tcp_connection_impl::InboundQueueGauge> queue = m_inboundQueue;
+    QPointer<TcpConnection> self(this);
     if (message)
         Q_EMIT networkMessage(*message, this);
+    queue->messages.fetch_sub(1);
+    queue->bytes.fetch_sub(frameBytes);
+    // Once the connection is gone its worker is on its way out too.
+    if (self && queue->isDrained() && queue->isReadingPaused.exchange(false))
+        QMetaObject::invokeMethod(m_worker, &TcpSocketWorker::resumeReading, Qt::QueuedConnection);
+}
+
+void TcpConnection::onLoginStarted()
+{
+    ++m_loginsUnderWay;
+}
+
+void TcpConnection::onLoginFinished()
+{
+    if (m_loginsUnderWay > 0)
+        --m_loginsUnderWay;
+    dispatchHeldMessages();
+}
+
+void TcpConnection::dispatchHeldMessages()
+{
+    // A message dispatched here may end a login at once, which lands here again.
+    if (m_isDispatching)
+        return;
+    m_isDispatching = true;
+    QPointer<TcpConnection> self(this);
+    while (self && !m_heldMessages.empty() && m_loginsUnderWay < MaxLoginsUnderWay) {
+        auto [message, frameBytes] = std::move(m_heldMessages.front());
+        m_heldMessages.pop_front();
+        dispatch(message, frameBytes);
+    }
+    if (self)
+        m_isDispatching = false;
 }
 
 void TcpConnection::onDisconnectedFromHost()

@@ -8,6 +8,11 @@
 //
 // Main thread only. Outgoing messages keep the order of the calls that sent them; those sent while
 // the storage's turn is open wait in the pool's HeldOutgoingMessages for its COMMIT.
+//
+// Incoming messages are dispatched in their order as they arrive, except while MaxLoginsUnderWay
+// logins of this connection wait for their password checks: then later messages wait here, and
+// the worker stops reading once its inbound bound is reached, so one connection cannot queue an
+// unbounded number of checks.
 
 #include <tcp_connection/HeldOutgoingMessages.h>
 #include <tcp_connection/OutgoingMessage.h>
@@ -17,11 +22,15 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <deque>
+#include <memory>
+
 class QTcpSocket;
 
 namespace tcp_connection_impl
 {
 class TcpSocketWorker;
+struct InboundQueueGauge;
 }
 
 class TcpConnection : public QObject
@@ -44,6 +53,11 @@ public:
     // logged and changes nothing.
     void setUserSessionId(const QByteArray& userSessionId);
 
+    static constexpr int MaxLoginsUnderWay = 4;
+    // A login of this connection started or ended waiting for its password check.
+    void onLoginStarted();
+    void onLoginFinished();
+
 Q_SIGNALS:
     void sendToClientRequested(OutgoingMessagePtr message);
     void userSessionIdSet(TcpConnection* connection);
@@ -58,10 +72,12 @@ public Q_SLOTS:
     void sendToClientWithDeletion(client_server_protocol::NetworkMessage* message);
     // Sends a message already shared with other connections (TcpConnectionList::sendToClients).
     void sendOutgoing(const OutgoingMessagePtr& message);
-    void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
+    void onNetworkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
     void onDisconnectedFromHost();
 
 private:
+    void dispatchHeldMessages();
+    void dispatch(const QSharedPointer<client_server_protocol::NetworkMessage>& message, qint64 frameBytes);
     friend void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted);
     // Past the commit gate: to the worker at once.
     void sendNow(const OutgoingMessagePtr& message);
@@ -72,4 +88,8 @@ private:
     tcp_connection_impl::TcpSocketWorker* m_worker;
     HeldOutgoingMessages* m_held;
     QHostAddress m_peerAddress;
+    std::shared_ptr<tcp_connection_impl::InboundQueueGauge> m_inboundQueue;
+    std::deque<std::pair<QSharedPointer<client_server_protocol::NetworkMessage>, qint64>> m_heldMessages;
+    int m_loginsUnderWay = 0;
+    bool m_isDispatching = false;
 };

@@ -36,6 +36,9 @@ void TcpListener::listenOrExit(const HostPort& hostPort)
         error = info.error() == QHostInfo::NoError ? QStringLiteral("Host not found") : info.errorString();
     }
 
+    // Qt's default of 50 drops a burst of connects into the clients' one-second SYN retries; the
+    // kernel caps this at net.core.somaxconn.
+    setListenBacklogSize(kListenBacklog);
     for (const QHostAddress& address : std::as_const(addresses)) {
         if (listen(address, hostPort.port())) {
             qDebug().noquote() << QStringLiteral("Successfully bound to ")

@@ -20,6 +20,9 @@ class TcpListener : public QTcpServer
     Q_OBJECT
 
 public:
+    // Connections the kernel queues before they are accepted.
+    static constexpr int kListenBacklog = 1024;
+
     // A host that is not an address is resolved (a start-up call that may block briefly) and the
     // first of its addresses that binds is used; a name that resolves to nothing is a binding
     // failure, so a name never silently means every interface.

@@ -43,6 +43,17 @@ public:
     const QByteArray& messageBody() const { return m_messageBody; }
     const HttpMultipartFormData& multipartFormData() const { return m_multipartFormData; }
 
+    // A request the reader refused before its body (413) or within its headers (431): the status
+    // to answer with and a text saying why; 0 for a request read whole. Its body is empty; the
+    // connection answers it itself and then closes.
+    void setRefusal(int statusCode, const QString& text)
+    {
+        m_refusalStatusCode = statusCode;
+        m_refusalText = text;
+    }
+    int refusalStatusCode() const { return m_refusalStatusCode; }
+    const QString& refusalText() const { return m_refusalText; }
+
 private:
     QIODevice* m_tcpSocket;
     HttpRequestMethod m_method;
@@ -53,4 +64,6 @@ private:
     QList<HttpCookie> m_cookies;
     QByteArray m_messageBody;
     HttpMultipartFormData m_multipartFormData;
+    int m_refusalStatusCode = 0;
+    QString m_refusalText;
 };

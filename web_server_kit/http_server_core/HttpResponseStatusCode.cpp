@@ -46,6 +46,7 @@ constexpr Phrase kPhrases[] = {
     {416, "Requested range not satisfiable"},
     {417, "Expectation Failed"},
     {429, "Too Many Requests"},
+    {431, "Request Header Fields Too Large"},
     {500, "Internal Server Error"},
     {501, "Not Implemented"},
     {502, "Bad Gateway"},

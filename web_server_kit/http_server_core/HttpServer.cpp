@@ -1,11 +1,15 @@
 #include "HttpServer.h"
 
 #include "HttpRequestContext.h"
+#include "HttpRequestLimits.h"
 #include "HttpSession.h"
 #include "HttpSessionPool.h"
 #include "impl/ServerSocketHandler.h"
 
-HttpServer::HttpServer(QObject* parent) : QObject(parent), m_sessionPool(new HttpSessionPool(this)) {}
+HttpServer::HttpServer(QObject* parent)
+    : QObject(parent), m_sessionPool(new HttpSessionPool(this)), m_requestLimits(new HttpRequestLimits(this))
+{
+}
 
 HttpSession* HttpServer::createHttpSession()
 {

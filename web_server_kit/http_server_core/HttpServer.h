@@ -11,6 +11,7 @@
 
 class HttpRequest;
 class HttpRequestContext;
+class HttpRequestLimits;
 class HttpSession;
 class HttpSessionPool;
 class QTcpSocket;
@@ -27,6 +28,8 @@ public:
     virtual HttpRequestContext* createHttpRequestContext(HttpRequest* request);
 
     HttpSessionPool* sessionPool() const { return m_sessionPool; }
+    // The body limits of every connection it serves (see HttpRequestLimits).
+    HttpRequestLimits* requestLimits() const { return m_requestLimits; }
 
     // A kept-alive connection with no request under way and no response pending is closed after
     // the idle time-out. A started request is dropped like a malformed one when its request line
@@ -45,6 +48,7 @@ public slots:
 
 private:
     HttpSessionPool* m_sessionPool;
+    HttpRequestLimits* m_requestLimits;
     std::chrono::milliseconds m_idleTimeout{60000};
     std::chrono::milliseconds m_readTimeout{30000};
 };

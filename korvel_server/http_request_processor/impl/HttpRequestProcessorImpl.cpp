@@ -13,6 +13,7 @@
 
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
+#include <http_server_core/HttpRequestLimits.h>
 #include <http_server_core/HttpResponse.h>
 #include <http_server_core/HttpServer.h>
 #include <korvel_server_core/KorvelServer.h>
@@ -65,6 +66,21 @@ const ApiRoute& loginRoute()
     return route;
 }
 
+// How large a body each route may send, decided before it is read: a few KiB for the routes
+// anyone may call, a message's text for the message routes, the shared files for share-files
+// (which go to temporary files), and little for the rest of the JSON API.
+qint64 bodyLimitOf(HttpRequestMethod, const QString& path, const HttpHeaders&)
+{
+    static const QRegularExpression messageRoutes(QStringLiteral("^/api/v1/(rooms|messages)/\\d+/(messages|comments)$"));
+    if (path == QLatin1String("/api/v1/login") || path == QLatin1String("/api/v1/logout"))
+        return HttpRequestProcessor::kSessionBodyLimit;
+    if (path == QLatin1String("/api/v1/share-files"))
+        return HttpRequestProcessor::kShareFilesBodyLimit;
+    if (messageRoutes.match(path).hasMatch())
+        return HttpRequestProcessor::kMessageBodyLimit;
+    return HttpRequestProcessor::kJsonBodyLimit;
+}
+
 } // namespace
 
 HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, NetworkMessageProcessor* networkMessageProcessor,
@@ -80,6 +96,12 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, Network
 {
     m_heldReplies.setGate(server->commitGate());
     qRegisterMetaType<JsonResponse>();
+    m_httpServer->requestLimits()->setBodyLimit(bodyLimitOf);
+    m_httpServer->requestLimits()->setMaxBodyBytesInMemory(kMaxBodyBytesInMemory);
+    m_httpServer->requestLimits()->setRefusalWriter([](HttpResponse* response, int statusCode, const QString& text) {
+        response->setContentType(QStringLiteral("application/json"));
+        JsonResponse(statusCode, text).sendTo(response);
+    });
     connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequestContext);
     connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
             &HttpServer::handleIncomingConnection);

@@ -14,10 +14,17 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <QAbstractSocket>
+
 #include <memory>
 
 namespace http_request_processor_impl
 {
+
+QByteArray webClientKey(const QAbstractSocket* socket)
+{
+    return QByteArrayLiteral("http:") + QByteArray::number(quintptr(socket), 16);
+}
 
 void JsonRequestHandler::init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,
                               NetworkMessageProcessor* networkMessageProcessor, HeldJsonReplies* heldReplies)
@@ -123,6 +130,8 @@ void JsonRequestHandler::start()
         }
         connect(admission.handler, &RequestHandler::responseCreated, this, &JsonRequestHandler::onResponseCreated,
                 Qt::DirectConnection);
+        if (const auto* socket = qobject_cast<const QAbstractSocket*>(request() ? request()->tcpSocket() : nullptr))
+            admission.handler->setWebClient(webClientKey(socket), socket->peerAddress());
         admission.handler->start();
     });
 }

@@ -33,8 +33,13 @@ class Request;
 class Response;
 }
 
+class QAbstractSocket;
+
 namespace http_request_processor_impl
 {
+
+// The key of an HTTP connection in the password-check queue: one queue per connection.
+QByteArray webClientKey(const QAbstractSocket* socket);
 
 class JsonRequestHandler : public QObject
 {

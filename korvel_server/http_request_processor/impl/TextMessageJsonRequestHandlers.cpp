@@ -9,6 +9,7 @@
 #include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
 #include <client_server_protocol/src/TextMessagesInRoomRequest.h>
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
+#include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/RoomEngine.h>
@@ -115,6 +116,14 @@ bool contentOfBody(JsonRequestHandler* handler, QString* text)
     return handler->bodyObject(&object) && handler->textMember(object, QStringLiteral("content"), text);
 }
 
+// The text of a message to post, refused (400 with the reason) when no client could receive it.
+bool fitsOneResponse(const QString& text, QString* whyNot)
+{
+    TextMessage candidate;
+    candidate.setText(text);
+    return TextMessageSerializer::fitsOneResponse(candidate, whyNot);
+}
+
 } // namespace
 
 Request* GetTextMessagesJsonRequestHandler::createRequest()
@@ -167,8 +176,13 @@ Request* PostTextMessageJsonRequestHandler::createRequest()
 {
     qint64 roomId = 0;
     QString text;
+    QString tooLarge;
     if (!idFromPath(&roomId) || !contentOfBody(this, &text) || !roomExists(this, roomId))
         return nullptr;
+    if (!fitsOneResponse(text, &tooLarge)) {
+        refuseRequest(JsonResponse(400, tooLarge));
+        return nullptr;
+    }
     return new CreateTextMessageRequest(Request::nextRequestId(), roomId, 0, TextMessageType::Regular,
                                         TextMarkupType::TextPlain, text, QByteArray());
 }
@@ -179,6 +193,11 @@ Request* PostCommentJsonRequestHandler::createRequest()
     QString text;
     if (!idFromPath(&messageId) || !contentOfBody(this, &text))
         return nullptr;
+    QString tooLarge;
+    if (!fitsOneResponse(text, &tooLarge)) {
+        refuseRequest(JsonResponse(400, tooLarge));
+        return nullptr;
+    }
     const TextMessage parent = existingMessage(this, messageId);
     if (parent.isNull())
         return nullptr;

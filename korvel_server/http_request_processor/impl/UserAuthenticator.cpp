@@ -1,9 +1,11 @@
 #include "UserAuthenticator.h"
 
+#include "JsonRequestHandler.h"
 #include "JsonResponse.h"
 #include "KorvelUserSessionIdCookie.h"
 
 #include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/PasswordCheckQueue.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionPool.h>
@@ -17,10 +19,8 @@
 #include <persistent_data_entities/WebApiAccessTokens.h>
 #include <qtaux_core/prime/ByteArrayUtil.h>
 
-#include <QCoreApplication>
+#include <QAbstractSocket>
 #include <QCryptographicHash>
-#include <QPointer>
-#include <QThreadPool>
 
 namespace http_request_processor_impl
 {
@@ -63,7 +63,7 @@ void UserAuthenticator::authenticate(const HttpRequest* request, Callback done)
         if (scheme.compare(QLatin1String("Bearer"), Qt::CaseInsensitive) == 0) {
             done(authenticateBearer(credentials));
         } else if (scheme.compare(QLatin1String("Basic"), Qt::CaseInsensitive) == 0) {
-            authenticateBasic(credentials, std::move(done));
+            authenticateBasic(request, credentials, std::move(done));
         } else {
             done(UserAuthResult(UserAuthResult::BadRequest, QStringLiteral("Unsupported Authorization scheme: ") + scheme));
         }
@@ -106,7 +106,7 @@ UserAuthResult UserAuthenticator::authenticateBearer(const QString& credentials)
     return UserAuthResult(user, sessionId);
 }
 
-void UserAuthenticator::authenticateBasic(const QString& credentials, Callback done)
+void UserAuthenticator::authenticateBasic(const HttpRequest* request, const QString& credentials, Callback done)
 {
     const QList<QByteArray> pieces = QByteArray::fromBase64(credentials.toUtf8()).split(':');
     if (pieces.size() != 2) {
@@ -121,13 +121,15 @@ void UserAuthenticator::authenticateBasic(const QString& credentials, Callback d
         return;
     }
     // Argon2 takes tens of milliseconds: the pool verifies, the main thread decides.
-    QPointer<UserAuthenticator> self(this);
-    const QString storedHash = user.passwordHash();
-    QThreadPool::globalInstance()->start([self, done = std::move(done), user, password, storedHash]() mutable {
-        const bool matches = PasswordHash::verify(password, storedHash);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, done = std::move(done), user, matches]() {
-            if (!self)
-                return;
+    PasswordCheckQueue::Client client;
+    if (const auto* socket = qobject_cast<const QAbstractSocket*>(request->tcpSocket()))
+        client = {webClientKey(socket), socket->peerAddress()};
+    else
+        client.key = QByteArrayLiteral("basic:") + QByteArray::number(quintptr(request), 16);
+    m_server->passwordCheckQueue()->enqueue(
+        client, user.userId(), user.userName(),
+        [password, storedHash = user.passwordHash()] { return PasswordHash::verify(password, storedHash); }, this,
+        [done = std::move(done), user](bool matches) {
             if (!matches)
                 done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("Invalid password")));
             else if (user.status() != UserStatus::Active)
@@ -135,8 +137,7 @@ void UserAuthenticator::authenticateBasic(const QString& credentials, Callback d
                                     QStringLiteral("User status must be active for user \"%1\"").arg(user.userName())));
             else
                 done(UserAuthResult(user, QByteArray()));
-        }, Qt::QueuedConnection);
-    });
+        });
 }
 
 } // namespace http_request_processor_impl

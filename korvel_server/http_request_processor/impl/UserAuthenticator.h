@@ -2,9 +2,10 @@
 
 // Who an API request comes from: the "Authorization" header (Bearer: a live user session id or
 // a Web API access token, in hex; Basic: user name and password) or, without that header, the
-// session cookie, judged like a Bearer with the same id. Basic passwords are verified on the
-// thread pool, so the result may come on a later turn; every other result comes before
-// authenticate returns. Main thread only.
+// session cookie, judged like a Bearer with the same id. Basic passwords are verified through the
+// server's PasswordCheckQueue (fair per connection, throttled per account and address), so the
+// result may come on a later turn; every other result comes before authenticate returns.
+// Main thread only.
 
 #include <persistent_data_entities/User.h>
 
@@ -67,7 +68,8 @@ public:
     // Calls `done` exactly once, on the main thread (possibly before returning).
     void authenticate(const HttpRequest* request, Callback done);
     UserAuthResult authenticateBearer(const QString& credentials);
-    void authenticateBasic(const QString& credentials, Callback done);
+    // The request's connection is the client whose turn the check waits for.
+    void authenticateBasic(const HttpRequest* request, const QString& credentials, Callback done);
 
 private:
     KorvelServer* m_server;

@@ -9,7 +9,6 @@
 #include <client_server_protocol/src/PingRequest.h>
 #include <client_server_protocol/src/PingResponse.h>
 
-#include <QRegularExpression>
 #include <QtDebug>
 
 using namespace client_server_protocol;
@@ -69,18 +68,3 @@ std::unique_ptr<Client> Client::login(quint16 port, const QSslCertificate& certi
     return client;
 }
 
-QSslCertificate presentedCertificate(quint16 port)
-{
-    QSslSocket probe;
-    probe.setPeerVerifyMode(QSslSocket::QueryPeer);
-    probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-    probe.waitForEncrypted(10000);
-    return probe.peerCertificate();
-}
-
-quint16 listeningPort(const QString& output)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Successfully bound to 127\\.0\\.0\\.1:(\\d+)")).match(output);
-    return quint16(match.captured(1).toUInt());
-}

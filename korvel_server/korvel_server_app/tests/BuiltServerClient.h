@@ -6,6 +6,8 @@
 // thread's event loop while they wait. What arrives while the client waits for something else
 // stays in `inbox`.
 
+#include "ServerProcess.h"
+
 #include <client_server_protocol/src/NetworkMessage.h>
 #include <client_server_protocol/src/Request.h>
 #include <client_server_protocol/src/Response.h>
@@ -71,7 +73,3 @@ struct Client
                                          const QString& deviceToken = {});
 };
 
-// The certificate the server on that port presents.
-QSslCertificate presentedCertificate(quint16 port);
-// The port of the listener's "Successfully bound to 127.0.0.1:<port>" line; 0 when none.
-quint16 listeningPort(const QString& output);

@@ -1,5 +1,8 @@
 #include "ServerProcess.h"
 
+#include <QRegularExpression>
+#include <QSslSocket>
+
 #include <csignal>
 
 namespace
@@ -94,6 +97,22 @@ QStringList ServerProcess::listenOn(const QString& storageDir)
 {
     // Port 0: the system picks a free one; the listener's log line names it.
     return {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--storage-dir"), storageDir};
+}
+
+quint16 listeningPort(const QString& output)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Successfully bound to 127\\.0\\.0\\.1:(\\d+)")).match(output);
+    return quint16(match.captured(1).toUInt());
+}
+
+QSslCertificate presentedCertificate(quint16 port)
+{
+    QSslSocket probe;
+    probe.setPeerVerifyMode(QSslSocket::QueryPeer);
+    probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    probe.waitForEncrypted(10000);
+    return probe.peerCertificate();
 }
 
 QList<QStringList> sqliteRows(const QString& databasePath, const QString& sql)

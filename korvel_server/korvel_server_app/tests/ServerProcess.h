@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSslCertificate>
 #include <QStringList>
 
 #include <functional>
@@ -48,6 +49,11 @@ private:
     QProcessEnvironment m_environment;
     QString m_output;
 };
+
+// The port of the server's "Successfully bound to 127.0.0.1:<port>" line; 0 when none.
+quint16 listeningPort(const QString& output);
+// The certificate the server presents, read once so that real clients can trust exactly it.
+QSslCertificate presentedCertificate(quint16 port);
 
 // Rows of a query through the sqlite3 command-line tool, columns split at "|".
 QList<QStringList> sqliteRows(const QString& databasePath, const QString& sql);

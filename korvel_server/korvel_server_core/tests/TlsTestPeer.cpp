@@ -55,9 +55,13 @@ SslCertificate toSslCertificate(const PemPair& pair)
                           QSslKey(pair.privateKeyPem, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey));
 }
 
-std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate& trusted)
+std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate& trusted, const QHostAddress& from)
 {
     auto socket = std::make_unique<QSslSocket>();
+    if (!from.isNull() && !socket->bind(from)) {
+        qWarning().noquote() << "Cannot bind the TLS client to" << from.toString() << ":" << socket->errorString();
+        return nullptr;
+    }
     QSslConfiguration configuration = socket->sslConfiguration();
     configuration.setCaCertificates({trusted});
     socket->setSslConfiguration(configuration);

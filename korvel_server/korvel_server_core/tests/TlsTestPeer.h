@@ -33,7 +33,9 @@ SslCertificate toSslCertificate(const PemPair& pair);
 
 // A TLS client of 127.0.0.1:port that trusts only `trusted`; connected and encrypted, or null.
 // Serves this thread's event loop while it waits, where the server side of the handshake runs.
-std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate& trusted);
+// With `from`, the client's end is bound to that local address (another loopback address).
+std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate& trusted,
+                                             const QHostAddress& from = {});
 
 // DataFrame around the message's envelope, as a client sends it.
 QByteArray frameOf(const client_server_protocol::NetworkMessage& message, bool compressed = false);

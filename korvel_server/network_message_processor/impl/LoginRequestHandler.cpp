@@ -22,9 +22,27 @@ using client_server_protocol::LoginResponse;
 namespace network_message_processor_impl
 {
 
+LoginRequestHandler::~LoginRequestHandler()
+{
+    releaseConnection();
+}
+
 void LoginRequestHandler::start()
 {
+    // At once, on the turn the request is dispatched: the connection's next message may wait.
+    if (TcpConnection* connection = tcpConnection()) {
+        m_heldConnection = connection;
+        connection->onLoginStarted();
+    }
     QTimer::singleShot(0, this, [this] { login(); });
+}
+
+void LoginRequestHandler::releaseConnection()
+{
+    if (TcpConnection* connection = m_heldConnection.data()) {
+        m_heldConnection.clear();
+        connection->onLoginFinished();
+    }
 }
 
 void LoginRequestHandler::login()
@@ -43,7 +61,10 @@ void LoginRequestHandler::login()
         routine->start();
         return;
     }
-    auto* routine = new LoginViaLocalDatabaseRoutine(m_request, korvelServer());
+    const PasswordCheckQueue::Client client = connection
+                                                  ? PasswordCheckQueue::Client{connection->id(), connection->peerAddress()}
+                                                  : PasswordCheckQueue::Client{webClientKey(), webClientAddress()};
+    auto* routine = new LoginViaLocalDatabaseRoutine(m_request, korvelServer(), client);
     connect(routine, &LoginViaLocalDatabaseRoutine::done, this, &LoginRequestHandler::onRoutineDone);
     routine->startAndDeleteLater();
 }
@@ -62,18 +83,21 @@ void LoginRequestHandler::onRoutineDone(const LoginResponse& loginResponse, User
         return;
     }
     finalize(new LoginResponse(loginResponse));
-    if (!connection || !userSessionOrNullptr)
-        return;
-    connection->setUserSessionId(userSessionOrNullptr->userSessionId());
-    const QByteArray& udpCryptKey = userSessionOrNullptr->udpCryptKey();
-    if (!udpCryptKey.isEmpty())
-        connection->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(udpCryptKey));
+    if (connection && userSessionOrNullptr) {
+        connection->setUserSessionId(userSessionOrNullptr->userSessionId());
+        const QByteArray& udpCryptKey = userSessionOrNullptr->udpCryptKey();
+        if (!udpCryptKey.isEmpty())
+            connection->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(udpCryptKey));
+    }
+    // Last: messages held behind this login see its outcome and are answered after it.
+    releaseConnection();
 }
 
 void LoginRequestHandler::answerUnknownError()
 {
     finalize(new LoginResponse(m_request.requestId(), LoginResponseStatus::UnknownError, QByteArray(), -1,
                                korvelServer()->config().isCloud()));
+    releaseConnection();
 }
 
 KORVEL_REQUEST_HANDLER(LoginRequest)

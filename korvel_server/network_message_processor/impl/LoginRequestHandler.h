@@ -6,12 +6,16 @@
 // hands the client the session's UDP key, all in one turn, so the binding precedes the session's
 // first key rotation. A connection that already has a session is refused (UnknownError) without
 // running a routine; a fresh desktop or web session that could not be bound to its connection is
-// deleted. Main thread only.
+// deleted. Until it answers, the login counts among its connection's logins under way, which
+// hold the connection's further messages when there are too many. Main thread only.
 
 #include <network_message_processor/RequestHandler.h>
 
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
+#include <tcp_connection/TcpConnection.h>
+
+#include <QPointer>
 
 namespace network_message_processor_impl
 {
@@ -22,6 +26,7 @@ class LoginRequestHandler : public RequestHandler
 
 public:
     explicit LoginRequestHandler(const client_server_protocol::LoginRequest& request) : m_request(request) {}
+    ~LoginRequestHandler() override;
 
     void start() override;
 
@@ -29,8 +34,11 @@ private:
     void login();
     void onRoutineDone(const client_server_protocol::LoginResponse& loginResponse, UserSession* userSessionOrNullptr);
     void answerUnknownError();
+    // Ends this login's hold on its connection's further messages.
+    void releaseConnection();
 
     client_server_protocol::LoginRequest m_request;
+    QPointer<TcpConnection> m_heldConnection;
 };
 
 } // namespace network_message_processor_impl

@@ -10,10 +10,7 @@
 #include <persistent_data_entities/User.h>
 
 #include <QDebug>
-#include <QFutureWatcher>
 #include <QMetaType>
-#include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -24,9 +21,12 @@ using client_server_protocol::LoginResponse;
 namespace network_message_processor_impl
 {
 
-LoginViaLocalDatabaseRoutine::LoginViaLocalDatabaseRoutine(const LoginRequest& request, KorvelServer* korvelServer)
-    : QObject(nullptr), m_request(request), m_korvelServer(korvelServer)
+LoginViaLocalDatabaseRoutine::LoginViaLocalDatabaseRoutine(const LoginRequest& request, KorvelServer* korvelServer,
+                                                           const PasswordCheckQueue::Client& client)
+    : QObject(nullptr), m_request(request), m_korvelServer(korvelServer), m_client(client)
 {
+    if (m_client.key.isEmpty())
+        m_client.key = QByteArrayLiteral("login:") + QByteArray::number(quintptr(this), 16);
     static const int registered = [] {
         qRegisterMetaType<LoginResponse>("client_server_protocol::LoginResponse");
         return qRegisterMetaType<UserSession*>("UserSession*");
@@ -53,20 +53,16 @@ void LoginViaLocalDatabaseRoutine::login()
         return;
     }
 
-    auto promise = std::make_shared<QPromise<PasswordCheck>>();
-    auto* watcher = new QFutureWatcher<PasswordCheck>(this);
     const qint64 userId = user.userId();
     const QString stored = user.passwordHash();
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, userId, stored] {
-        const QFuture<PasswordCheck> future = watcher->future();
-        onPasswordChecked(userId, stored, future.resultCount() > 0 ? future.result() : PasswordCheck());
-    });
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, presented = m_request.password(), stored] {
-        promise->start();
-        promise->addResult(checkPassword(presented, stored));
-        promise->finish();
-    });
+    auto result = std::make_shared<PasswordCheck>();
+    m_korvelServer->passwordCheckQueue()->enqueue(
+        m_client, userId, user.userName(),
+        [result, presented = m_request.password(), stored] {
+            *result = checkPassword(presented, stored);
+            return result->matches;
+        },
+        this, [this, userId, stored, result](bool) { onPasswordChecked(userId, stored, *result); });
 }
 
 LoginViaLocalDatabaseRoutine::PasswordCheck LoginViaLocalDatabaseRoutine::checkPassword(const QString& presented,

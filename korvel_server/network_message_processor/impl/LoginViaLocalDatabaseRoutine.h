@@ -4,7 +4,8 @@
 // password, and finds or creates the user session. Reports exactly one LoginResponse through
 // `done`, with the session on success and null otherwise; it never touches a connection.
 //
-// The password check (Argon2id, slow by design) runs on the global thread pool; every answer, also
+// The password check (Argon2id, slow by design) runs through the server's PasswordCheckQueue, in
+// the client's turn and after the throttle's delay for its account and address; every answer, also
 // one that needs no check, comes on a later turn of the event loop than startAndDeleteLater. The
 // account is read again when the check is back, and a change meanwhile (status, stored password)
 // decides. A stored legacy SHA-1 value is rewritten in the current form at a successful login. A
@@ -15,6 +16,7 @@
 
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
+#include <korvel_server_core/PasswordCheckQueue.h>
 
 #include <QObject>
 
@@ -30,7 +32,9 @@ class LoginViaLocalDatabaseRoutine : public QObject
     Q_OBJECT
 
 public:
-    LoginViaLocalDatabaseRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* korvelServer);
+    // Without a client key the routine's check has a queue of its own.
+    LoginViaLocalDatabaseRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* korvelServer,
+                                 const PasswordCheckQueue::Client& client = {});
 
     // The caller connects `done` first.
     void startAndDeleteLater();
@@ -55,6 +59,7 @@ private:
 
     client_server_protocol::LoginRequest m_request;
     KorvelServer* m_korvelServer;
+    PasswordCheckQueue::Client m_client;
 };
 
 } // namespace network_message_processor_impl

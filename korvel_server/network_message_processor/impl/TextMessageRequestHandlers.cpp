@@ -10,6 +10,7 @@
 #include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/UpdateTextMessageResponse.h>
+#include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
@@ -58,6 +59,12 @@ Response* CreateTextMessageRequestHandler::handle()
 {
     if (hasOutOfTableEnumeration(m_request))
         return new CreateTextMessageResponse(m_request.requestId(), outOfTableEnumerationError(m_request.type()));
+    QString tooLarge;
+    const TextMessage candidate(0, userId(), m_request.roomId(), m_request.parentTextMessageId(),
+                                m_request.textMessageType(), m_request.textMarkupType(), m_request.text(),
+                                propertiesOf(m_request.properties()), 0, 0);
+    if (!TextMessageSerializer::fitsOneResponse(candidate, &tooLarge))
+        return new CreateTextMessageResponse(m_request.requestId(), commonError(tooLarge));
     const qint64 textMessageId = korvelServer()->engine()->textMessageEngine()->createTextMessage(
         userId(), m_request.roomId(), m_request.parentTextMessageId(), m_request.textMessageType(),
         m_request.textMarkupType(), m_request.text(), propertiesOf(m_request.properties()));
@@ -89,6 +96,9 @@ Response* UpdateTextMessageRequestHandler::handle()
     properties.setDateTimeDuration(requested.dateTimeDuration());
     properties.setRepliedToTextMessageId(requested.repliedToTextMessageId());
     message.markAsReadBy(userId());
+    QString tooLarge;
+    if (!TextMessageSerializer::fitsOneResponse(message, &tooLarge))
+        return new UpdateTextMessageResponse(m_request.requestId(), commonError(tooLarge));
     messages->updateTextMessage(message);
     return new UpdateTextMessageResponse(m_request.requestId(), message.textMessageId());
 }

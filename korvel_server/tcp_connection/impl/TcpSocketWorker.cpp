@@ -24,6 +24,17 @@ namespace
 constexpr qint64 SocketWriteWindow = 4 * 1024 * 1024;
 }
 
+bool InboundQueueGauge::isOverBound() const
+{
+    return messages.load() > TcpSocketWorker::MaxQueuedMessages || bytes.load() > TcpSocketWorker::MaxQueuedBytes;
+}
+
+bool InboundQueueGauge::isDrained() const
+{
+    return messages.load() <= TcpSocketWorker::MaxQueuedMessages / 2
+           && bytes.load() <= TcpSocketWorker::MaxQueuedBytes / 2;
+}
+
 TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket)
 {
     m_socket->setParent(this);
@@ -37,6 +48,8 @@ TcpSocketWorker::~TcpSocketWorker()
 void TcpSocketWorker::init()
 {
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Bytes the worker does not take stay in the kernel, where the TCP window holds the sender.
+    m_socket->setReadBufferSize(SocketReadBufferSize);
     m_pingTimer = new GreenTimer(this);
     connect(m_pingTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPingTimeout);
     m_pingTimer->setInterval(TcpIntervals::current().silenceLimitMs);
@@ -54,6 +67,13 @@ void TcpSocketWorker::init()
                 flushOutBuffer();
         });
     }
+    auto resumeWhenOutputLeft = [this] {
+        if (m_isPausedForOutput && pendingOutputBytes() <= ReadPauseOutputBytes)
+            resumeReading();
+    };
+    connect(m_socket, &QTcpSocket::bytesWritten, this, resumeWhenOutputLeft);
+    if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket))
+        connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, resumeWhenOutputLeft);
     QTimer::singleShot(0, this, &TcpSocketWorker::onSocketReadyRead);
     // The peer may have gone while the socket was being handed over.
     if (m_socket->state() != QAbstractSocket::ConnectedState)
@@ -63,7 +83,14 @@ void TcpSocketWorker::init()
 void TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                                    const std::function<void(NetworkMessage*)>& deliver)
 {
-    for (;;) {
+    takeMessages(inBuffer, isCompressionAllowed, [&deliver](NetworkMessage* message, qint64) { deliver(message); }, {});
+}
+
+void TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
+                                   const std::function<void(NetworkMessage*, qint64)>& deliver,
+                                   const std::function<bool()>& wantsMore)
+{
+    while (!wantsMore || wantsMore()) {
         DataFrame::ReadStatus status;
         const DataFrame frame = DataFrame::readFrom(inBuffer, DataFrame::MaxDataLength, status);
         if (status == DataFrame::ReadStatus::Incomplete)
@@ -79,7 +106,7 @@ void TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllo
             const auto& handshake = static_cast<const HandshakeRequest&>(*message);
             isCompressionAllowed = handshake.networkMessageTypesSupportedByClient().contains(qint16(CompressionMark));
         }
-        deliver(message);
+        deliver(message, frame.data().size());
     }
 }
 
@@ -93,10 +120,41 @@ void TcpSocketWorker::onSocketReadyRead()
         return;
     }
     m_pingTimer->start();
-    m_inBuffer.append(m_socket->readAll());
-    takeMessages(m_inBuffer, m_isCompressionAllowed, [this](NetworkMessage* message) {
-        Q_EMIT networkMessageCreated(QSharedPointer<NetworkMessage>(message));
-    });
+    InboundQueueGauge& queue = *m_inboundQueue;
+    const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
+        queue.messages.fetch_add(1);
+        queue.bytes.fetch_add(frameBytes);
+        Q_EMIT networkMessageCreated(QSharedPointer<NetworkMessage>(message), frameBytes);
+    };
+    const auto wantsMore = [&queue] { return !queue.isOverBound(); };
+    for (;;) {
+        takeMessages(m_inBuffer, m_isCompressionAllowed, deliver, wantsMore);
+        if (mustPauseReading() || m_socket->bytesAvailable() <= 0)
+            return;
+        m_inBuffer.append(m_socket->readAll());
+    }
+}
+
+bool TcpSocketWorker::mustPauseReading()
+{
+    m_isPausedForOutput = pendingOutputBytes() > ReadPauseOutputBytes;
+    if (m_isPausedForOutput)
+        return true;
+    InboundQueueGauge& queue = *m_inboundQueue;
+    if (!queue.isOverBound())
+        return false;
+    queue.isReadingPaused.store(true);
+    // The main thread may have drained the queue before it could see the flag.
+    if (queue.isOverBound())
+        return true;
+    queue.isReadingPaused.store(false);
+    return false;
+}
+
+void TcpSocketWorker::resumeReading()
+{
+    m_isPausedForOutput = false;
+    onSocketReadyRead();
 }
 
 qint64 TcpSocketWorker::pendingOutputBytes() const

@@ -14,6 +14,12 @@
 // line and no flush; above OutputAbortLimit the connection is aborted, so a client that never
 // reads cannot grow server memory. A failed write aborts the connection as well.
 //
+// Input bound: the worker stops reading its socket while more than MaxQueuedMessages decoded
+// messages (or MaxQueuedBytes of their frames) wait for the main thread, or more than
+// ReadPauseOutputBytes wait to be sent, and resumes once both are back under their bounds. The
+// socket's own read buffer is bounded too, so the TCP window slows the sender and a flood of
+// requests costs a bounded amount of memory per connection.
+//
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
 // drained) and deletes itself; a client that has not taken the output within
@@ -26,14 +32,29 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class GreenTimer;
 class QTcpSocket;
 
 namespace tcp_connection_impl
 {
+// The decoded messages of one connection that its worker has handed to the main thread and the
+// main thread has not yet dispatched; shared by both threads.
+struct InboundQueueGauge
+{
+    std::atomic<qint64> messages{0};
+    std::atomic<qint64> bytes{0};
+    // Set by the worker when it stops reading for this queue; whoever clears it resumes reading.
+    std::atomic<bool> isReadingPaused{false};
+
+    bool isOverBound() const;
+    bool isDrained() const;
+};
+
 class TcpSocketWorker : public QObject
 {
     Q_OBJECT
@@ -42,6 +63,10 @@ public:
     static constexpr qint64 OutputFlushLimit = 41943040;
     static constexpr qint64 OutputAbortLimit = 2 * OutputFlushLimit;
     static constexpr quint16 CompressionMark = 0x7f00;
+    static constexpr qint64 MaxQueuedMessages = 256;
+    static constexpr qint64 MaxQueuedBytes = 16 * 1024 * 1024;
+    static constexpr qint64 ReadPauseOutputBytes = 8 * 1024 * 1024;
+    static constexpr qint64 SocketReadBufferSize = 1024 * 1024;
 
     // Becomes the socket's parent; nothing else happens until init runs on the worker thread.
     explicit TcpSocketWorker(QTcpSocket* socket);
@@ -55,12 +80,19 @@ public:
     // The receive pipeline without the socket: takes every whole frame from `inBuffer`, parses it
     // and hands each message to `deliver` (which owns it), updating `isCompressionAllowed` from
     // every handshake. Frames that do not parse are logged and skipped; a damaged frame never
-    // stops the frames behind it.
+    // stops the frames behind it. With `wantsMore`, it is asked before each frame and false leaves
+    // the rest in `inBuffer`. `deliver` also gets the frame's data size.
     static void takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                              const std::function<void(client_server_protocol::NetworkMessage*)>& deliver);
+    static void takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
+                             const std::function<void(client_server_protocol::NetworkMessage*, qint64)>& deliver,
+                             const std::function<bool()>& wantsMore);
+
+    const std::shared_ptr<InboundQueueGauge>& inboundQueue() const { return m_inboundQueue; }
 
 Q_SIGNALS:
-    void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message);
+    // `frameBytes` is what the message counts in the inbound queue's byte bound.
+    void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
     void disconnectedFromHost();
 
 public Q_SLOTS:
@@ -69,9 +101,13 @@ public Q_SLOTS:
     void onSocketDisconnectedFromHost();
     void sendToClient(OutgoingMessagePtr message);
     void onPingTimeout();
+    // Queued by the main thread once the inbound queue has drained, and run whenever output left.
+    void resumeReading();
 
 private:
     qint64 pendingOutputBytes() const;
+    // True when reading must wait: the inbound queue or the output is over its bound.
+    bool mustPauseReading();
     void abortConnection();
 
     QTcpSocket* m_socket;
@@ -83,6 +119,8 @@ private:
     GreenTimer* m_pingTimer = nullptr;
     GreenTimer* m_flushRetryTimer = nullptr;
     bool m_isDisconnected = false;
+    const std::shared_ptr<InboundQueueGauge> m_inboundQueue = std::make_shared<InboundQueueGauge>();
+    bool m_isPausedForOutput = false;
     bool m_isClosing = false;
 };
 }

@@ -3,9 +3,16 @@
 // Parser of outside bytes: reads HTTP/1.1 requests from one connection, one after another, without
 // blocking. The request line, the headers and the body are each read by a content reader; a
 // complete request is published, at most one per call, the next on a later turn of the event loop.
-// Malformed or oversized input discards what the device holds and reports `error`.
+// Malformed input discards what the device holds and reports `error`.
+//
+// Limits (with HttpRequestLimits set): a header block over its limit, or a body announced or
+// grown over the limit of its request, publishes a refused request instead (431 or 413, see
+// HttpRequest::refusalStatusCode) and from then on every byte that arrives is discarded unread.
+// A sized body is held in memory only once it fits the shared in-memory bound; until then it
+// waits unread. While paused (the connection has enough responses to prepare) nothing is read.
 // Main thread only.
 
+#include "http_server_core/HttpRequestLimits.h"
 #include "http_server_core/impl/HttpContentReaders.h"
 
 #include <QObject>
@@ -14,6 +21,7 @@
 #include <memory>
 
 class HttpRequest;
+
 
 namespace http_server_core_impl
 {
@@ -27,10 +35,19 @@ public:
     HttpRequestStreamReader(QIODevice* socket, QObject* parent);
     ~HttpRequestStreamReader() override;
 
+    // Not owned; must outlive the reader. Without it the fixed limits of the protocol apply.
+    void setLimits(HttpRequestLimits* limits) { m_limits = limits; }
+    void setPaused(bool paused);
+
+    // A request was refused: nothing more is read, what arrives is dropped.
+    bool isRefused() const { return m_isRefused; }
     // Bytes of a request have arrived that is not yet published.
     bool isRequestStarted() const;
     // The request line and headers are read; the body is under way.
-    bool isReadingBody() const { return m_currentReader && m_currentReader->type() == HttpContentReaderType::Body; }
+    bool isReadingBody() const
+    {
+        return m_isAwaitingBudget || (m_currentReader && m_currentReader->type() == HttpContentReaderType::Body);
+    }
 
 signals:
     void httpRequestReady(HttpRequest* request);
@@ -40,13 +57,27 @@ public slots:
     void onTcpSocketReadyRead();
 
 private:
+    enum class BodyStart { Started, Waiting, Refused, Failed };
+
     void reset();
     void fail();
-    std::unique_ptr<HttpContentAbstractReader> chooseBodyReader();
+    void refuse(int statusCode, const QString& text);
+    void releaseReservation();
+    BodyStart startBody();
+    std::unique_ptr<HttpContentAbstractReader> chooseBodyReader(qint64 bodyLimit, BodyStart* start);
+    // Reads with the current reader, counting the body bytes against the request's limit.
+    int readCurrent();
 
     // Guarded: a queued read may run after the socket went.
     QPointer<QIODevice> m_socket;
+    QPointer<HttpRequestLimits> m_limits;
     std::unique_ptr<HttpRequestParseState> m_parseState;
     std::unique_ptr<HttpContentAbstractReader> m_currentReader;
+    qint64 m_bodyLimit = 0;
+    qint64 m_bodyBytesRead = 0;
+    qint64 m_reservedBytes = 0;
+    bool m_isAwaitingBudget = false;
+    bool m_isRefused = false;
+    bool m_isPaused = false;
 };
 }

@@ -2,6 +2,7 @@
 
 #include "http_server_core/HttpRequest.h"
 #include "http_server_core/HttpRequestContext.h"
+#include "http_server_core/HttpRequestLimits.h"
 #include "http_server_core/HttpServer.h"
 #include "http_server_core/impl/HttpRequestStreamReader.h"
 #include "http_server_core/impl/HttpResponseStreamWriter.h"
@@ -20,6 +21,9 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
       m_readTimer(new QTimer(this))
 {
     m_socket->setParent(this);
+    // What the reader does not take stays in the kernel, where the TCP window holds the sender.
+    socket->setReadBufferSize(kSocketReadBufferSize);
+    m_streamReader->setLimits(server->requestLimits());
     connect(m_socket, &QTcpSocket::disconnected, m_socket, &QObject::deleteLater);
     connect(m_socket, &QObject::destroyed, this, [this] {
         m_closing = true;
@@ -69,6 +73,7 @@ void ServerSocketHandler::updateTimers()
 {
     if (m_closing)
         return;
+    m_streamReader->setPaused(m_pending.size() >= kMaxPendingRequests);
     if (m_streamReader->isRequestStarted()) {
         m_idleTimer->stop();
         if (!m_readTimer->isActive())
@@ -90,6 +95,10 @@ void ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady(HttpRequest*
     connect(context, &HttpRequestContext::responseReady, this, &ServerSocketHandler::onHttpRequestContextResponseReady);
     m_pending.append(context);
     updateTimers();
+    if (request->refusalStatusCode() != 0) {
+        m_server->requestLimits()->writeRefusal(context->response(), request->refusalStatusCode(), request->refusalText());
+        return;
+    }
     emit httpRequest(context);
 }
 
@@ -130,8 +139,12 @@ void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAliveConne
         m_closing = true;
         m_idleTimer->stop();
         m_readTimer->stop();
-        if (m_socket)
-            QMetaObject::invokeMethod(m_socket, &QTcpSocket::close, Qt::QueuedConnection);
+        if (m_socket) {
+            if (m_streamReader->isRefused())
+                QTimer::singleShot(kRefusalLingerMs, m_socket, &QTcpSocket::close);
+            else
+                QMetaObject::invokeMethod(m_socket, &QTcpSocket::close, Qt::QueuedConnection);
+        }
         return;
     }
     writeReadyResponses();

@@ -26,6 +26,15 @@ class ServerSocketHandler : public QObject
 {
     Q_OBJECT
 public:
+    // Requests read ahead of their responses: beyond this many the connection is not read until
+    // one has been answered, so a pipelining client holds a bounded amount of work and memory.
+    static constexpr int kMaxPendingRequests = 4;
+    static constexpr qint64 kSocketReadBufferSize = 1048576;
+    // After answering a refused request the connection drops what still arrives for this long
+    // before it closes, so that the client, still sending its body, reads the answer rather than
+    // a reset.
+    static constexpr int kRefusalLingerMs = 2000;
+
     ServerSocketHandler(QTcpSocket* socket, HttpServer* server);
 
 signals:

@@ -87,10 +87,8 @@ private slots:
             {"request line ends in bare LF", "GET / HTTP/1.1\n\r\n"},
             {"bare LF as the empty line", "GET / HTTP/1.1\r\nHost: x\r\n\n"},
             {"header without colon", "GET / HTTP/1.1\r\nHost\r\n\r\n"},
-            {"32769-byte header block", "GET / HTTP/1.1\r\n" + headerBlockOfLength(32769)},
             {"32771 bytes without a line end", QByteArray(32771, 'G')},
             {"POST with Content-Type and no Content-Length", "POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\n"},
-            {"Content-Length 209715201", "POST / HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n"},
             {"negative Content-Length", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\nabcde"},
             {"multipart preamble", "POST / HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\npre\r\n--b\r\n\r\nx\r\n--b--\r\n"},
             {"multipart delimiter with spaces", "POST / HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b  \r\n"},
@@ -109,6 +107,35 @@ private slots:
         client.send(input);
         QVERIFY(client.waitForClose());
         QCOMPARE(client.received, QByteArray());
+        QCOMPARE(server(tls).requestCount(), before);
+    }
+
+    // Over a limit the request is answered with its status and a text, then the connection
+    // closes; the web layer never sees it.
+    void oversizeInputIsRefused_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("statusLine");
+        addTransportRows("32769-byte header block", [](QTestData& row) {
+            row << "GET / HTTP/1.1\r\n" + headerBlockOfLength(32769) << QByteArray("HTTP/1.1 431 ");
+        });
+        addTransportRows("Content-Length 209715201", [](QTestData& row) {
+            row << QByteArray("POST / HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n") << QByteArray("HTTP/1.1 413 ");
+        });
+    }
+    void oversizeInputIsRefused()
+    {
+        QFETCH(bool, tls);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, statusLine);
+        const int before = server(tls).requestCount();
+        RawClient client(certificatesFor(tls));
+        QVERIFY(client.connectTo(server(tls).port()));
+        client.send(input);
+        QVERIFY(client.waitForClose());
+        QVERIFY2(client.received.startsWith(statusLine), client.received.left(100).constData());
+        QVERIFY(client.received.contains("too large"));
         QCOMPARE(server(tls).requestCount(), before);
     }
 

@@ -84,6 +84,26 @@ QByteArray TextMessageSerializer::toByteArray(QList<TextMessage> textMessages, i
     return args.toByteArray();
 }
 
+bool TextMessageSerializer::fitsOneResponse(const TextMessage& textMessage, QString* whyNot)
+{
+    const qsizetype textBytes = textMessage.text().toUtf8().size();
+    if (textBytes > kMaxTextBytes) {
+        if (whyNot)
+            *whyNot = QStringLiteral("The text message is too long: %1 bytes in UTF-8, at most %2 are accepted.")
+                          .arg(textBytes)
+                          .arg(kMaxTextBytes);
+        return false;
+    }
+    // Each message in a list costs its own form plus 5 bytes.
+    if (toByteArray(textMessage).size() + 5 > kResponseByteBudget) {
+        if (whyNot)
+            *whyNot = QStringLiteral("The text message with its properties is too large: at most %1 bytes are accepted.")
+                          .arg(kResponseByteBudget - 5);
+        return false;
+    }
+    return true;
+}
+
 QByteArray TextMessageSerializer::toResponseByteArray(const QList<TextMessage>& textMessages, int* writtenCount)
 {
     int count = 0;

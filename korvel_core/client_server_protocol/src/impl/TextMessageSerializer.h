@@ -30,6 +30,13 @@ public:
     // for the rest of the answer (its attachments, ids, envelope).
     static constexpr int kResponseByteBudget = int(qint64(DataFrame::MaxDataLength) * 9 / 10);
     static_assert(kResponseByteBudget == 7549747);
+    // The longest text of a message, in UTF-8 bytes, on every channel: with its other elements and
+    // small properties it still fits a history answer on its own, so every client can receive it.
+    static constexpr int kMaxTextBytes = 7 * 1024 * 1024;
+    static_assert(kMaxTextBytes < kResponseByteBudget - 65536);
+    // Whether a message can be stored: its text within kMaxTextBytes and its whole form within
+    // one answer's budget. `whyNot`, when not null, receives the refusal's text.
+    static bool fitsOneResponse(const TextMessage& textMessage, QString* whyNot = nullptr);
 
     static bool fromByteArray(const QByteArray& bytes, TextMessage* textMessage);
     // Any order of messages; the set sorts them by id. An empty element adds a null message.

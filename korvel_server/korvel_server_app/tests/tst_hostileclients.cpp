@@ -1,0 +1,528 @@
+// One hostile but simple client against the built server on loopback, each case bounded in time:
+// a ping flood that never reads its answers, anonymous bodies far over their route's limit, a
+// flood of wrong passwords (another user still logs in at once; the account is throttled; the quit
+// does not wait for the queued checks), and a text larger than a binary client can receive.
+// The server's memory is read from /proc while the flood runs.
+
+#include "ServerProcess.h"
+#include "TlsTestPeer.h"
+
+#include <client_server_protocol/src/CreateTextMessageRequest.h>
+#include <client_server_protocol/src/CreateTextMessageResponse.h>
+#include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/LoginRequest.h>
+#include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/PingRequest.h>
+#include <client_server_protocol/src/PingResponse.h>
+#include <client_server_protocol/src/impl/TextMessageSerializer.h>
+#include <qtaux_core/serialization/DataFrame.h>
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+using namespace client_server_protocol;
+
+namespace
+{
+const QString kBobPassword = QStringLiteral("Bob-pass-1");
+const QString kAlicePassword = QStringLiteral("Alice-pass-1");
+const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
+// The stored passwords keep the production cost: the login cases are about the time of checks.
+const QString kDefaultHashCost = QStringLiteral("19456,2,1");
+constexpr qint64 kMiB = 1024 * 1024;
+
+qint64 residentBytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// A binary client that waits for its answers by blocking on the socket in short steps, serving
+// the event loop in between: it reads the server's output, which must never fill its pipe.
+struct Wire
+{
+    std::unique_ptr<QSslSocket> socket;
+    QByteArray buffer;
+
+    void send(const NetworkMessage& message) { socket->write(frameOf(message)); }
+
+    // The next message within the time, or null.
+    std::unique_ptr<NetworkMessage> next(int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            const DataFrame frame = DataFrame::readFrom(buffer, DataFrame::MaxDataLength);
+            if (!frame.isNull())
+                return std::unique_ptr<NetworkMessage>(NetworkMessage::createFromByteArray(frame.data()));
+            if (deadline.hasExpired() || socket->state() != QAbstractSocket::ConnectedState)
+                return nullptr;
+            socket->flush();
+            socket->waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(5))));
+            buffer.append(socket->readAll());
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The answer of type T to the request id, skipping everything else; null after the time.
+    template <typename T>
+    std::unique_ptr<T> answer(int requestId, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            std::unique_ptr<NetworkMessage> message = next(int(qMax<qint64>(1, deadline.remainingTime())));
+            if (!message)
+                return nullptr;
+            if (message->type() == T().type() && static_cast<const Response&>(*message).requestId() == requestId)
+                return std::unique_ptr<T>(static_cast<T*>(message.release()));
+        }
+        return nullptr;
+    }
+};
+
+// An HTTP request with a large body (prefix, filler, suffix), written as fast as the server takes
+// it and no faster than the client's own buffers allow, until the server answers or closes.
+struct Upload
+{
+    std::unique_ptr<QSslSocket> socket;
+    QByteArray bodyPrefix;
+    qint64 fillerSize = 0;
+    QByteArray bodySuffix;
+    qint64 sent = 0;
+    QByteArray received;
+
+    void start(const QByteArray& requestLine, const QByteArray& extraHeaders = {})
+    {
+        const qint64 length = bodyPrefix.size() + fillerSize + bodySuffix.size();
+        socket->write(requestLine + "\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + extraHeaders
+                      + "Content-Length: " + QByteArray::number(length) + "\r\n\r\n" + bodyPrefix);
+    }
+    bool isOver() const { return socket->state() != QAbstractSocket::ConnectedState || received.contains("\r\n\r\n"); }
+    bool isSentWhole() const { return sent == fillerSize + 1; }
+    int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
+    QByteArray body() const { return received.mid(received.indexOf("\r\n\r\n") + 4); }
+
+    void pump()
+    {
+        received.append(socket->readAll());
+        if (isOver())
+            return;
+        // `sent` counts the filler, then one for the suffix.
+        while (!isSentWhole() && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * kMiB) {
+            if (sent < fillerSize) {
+                const qint64 step = qMin(kMiB, fillerSize - sent);
+                socket->write(QByteArray(step, 'a'));
+                sent += step;
+            } else {
+                socket->write(bodySuffix);
+                ++sent;
+            }
+        }
+    }
+
+    // Pumps until over (or the time is up), then waits briefly for the rest of the answer.
+    void run(int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!isOver() && !deadline.hasExpired()) {
+            pump();
+            QTest::qWait(2);
+        }
+        // The answer and the close may have come in the same wait.
+        received.append(socket->readAll());
+        for (int i = 0; i < 50 && !body().contains('}') && socket->state() == QAbstractSocket::ConnectedState; ++i) {
+            QTest::qWait(20);
+            received.append(socket->readAll());
+        }
+    }
+};
+
+struct RunningServer
+{
+    QTemporaryDir home;
+    std::unique_ptr<ServerProcess> process;
+    quint16 port = 0;
+    QSslCertificate certificate;
+
+    QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
+    qint64 rss() const { return residentBytes(process->processId()); }
+
+    std::unique_ptr<Wire> connect(const QHostAddress& from = {}) const
+    {
+        auto wire = std::make_unique<Wire>();
+        wire->socket = connectTlsClient(port, certificate, from);
+        return wire->socket ? std::move(wire) : nullptr;
+    }
+
+    // Shook hands and logged in; the login's answer.
+    std::unique_ptr<LoginResponse> login(Wire& wire, const QString& userName, const QString& password, int timeoutMs)
+    {
+        wire.send(HandshakeRequest(1, 21, HostPort(), {1}));
+        wire.send(LoginRequest(2, userName, password, ClientType::LinuxDesktop, QString(), false));
+        return wire.answer<LoginResponse>(2, timeoutMs);
+    }
+
+    int count(const QString& sql) const
+    {
+        return sqliteRows(storagePath() + QLatin1Char('/') + kDatabaseName, sql).value(0).value(0).toInt();
+    }
+};
+
+std::unique_ptr<RunningServer> startServer(const QMap<QString, QString>& environment = {})
+{
+    auto server = std::make_unique<RunningServer>();
+    if (!server->home.isValid())
+        return nullptr;
+    server->process = std::make_unique<ServerProcess>(server->home.path());
+    server->process->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);
+    server->process->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kAlicePassword);
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        server->process->environment().insert(it.key(), it.value());
+    server->process->start(ServerProcess::listenOn(server->storagePath()));
+    if (!server->process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
+        return nullptr;
+    server->port = listeningPort(server->process->output());
+    server->certificate = presentedCertificate(server->port);
+    if (server->port == 0 || server->certificate.isNull())
+        return nullptr;
+    return server;
+}
+
+// Eight connections from 127.0.0.2, each with a handshake and 100 wrong passwords for bob, sent
+// at once; nothing of them is read.
+std::vector<std::unique_ptr<Wire>> floodWrongLogins(RunningServer& server)
+{
+    std::vector<std::unique_ptr<Wire>> flood;
+    for (int c = 0; c < 8; ++c) {
+        std::unique_ptr<Wire> wire = server.connect(QHostAddress(QStringLiteral("127.0.0.2")));
+        if (!wire)
+            return {};
+        QByteArray bytes = frameOf(HandshakeRequest(1, 21, HostPort(), {1}));
+        for (int i = 0; i < 100; ++i)
+            bytes += frameOf(LoginRequest(10 + i, QStringLiteral("bob"), QStringLiteral("wrong-%1-%2").arg(c).arg(i),
+                                          ClientType::LinuxDesktop, QString(), false));
+        wire->socket->write(bytes);
+        wire->socket->waitForBytesWritten(10000);
+        flood.push_back(std::move(wire));
+    }
+    return flood;
+}
+
+// A server at the production hash cost (and the throttle, when given), flooded as above; the
+// checks are under way when it is returned.
+std::unique_ptr<RunningServer> startFloodedServer(const QString& throttle, std::vector<std::unique_ptr<Wire>>* flood)
+{
+    QMap<QString, QString> environment{{QStringLiteral("KORVEL_PASSWORD_HASH_COST"), kDefaultHashCost}};
+    if (!throttle.isEmpty())
+        environment.insert(QStringLiteral("KORVEL_LOGIN_THROTTLE"), throttle);
+    std::unique_ptr<RunningServer> server = startServer(environment);
+    if (server)
+        *flood = floodWrongLogins(*server);
+    QTest::qWait(500);
+    return server;
+}
+
+qint64 percentile99(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(qMin(values.size() - 1, values.size() * 99 / 100));
+}
+} // namespace
+
+class tst_HostileClients : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // 2,000,000 pings offered without reading one answer: the server stops reading that
+    // connection instead of queueing everything, and another client's pings stay quick.
+    void pingFloodWithoutReading()
+    {
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        const std::unique_ptr<Wire> probe = server->connect();
+        QVERIFY(probe);
+        probe->send(PingRequest(1, 0, 0));
+        QVERIFY(probe->answer<PingResponse>(1, 10000));
+        const qint64 rssBefore = server->rss();
+
+        constexpr int kPings = 2000000;
+        constexpr int kPingsPerChunk = 10000;
+        QByteArray chunk;
+        for (int i = 0; i < kPingsPerChunk; ++i)
+            chunk += frameOf(PingRequest(1000 + i, 0, 0));
+        std::atomic<qint64> pingsSent{0};
+        std::atomic<bool> stop{false};
+        const quint16 port = server->port;
+        const QSslCertificate certificate = server->certificate;
+        std::unique_ptr<QThread> flooder(QThread::create([&] {
+            QSslSocket socket;
+            QSslConfiguration configuration = socket.sslConfiguration();
+            configuration.setCaCertificates({certificate});
+            socket.setSslConfiguration(configuration);
+            // The answers stay in the kernel: this client never reads them.
+            socket.setReadBufferSize(65536);
+            socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+            if (!socket.waitForEncrypted(10000))
+                return;
+            while (!stop && pingsSent < kPings && socket.state() == QAbstractSocket::ConnectedState) {
+                if (socket.bytesToWrite() + socket.encryptedBytesToWrite() < 2 * chunk.size()) {
+                    socket.write(chunk);
+                    pingsSent += kPingsPerChunk;
+                }
+                socket.waitForBytesWritten(20);
+            }
+        }));
+        flooder->start();
+
+        QList<qint64> roundTrips;
+        qint64 rssPeak = rssBefore;
+        QElapsedTimer flood;
+        flood.start();
+        for (int id = 2; flood.elapsed() < 8000 && pingsSent < kPings; ++id) {
+            QElapsedTimer roundTrip;
+            roundTrip.start();
+            probe->send(PingRequest(id, 0, 0));
+            const bool answered = bool(probe->answer<PingResponse>(id, 5000));
+            roundTrips.append(answered ? roundTrip.elapsed() : 5000);
+            rssPeak = qMax(rssPeak, server->rss());
+            server->process->output();
+            QThread::msleep(5);
+        }
+        stop = true;
+        flooder->wait();
+
+        qInfo() << "pings offered" << pingsSent.load() << "probe round trips" << roundTrips.size() << "p99 ms"
+                << percentile99(roundTrips) << "RSS growth MB" << (rssPeak - rssBefore) / kMiB;
+        QVERIFY2(pingsSent >= 100000, "the flood must have reached the server");
+        QVERIFY(roundTrips.size() >= 20);
+        QVERIFY2(percentile99(roundTrips) < 50, qPrintable(QString::number(percentile99(roundTrips))));
+        QVERIFY2(rssPeak - rssBefore < 64 * kMiB, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void bodiesOverTheRouteLimit_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("login") << QByteArray("/api/v1/login");
+        QTest::newRow("messages") << QByteArray("/api/v1/rooms/1/messages");
+    }
+
+    // Eight anonymous connections each announce and send 150 MiB: refused before the body is
+    // read, and the server's memory hardly moves.
+    void bodiesOverTheRouteLimit()
+    {
+        QFETCH(QByteArray, path);
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        const qint64 rssBefore = server->rss();
+        std::vector<std::unique_ptr<Upload>> uploads;
+        for (int i = 0; i < 8; ++i) {
+            auto upload = std::make_unique<Upload>();
+            upload->socket = connectTlsClient(server->port, server->certificate);
+            QVERIFY(upload->socket);
+            upload->fillerSize = 150 * kMiB;
+            upload->start("POST " + path + " HTTP/1.1");
+            uploads.push_back(std::move(upload));
+        }
+        qint64 rssPeak = rssBefore;
+        const QDeadlineTimer deadline(60000);
+        for (bool allOver = false; !allOver && !deadline.hasExpired();) {
+            allOver = true;
+            for (const auto& upload : uploads) {
+                upload->pump();
+                allOver = allOver && upload->isOver();
+            }
+            rssPeak = qMax(rssPeak, server->rss());
+            server->process->output();
+            QTest::qWait(2);
+        }
+        for (const auto& upload : uploads) {
+            upload->received.append(upload->socket->readAll());
+            QVERIFY2(upload->isOver(), "neither answered nor closed");
+            QVERIFY2(upload->status() == 413 || upload->status() == 0, upload->received.left(200).constData());
+            QVERIFY(!upload->isSentWhole());
+        }
+        QCOMPARE(uploads.front()->status(), 413);
+        QVERIFY(uploads.front()->body().contains("The request body is too large"));
+        QVERIFY2(rssPeak - rssBefore < 64 * kMiB, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void loginFloodLeavesOthersServed_data()
+    {
+        QTest::addColumn<QString>("throttle");
+        QTest::addColumn<bool>("isThrottled");
+        QTest::newRow("default throttle") << QString() << true;
+        // Every wrong password is checked at once: only the fair turns keep alice's login quick.
+        QTest::newRow("no throttle") << QStringLiteral("1000000,1,1") << false;
+    }
+
+    // 800 wrong passwords for bob pipelined on 8 connections from one address, then alice logs
+    // in from another address with her password.
+    void loginFloodLeavesOthersServed()
+    {
+        QFETCH(QString, throttle);
+        QFETCH(bool, isThrottled);
+        std::vector<std::unique_ptr<Wire>> flood;
+        const std::unique_ptr<RunningServer> server = startFloodedServer(throttle, &flood);
+        QVERIFY(server);
+        QCOMPARE(flood.size(), size_t(8));
+        const std::unique_ptr<Wire> alice = server->connect();
+        QVERIFY(alice);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const std::unique_ptr<LoginResponse> response = server->login(*alice, QStringLiteral("alice"), kAlicePassword, 10000);
+        const qint64 loginMs = elapsed.elapsed();
+        QVERIFY2(response, qPrintable(server->process->output().right(3000)));
+        QCOMPARE(response->status(), LoginResponseStatus::Success);
+        QVERIFY2(loginMs < 1000, qPrintable(QString::number(loginMs)));
+        // One line each for the account and the address, however many attempts follow.
+        const QString accountLine = QStringLiteral("Logins for the account \"bob\" are throttled");
+        const QString addressLine = QStringLiteral("Logins from the address 127.0.0.2 are throttled");
+        if (isThrottled)
+            QVERIFY(server->process->waitForOutputWhere(
+                [&](const QString& output) { return output.contains(accountLine) && output.contains(addressLine); }));
+        QTest::qWait(1000);
+        const QString output = server->process->output();
+        QCOMPARE(output.count(accountLine), isThrottled ? 1 : 0);
+        QCOMPARE(output.count(addressLine), isThrottled ? 1 : 0);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    // After 20 wrong passwords for bob the next attempt waits for the throttle, and the right
+    // password then logs in; the success resets the count.
+    void wrongPasswordsThrottleTheAccount()
+    {
+        const std::unique_ptr<RunningServer> server =
+            startServer({{QStringLiteral("KORVEL_LOGIN_THROTTLE"), QStringLiteral("5,100,1500")}});
+        QVERIFY(server);
+        std::vector<std::unique_ptr<Wire>> wrong;
+        for (int i = 0; i < 20; ++i) {
+            wrong.push_back(server->connect(QHostAddress(QStringLiteral("127.0.0.3"))));
+            QVERIFY(wrong.back());
+            wrong.back()->send(HandshakeRequest(1, 21, HostPort(), {1}));
+            wrong.back()->send(LoginRequest(2, QStringLiteral("bob"), QStringLiteral("wrong-%1").arg(i),
+                                            ClientType::LinuxDesktop, QString(), false));
+            wrong.back()->socket->flush();
+        }
+        for (const auto& wire : wrong) {
+            const std::unique_ptr<LoginResponse> response = wire->answer<LoginResponse>(2, 30000);
+            QVERIFY2(response, qPrintable(server->process->output().right(3000)));
+            QCOMPARE(response->status(), LoginResponseStatus::InvalidPasswordError);
+        }
+        const auto timedLogin = [&server](const QString& password, qint64* ms) {
+            const std::unique_ptr<Wire> wire = server->connect();
+            QElapsedTimer elapsed;
+            elapsed.start();
+            const std::unique_ptr<LoginResponse> response =
+                wire ? server->login(*wire, QStringLiteral("bob"), password, 30000) : nullptr;
+            *ms = elapsed.elapsed();
+            return response ? response->status() : LoginResponseStatus::UnknownError;
+        };
+        qint64 delayedMs = 0;
+        QCOMPARE(timedLogin(kBobPassword, &delayedMs), LoginResponseStatus::Success);
+        QVERIFY2(delayedMs >= 1000, qPrintable(QString::number(delayedMs)));
+        qint64 afterSuccessMs = 0;
+        QCOMPARE(timedLogin(kBobPassword, &afterSuccessMs), LoginResponseStatus::Success);
+        QVERIFY2(afterSuccessMs < 1000, qPrintable(QString::number(afterSuccessMs)));
+        QCOMPARE(server->process->output().count(QStringLiteral("Logins for the account \"bob\" are throttled")), 1);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void quitWithQueuedLogins_data()
+    {
+        QTest::addColumn<QString>("throttle");
+        QTest::newRow("default throttle") << QString();
+        QTest::newRow("no throttle") << QStringLiteral("1000000,1,1");
+    }
+
+    // SIGTERM while 800 wrong logins wait: the waiting checks are dropped, the quit is orderly.
+    void quitWithQueuedLogins()
+    {
+        QFETCH(QString, throttle);
+        std::vector<std::unique_ptr<Wire>> flood;
+        const std::unique_ptr<RunningServer> server = startFloodedServer(throttle, &flood);
+        QVERIFY(server);
+        QCOMPARE(flood.size(), size_t(8));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        ::kill(pid_t(server->process->processId()), SIGTERM);
+        QVERIFY(server->process->waitForFinished());
+        const qint64 quitMs = elapsed.elapsed();
+        QCOMPARE(server->process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server->process->exitCode(), 0);
+        QVERIFY2(quitMs < 2000, qPrintable(QString::number(quitMs)));
+    }
+
+    // A text of 64 MiB through the JSON API and one just over the limit through both channels:
+    // refused with a text that says so, and nothing is stored.
+    void textOverTheLimit()
+    {
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        const std::unique_ptr<Wire> alice = server->connect();
+        QVERIFY(alice);
+        const std::unique_ptr<LoginResponse> login = server->login(*alice, QStringLiteral("alice"), kAlicePassword, 30000);
+        QVERIFY(login && login->status() == LoginResponseStatus::Success);
+        const qint64 roomId = server->count(
+            QStringLiteral("SELECT min(ROOM_ID) FROM USER_TO_ROOM_RELATION WHERE USER_ID = %1").arg(login->userId()));
+        QVERIFY(roomId > 0);
+        const int storedBefore = server->count(QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE"));
+
+        const auto postText = [&](qint64 textBytes) {
+            auto upload = std::make_unique<Upload>();
+            upload->socket = connectTlsClient(server->port, server->certificate);
+            if (!upload->socket)
+                return upload;
+            upload->bodyPrefix = "{\"content\": \"";
+            upload->fillerSize = textBytes;
+            upload->bodySuffix = "\"}";
+            upload->start("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages HTTP/1.1",
+                          "Authorization: Bearer " + login->userSessionId().toHex() + "\r\n");
+            upload->run(60000);
+            return upload;
+        };
+
+        const auto huge = postText(64 * kMiB);
+        QVERIFY(huge->socket);
+        QCOMPARE(huge->status(), 413);
+        QVERIFY2(huge->body().contains("The request body is too large"), huge->body().left(300).constData());
+
+        const auto justOver = postText(TextMessageSerializer::kMaxTextBytes + 1);
+        QVERIFY(justOver->socket);
+        QVERIFY2(justOver->status() >= 400, justOver->received.left(300).constData());
+        QVERIFY2(justOver->body().contains("The text message is too long"), justOver->body().left(300).constData());
+
+        alice->send(CreateTextMessageRequest(3, roomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+                                             QString(TextMessageSerializer::kMaxTextBytes + 1, u'a'), QByteArray()));
+        const std::unique_ptr<CreateTextMessageResponse> binary = alice->answer<CreateTextMessageResponse>(3, 30000);
+        QVERIFY(binary);
+        QVERIFY(binary->error() != ResponseError());
+        QVERIFY2(binary->error().errorText().contains(QStringLiteral("The text message is too long")),
+                 qPrintable(binary->error().errorText()));
+
+        QCOMPARE(server->count(QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE")), storedBefore);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_HostileClients)
+#include "tst_hostileclients.moc"
