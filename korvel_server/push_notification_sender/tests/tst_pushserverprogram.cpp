@@ -49,7 +49,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSslSocket>
 
 #include <QDir>
@@ -138,23 +137,6 @@ private:
     QByteArray m_buffer;
     QList<QByteArray> m_pending;
 };
-
-// The certificate the program presents, read once so that the clients can trust exactly it.
-QSslCertificate presentedCertificate(quint16 port)
-{
-    QSslSocket probe;
-    probe.setPeerVerifyMode(QSslSocket::QueryPeer);
-    probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-    probe.waitForEncrypted(10000);
-    return probe.peerCertificate();
-}
-
-quint16 listeningPort(const QString& output)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Successfully bound to 127\\.0\\.0\\.1:(\\d+)")).match(output);
-    return quint16(match.captured(1).toUInt());
-}
 
 // The room of which both test users are members ("Welcome!"), once the program stored it; 0 before.
 qint64 roomOfBobAndAlice(const QString& databasePath)
