@@ -132,26 +132,16 @@ void KorvelServerApp::start()
                     ->start();
             });
         }
-        // Last of the server core: from here on deleted attachments lose their files.
-        AttachmentFileStorage::instance(m_server.get());
-        // A new folder is seeded only once the port is bound: a server that cannot listen leaves
-        // it empty, so the accounts (and the password a start script prints) belong to a server
-        // that runs.
-        connect(
-            m_server.get(), &KorvelServer::listening, this,
-            [this, config = args.testDataFillerConfig(), cloud = args.cloud()] {
-                try {
-                    StorageEventScope scope(m_storageImpl, m_storageCache);
-                    if (!fillInitialData(config, cloud, m_server.get()))
-                        queueExit(1);
-                } catch (const StorageException& exception) {
-                    qCritical() << exception.toString();
-                    queueExit(1);
-                }
-            },
-            Qt::SingleShotConnection);
         // A first start makes the certificate on the thread pool: the event loop runs meanwhile.
         m_server->startListening();
+        // Last of the server core: from here on deleted attachments lose their files.
+        AttachmentFileStorage::instance(m_server.get());
+
+        {
+            StorageEventScope scope(m_storageImpl, m_storageCache);
+            if (!fillInitialData(args.testDataFillerConfig(), args.cloud(), m_server.get()))
+                queueExit(1);
+        }
     } catch (const StorageException& exception) {
         qCritical() << exception.toString();
         queueExit(1);
