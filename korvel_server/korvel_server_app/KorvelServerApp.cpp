@@ -33,6 +33,7 @@
 #include <qtaux_core/process_signals/QuitSignalNotifier.h>
 
 #include <qtaux_network/CaCertificateLoader.h>
+#include <qtaux_network/TcpListener.h>
 
 #include <QDebug>
 #include <QDir>
@@ -114,6 +115,10 @@ void KorvelServerApp::start()
         CaCertificateLoader::loadExtraCaCertificates(args.extraCaCertificates());
         const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
                                         args.mobileSessionTimeout());
+        // A port that cannot be bound ends the program here, before the certificate is made on the
+        // pool and before a new folder is seeded with accounts whose password a start script would
+        // hand out. The probe takes no connection: it is closed at once.
+        delete new TcpListener(config.listenHostPort(), QSslCertificate(), QSslKey(), nullptr);
         m_server = std::make_unique<KorvelServer>(config, m_engine.get(), this);
         // Nothing acknowledged may be lost: answers and events wait for their turn's COMMIT.
         m_server->setCommitGate(m_storageImpl->commitGate());
