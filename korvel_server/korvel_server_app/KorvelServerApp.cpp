@@ -118,7 +118,7 @@ void KorvelServerApp::start()
         // A port that cannot be bound ends the program here, before the certificate is made on the
         // pool and before a new folder is seeded with accounts whose password a start script would
         // hand out. The probe takes no connection: it is closed at once.
-        delete new TcpListener(config.listenHostPort(), QSslCertificate(), QSslKey(), nullptr);
+        TcpListener::probeOrExit(config.listenHostPort());
         m_server = std::make_unique<KorvelServer>(config, m_engine.get(), this);
         // Nothing acknowledged may be lost: answers and events wait for their turn's COMMIT.
         m_server->setCommitGate(m_storageImpl->commitGate());

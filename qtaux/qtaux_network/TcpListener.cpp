@@ -20,9 +20,16 @@ TcpListener::TcpListener(const HostPort& hostPort, const QSslCertificate& certif
     listenOrExit(hostPort);
 }
 
-void TcpListener::listenOrExit(const HostPort& hostPort)
+void TcpListener::probeOrExit(const HostPort& hostPort)
 {
-    qDebug().noquote() << QStringLiteral("Starting listening on ") + hostPort.toHostPortString() + QStringLiteral("...");
+    TcpListener probe{Probe()};
+    probe.listenOrExit(hostPort, true);
+}
+
+void TcpListener::listenOrExit(const HostPort& hostPort, bool isProbe)
+{
+    if (!isProbe)
+        qDebug().noquote() << QStringLiteral("Starting listening on ") + hostPort.toHostPortString() + QStringLiteral("...");
 
     QList<QHostAddress> addresses;
     QString error;
@@ -41,6 +48,8 @@ void TcpListener::listenOrExit(const HostPort& hostPort)
     setListenBacklogSize(kListenBacklog);
     for (const QHostAddress& address : std::as_const(addresses)) {
         if (listen(address, hostPort.port())) {
+            if (isProbe)
+                return;
             qDebug().noquote() << QStringLiteral("Successfully bound to ")
                     + HostPort(serverAddress().toString(), serverPort()).toHostPortString()
                     + QStringLiteral(". Waiting for incoming connections.");

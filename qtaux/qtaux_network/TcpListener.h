@@ -29,6 +29,10 @@ public:
     TcpListener(const HostPort& hostPort, const QSslCertificate& certificate, const QSslKey& privateKey,
                 QObject* parent = nullptr);
 
+    // Binds the address and lets it go at once, ending the process as a failed listener does when
+    // it cannot: a start-up can learn that its port is free before it does anything lasting.
+    static void probeOrExit(const HostPort& hostPort);
+
     const QSslCertificate& certificate() const { return m_certificate; }
     const QSslKey& privateKey() const { return m_privateKey; }
 
@@ -41,7 +45,11 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
-    void listenOrExit(const HostPort& hostPort);
+    struct Probe
+    {
+    };
+    explicit TcpListener(Probe) {}
+    void listenOrExit(const HostPort& hostPort, bool isProbe = false);
 
     QSslCertificate m_certificate;
     QSslKey m_privateKey;

@@ -127,11 +127,14 @@ private Q_SLOTS:
                            },
                            &m_context, [&answers](bool) { ++answers; });
         }
+        // One check of each client runs; a busy machine may take a moment to start the second.
+        QTRY_COMPARE_WITH_TIMEOUT(runs.load(), 2, 5000);
         QElapsedTimer elapsed;
         elapsed.start();
         queue.reset();
         QCoreApplication::processEvents();
-        QVERIFY2(elapsed.elapsed() < 400, qPrintable(QString::number(elapsed.elapsed())));
+        // The running two end within their 200 ms; the six waiting would add 600 ms more.
+        QVERIFY2(elapsed.elapsed() < 750, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(answers, 0);
         QCOMPARE(runs.load(), 2);
     }
