@@ -10,6 +10,7 @@
 #include <http_request_processor/impl/UserAuthenticator.h>
 #include <http_request_processor/impl/WebSocketServer.h>
 #include <korvel_server_core/KorvelServer.h>
+#include <korvel_server_core/PasswordCheckQueue.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
@@ -59,6 +60,8 @@ struct Web
     {
         qputenv("QT_LOGGING_RULES", "*=false");
         PasswordHash::setCost({64, 1, 1});
+        // Wrong Basic passwords by the thousand: the throttle's growing delay would outlast the wait.
+        PasswordCheckQueue::setDefaultThrottle({1 << 30, 1, 1});
         auto* storage = new StorageImpl(dir.path() + QStringLiteral("/korvel.db"), nullptr);
         engine = Engine::create(createStorageCache(storage, nullptr), nullptr);
         server = new KorvelServer(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
