@@ -1,7 +1,7 @@
 #include "SendNudgeRequestHandler.h"
 
+#include <network_message_processor/impl/NudgePushNotifications.h>
 #include <network_message_processor/impl/RequestHandlerCreator.h>
-#include <network_message_processor/impl/PushNotificationRecords.h>
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
