@@ -46,16 +46,6 @@ RequestHandler* NetworkMessageProcessor::createRequestHandler(const client_serve
 RequestAdmission NetworkMessageProcessor::admitRequest(const client_server_protocol::Request& request, qint64 userId,
                                                        const QByteArray& userSessionId) const
 {
-    RequestAdmission admission;
-    if (userId != -1) {
-        admission.permission = checkPermission(request, userId);
-        if (!admission.permission.isGranted) {
-            admission.verdict = isEntityNotFoundText(admission.permission.denialReason) ? RequestAdmission::NotFound
-                                                                                        : RequestAdmission::Denied;
-            return admission;
-        }
-    }
-    admission.handler = userId == -1 ? createRequestHandler(request) : createRequestHandler(request, userId, userSessionId);
-    admission.verdict = admission.handler ? RequestAdmission::Admitted : RequestAdmission::Unhandled;
-    return admission;
+    // Without a user there is no session to look up.
+    return m_impl->admit(request, RequestOrigin{userId, userId == -1 ? QByteArray() : userSessionId, QByteArray()});
 }

@@ -2,8 +2,8 @@
 
 // The entry of request processing: every message of a binary client arrives here, passes the
 // session gate and the permission check and is run by its request handler; every refusal is
-// answered on the connection it came on. The web layer asks it for permission checks and
-// handlers for requests that arrive over HTTP, and runs them itself.
+// answered on the connection it came on. Requests that arrive over HTTP take the same road
+// (admitRequest); the web layer runs the handler it gets and answers in JSON.
 //
 // A thin facade over network_message_processor_impl::NetworkMessageProcessorImpl, which is
 // created with the same parent (a sibling, deleted by that parent). Main thread only.
@@ -55,9 +55,10 @@ public:
     // Neither checks permissions.
     RequestHandler* createRequestHandler(const client_server_protocol::Request& request, qint64 userId,
                                          const QByteArray& userSessionId) const;
-    // The permission check (unless the user id is -1, the session-less requests) and then the
-    // matching factory: the handler to start, or the refusal. Nothing is logged beyond the
-    // checker's own line.
+    // The road every message takes (NetworkMessageProcessorImpl::admit) for a user the caller has
+    // authenticated: a session-less request gets its handler at once; any other needs the
+    // permission and then gets its handler from the session factory. With user id -1 only the
+    // session-less requests are admitted. Nothing is logged beyond the checker's own line.
     RequestAdmission admitRequest(const client_server_protocol::Request& request, qint64 userId,
                                   const QByteArray& userSessionId) const;
 

@@ -128,11 +128,9 @@ void JsonRequestHandler::start()
             deleteLater();
             return;
         }
-        connect(admission.handler, &RequestHandler::responseCreated, this, &JsonRequestHandler::onResponseCreated,
-                Qt::DirectConnection);
         if (const auto* socket = qobject_cast<const QAbstractSocket*>(request() ? request()->tcpSocket() : nullptr))
             admission.handler->setWebClient(webClientKey(socket), socket->peerAddress());
-        admission.handler->start();
+        admission.start(this, &JsonRequestHandler::onResponseCreated, Qt::DirectConnection);
     });
 }
 
@@ -151,6 +149,8 @@ RequestAdmission JsonRequestHandler::admit(const client_server_protocol::Request
                               << admission.permission.toString();
         break;
     case RequestAdmission::Unhandled:
+    case RequestAdmission::NoSession:
+    case RequestAdmission::Relayed:
         qCritical().noquote() << "Cannot create RequestHandler for" << protocolRequest.type().name();
         break;
     }

@@ -45,9 +45,7 @@ JsonResponse JsonRequestHandlerTask::startRequest(const Request& request)
     const RequestAdmission admission = m_routeHandler->admit(request, QByteArray());
     if (!admission.isAdmitted())
         return replyToRefusal(admission);
-    connect(admission.handler, &RequestHandler::responseCreated, this, &JsonRequestHandlerTask::onResponseCreated,
-            Qt::DirectConnection);
-    admission.handler->start();
+    admission.start(this, &JsonRequestHandlerTask::onResponseCreated, Qt::DirectConnection);
     return JsonResponse::ok();
 }
 

@@ -18,6 +18,8 @@ JsonResponse replyToRefusal(const RequestAdmission& admission)
     case RequestAdmission::NotFound:
         return JsonResponse(404, admission.permission.denialReason);
     case RequestAdmission::Unhandled:
+    case RequestAdmission::NoSession: // a route whose request needs a user it has not got
+    case RequestAdmission::Relayed:
         break;
     }
     return serverFaultReply();

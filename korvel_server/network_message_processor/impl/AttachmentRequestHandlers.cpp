@@ -1,15 +1,21 @@
-#include "AttachmentRequestHandlers.h"
+// The attachments of text messages: the record's creation, the chunked upload into the
+// attachment file storage and chunked reads back, the thumbnail, renaming, moving and deleting
+// (a message without text goes with its last attachment when the requester may delete it), and
+// the listing and checksum questions of the incremental synchronisation. Records change only
+// through the attachment sub-engine, files only through AttachmentFileStorage. Main thread only.
 
+#include "RoutedRequestHandlers.h"
+
+#include <network_message_processor/impl/OutOfTableEnumerationRefusal.h>
 #include <network_message_processor/impl/PermissionChecker.h>
-#include <network_message_processor/impl/RequestHandlerCreator.h>
 #include <network_message_processor/impl/SessionRequestHandlerUtil.h>
 
-#include <attachment_file_storage/AttachmentFileStorage.h>
 #include <korvel_server_core/KorvelServer.h>
-#include <permission_watchers/PermissionUtil.h>
 
+#include <attachment_file_storage/AttachmentFileStorage.h>
 #include <client_server_protocol/src/AppendAttachmentChunkResponse.h>
 #include <client_server_protocol/src/AttachmentChunkResponse.h>
+#include <client_server_protocol/src/AttachmentFileInfoResponse.h>
 #include <client_server_protocol/src/AttachmentIdToLastModifiedResponse.h>
 #include <client_server_protocol/src/AttachmentPagesResponse.h>
 #include <client_server_protocol/src/AttachmentSummaryChecksumsResponse.h>
@@ -22,13 +28,16 @@
 #include <engine/EngineErrorText.h>
 #include <engine/TextMessageEngine.h>
 #include <engine/UserToRoomRelationEngine.h>
+#include <permission_watchers/PermissionUtil.h>
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/AttachmentSet.h>
 #include <persistent_data_entities/EntityIdToLastModifiedMap.h>
 #include <persistent_data_entities/EntityPageList.h>
 #include <persistent_data_entities/TextMessage.h>
 
+#include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 
 using namespace client_server_protocol;
 
@@ -210,17 +219,70 @@ Response* AttachmentSummaryChecksumsRequestHandler::handle()
     return new AttachmentSummaryChecksumsResponse(m_request.requestId(), checksums);
 }
 
-KORVEL_REQUEST_HANDLER(CreateAttachmentRequest)
-KORVEL_REQUEST_HANDLER(AppendAttachmentChunkRequest)
-KORVEL_REQUEST_HANDLER(AttachmentChunkRequest)
-KORVEL_REQUEST_HANDLER(SetAttachmentThumbnailRequest)
-KORVEL_REQUEST_HANDLER(AttachmentThumbnailRequest)
-KORVEL_REQUEST_HANDLER(RenameAttachmentRequest)
-KORVEL_REQUEST_HANDLER(MoveAttachmentToAnotherTextMessageRequest)
-KORVEL_REQUEST_HANDLER(DeleteAttachmentRequest)
-KORVEL_REQUEST_HANDLER(AttachmentsRequest)
-KORVEL_REQUEST_HANDLER(AttachmentIdToLastModifiedRequest)
-KORVEL_REQUEST_HANDLER(AttachmentPagesRequest)
-KORVEL_REQUEST_HANDLER(AttachmentSummaryChecksumsRequest)
+// Whether the server holds an attachment's file and how many bytes of it, read from the file
+// system now; an unknown attachment answers false and 0, not an error.
+Response* AttachmentFileInfoRequestHandler::handle()
+{
+    const qint64 attachmentId = m_request.attachmentId();
+    if (korvelServer()->engine()->attachmentEngine()->findAttachmentByAttachmentId(attachmentId).isNull()) {
+        qCritical() << "Attachment not fount by attachmentId=" << attachmentId;
+        return new AttachmentFileInfoResponse(m_request.requestId(), attachmentId, false, 0);
+    }
+    const QFileInfo file(AttachmentFileStorage::instance(korvelServer())->attachmentFilePath(attachmentId));
+    const bool exists = file.exists();
+    return new AttachmentFileInfoResponse(m_request.requestId(), attachmentId, exists, exists ? file.size() : 0);
+}
+
+// Records the checksum the uploader computed, once, and moves the attachment to
+// UploadFromClientToServerInProgress (8); the server compares it with the finished file.
+Response* SetAttachmentFileChecksumRequestHandler::handle()
+{
+    const auto refuse = [this](const QString& text) {
+        return new SetAttachmentFileChecksumResponse(m_request.requestId(), ResponseError::commonError(text));
+    };
+    AttachmentEngine* attachments = korvelServer()->engine()->attachmentEngine();
+    const Attachment stored = attachments->findAttachmentByAttachmentId(m_request.attachmentId());
+    if (stored.isNull())
+        return refuse(QStringLiteral("Attachment not found by attachmentId."));
+    if (!stored.fileChecksum().isEmpty())
+        return refuse(QStringLiteral("Attachment already has checksum"));
+    attachments->updateAttachment(Attachment(stored.attachmentId(), stored.textMessageId(), stored.roomId(),
+                                             AttachmentState::UploadFromClientToServerInProgress, stored.fileName(),
+                                             stored.fileSize(), m_request.attachmentFileChecksum(), stored.properties(),
+                                             stored.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
+    return new SetAttachmentFileChecksumResponse(m_request.requestId());
+}
+
+// Moves an attachment to a state its uploader reports. Clients may set only the client-side states
+// (1, 5, 7, 8, 9): the server-side check alone decides 12 to 15, so an upload cannot mark itself
+// verified. An attachment in its final state 15 keeps it.
+Response* UpdateAttachmentStateRequestHandler::handle()
+{
+    const auto refuse = [this](const QString& text) {
+        return new UpdateAttachmentStateResponse(m_request.requestId(), ResponseError::commonError(text));
+    };
+    if (const auto refusal = outOfTableEnumerationRefusal(m_request))
+        return new UpdateAttachmentStateResponse(m_request.requestId(), *refusal);
+    AttachmentEngine* attachments = korvelServer()->engine()->attachmentEngine();
+    Attachment attachment = attachments->findAttachmentByAttachmentId(m_request.attachmentId());
+    if (attachment.isNull())
+        return refuse(QStringLiteral("Attachment not found by attachmentId."));
+    if (attachment.attachmentState() == AttachmentState::ReadyForDownloadFromServerToClient)
+        return refuse(QStringLiteral("AttachmentState is in it's final state."));
+    switch (m_request.attachmentState().value()) {
+    case AttachmentState::Initial:
+    case AttachmentState::ChecksumCalculationOnClientSideInProgress:
+    case AttachmentState::ChecksumCalculationOnClientSideFailed:
+    case AttachmentState::UploadFromClientToServerInProgress:
+    case AttachmentState::UploadFromClientToServerFailed:
+        break;
+    default:
+        return refuse(QStringLiteral("This AttachmentState is set by the server only"));
+    }
+    attachment.setAttachmentState(m_request.attachmentState());
+    attachment.setLastModifiedUtcMillis(QDateTime::currentMSecsSinceEpoch());
+    attachments->updateAttachment(attachment);
+    return new UpdateAttachmentStateResponse(m_request.requestId());
+}
 
 } // namespace network_message_processor_impl

@@ -1,7 +1,5 @@
 #include "ForceUserToChangeItsPasswordRequestHandler.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
-
 #include <korvel_server_core/KorvelServer.h>
 
 #include <client_server_protocol/src/ForceUserToChangeItsPasswordResponse.h>
@@ -81,7 +79,5 @@ void ForceUserToChangeItsPasswordRequestHandler::store(const QString& temporaryP
     finalize(new ForceUserToChangeItsPasswordResponse(m_request.requestId(), ResponseError(), m_request.userId(),
                                                       temporaryPassword));
 }
-
-KORVEL_REQUEST_HANDLER(ForceUserToChangeItsPasswordRequest)
 
 } // namespace network_message_processor_impl

@@ -5,7 +5,7 @@
 // it is made on the global thread pool, and the account is re-read when it is ready. Refused for
 // every account while the directory server is enabled. Main thread, apart from the hashing task.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/ForceUserToChangeItsPasswordRequest.h>
 
@@ -14,15 +14,12 @@
 namespace network_message_processor_impl
 {
 
-class ForceUserToChangeItsPasswordRequestHandler : public RequestHandler
+class ForceUserToChangeItsPasswordRequestHandler : public RequestHandlerOf<client_server_protocol::ForceUserToChangeItsPasswordRequest>
 {
     Q_OBJECT
 
 public:
-    explicit ForceUserToChangeItsPasswordRequestHandler(
-        const client_server_protocol::ForceUserToChangeItsPasswordRequest& request)
-        : m_request(request)
-    {}
+    using RequestHandlerOf::RequestHandlerOf;
 
     void start() override;
 
@@ -31,7 +28,6 @@ private:
     client_server_protocol::Response* refusal();
     void store(const QString& temporaryPassword, const QString& passwordHash);
 
-    client_server_protocol::ForceUserToChangeItsPasswordRequest m_request;
     QPointer<KorvelServer> m_server;
 };
 

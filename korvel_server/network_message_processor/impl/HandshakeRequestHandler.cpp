@@ -1,7 +1,5 @@
 #include "HandshakeRequestHandler.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
-
 #include <client_server_protocol/src/HandshakeResponse.h>
 #include <tcp_connection/TcpConnection.h>
 
@@ -49,7 +47,5 @@ client_server_protocol::Response* HandshakeRequestHandler::handle()
                                  kMaxProtocolVersionSupportedByServer, HostPort(), QByteArray(),
                                  networkMessageTypesSupportedByServer());
 }
-
-KORVEL_REQUEST_HANDLER(HandshakeRequest)
 
 } // namespace network_message_processor_impl

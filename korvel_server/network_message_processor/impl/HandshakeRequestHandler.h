@@ -3,14 +3,14 @@
 // Fixes a connection's protocol version. The server speaks exactly one version; a client of any
 // other is told so and its connection keeps no version (-1), so it receives no events.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/HandshakeRequest.h>
 
 namespace network_message_processor_impl
 {
 
-class HandshakeRequestHandler : public RequestHandler
+class HandshakeRequestHandler : public RequestHandlerOf<client_server_protocol::HandshakeRequest>
 {
     Q_OBJECT
 
@@ -18,12 +18,9 @@ public:
     static constexpr qint16 kMinProtocolVersionSupportedByServer = 21;
     static constexpr qint16 kMaxProtocolVersionSupportedByServer = 21;
 
-    explicit HandshakeRequestHandler(const client_server_protocol::HandshakeRequest& request) : m_request(request) {}
+    using RequestHandlerOf::RequestHandlerOf;
 
     client_server_protocol::Response* handle() override;
-
-private:
-    client_server_protocol::HandshakeRequest m_request;
 };
 
 } // namespace network_message_processor_impl

@@ -1,7 +1,5 @@
 #include "ImportUsersRequestHandler.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
-
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
 
@@ -178,7 +176,5 @@ void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engin
         }
     }
 }
-
-KORVEL_REQUEST_HANDLER(ImportUsersRequest)
 
 } // namespace network_message_processor_impl

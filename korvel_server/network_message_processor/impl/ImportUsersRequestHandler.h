@@ -14,7 +14,7 @@
 // Then it answers, whatever was skipped. Main thread, apart from the hashing tasks, which touch
 // only their own slice of the results.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/ImportUsersRequest.h>
 
@@ -26,7 +26,7 @@ class Engine;
 namespace network_message_processor_impl
 {
 
-class ImportUsersRequestHandler : public RequestHandler
+class ImportUsersRequestHandler : public RequestHandlerOf<client_server_protocol::ImportUsersRequest>
 {
     Q_OBJECT
 
@@ -40,8 +40,7 @@ public:
         QString passwordHash; // empty when the stored form could not be made
     };
 
-    explicit ImportUsersRequestHandler(const client_server_protocol::ImportUsersRequest& request) : m_request(request)
-    {}
+    using RequestHandlerOf::RequestHandlerOf;
 
     void start() override;
 
@@ -53,7 +52,6 @@ private:
     static void doImport(const QList<PreparedUser>& users, Engine* engine, QSet<QString> taken);
     void writeAndAnswer();
 
-    client_server_protocol::ImportUsersRequest m_request;
     QPointer<KorvelServer> m_server;
     QList<PreparedUser> m_users;
 };

@@ -2,7 +2,6 @@
 
 #include <network_message_processor/impl/LoginViaDirectoryServerRoutine.h>
 #include <network_message_processor/impl/LoginViaLocalDatabaseRoutine.h>
-#include <network_message_processor/impl/RequestHandlerCreator.h>
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/UserSession.h>
@@ -99,7 +98,5 @@ void LoginRequestHandler::answerUnknownError()
                                korvelServer()->config().isCloud()));
     releaseConnection();
 }
-
-KORVEL_REQUEST_HANDLER(LoginRequest)
 
 } // namespace network_message_processor_impl

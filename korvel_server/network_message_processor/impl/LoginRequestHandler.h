@@ -9,7 +9,7 @@
 // deleted. Until it answers, the login counts among its connection's logins under way, which
 // hold the connection's further messages when there are too many. Main thread only.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
@@ -20,12 +20,12 @@
 namespace network_message_processor_impl
 {
 
-class LoginRequestHandler : public RequestHandler
+class LoginRequestHandler : public RequestHandlerOf<client_server_protocol::LoginRequest>
 {
     Q_OBJECT
 
 public:
-    explicit LoginRequestHandler(const client_server_protocol::LoginRequest& request) : m_request(request) {}
+    using RequestHandlerOf::RequestHandlerOf;
     ~LoginRequestHandler() override;
 
     void start() override;
@@ -37,7 +37,6 @@ private:
     // Ends this login's hold on its connection's further messages.
     void releaseConnection();
 
-    client_server_protocol::LoginRequest m_request;
     QPointer<TcpConnection> m_heldConnection;
 };
 

@@ -1,6 +1,10 @@
-#include "MembershipRequestHandlers.h"
+// Memberships: the three flags a member sets for himself (archived, pinned, notifications
+// muted), the moderator flag set for another member, and adding and removing members of public
+// rooms. Rights were decided before; these check only that the membership they change exists. A
+// flag set to the value it has is still written (and announced). Main thread only.
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
+#include "RoutedRequestHandlers.h"
+
 #include <network_message_processor/impl/SessionRequestHandlerUtil.h>
 
 #include <korvel_server_core/KorvelServer.h>
@@ -83,12 +87,5 @@ Response* SetRoomNotificationsMutedRequestHandler::handle()
         m_request.requestId(), setMembershipFlag(korvelServer(), userId(), m_request.roomId(),
                                                  [on](UserToRoomRelationProperties& p) { p.setIsNotificationsMuted(on); }));
 }
-
-KORVEL_REQUEST_HANDLER(SetRoomArchivedRequest)
-KORVEL_REQUEST_HANDLER(SetPublicRoomModeratorRequest)
-KORVEL_REQUEST_HANDLER(SetRoomPinnedRequest)
-KORVEL_REQUEST_HANDLER(AddUserToPublicRoomRequest)
-KORVEL_REQUEST_HANDLER(RemoveUserFromPublicRoomRequest)
-KORVEL_REQUEST_HANDLER(SetRoomNotificationsMutedRequest)
 
 } // namespace network_message_processor_impl

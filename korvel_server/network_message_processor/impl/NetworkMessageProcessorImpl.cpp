@@ -4,6 +4,7 @@
 #include <network_message_processor/impl/ClientBroadcastHandlers.h>
 #include <network_message_processor/impl/NetworkMessageProcessorStats.h>
 #include <network_message_processor/impl/PermissionChecker.h>
+#include <network_message_processor/impl/RequestRoutes.h>
 #include <network_message_processor/impl/createSessionRequestHandler.h>
 #include <network_message_processor/impl/createSessionlessRequestHandler.h>
 
@@ -44,65 +45,92 @@ void NetworkMessageProcessorImpl::onNetworkMessage(const NetworkMessage& message
     m_stats->onProcessingFinished(message.type());
 }
 
-void NetworkMessageProcessorImpl::process(const NetworkMessage& message, TcpConnection* connection)
+RequestAdmission NetworkMessageProcessorImpl::admit(const NetworkMessage& message, const RequestOrigin& origin) const
 {
+    RequestAdmission admission;
     const bool isRequest = message.isRequest();
     if (isRequest && isSessionlessRequestType(message.type())) {
-        RequestHandler* handler =
-            createSessionlessRequestHandler(static_cast<const Request&>(message), m_korvelServer, connection->id());
-        if (handler)
-            startHandler(handler, connection);
-        else
-            sendServerError(connection, QStringLiteral("Unhandled case: ") + QString::number(message.type().intValue()));
-        return;
+        admission.handler =
+            createSessionlessRequestHandler(static_cast<const Request&>(message), m_korvelServer, origin.connectionId);
+        admission.verdict = admission.handler ? RequestAdmission::Admitted : RequestAdmission::Unhandled;
+        return admission;
     }
 
-    UserSession* session = m_korvelServer->userSessionPool()->findUserSession(connection->userSessionId());
-    if (!session) {
+    qint64 userId = origin.userId;
+    QByteArray userSessionId = origin.userSessionId;
+    if (userId == -1) {
+        admission.session = m_korvelServer->userSessionPool()->findUserSession(origin.userSessionId);
+        if (!admission.session) {
+            admission.verdict = RequestAdmission::NoSession;
+            return admission;
+        }
+        // Before the check: a denied operation also keeps the session alive.
+        admission.session->expirer()->touch();
+        userId = admission.session->userId();
+        userSessionId = admission.session->userSessionId();
+    }
+
+    admission.permission = checkPermission(message, userId);
+    if (!admission.permission.isGranted) {
+        admission.verdict = isEntityNotFoundText(admission.permission.denialReason) ? RequestAdmission::NotFound
+                                                                                    : RequestAdmission::Denied;
+        return admission;
+    }
+
+    if (isRequest) {
+        admission.handler = createSessionRequestHandler(static_cast<const Request&>(message), userId, userSessionId,
+                                                        m_korvelServer, origin.connectionId);
+        if (admission.handler) {
+            admission.verdict = RequestAdmission::Admitted;
+            return admission;
+        }
+    }
+    const RouteTraits* route = routeOf(message.type());
+    const bool isRelayed = route && route->run == RouteRun::Broadcast && admission.session;
+    admission.verdict = isRelayed ? RequestAdmission::Relayed : RequestAdmission::Unhandled;
+    return admission;
+}
+
+void NetworkMessageProcessorImpl::process(const NetworkMessage& message, TcpConnection* connection)
+{
+    const RequestAdmission admission =
+        admit(message, RequestOrigin{-1, connection->userSessionId(), connection->id()});
+    switch (admission.verdict) {
+    case RequestAdmission::Admitted:
+        startHandler(admission.handler, connection);
+        return;
+    case RequestAdmission::Relayed:
+        handleClientBroadcast(message, m_korvelServer, admission.session, connection);
+        return;
+    case RequestAdmission::NoSession:
         sendServerError(connection, QStringLiteral("You need to login first to perform this action: ") + message.toString());
         return;
-    }
-    // Before the check: a denied operation also keeps the session alive.
-    session->expirer()->touch();
-
-    const Permission permission = checkPermission(message, session->userId());
-    if (!permission.isGranted) {
-        if (isRequest) {
+    case RequestAdmission::Denied:
+    case RequestAdmission::NotFound:
+        if (message.isRequest()) {
             const QSharedPointer<Response> response = NetworkMessage::createErrorResponse(
-                static_cast<const Request&>(message), ResponseError::commonError(permission.toString()));
+                static_cast<const Request&>(message), ResponseError::commonError(admission.permission.toString()));
             if (response) {
                 connection->sendToClient(*response);
                 return;
             }
         }
-        sendServerError(connection, permission.toString());
+        sendServerError(connection, admission.permission.toString());
         return;
+    case RequestAdmission::Unhandled:
+        break;
     }
-
-    if (isRequest) {
-        RequestHandler* handler = createSessionRequestHandler(static_cast<const Request&>(message), session->userId(),
-                                                              session->userSessionId(), m_korvelServer, connection->id());
-        if (handler) {
-            startHandler(handler, connection);
-            return;
-        }
-    }
-
-    if (handleClientBroadcast(message, m_korvelServer, session, connection))
-        return;
     sendServerError(connection, QStringLiteral("Unhandled case: ") + QString::number(message.type().intValue()));
 }
 
 void NetworkMessageProcessorImpl::startHandler(RequestHandler* handler, TcpConnection* connection)
 {
-    QObject::connect(handler, &RequestHandler::responseCreated, handler,
-                     [connection = QPointer<TcpConnection>(connection)](Response* response) {
-                         if (connection)
-                             connection->sendToClientWithDeletion(response);
-                         else
-                             delete response;
-                     });
-    handler->start();
+    startRequestHandler(handler, handler, [connection = QPointer<TcpConnection>(connection)](Response* response) {
+        if (connection)
+            connection->sendToClientWithDeletion(response);
+        else
+            delete response;
+    });
 }
 
 void NetworkMessageProcessorImpl::sendServerError(TcpConnection* connection, const QString& explanation)

@@ -1,5 +1,7 @@
 #include "PermissionChecker.h"
 
+#include <network_message_processor/impl/RequestRoutes.h>
+
 #include <client_server_protocol/src/NetworkMessageClasses.h>
 
 #include <engine/Engine.h>
@@ -48,136 +50,9 @@
 #include <QDateTime>
 #include <QDebug>
 
-// The table. Types that reach other users' rooms or attachments are watched even where a client
-// would expect no check (TextMessagePages, reactions, thumbnails, checksum progress, the end of a
-// screen sharing, file information).
-#define KORVEL_ALWAYS_GRANTED_TYPES(X)                                                             \
-    X(SetUserSessionSettingsRequest)                                                               \
-    X(PresenceStatusesRequest)                                                                     \
-    X(UserPicturesChecksumRequest)                                                                 \
-    X(UserPictureRequest)                                                                          \
-    X(CameraSnapshotBroadcast)                                                                     \
-    X(TextMessageSummaryChecksumsRequest)                                                          \
-    X(TextMessageIdToLastModifiedRequest)                                                          \
-    X(AttachmentSummaryChecksumsRequest)                                                           \
-    X(AttachmentIdToLastModifiedRequest)                                                           \
-    X(UsersToRoomsChartRequest)                                                                    \
-    X(RoomsByRoomIdsRequest)                                                                       \
-    X(UsersByUserIdsRequest)                                                                       \
-    X(TextMessagesRequest)                                                                         \
-    X(UserIntercomSummariesRequest)                                                                \
-    X(PingScoresRequest)                                                                           \
-    X(PingTimesRequest)                                                                            \
-    X(LogoutRequest)                                                                               \
-    X(TransmitSvcVideoFrameRequest)                                                                \
-    X(SvcVideoFrameEventConfirmationCommand)                                                       \
-    X(RemoteUserInputEvent)                                                                        \
-    X(UserThumbnailsRequest)                                                                       \
-    X(IsUserNameAvailableRequest)                                                                  \
-    X(EndCallRequest)                                                                              \
-    X(AcceptCallRequest)                                                                           \
-    X(SetVoIPDeviceTokenRequest)                                                                   \
-    X(SetTextMessagesReadTimestampsRequest)                                                        \
-    X(SetPushNotificationEncryptionKeyRequest)                                                     \
-    X(BasicGlobalPermissionsRequest)                                                               \
-    X(SendInviteRequest)                                                                           \
-    X(AcceptInviteRequest)                                                                         \
-    X(DeclineInviteRequest)                                                                        \
-    X(SetRemoteControlEnabledRequest)                                                              \
-    X(SetIdleStateRequest)                                                                         \
-    X(SetPresenceStatusRequest)                                                                    \
-    X(SetUserIntercomSummaryRequest)                                                               \
-    X(DeleteUserSessionRequest)                                                                    \
-    X(BasicPublicRoomPermissionsRequest)                                                           \
-    X(BasicPrivateRoomPermissionsRequest)                                                          \
-    X(KeyFrameForScreenSharingRequiredRequest)
-
-#define KORVEL_ADMIN_ONLY_TYPES(X)                                                                 \
-    X(CreateUserRequest)                                                                           \
-    X(SetUserNameRequest)                                                                          \
-    X(ServerHealthRequest)                                                                         \
-    X(SimulateServerCrashRequest)                                                                  \
-    X(SetBasicGlobalPermissionsRequest)                                                            \
-    X(ServerCrashReportsRequest)                                                                   \
-    X(DeleteServerCrashReportsRequest)                                                             \
-    X(SetBasicPublicRoomPermissionsRequest)                                                        \
-    X(SetPersonalGlobalPermissionsRequest)                                                         \
-    X(ForceUserToChangeItsPasswordRequest)                                                         \
-    X(SetBasicPrivateRoomPermissionsRequest)                                                       \
-    X(DirectoryServerOptionsRequest)                                                               \
-    X(SetDirectoryServerOptionsRequest)                                                            \
-    X(ServerSslOptionsRequest)                                                                     \
-    X(SetServerSslOptionsRequest)                                                                  \
-    X(PushNotificationOptionsRequest)                                                              \
-    X(SetPushNotificationOptionsRequest)                                                           \
-    X(TestPushNotificationRequest)                                                                 \
-    X(SmtpServerOptionsRequest)                                                                    \
-    X(SetSmtpServerOptionsRequest)                                                                 \
-    X(SendTestEmailRequest)                                                                        \
-    X(UserSelfRegistrationOptionsRequest)                                                          \
-    X(SetUserSelfRegistrationOptionsRequest)                                                       \
-    X(BroadcastTextMessageRequest)                                                                 \
-    X(ImportUsersRequest)
-
-// (type, rule): the rule is a function of the check and the message read as its class.
-#define KORVEL_WATCHED_TYPES(X)                                                                    \
-    X(AppendAttachmentChunkRequest, uploadAttachment)                                              \
-    X(UpdateAttachmentStateRequest, uploadAttachment)                                              \
-    X(SetAttachmentFileChecksumRequest, uploadAttachment)                                          \
-    X(SetAttachmentThumbnailRequest, uploadAttachment)                                             \
-    X(AttachmentChecksumCalculationProgressBroadcast, uploadAttachment)                            \
-    X(AttachmentChunkRequest, downloadAttachment)                                                  \
-    X(AttachmentThumbnailRequest, downloadAttachment)                                              \
-    X(AttachmentFileInfoRequest, downloadAttachment)                                               \
-    X(AttachmentsRequest, downloadAttachments)                                                     \
-    X(AttachmentPagesRequest, readRoomContent)                                                     \
-    X(LatestTextMessagesInRoomRequest, readRoomContent)                                            \
-    X(TextMessagesInRoomRequest, readRoomContent)                                                  \
-    X(TextMessagePagesRequest, readRoomContent)                                                    \
-    X(SetTextMessageUserReactionRequest, readMessageRoomContent)                                   \
-    X(TypingStateBroadcast, typingState)                                                           \
-    X(RenameAttachmentRequest, renameOrDeleteAttachment)                                           \
-    X(DeleteAttachmentRequest, renameOrDeleteAttachment)                                           \
-    X(MoveAttachmentToAnotherTextMessageRequest, moveAttachment)                                   \
-    X(DeleteTextMessageRequest, deleteTextMessage)                                                 \
-    X(SetIssueAssigneesRequest, setIssueProperty)                                                  \
-    X(SetTextMessagePriorityRequest, setIssueProperty)                                             \
-    X(SetIssueTypeRequest, setIssueProperty)                                                       \
-    X(SetIssueStatusRequest, setIssueProperty)                                                     \
-    X(SetTextMessageTypeRequest, setTextMessageType)                                               \
-    X(SetMeetingDateTimeDurationRequest, updateTextMessage)                                        \
-    X(SetUserPasswordRequest, setUserPassword)                                                     \
-    X(SetUserProfileFieldsRequest, updateUserProfile)                                              \
-    X(SetUserPictureRequest, updateUserProfile)                                                    \
-    X(SetUserAdminRoleRequest, setUserAdminRole)                                                   \
-    X(SetUserStatusRequest, setUserStatus)                                                         \
-    X(RenewWebApiAccessTokenRequest, renewWebApiAccessToken)                                       \
-    X(CreatePublicRoomRequest, createPublicRoom)                                                   \
-    X(CreatePrivateRoomRequest, createPrivateRoom)                                                 \
-    X(ClonePublicRoomRequest, clonePublicRoom)                                                     \
-    X(DeleteRoomRequest, deleteRoom)                                                               \
-    X(ClearChatHistoryRequest, deleteRoom)                                                         \
-    X(RenamePublicRoomRequest, moderatePublicRoom)                                                 \
-    X(SetSpecificRoomPermissionsRequest, moderatePublicRoom)                                       \
-    X(SetPersonalRoomPermissionsRequest, moderatePublicRoom)                                       \
-    X(SetAutoAddNewUsersToRoomRequest, moderatePublicRoom)                                         \
-    X(SetCanUsersSelfAddToRoomRequest, moderatePublicRoom)                                         \
-    X(SetCanUsersSelfRemoveFromRoomRequest, moderatePublicRoom)                                    \
-    X(SetRoomArchivedRequest, setRoomPinnedOrArchivedOrMuted)                                      \
-    X(SetRoomPinnedRequest, setRoomPinnedOrArchivedOrMuted)                                        \
-    X(SetRoomNotificationsMutedRequest, setRoomPinnedOrArchivedOrMuted)                            \
-    X(SetPublicRoomModeratorRequest, setPublicRoomModerator)                                       \
-    X(AddUserToPublicRoomRequest, addUserToPublicRoom)                                             \
-    X(AddUserToPublicRoomsRequest, addUserToPublicRooms)                                           \
-    X(RemoveUserFromPublicRoomRequest, removeUserFromPublicRoom)                                   \
-    X(SearchUserRequest, searchUser)                                                               \
-    X(StartCallRequest, startCall)                                                                 \
-    X(SendNudgeRequest, sendNudge)                                                                 \
-    X(SendScreenVideoFrameRequest, shareScreen)                                                    \
-    X(NotifyScreenSharingFinishedCommand, shareScreen)                                             \
-    X(CreateTextMessageRequest, createTextMessage)                                                 \
-    X(UpdateTextMessageRequest, updateTextMessageWithType)                                         \
-    X(CreateAttachmentRequest, createAttachment)
+// The rules come from the route table (RequestRoutes.h). Types that reach other users' rooms or
+// attachments are watched even where a client would expect no check (TextMessagePages, reactions,
+// thumbnails, checksum progress, the end of a screen sharing, file information).
 
 namespace network_message_processor_impl
 {
@@ -421,6 +296,14 @@ Permission createAttachment(const Check& check, const CreateAttachmentRequest& m
     return check.watcher<CreateAttachmentForExistingTextMessagePermissionWatcher>(target.textMessageId());
 }
 
+// The status plays no part: the administrator flag alone opens other users' sessions.
+Permission ownOrAdministrator(const Check& check, const UserSessionInfosRequest& message)
+{
+    if (message.userId() == check.requester || check.engine->userEngine()->findUserByUserId(check.requester).isAdmin())
+        return Permission(true, QString());
+    return Permission(false, QString());
+}
+
 // Granted watched and administrative requests need an Active requester.
 Permission requireActiveRequester(const Check& check, const Permission& permission)
 {
@@ -439,26 +322,22 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
 {
     const Check check{m_requesterId, m_engine};
     switch (message.type().value()) {
-#define KORVEL_GRANTED_CASE(Name) case NetworkMessageType::Name:
-        KORVEL_ALWAYS_GRANTED_TYPES(KORVEL_GRANTED_CASE)
+#define KORVEL_PERMISSION_CASE(Message, gate, rule, decide, run) KORVEL_PERMISSION_##rule(Message, decide)
+#define KORVEL_PERMISSION_Unchecked(Message, decide)
+#define KORVEL_PERMISSION_AlwaysGranted(Message, decide)                                           \
+    case NetworkMessageType::Message:                                                              \
         return Permission(true, QString());
-#undef KORVEL_GRANTED_CASE
-#define KORVEL_ADMIN_CASE(Name) case NetworkMessageType::Name:
-        KORVEL_ADMIN_ONLY_TYPES(KORVEL_ADMIN_CASE)
+#define KORVEL_PERMISSION_AdminOnly(Message, decide)                                               \
+    case NetworkMessageType::Message:                                                              \
         return requireActiveRequester(check, check.watcher<AdminActionPermissionWatcher>());
-#undef KORVEL_ADMIN_CASE
-#define KORVEL_WATCHED_CASE(Name, rule)                                                            \
-    case NetworkMessageType::Name:                                                                 \
-        return requireActiveRequester(check, rule(check, static_cast<const Name&>(message)));
-        KORVEL_WATCHED_TYPES(KORVEL_WATCHED_CASE)
-#undef KORVEL_WATCHED_CASE
-    case NetworkMessageType::UserSessionInfosRequest: {
-        // The status plays no part: the administrator flag alone opens other users' sessions.
-        const auto& request = static_cast<const UserSessionInfosRequest&>(message);
-        if (request.userId() == m_requesterId || m_engine->userEngine()->findUserByUserId(m_requesterId).isAdmin())
-            return Permission(true, QString());
-        return Permission(false, QString());
-    }
+#define KORVEL_PERMISSION_Watched(Message, decide)                                                 \
+    case NetworkMessageType::Message:                                                              \
+        return requireActiveRequester(check, decide(check, static_cast<const Message&>(message)));
+#define KORVEL_PERMISSION_Own(Message, decide)                                                     \
+    case NetworkMessageType::Message:                                                              \
+        return decide(check, static_cast<const Message&>(message));
+        KORVEL_REQUEST_ROUTES(KORVEL_PERMISSION_CASE)
+#undef KORVEL_PERMISSION_CASE
     default:
         break;
     }
@@ -467,22 +346,10 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     return Permission(false, QStringLiteral("PermissionManager: ") + text);
 }
 
-PermissionChecker::Rule PermissionChecker::ruleOf(client_server_protocol::NetworkMessageType type)
+PermissionRule PermissionChecker::ruleOf(client_server_protocol::NetworkMessageType type)
 {
-    switch (type.value()) {
-#define KORVEL_RULE_CASE(Name, ...) case NetworkMessageType::Name:
-        KORVEL_ALWAYS_GRANTED_TYPES(KORVEL_RULE_CASE)
-        return Rule::AlwaysGranted;
-        KORVEL_ADMIN_ONLY_TYPES(KORVEL_RULE_CASE)
-        return Rule::AdminOnly;
-        KORVEL_WATCHED_TYPES(KORVEL_RULE_CASE)
-        return Rule::Watched;
-#undef KORVEL_RULE_CASE
-    case NetworkMessageType::UserSessionInfosRequest:
-        return Rule::Own;
-    default:
-        return Rule::Unexpected;
-    }
+    const RouteTraits* route = routeOf(type);
+    return route ? route->rule : PermissionRule::Unexpected;
 }
 
 } // namespace network_message_processor_impl

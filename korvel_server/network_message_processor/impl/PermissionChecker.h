@@ -1,8 +1,8 @@
 #pragma once
 
-// Whether one user may do what one client message asks: the single table from every type a
-// logged-in client may send to its rule (always granted, Active administrators only, or a
-// permission watcher built from the message's fields). Built for one check; watchers live only
+// Whether one user may do what one client message asks, by the rule the route table
+// (RequestRoutes.h) gives its type: always granted, Active administrators only, a permission
+// watcher built from the message's fields, or the requester's own resource. Built for one check; watchers live only
 // inside it, and nothing is cached between checks. Any other type (the session-less requests,
 // responses, events) is unexpected: logged as a warning and denied with "PermissionManager: ".
 //
@@ -12,6 +12,7 @@
 //
 // Main thread only, like the engine; never throws on missing data.
 
+#include <network_message_processor/impl/RequestRoutes.h>
 #include <permission_watchers/Permission.h>
 
 #include <client_server_protocol/src/NetworkMessageType.h>
@@ -35,15 +36,8 @@ public:
 
     Permission checkPermission(const client_server_protocol::NetworkMessage& message) const;
 
-    // Which kind of rule the table gives a type.
-    enum class Rule
-    {
-        Unexpected,
-        AlwaysGranted,
-        AdminOnly,
-        Watched, // one watcher, or a composite rule over the stored data
-        Own,     // UserSessionInfosRequest: the requester himself, or an administrator
-    };
+    // Which kind of rule the route table gives a type.
+    using Rule = PermissionRule;
     static Rule ruleOf(client_server_protocol::NetworkMessageType type);
 
 private:

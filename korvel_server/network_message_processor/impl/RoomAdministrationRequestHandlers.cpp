@@ -1,6 +1,10 @@
-#include "RoomAdministrationRequestHandlers.h"
+// Rooms: creating a public room (its creator its moderator) or the private room of two users
+// (created once; asked again after the requester archived it, it brings the requester back),
+// renaming and deleting a room. Rights were decided before; these check the name and that the
+// room or partner exists, and let the room sub-engine do the change. Main thread only.
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
+#include "RoutedRequestHandlers.h"
+
 #include <network_message_processor/impl/SessionRequestHandlerUtil.h>
 
 #include <korvel_server_core/KorvelServer.h>
@@ -97,10 +101,5 @@ Response* CreatePrivateRoomRequestHandler::handle()
     relations->updateUserToRoomRelation(UserToRoomRelation(userId(), existing.roomId(), UserToRoomRelationProperties()));
     return new CreatePrivateRoomResponse(m_request.requestId(), existing.roomId());
 }
-
-KORVEL_REQUEST_HANDLER(CreatePublicRoomRequest)
-KORVEL_REQUEST_HANDLER(DeleteRoomRequest)
-KORVEL_REQUEST_HANDLER(RenamePublicRoomRequest)
-KORVEL_REQUEST_HANDLER(CreatePrivateRoomRequest)
 
 } // namespace network_message_processor_impl

@@ -1,11 +1,17 @@
-#include "RoomUserPictureQueryRequestHandlers.h"
+// The read-only questions with which a client fills and refreshes its picture of rooms and
+// users: rooms by id with their memberships (only the requester's own rooms), users by id
+// (never a password hash; other users' personal details only with that right), one user's
+// picture as a conditional fetch, the picture checksums, thumbnails of many users, and the
+// intercom summaries of the users the requester shares rooms with. None changes anything or
+// fails on data. Main thread only.
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
+#include "RoutedRequestHandlers.h"
 
 #include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServer.h>
 
 #include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
+#include <client_server_protocol/src/SearchUserResponse.h>
 #include <client_server_protocol/src/UserIntercomSummariesResponse.h>
 #include <client_server_protocol/src/UserPictureResponse.h>
 #include <client_server_protocol/src/UserPicturesChecksumResponse.h>
@@ -16,11 +22,11 @@
 #include <engine/UserEngine.h>
 #include <engine/UserPictureEngine.h>
 #include <engine/UserToRoomRelationEngine.h>
+#include <permission_watchers/CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher.h>
 #include <persistent_data_entities/RoomSet.h>
 #include <persistent_data_entities/UserPicture.h>
 #include <persistent_data_entities/UserSet.h>
 #include <persistent_data_entities/UserToRoomRelationSet.h>
-#include <permission_watchers/CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher.h>
 
 using namespace client_server_protocol;
 
@@ -95,11 +101,21 @@ Response* UserIntercomSummariesRequestHandler::handle()
     return new UserIntercomSummariesResponse(m_request.requestId(), list);
 }
 
-KORVEL_REQUEST_HANDLER(RoomsByRoomIdsRequest)
-KORVEL_REQUEST_HANDLER(UsersByUserIdsRequest)
-KORVEL_REQUEST_HANDLER(UserPictureRequest)
-KORVEL_REQUEST_HANDLER(UserPicturesChecksumRequest)
-KORVEL_REQUEST_HANDLER(UserThumbnailsRequest)
-KORVEL_REQUEST_HANDLER(UserIntercomSummariesRequest)
+namespace
+{
+constexpr int MaxFoundUsers = 5;
+}
+
+// At most five users whose names hold the phrase, best match first, without password hashes and,
+// unless the requester may see them, without other users' personal details.
+client_server_protocol::Response* SearchUserRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    UserSet found = engine->userEngine()->selectAllUsers().search(m_request.searchPhrase(), MaxFoundUsers);
+    found.removePasswordHashes();
+    if (!CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher::decide(userId(), engine).isGranted)
+        found.clearPersonalDetailsExcept({userId()});
+    return new client_server_protocol::SearchUserResponse(m_request.requestId(), found.list());
+}
 
 } // namespace network_message_processor_impl

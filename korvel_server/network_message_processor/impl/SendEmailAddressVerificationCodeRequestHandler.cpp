@@ -1,7 +1,6 @@
 #include "SendEmailAddressVerificationCodeRequestHandler.h"
 
 #include <network_message_processor/impl/EmailAddressVerificationDataPool.h>
-#include <network_message_processor/impl/RequestHandlerCreator.h>
 #include <network_message_processor/impl/SmtpClientConfigFromOptions.h>
 
 #include <korvel_server_core/KorvelServer.h>
@@ -94,7 +93,5 @@ void SendEmailAddressVerificationCodeRequestHandler::answer(SendEmailAddressVeri
     m_answered = true;
     finalize(new client_server_protocol::SendEmailAddressVerificationCodeResponse(m_request.requestId(), error, errorString));
 }
-
-KORVEL_REQUEST_HANDLER(SendEmailAddressVerificationCodeRequest)
 
 } // namespace network_message_processor_impl

@@ -4,7 +4,7 @@
 // when neither the mail nor a refusal came within the time-out (15000 ms); the SMTP client goes
 // with the handler. The code is in the pool from the moment it is issued. No session.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/SendEmailAddressVerificationCodeRequest.h>
 #include <client_server_protocol/src/SendEmailAddressVerificationCodeResponse.h>
@@ -14,18 +14,14 @@
 namespace network_message_processor_impl
 {
 
-class SendEmailAddressVerificationCodeRequestHandler : public RequestHandler
+class SendEmailAddressVerificationCodeRequestHandler : public RequestHandlerOf<client_server_protocol::SendEmailAddressVerificationCodeRequest>
 {
     Q_OBJECT
 
 public:
     static constexpr int DefaultTimeoutMs = 15000;
 
-    explicit SendEmailAddressVerificationCodeRequestHandler(
-        const client_server_protocol::SendEmailAddressVerificationCodeRequest& request)
-        : m_request(request)
-    {
-    }
+    using RequestHandlerOf::RequestHandlerOf;
 
     void start() override;
 
@@ -36,7 +32,6 @@ private:
     void answer(client_server_protocol::SendEmailAddressVerificationCodeError error, const QString& errorString = {});
     void onMailMessageSendingFinished(const QString& mailTag, SmtpClientError error);
 
-    client_server_protocol::SendEmailAddressVerificationCodeRequest m_request;
     bool m_answered = false;
 };
 

@@ -1,6 +1,5 @@
 #include "SendTestEmailRequestHandler.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
 #include <network_message_processor/impl/SmtpClientConfigFromOptions.h>
 
 #include <korvel_server_core/KorvelServer.h>
@@ -59,7 +58,5 @@ void SendTestEmailRequestHandler::answer(const QString& errorText)
     m_answered = true;
     finalize(new client_server_protocol::SendTestEmailResponse(m_request.requestId(), errorText));
 }
-
-KORVEL_REQUEST_HANDLER(SendTestEmailRequest)
 
 } // namespace network_message_processor_impl

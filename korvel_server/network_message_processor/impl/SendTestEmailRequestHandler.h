@@ -7,7 +7,7 @@
 // time-out (15000 ms), so a server that never answers cannot keep the request open. It answers
 // once; its SMTP client is its child and goes with it. Main thread only.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/SendTestEmailRequest.h>
 
@@ -16,14 +16,14 @@
 namespace network_message_processor_impl
 {
 
-class SendTestEmailRequestHandler : public RequestHandler
+class SendTestEmailRequestHandler : public RequestHandlerOf<client_server_protocol::SendTestEmailRequest>
 {
     Q_OBJECT
 
 public:
     static constexpr int DefaultTimeoutMs = 15000;
 
-    explicit SendTestEmailRequestHandler(const client_server_protocol::SendTestEmailRequest& request) : m_request(request) {}
+    using RequestHandlerOf::RequestHandlerOf;
 
     void start() override;
 
@@ -36,7 +36,6 @@ private Q_SLOTS:
 private:
     void answer(const QString& errorText);
 
-    client_server_protocol::SendTestEmailRequest m_request;
     bool m_answered = false;
 };
 

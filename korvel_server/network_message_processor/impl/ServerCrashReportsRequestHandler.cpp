@@ -1,7 +1,5 @@
 #include "ServerCrashReportsRequestHandler.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
-
 #include <application_logger/ApplicationLogger.h>
 #include <client_server_protocol/src/ServerCrashReportsResponse.h>
 
@@ -27,7 +25,5 @@ client_server_protocol::Response* ServerCrashReportsRequestHandler::handle()
     }
     return new client_server_protocol::ServerCrashReportsResponse(m_request.requestId(), reports);
 }
-
-KORVEL_REQUEST_HANDLER(ServerCrashReportsRequest)
 
 } // namespace network_message_processor_impl

@@ -5,14 +5,14 @@
 // at most MaxReports reports and MaxReportBytes of their file contents in all (each byte may
 // widen to three in UTF-8); the report that crosses the byte bound is cut there and ends the list.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/ServerCrashReportsRequest.h>
 
 namespace network_message_processor_impl
 {
 
-class ServerCrashReportsRequestHandler : public RequestHandler
+class ServerCrashReportsRequestHandler : public RequestHandlerOf<client_server_protocol::ServerCrashReportsRequest>
 {
     Q_OBJECT
 
@@ -20,12 +20,9 @@ public:
     static constexpr int MaxReports = 100;
     static constexpr qint64 MaxReportBytes = 2 * 1024 * 1024;
 
-    explicit ServerCrashReportsRequestHandler(const client_server_protocol::ServerCrashReportsRequest& request) : m_request(request) {}
+    using RequestHandlerOf::RequestHandlerOf;
 
     client_server_protocol::Response* handle() override;
-
-private:
-    client_server_protocol::ServerCrashReportsRequest m_request;
 };
 
 } // namespace network_message_processor_impl

@@ -1,7 +1,5 @@
 #include "SimulateServerCrashRequestHandler.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
-
 #include <client_server_protocol/src/SimulateServerCrashRequest.h>
 #include <execution_monitor/ExecutionMonitor.h>
 
@@ -16,7 +14,5 @@ void SimulateServerCrashRequestHandler::start()
         ExecutionMonitor::simulateCrashInWorkerThread();
     finalize(new client_server_protocol::SimulateServerCrashResponse(m_request.requestId()));
 }
-
-KORVEL_REQUEST_HANDLER(SimulateServerCrashRequest)
 
 } // namespace network_message_processor_impl

@@ -1,7 +1,6 @@
 #include "TextMessagePagesRequestHandler.h"
 
 #include <network_message_processor/impl/CreateTextMessagePagesResponseTask.h>
-#include <network_message_processor/impl/RequestHandlerCreator.h>
 
 #include <korvel_server_core/KorvelServer.h>
 
@@ -22,7 +21,5 @@ void TextMessagePagesRequestHandler::start()
             [this](client_server_protocol::TextMessagePagesResponse* response) { finalize(response); });
     QThreadPool::globalInstance()->start(task, 0);
 }
-
-KORVEL_REQUEST_HANDLER(TextMessagePagesRequest)
 
 } // namespace network_message_processor_impl

@@ -1,14 +1,18 @@
+#include "RoutedRequestHandlers.h"
 #include "TextMessageRequestHandlers.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
+#include <network_message_processor/impl/RoutedRequestHandlers.h>
+
 #include <network_message_processor/impl/SessionRequestHandlerUtil.h>
 
 #include <korvel_server_core/KorvelServer.h>
 
 #include <client_server_protocol/src/CreateTextMessageResponse.h>
+#include <client_server_protocol/src/LatestTextMessagesInRoomResponse.h>
 #include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
 #include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
+#include <client_server_protocol/src/TextMessagesResponse.h>
 #include <client_server_protocol/src/UpdateTextMessageResponse.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/AttachmentEngine.h>
@@ -144,12 +148,25 @@ void TextMessagesInRoomRequestHandler::start()
                                             found, AttachmentSet(attachments), commentCounts));
 }
 
-KORVEL_REQUEST_HANDLER(TextMessageSummaryChecksumsRequest)
-KORVEL_REQUEST_HANDLER(TextMessageIdToLastModifiedRequest)
-KORVEL_REQUEST_HANDLER(CreateTextMessageRequest)
-KORVEL_REQUEST_HANDLER(UpdateTextMessageRequest)
-KORVEL_REQUEST_HANDLER(DeleteTextMessageRequest)
-KORVEL_REQUEST_HANDLER(SetIssueAssigneesRequest)
-KORVEL_REQUEST_HANDLER(TextMessagesInRoomRequest)
+// The asked messages that exist in rooms the requester belongs to; the others are left out.
+client_server_protocol::Response* TextMessagesRequestHandler::handle()
+{
+    return new client_server_protocol::TextMessagesResponse(
+        m_request.requestId(),
+        korvelServer()->engine()->textMessageEngine()->selectTextMessagesByTextMessageIdsForUser(m_request.ids(), userId()));
+}
+
+// The newest messages of a room above a given id, at most the limit, with their attachments.
+client_server_protocol::Response* LatestTextMessagesInRoomRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    const TextMessageSet messages = engine->textMessageEngine()->selectLatestTextMessagesInRoom(
+        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit());
+    QList<Attachment> attachments;
+    for (const TextMessage& message : messages.list())
+        attachments += engine->attachmentEngine()->selectAttachmentsByTextMessageId(message.textMessageId()).list();
+    return new client_server_protocol::LatestTextMessagesInRoomResponse(m_request.requestId(), m_request.roomId(), messages,
+                                                                       AttachmentSet(attachments));
+}
 
 } // namespace network_message_processor_impl

@@ -1,6 +1,8 @@
+#include "RoutedRequestHandlers.h"
 #include "UserAdministrationRequestHandlers.h"
 
-#include <network_message_processor/impl/RequestHandlerCreator.h>
+#include <network_message_processor/impl/RoutedRequestHandlers.h>
+
 #include <network_message_processor/impl/SessionRequestHandlerUtil.h>
 
 #include <korvel_server_core/KorvelServer.h>
@@ -12,6 +14,7 @@
 #include <engine/EngineErrorText.h>
 #include <engine/EngineUserNameLookup.h>
 #include <engine/UserEngine.h>
+#include <engine/UserPictureEngine.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
 #include <qtaux_core/input_validators/KorvelUserNameInputValidator.h>
@@ -211,11 +214,19 @@ Response* SetUserStatusRequestHandler::handle()
     return new SetUserStatusResponse(m_request.requestId());
 }
 
-KORVEL_REQUEST_HANDLER(CreateUserRequest)
-KORVEL_REQUEST_HANDLER(SetUserNameRequest)
-KORVEL_REQUEST_HANDLER(SetUserPasswordRequest)
-KORVEL_REQUEST_HANDLER(SetUserProfileFieldsRequest)
-KORVEL_REQUEST_HANDLER(SetUserAdminRoleRequest)
-KORVEL_REQUEST_HANDLER(SetUserStatusRequest)
+client_server_protocol::Response* SetUserPictureRequestHandler::handle()
+{
+    Engine* engine = korvelServer()->engine();
+    if (engine->userEngine()->findUserByUserId(m_request.userId()).isNull())
+        return new client_server_protocol::SetUserPictureResponse(
+            m_request.requestId(),
+            client_server_protocol::ResponseError::commonError(EngineErrorText::userNotFound(m_request.userId())));
+    if (m_request.userPictureData().isEmpty())
+        engine->userPictureEngine()->deleteUserPicture(m_request.userId());
+    else
+        engine->userPictureEngine()->setUserPicture(m_request.userId(), m_request.userPictureData(),
+                                                    m_request.userPictureProperties());
+    return new client_server_protocol::SetUserPictureResponse(m_request.requestId());
+}
 
 } // namespace network_message_processor_impl

@@ -7,7 +7,7 @@
 // do it on the global thread pool and answer on a later turn, re-reading the account first. Main
 // thread only, apart from the hashing.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/CreateUserRequest.h>
 #include <client_server_protocol/src/SetUserAdminRoleRequest.h>
@@ -19,70 +19,20 @@
 namespace network_message_processor_impl
 {
 
-class CreateUserRequestHandler : public RequestHandler
+class CreateUserRequestHandler : public RequestHandlerOf<client_server_protocol::CreateUserRequest>
 {
     Q_OBJECT
 public:
-    explicit CreateUserRequestHandler(const client_server_protocol::CreateUserRequest& request) : m_request(request) {}
+    using RequestHandlerOf::RequestHandlerOf;
     void start() override;
-
-private:
-    client_server_protocol::CreateUserRequest m_request;
 };
 
-class SetUserNameRequestHandler : public RequestHandler
+class SetUserPasswordRequestHandler : public RequestHandlerOf<client_server_protocol::SetUserPasswordRequest>
 {
     Q_OBJECT
 public:
-    explicit SetUserNameRequestHandler(const client_server_protocol::SetUserNameRequest& request) : m_request(request) {}
-    client_server_protocol::Response* handle() override;
-
-private:
-    client_server_protocol::SetUserNameRequest m_request;
-};
-
-class SetUserPasswordRequestHandler : public RequestHandler
-{
-    Q_OBJECT
-public:
-    explicit SetUserPasswordRequestHandler(const client_server_protocol::SetUserPasswordRequest& request) : m_request(request) {}
+    using RequestHandlerOf::RequestHandlerOf;
     void start() override;
-
-private:
-    client_server_protocol::SetUserPasswordRequest m_request;
-};
-
-class SetUserProfileFieldsRequestHandler : public RequestHandler
-{
-    Q_OBJECT
-public:
-    explicit SetUserProfileFieldsRequestHandler(const client_server_protocol::SetUserProfileFieldsRequest& request) : m_request(request) {}
-    client_server_protocol::Response* handle() override;
-
-private:
-    client_server_protocol::SetUserProfileFieldsRequest m_request;
-};
-
-class SetUserAdminRoleRequestHandler : public RequestHandler
-{
-    Q_OBJECT
-public:
-    explicit SetUserAdminRoleRequestHandler(const client_server_protocol::SetUserAdminRoleRequest& request) : m_request(request) {}
-    client_server_protocol::Response* handle() override;
-
-private:
-    client_server_protocol::SetUserAdminRoleRequest m_request;
-};
-
-class SetUserStatusRequestHandler : public RequestHandler
-{
-    Q_OBJECT
-public:
-    explicit SetUserStatusRequestHandler(const client_server_protocol::SetUserStatusRequest& request) : m_request(request) {}
-    client_server_protocol::Response* handle() override;
-
-private:
-    client_server_protocol::SetUserStatusRequest m_request;
 };
 
 } // namespace network_message_processor_impl

@@ -1,7 +1,6 @@
 #include "UserSelfRegistrationRequestHandler.h"
 
 #include <network_message_processor/impl/EmailAddressVerification.h>
-#include <network_message_processor/impl/RequestHandlerCreator.h>
 
 #include <korvel_server_core/KorvelServer.h>
 
@@ -80,7 +79,5 @@ void UserSelfRegistrationRequestHandler::answer(UserSelfRegistrationError error)
 {
     finalize(new client_server_protocol::UserSelfRegistrationResponse(m_request.requestId(), error));
 }
-
-KORVEL_REQUEST_HANDLER(UserSelfRegistrationRequest)
 
 } // namespace network_message_processor_impl

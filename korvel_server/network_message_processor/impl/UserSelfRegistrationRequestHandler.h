@@ -5,7 +5,7 @@
 // thread pool; the name is checked again when it is back, so of two registrations of one name
 // the second fails as taken. No session.
 
-#include <network_message_processor/RequestHandler.h>
+#include <network_message_processor/impl/RequestHandlerOf.h>
 
 #include <client_server_protocol/src/UserSelfRegistrationRequest.h>
 #include <client_server_protocol/src/UserSelfRegistrationResponse.h>
@@ -13,15 +13,12 @@
 namespace network_message_processor_impl
 {
 
-class UserSelfRegistrationRequestHandler : public RequestHandler
+class UserSelfRegistrationRequestHandler : public RequestHandlerOf<client_server_protocol::UserSelfRegistrationRequest>
 {
     Q_OBJECT
 
 public:
-    explicit UserSelfRegistrationRequestHandler(const client_server_protocol::UserSelfRegistrationRequest& request)
-        : m_request(request)
-    {
-    }
+    using RequestHandlerOf::RequestHandlerOf;
 
     void start() override;
 
@@ -30,7 +27,6 @@ private:
     void createUser(const QString& passwordHash);
     void answer(client_server_protocol::UserSelfRegistrationError error);
 
-    client_server_protocol::UserSelfRegistrationRequest m_request;
     bool m_storesEmailAddress = false;
 };
 

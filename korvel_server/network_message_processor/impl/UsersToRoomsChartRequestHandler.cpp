@@ -1,7 +1,6 @@
 #include "UsersToRoomsChartRequestHandler.h"
 
 #include <network_message_processor/impl/CreateUsersToRoomsChartResponseTask.h>
-#include <network_message_processor/impl/RequestHandlerCreator.h>
 #include <network_message_processor/impl/UsersToRoomsChartBuilder.h>
 
 #include <korvel_server_core/KorvelServer.h>
@@ -21,7 +20,5 @@ void UsersToRoomsChartRequestHandler::start()
             [this](client_server_protocol::UsersToRoomsChartResponse* response) { finalize(response); });
     QThreadPool::globalInstance()->start(task, 0);
 }
-
-KORVEL_REQUEST_HANDLER(UsersToRoomsChartRequest)
 
 } // namespace network_message_processor_impl

@@ -1,6 +1,7 @@
 #pragma once
 
-// The factory of the request types that need a user session. Main thread only.
+// The factory of the request types whose route (RequestRoutes.h) needs a user session. Main
+// thread only.
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The factory of the request types that need no user session: handshake, ping, login, init
-// connection, user-name availability, self-registration requirements, self-registration, and
-// sending and checking an e-mail verification code. They are handled without a session also on a
+// The factory of the request types whose route (RequestRoutes.h) needs no user session:
+// handshake, ping, login, init connection, user-name availability, self-registration
+// requirements, self-registration, and sending and checking an e-mail verification code. They are handled without a session also on a
 // connection that has one. Main thread only.
 
 #include <client_server_protocol/src/NetworkMessageType.h>
@@ -20,7 +20,7 @@ class Request;
 namespace network_message_processor_impl
 {
 
-// Whether the type is one of the nine, whether or not its handler exists yet.
+// Whether the type is one of the nine.
 bool isSessionlessRequestType(client_server_protocol::NetworkMessageType type);
 
 // A new handler for one of the nine types, initialised with user id -1, the server, the
