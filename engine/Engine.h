@@ -20,18 +20,25 @@
 #include <QObject>
 #include <QString>
 
-class AttachmentDownloadTaskEngine;
-class AttachmentEngine;
-class AttachmentUploadTaskEngine;
-class LocalDataItemEngine;
-class RoomEngine;
-class ServerPropertyEngine;
 class Storage;
-class TextMessageEngine;
-class UserEngine;
-class UserPictureEngine;
-class UserSessionSnapshotEngine;
-class UserToRoomRelationEngine;
+
+// The sub-engines, in the order the engine creates them: X(class, accessor).
+#define KORVEL_SUB_ENGINES(X)                                   \
+    X(UserEngine, userEngine)                                   \
+    X(UserPictureEngine, userPictureEngine)                     \
+    X(RoomEngine, roomEngine)                                   \
+    X(UserToRoomRelationEngine, userToRoomRelationEngine)       \
+    X(TextMessageEngine, textMessageEngine)                     \
+    X(AttachmentEngine, attachmentEngine)                       \
+    X(AttachmentUploadTaskEngine, attachmentUploadTaskEngine)   \
+    X(AttachmentDownloadTaskEngine, attachmentDownloadTaskEngine) \
+    X(LocalDataItemEngine, localDataItemEngine)                 \
+    X(ServerPropertyEngine, serverPropertyEngine)               \
+    X(UserSessionSnapshotEngine, userSessionSnapshotEngine)
+
+#define KORVEL_SUB_ENGINE_DECLARATION(Type, accessor) class Type;
+#define KORVEL_SUB_ENGINE_ACCESSOR(Type, accessor) virtual Type* accessor() = 0;
+KORVEL_SUB_ENGINES(KORVEL_SUB_ENGINE_DECLARATION)
 
 class Engine : public QObject
 {
@@ -43,19 +50,9 @@ public:
     // The engine over the storage (in the server the storage cache), which it takes as its child.
     static Engine* create(Storage* storage, QObject* parent);
 
-    virtual UserEngine* userEngine() = 0;
-    virtual UserPictureEngine* userPictureEngine() = 0;
-    virtual RoomEngine* roomEngine() = 0;
-    virtual UserToRoomRelationEngine* userToRoomRelationEngine() = 0;
-    virtual TextMessageEngine* textMessageEngine() = 0;
-    virtual AttachmentEngine* attachmentEngine() = 0;
-    virtual AttachmentUploadTaskEngine* attachmentUploadTaskEngine() = 0;
-    virtual AttachmentDownloadTaskEngine* attachmentDownloadTaskEngine() = 0;
-    virtual LocalDataItemEngine* localDataItemEngine() = 0;
+    KORVEL_SUB_ENGINES(KORVEL_SUB_ENGINE_ACCESSOR)
     // Whatever the storage's databaseFilePathName gives; the engine holds no copy.
     virtual QString databaseFilePathName() = 0;
-    virtual ServerPropertyEngine* serverPropertyEngine() = 0;
-    virtual UserSessionSnapshotEngine* userSessionSnapshotEngine() = 0;
 
 signals:
     void engineEvent(const EngineEvent& event);

@@ -17,29 +17,41 @@ class SmtpServerOptions;
 class UserSelfRegistrationOptions;
 class WebApiAccessTokens;
 
+// One row per setting: X(type, getter, stored kind, what the getter gives while nothing is stored)
+// gives the getter, the setter set<kind> and the ServerPropertyType value <kind>, read and written
+// through ServerProperty::to<kind> and from<kind>. The permissions and tokens readers give their own
+// default for the null property; the option records give theirs, and stored bytes that do not
+// decode give what the reader gives for them, not the default. The self-signed certificate's
+// options are null while no certificate was generated.
+#define KORVEL_SERVER_PROPERTIES(X)                                                                \
+    X(GlobalPermissions, basicGlobalPermissions, BasicGlobalPermissions,                           \
+      property.toBasicGlobalPermissions())                                                         \
+    X(RoomPermissions, basicPublicRoomPermissions, BasicPublicRoomPermissions,                     \
+      property.toBasicPublicRoomPermissions())                                                     \
+    X(RoomPermissions, basicPrivateRoomPermissions, BasicPrivateRoomPermissions,                   \
+      property.toBasicPrivateRoomPermissions())                                                    \
+    X(WebApiAccessTokens, webApiAccessTokens, WebApiAccessTokens, property.toWebApiAccessTokens()) \
+    X(ServerSslOptions, serverSslOptions, ServerSslOptions, ServerSslOptions::defaultOptions())    \
+    X(PushNotificationOptions, pushNotificationOptions, PushNotificationOptions,                   \
+      PushNotificationOptions::defaultOptions())                                                   \
+    X(DirectoryServerOptions, directoryServerOptions, DirectoryServerOptions,                      \
+      DirectoryServerOptions::defaultValue())                                                      \
+    X(SmtpServerOptions, smtpServerOptions, SmtpServerOptions, SmtpServerOptions::defaultOptions()) \
+    X(UserSelfRegistrationOptions, userSelfRegistrationOptions, UserSelfRegistrationOptions,       \
+      UserSelfRegistrationOptions::defaultOptions())                                               \
+    X(SelfSignedSslCertificateOptions, selfSignedSslCertificateOptions, SelfSignedSslCertificateOptions, \
+      SelfSignedSslCertificateOptions())
+
+#define KORVEL_SERVER_PROPERTY_ACCESSORS(Type, getter, Kind, unset, ...)                           \
+    virtual Type getter() __VA_ARGS__;                                                             \
+    virtual void set##Kind(const Type& value) __VA_ARGS__;
+#define KORVEL_SERVER_PROPERTY_PURE(Type, getter, Kind, unset) \
+    KORVEL_SERVER_PROPERTY_ACCESSORS(Type, getter, Kind, unset, = 0)
+
 class ServerPropertyEngine : public QObject
 {
 public:
     explicit ServerPropertyEngine(QObject* parent);
 
-    virtual GlobalPermissions basicGlobalPermissions() = 0;
-    virtual void setBasicGlobalPermissions(const GlobalPermissions& permissions) = 0;
-    virtual RoomPermissions basicPublicRoomPermissions() = 0;
-    virtual void setBasicPublicRoomPermissions(const RoomPermissions& permissions) = 0;
-    virtual RoomPermissions basicPrivateRoomPermissions() = 0;
-    virtual void setBasicPrivateRoomPermissions(const RoomPermissions& permissions) = 0;
-    virtual WebApiAccessTokens webApiAccessTokens() = 0;
-    virtual void setWebApiAccessTokens(const WebApiAccessTokens& tokens) = 0;
-    virtual ServerSslOptions serverSslOptions() = 0;
-    virtual void setServerSslOptions(const ServerSslOptions& options) = 0;
-    virtual PushNotificationOptions pushNotificationOptions() = 0;
-    virtual void setPushNotificationOptions(const PushNotificationOptions& options) = 0;
-    virtual DirectoryServerOptions directoryServerOptions() = 0;
-    virtual void setDirectoryServerOptions(const DirectoryServerOptions& options) = 0;
-    virtual SmtpServerOptions smtpServerOptions() = 0;
-    virtual void setSmtpServerOptions(const SmtpServerOptions& options) = 0;
-    virtual UserSelfRegistrationOptions userSelfRegistrationOptions() = 0;
-    virtual void setUserSelfRegistrationOptions(const UserSelfRegistrationOptions& options) = 0;
-    virtual SelfSignedSslCertificateOptions selfSignedSslCertificateOptions() = 0;
-    virtual void setSelfSignedSslCertificateOptions(const SelfSignedSslCertificateOptions& options) = 0;
+    KORVEL_SERVER_PROPERTIES(KORVEL_SERVER_PROPERTY_PURE)
 };

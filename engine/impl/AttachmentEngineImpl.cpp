@@ -26,6 +26,21 @@ AttachmentEngineImpl::AttachmentEngineImpl(Storage* storage, Engine* engine)
 {
 }
 
+bool AttachmentEngineImpl::belongsToItsTextMessage(const Attachment& attachment)
+{
+    const TextMessage textMessage =
+        m_storage->textMessageDao()->findTextMessageByTextMessageId(attachment.textMessageId());
+    if (textMessage.isNull()) {
+        engineCritical() << EngineErrorText::textMessageNotFound(attachment.textMessageId());
+        return false;
+    }
+    if (attachment.roomId() != textMessage.roomId()) {
+        engineCritical() << "attachment.roomId() != textMessage.roomId()";
+        return false;
+    }
+    return true;
+}
+
 void AttachmentEngineImpl::createAttachment(const Attachment& attachment)
 {
     AttachmentDao* dao = m_storage->attachmentDao();
@@ -33,16 +48,8 @@ void AttachmentEngineImpl::createAttachment(const Attachment& attachment)
         engineCritical() << "Attachment already exists with attachmentId=" << attachment.attachmentId();
         return;
     }
-    const TextMessage textMessage =
-        m_storage->textMessageDao()->findTextMessageByTextMessageId(attachment.textMessageId());
-    if (textMessage.isNull()) {
-        engineCritical() << EngineErrorText::textMessageNotFound(attachment.textMessageId());
+    if (!belongsToItsTextMessage(attachment))
         return;
-    }
-    if (attachment.roomId() != textMessage.roomId()) {
-        engineCritical() << "attachment.roomId() != textMessage.roomId()";
-        return;
-    }
     dao->insertAttachment(attachment);
     emit engineEvent(AttachmentCreatedEngineEvent(attachment));
 }
@@ -75,16 +82,8 @@ void AttachmentEngineImpl::updateAttachment(const Attachment& attachment)
     if (!attachment.hasSameKeys(stored)) {
         // Moved in place after the target is checked: a deletion would have the server core
         // remove the attachment's file, and a refused creation would lose the record.
-        const TextMessage textMessage =
-            m_storage->textMessageDao()->findTextMessageByTextMessageId(attachment.textMessageId());
-        if (textMessage.isNull()) {
-            engineCritical() << EngineErrorText::textMessageNotFound(attachment.textMessageId());
+        if (!belongsToItsTextMessage(attachment))
             return;
-        }
-        if (attachment.roomId() != textMessage.roomId()) {
-            engineCritical() << "attachment.roomId() != textMessage.roomId()";
-            return;
-        }
     }
     dao->updateAttachment(attachment);
     emit engineEvent(AttachmentUpdatedEngineEvent(attachment, stored));

@@ -38,6 +38,9 @@ signals:
     void engineEvent(const EngineEvent& event);
 
 private:
+    // False (logged) when the attachment's message is not stored or lies in another room.
+    bool belongsToItsTextMessage(const Attachment& attachment);
+
     Storage* m_storage;
     Engine* m_engine;
 };

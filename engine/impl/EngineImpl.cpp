@@ -14,23 +14,15 @@
 
 #include <storage/Storage.h>
 
+#define KORVEL_SUB_ENGINE_CREATION(Type, accessor) m_##accessor = adopt(new Type##Impl(m_storage, this));
+
 namespace engine_impl
 {
 EngineImpl::EngineImpl(Storage* storage, QObject* parent) : Engine(parent), m_storage(storage)
 {
     // The storage becomes the first child, so it is deleted before the sub-engines.
     m_storage->setParent(this);
-    m_userEngine = adopt(new UserEngineImpl(m_storage, this));
-    m_userPictureEngine = adopt(new UserPictureEngineImpl(m_storage, this));
-    m_roomEngine = adopt(new RoomEngineImpl(m_storage, this));
-    m_userToRoomRelationEngine = adopt(new UserToRoomRelationEngineImpl(m_storage, this));
-    m_textMessageEngine = adopt(new TextMessageEngineImpl(m_storage, this));
-    m_attachmentEngine = adopt(new AttachmentEngineImpl(m_storage, this));
-    m_attachmentUploadTaskEngine = adopt(new AttachmentUploadTaskEngineImpl(m_storage, this));
-    m_attachmentDownloadTaskEngine = adopt(new AttachmentDownloadTaskEngineImpl(m_storage, this));
-    m_localDataItemEngine = adopt(new LocalDataItemEngineImpl(m_storage, this));
-    m_serverPropertyEngine = adopt(new ServerPropertyEngineImpl(m_storage, this));
-    m_userSessionSnapshotEngine = adopt(new UserSessionSnapshotEngineImpl(m_storage, this));
+    KORVEL_SUB_ENGINES(KORVEL_SUB_ENGINE_CREATION)
 }
 
 EngineImpl::~EngineImpl() = default;
@@ -43,64 +35,16 @@ SubEngine* EngineImpl::adopt(SubEngine* subEngine)
     return subEngine;
 }
 
-UserEngine* EngineImpl::userEngine()
-{
-    return m_userEngine;
-}
-
-UserPictureEngine* EngineImpl::userPictureEngine()
-{
-    return m_userPictureEngine;
-}
-
-RoomEngine* EngineImpl::roomEngine()
-{
-    return m_roomEngine;
-}
-
-UserToRoomRelationEngine* EngineImpl::userToRoomRelationEngine()
-{
-    return m_userToRoomRelationEngine;
-}
-
-TextMessageEngine* EngineImpl::textMessageEngine()
-{
-    return m_textMessageEngine;
-}
-
-AttachmentEngine* EngineImpl::attachmentEngine()
-{
-    return m_attachmentEngine;
-}
-
-AttachmentUploadTaskEngine* EngineImpl::attachmentUploadTaskEngine()
-{
-    return m_attachmentUploadTaskEngine;
-}
-
-AttachmentDownloadTaskEngine* EngineImpl::attachmentDownloadTaskEngine()
-{
-    return m_attachmentDownloadTaskEngine;
-}
-
-LocalDataItemEngine* EngineImpl::localDataItemEngine()
-{
-    return m_localDataItemEngine;
-}
+#define KORVEL_SUB_ENGINE_GETTER(Type, accessor)                                                   \
+    Type* EngineImpl::accessor()                                                                   \
+    {                                                                                              \
+        return m_##accessor;                                                                       \
+    }
+KORVEL_SUB_ENGINES(KORVEL_SUB_ENGINE_GETTER)
 
 QString EngineImpl::databaseFilePathName()
 {
     return m_storage->databaseFilePathName();
-}
-
-ServerPropertyEngine* EngineImpl::serverPropertyEngine()
-{
-    return m_serverPropertyEngine;
-}
-
-UserSessionSnapshotEngine* EngineImpl::userSessionSnapshotEngine()
-{
-    return m_userSessionSnapshotEngine;
 }
 
 void EngineImpl::emitEngineEvent(const EngineEvent& event)

@@ -11,17 +11,10 @@ class Storage;
 
 namespace engine_impl
 {
-class AttachmentDownloadTaskEngineImpl;
-class AttachmentEngineImpl;
-class AttachmentUploadTaskEngineImpl;
-class LocalDataItemEngineImpl;
-class RoomEngineImpl;
-class ServerPropertyEngineImpl;
-class TextMessageEngineImpl;
-class UserEngineImpl;
-class UserPictureEngineImpl;
-class UserSessionSnapshotEngineImpl;
-class UserToRoomRelationEngineImpl;
+#define KORVEL_SUB_ENGINE_IMPL_DECLARATION(Type, accessor) class Type##Impl;
+#define KORVEL_SUB_ENGINE_OVERRIDE(Type, accessor) Type* accessor() override;
+#define KORVEL_SUB_ENGINE_MEMBER(Type, accessor) Type##Impl* m_##accessor = nullptr;
+KORVEL_SUB_ENGINES(KORVEL_SUB_ENGINE_IMPL_DECLARATION)
 
 class EngineImpl : public Engine
 {
@@ -31,18 +24,8 @@ public:
     EngineImpl(Storage* storage, QObject* parent);
     ~EngineImpl() override;
 
-    UserEngine* userEngine() override;
-    UserPictureEngine* userPictureEngine() override;
-    RoomEngine* roomEngine() override;
-    UserToRoomRelationEngine* userToRoomRelationEngine() override;
-    TextMessageEngine* textMessageEngine() override;
-    AttachmentEngine* attachmentEngine() override;
-    AttachmentUploadTaskEngine* attachmentUploadTaskEngine() override;
-    AttachmentDownloadTaskEngine* attachmentDownloadTaskEngine() override;
-    LocalDataItemEngine* localDataItemEngine() override;
+    KORVEL_SUB_ENGINES(KORVEL_SUB_ENGINE_OVERRIDE)
     QString databaseFilePathName() override;
-    ServerPropertyEngine* serverPropertyEngine() override;
-    UserSessionSnapshotEngine* userSessionSnapshotEngine() override;
 
 private slots:
     void emitEngineEvent(const EngineEvent& event);
@@ -53,16 +36,6 @@ private:
     SubEngine* adopt(SubEngine* subEngine);
 
     Storage* m_storage;
-    UserEngineImpl* m_userEngine = nullptr;
-    UserPictureEngineImpl* m_userPictureEngine = nullptr;
-    RoomEngineImpl* m_roomEngine = nullptr;
-    UserToRoomRelationEngineImpl* m_userToRoomRelationEngine = nullptr;
-    TextMessageEngineImpl* m_textMessageEngine = nullptr;
-    AttachmentEngineImpl* m_attachmentEngine = nullptr;
-    AttachmentUploadTaskEngineImpl* m_attachmentUploadTaskEngine = nullptr;
-    AttachmentDownloadTaskEngineImpl* m_attachmentDownloadTaskEngine = nullptr;
-    LocalDataItemEngineImpl* m_localDataItemEngine = nullptr;
-    ServerPropertyEngineImpl* m_serverPropertyEngine = nullptr;
-    UserSessionSnapshotEngineImpl* m_userSessionSnapshotEngine = nullptr;
+    KORVEL_SUB_ENGINES(KORVEL_SUB_ENGINE_MEMBER)
 };
 }

@@ -38,115 +38,14 @@ void ServerPropertyEngineImpl::setServerProperty(const ServerProperty& serverPro
     emit engineEvent(ServerPropertyChangedEngineEvent(serverProperty, old));
 }
 
-// The permissions and tokens readers give their own default for the null property.
+#define KORVEL_SERVER_PROPERTY_DEFINITIONS(Type, getter, Kind, unset)                             \
+    Type ServerPropertyEngineImpl::getter()                                                        \
+    {                                                                                              \
+        const ServerProperty property = stored(ServerPropertyType::Kind);                         \
+        return property.isNull() ? unset : property.to##Kind();                                    \
+    }                                                                                              \
+                                                                                                   \
+    void ServerPropertyEngineImpl::set##Kind(const Type& value) { setServerProperty(ServerProperty::from##Kind(value)); }
 
-GlobalPermissions ServerPropertyEngineImpl::basicGlobalPermissions()
-{
-    return stored(ServerPropertyType::BasicGlobalPermissions).toBasicGlobalPermissions();
-}
-
-void ServerPropertyEngineImpl::setBasicGlobalPermissions(const GlobalPermissions& permissions)
-{
-    setServerProperty(ServerProperty::fromBasicGlobalPermissions(permissions));
-}
-
-RoomPermissions ServerPropertyEngineImpl::basicPublicRoomPermissions()
-{
-    return stored(ServerPropertyType::BasicPublicRoomPermissions).toBasicPublicRoomPermissions();
-}
-
-void ServerPropertyEngineImpl::setBasicPublicRoomPermissions(const RoomPermissions& permissions)
-{
-    setServerProperty(ServerProperty::fromBasicPublicRoomPermissions(permissions));
-}
-
-RoomPermissions ServerPropertyEngineImpl::basicPrivateRoomPermissions()
-{
-    return stored(ServerPropertyType::BasicPrivateRoomPermissions).toBasicPrivateRoomPermissions();
-}
-
-void ServerPropertyEngineImpl::setBasicPrivateRoomPermissions(const RoomPermissions& permissions)
-{
-    setServerProperty(ServerProperty::fromBasicPrivateRoomPermissions(permissions));
-}
-
-WebApiAccessTokens ServerPropertyEngineImpl::webApiAccessTokens()
-{
-    return stored(ServerPropertyType::WebApiAccessTokens).toWebApiAccessTokens();
-}
-
-void ServerPropertyEngineImpl::setWebApiAccessTokens(const WebApiAccessTokens& tokens)
-{
-    setServerProperty(ServerProperty::fromWebApiAccessTokens(tokens));
-}
-
-// The option records: the default while nothing is stored; stored bytes that do not decode give
-// what the reader gives for them, not the default.
-
-ServerSslOptions ServerPropertyEngineImpl::serverSslOptions()
-{
-    const ServerProperty property = stored(ServerPropertyType::ServerSslOptions);
-    return property.isNull() ? ServerSslOptions::defaultOptions() : property.toServerSslOptions();
-}
-
-void ServerPropertyEngineImpl::setServerSslOptions(const ServerSslOptions& options)
-{
-    setServerProperty(ServerProperty::fromServerSslOptions(options));
-}
-
-PushNotificationOptions ServerPropertyEngineImpl::pushNotificationOptions()
-{
-    const ServerProperty property = stored(ServerPropertyType::PushNotificationOptions);
-    return property.isNull() ? PushNotificationOptions::defaultOptions() : property.toPushNotificationOptions();
-}
-
-void ServerPropertyEngineImpl::setPushNotificationOptions(const PushNotificationOptions& options)
-{
-    setServerProperty(ServerProperty::fromPushNotificationOptions(options));
-}
-
-DirectoryServerOptions ServerPropertyEngineImpl::directoryServerOptions()
-{
-    const ServerProperty property = stored(ServerPropertyType::DirectoryServerOptions);
-    return property.isNull() ? DirectoryServerOptions::defaultValue() : property.toDirectoryServerOptions();
-}
-
-void ServerPropertyEngineImpl::setDirectoryServerOptions(const DirectoryServerOptions& options)
-{
-    setServerProperty(ServerProperty::fromDirectoryServerOptions(options));
-}
-
-SmtpServerOptions ServerPropertyEngineImpl::smtpServerOptions()
-{
-    const ServerProperty property = stored(ServerPropertyType::SmtpServerOptions);
-    return property.isNull() ? SmtpServerOptions::defaultOptions() : property.toSmtpServerOptions();
-}
-
-void ServerPropertyEngineImpl::setSmtpServerOptions(const SmtpServerOptions& options)
-{
-    setServerProperty(ServerProperty::fromSmtpServerOptions(options));
-}
-
-UserSelfRegistrationOptions ServerPropertyEngineImpl::userSelfRegistrationOptions()
-{
-    const ServerProperty property = stored(ServerPropertyType::UserSelfRegistrationOptions);
-    return property.isNull() ? UserSelfRegistrationOptions::defaultOptions() : property.toUserSelfRegistrationOptions();
-}
-
-void ServerPropertyEngineImpl::setUserSelfRegistrationOptions(const UserSelfRegistrationOptions& options)
-{
-    setServerProperty(ServerProperty::fromUserSelfRegistrationOptions(options));
-}
-
-SelfSignedSslCertificateOptions ServerPropertyEngineImpl::selfSignedSslCertificateOptions()
-{
-    // Null while no certificate was generated: the reader's answer for the null property.
-    const ServerProperty property = stored(ServerPropertyType::SelfSignedSslCertificateOptions);
-    return property.isNull() ? SelfSignedSslCertificateOptions() : property.toSelfSignedSslCertificateOptions();
-}
-
-void ServerPropertyEngineImpl::setSelfSignedSslCertificateOptions(const SelfSignedSslCertificateOptions& options)
-{
-    setServerProperty(ServerProperty::fromSelfSignedSslCertificateOptions(options));
-}
+KORVEL_SERVER_PROPERTIES(KORVEL_SERVER_PROPERTY_DEFINITIONS)
 }

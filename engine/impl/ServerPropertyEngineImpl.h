@@ -11,6 +11,9 @@ class ServerProperty;
 class ServerPropertyType;
 class Storage;
 
+#define KORVEL_SERVER_PROPERTY_OVERRIDE(Type, getter, Kind, unset) \
+    KORVEL_SERVER_PROPERTY_ACCESSORS(Type, getter, Kind, unset, override)
+
 namespace engine_impl
 {
 class ServerPropertyEngineImpl : public ServerPropertyEngine
@@ -20,26 +23,7 @@ class ServerPropertyEngineImpl : public ServerPropertyEngine
 public:
     ServerPropertyEngineImpl(Storage* storage, Engine* engine);
 
-    GlobalPermissions basicGlobalPermissions() override;
-    void setBasicGlobalPermissions(const GlobalPermissions& permissions) override;
-    RoomPermissions basicPublicRoomPermissions() override;
-    void setBasicPublicRoomPermissions(const RoomPermissions& permissions) override;
-    RoomPermissions basicPrivateRoomPermissions() override;
-    void setBasicPrivateRoomPermissions(const RoomPermissions& permissions) override;
-    WebApiAccessTokens webApiAccessTokens() override;
-    void setWebApiAccessTokens(const WebApiAccessTokens& tokens) override;
-    ServerSslOptions serverSslOptions() override;
-    void setServerSslOptions(const ServerSslOptions& options) override;
-    PushNotificationOptions pushNotificationOptions() override;
-    void setPushNotificationOptions(const PushNotificationOptions& options) override;
-    DirectoryServerOptions directoryServerOptions() override;
-    void setDirectoryServerOptions(const DirectoryServerOptions& options) override;
-    SmtpServerOptions smtpServerOptions() override;
-    void setSmtpServerOptions(const SmtpServerOptions& options) override;
-    UserSelfRegistrationOptions userSelfRegistrationOptions() override;
-    void setUserSelfRegistrationOptions(const UserSelfRegistrationOptions& options) override;
-    SelfSignedSslCertificateOptions selfSignedSslCertificateOptions() override;
-    void setSelfSignedSslCertificateOptions(const SelfSignedSslCertificateOptions& options) override;
+    KORVEL_SERVER_PROPERTIES(KORVEL_SERVER_PROPERTY_OVERRIDE)
 
 signals:
     void engineEvent(const EngineEvent& event);

@@ -45,13 +45,8 @@ qint64 TextMessageEngineImpl::nextTextMessageId()
     return m_storage->textMessageDao()->nextTextMessageId();
 }
 
-bool TextMessageEngineImpl::doCreateTextMessage(const TextMessage& textMessage)
+bool TextMessageEngineImpl::authorAndRoomExist(const TextMessage& textMessage)
 {
-    TextMessageDao* dao = m_storage->textMessageDao();
-    if (!dao->findTextMessageByTextMessageId(textMessage.textMessageId()).isNull()) {
-        engineCritical() << EngineErrorText::textMessageAlreadyExists(textMessage.textMessageId());
-        return false;
-    }
     if (m_storage->userDao()->findUserByUserId(textMessage.userId()).isNull()) {
         engineCritical() << EngineErrorText::userNotFound(textMessage.userId());
         return false;
@@ -60,6 +55,18 @@ bool TextMessageEngineImpl::doCreateTextMessage(const TextMessage& textMessage)
         engineCritical() << EngineErrorText::roomNotFound(textMessage.roomId());
         return false;
     }
+    return true;
+}
+
+bool TextMessageEngineImpl::doCreateTextMessage(const TextMessage& textMessage)
+{
+    TextMessageDao* dao = m_storage->textMessageDao();
+    if (!dao->findTextMessageByTextMessageId(textMessage.textMessageId()).isNull()) {
+        engineCritical() << EngineErrorText::textMessageAlreadyExists(textMessage.textMessageId());
+        return false;
+    }
+    if (!authorAndRoomExist(textMessage))
+        return false;
     dao->insertTextMessage(textMessage);
     return true;
 }
@@ -104,14 +111,8 @@ bool TextMessageEngineImpl::doUpdateTextMessage(const TextMessage& textMessage, 
         engineCritical() << EngineErrorText::textMessageNotFound(textMessage.textMessageId());
         return false;
     }
-    if (m_storage->userDao()->findUserByUserId(textMessage.userId()).isNull()) {
-        engineCritical() << EngineErrorText::userNotFound(textMessage.userId());
+    if (!authorAndRoomExist(textMessage))
         return false;
-    }
-    if (m_storage->roomDao()->findRoomByRoomId(textMessage.roomId()).isNull()) {
-        engineCritical() << EngineErrorText::roomNotFound(textMessage.roomId());
-        return false;
-    }
     dao->updateTextMessage(textMessage);
     *oldTextMessage = stored;
     return true;

@@ -66,6 +66,8 @@ signals:
     void engineEvent(const EngineEvent& event);
 
 private:
+    // False (logged) when the message's author or room is not stored.
+    bool authorAndRoomExist(const TextMessage& textMessage);
     // Checks and stores the message as passed; emits nothing. False when refused (logged).
     bool doCreateTextMessage(const TextMessage& textMessage);
     // Checks and replaces the stored message of that id, in place; emits nothing. False when

@@ -1,23 +1,16 @@
 #pragma once
 
 // The server's stored DirectoryServerOptions, the answer to DirectoryServerOptionsRequest.
-// The administrator password is blanked when the response is built: it never reaches a client.
+// The administrator password is blanked whenever the response is built or read: it never reaches
+// a client. Record bytes that form none give the null record in a valid response.
 
-#include <client_server_protocol/src/ServerOptionMessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/DirectoryServerOptions.h>
 
 namespace client_server_protocol
 {
-class DirectoryServerOptionsResponse
-    : public OptionsResponse<DirectoryServerOptionsResponse, NetworkMessageType::DirectoryServerOptionsResponse,
-                             DirectoryServerOptions, "m_directoryServerOptions.toString()">
-{
-public:
-    using OptionsResponse::OptionsResponse;
-
-    const DirectoryServerOptions& directoryServerOptions() const { return record(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(DirectoryServerOptionsResponse)
+#define KORVEL_FIELDS_DirectoryServerOptionsResponse(F)                     \
+    F(DirectoryServerOptions, directoryServerOptions, {}, SecretlessRecord)
+KORVEL_RESPONSE_CLASS(DirectoryServerOptionsResponse)
 }

@@ -4,38 +4,18 @@
 // client dialled it, and the message types it understands. The type set is sorted as signed 16-bit
 // numbers without repeats, so the socket worker finds the compression mark 0x7f00 in it by binary
 // search (`contains`) and compresses what it sends to this client only then.
+// The host and port are read as a pair when anything follows the version, the type list when
+// anything follows them; a wrong list logs the reader's own error text. Always written whole, a
+// null address as an empty host and port 0.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Request.h>
-
-#include <persistent_data_entities/FlatSet.h>
-#include <qtaux_core/prime/HostPort.h>
+#include <client_server_protocol/src/MessageFields.h>
+#include <client_server_protocol/src/SessionFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class HandshakeRequest : public Request
-{
-public:
-    HandshakeRequest();
-    HandshakeRequest(int requestId, qint32 clientProtocolVersion, const HostPort& korvelServerHostPort,
-                     const FlatSet<qint16>& networkMessageTypesSupportedByClient);
-
-    qint32 clientProtocolVersion() const { return m_clientProtocolVersion; }
-    const HostPort& korvelServerHostPort() const { return m_korvelServerHostPort; }
-    const FlatSet<qint16>& networkMessageTypesSupportedByClient() const { return m_networkMessageTypesSupportedByClient; }
-
-    // Sequential: the host and port are read as a pair when anything follows the version, the type
-    // list when anything follows them. A wrong list logs the reader's own error text.
-    static HandshakeRequest fromArgs(const ArgList& args);
-    // All five elements; a null address as an empty host and port 0.
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint32 m_clientProtocolVersion = 0;
-    HostPort m_korvelServerHostPort;
-    FlatSet<qint16> m_networkMessageTypesSupportedByClient;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(HandshakeRequest)
+#define KORVEL_FIELDS_HandshakeRequest(F)                                            \
+    F(qint32, clientProtocolVersion, 0, Plain)                                       \
+    F(HostPort, korvelServerHostPort, {}, OptionalHostPort)                          \
+    F(FlatSet<qint16>, networkMessageTypesSupportedByClient, {}, OptionalTypeSet)
+KORVEL_REQUEST_CLASS(HandshakeRequest)
 }

@@ -2,9 +2,9 @@
 
 // The answer to an InitConnectionRequest: whether the connection now belongs to the session. Its
 // argument list carries no error: the request id, then the status byte; a parsed one holds NoError.
+// The debug text shows the status by its number.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <qtaux_core/misc/Enumeration.h>
 
@@ -15,34 +15,16 @@
 
 namespace client_server_protocol
 {
-class InitConnectionResponse : public Response
+// 2 is not assigned. fromInt logs "Unexpected statusValue:" and gives StatusUnknownError.
+class InitConnectionStatus
 {
-public:
-    // 2 is not assigned. fromInt logs "Unexpected statusValue:" and gives StatusUnknownError.
-    class Status
-    {
-        KORVEL_ENUMERATION(Status, qint8, KORVEL_INIT_CONNECTION_STATUS_VALUES)
-    };
-
-    // Status StatusUnknownError.
-    InitConnectionResponse();
-    InitConnectionResponse(int requestId, Status status);
-    // Status StatusUnknownError; the error stays in memory, it is never written.
-    InitConnectionResponse(int requestId, const ResponseError& error);
-
-    Status status() const { return m_status; }
-
-    static Status castToStatus(qint8 statusValue) { return Status::fromInt(statusValue); }
-
-    static InitConnectionResponse fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    Status m_status = Status::StatusUnknownError;
+    KORVEL_ENUMERATION(InitConnectionStatus, qint8, KORVEL_INIT_CONNECTION_STATUS_VALUES)
 };
 
-KORVEL_NETWORK_MESSAGE_CLASS(InitConnectionResponse)
+#define KORVEL_FIELDS_InitConnectionResponse(F)                                                  \
+    F(InitConnectionStatus, status, InitConnectionStatus::StatusUnknownError, EnumNumber<qint8>)
+KORVEL_RESULT_RESPONSE_CLASS(InitConnectionResponse, using Status = InitConnectionStatus;
+                             static Status castToStatus(qint8 statusValue) { return Status::fromInt(statusValue); })
 }
 
 #undef KORVEL_INIT_CONNECTION_STATUS_VALUES

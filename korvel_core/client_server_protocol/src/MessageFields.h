@@ -56,6 +56,11 @@ struct Form
     bool errorOnWire = true;
     // An empty ByteArray written after the fields, never read.
     bool writesEmptyTail = false;
+    // A wrong list logs the first element that does not read, as "Cannot read qint64 by index 0",
+    // in place of the "Wrong args:" line.
+    bool logsFirstUnread = false;
+    // A response's error shown once more, under this label, after the base text.
+    const char* errorEntryLabel = nullptr;
 };
 
 // The private constructor of a valid message that fromArgs fills.

@@ -3,6 +3,7 @@
 // The bodies behind KORVEL_DEFINE_MESSAGE (MessageFields.h): included by the family sources only,
 // so that the catalogue's users compile none of it.
 
+#include <client_server_protocol/src/FirstUnreadElement.h>
 #include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/MessagePattern.h>
 
@@ -27,14 +28,28 @@ struct Access
             ok = ok && decltype(codec)::read(args, index, &value);
             index += decltype(codec)::kWidth;
         });
+        if (!ok) {
+            if constexpr (form.logsFirstUnread)
+                logFirstUnread<M>(args, first);
+            else
+                logWrongArgs(M::kMessageType, args);
+            return M();
+        }
         index = first;
+        // A codec that logs its own refusal (kLogsRefusal) makes the message null without a second line.
+        bool logged = false;
         M::forEachField(message, [&](auto& value, auto codec, const char*) {
-            if constexpr (decltype(codec)::kDecodes)
-                ok = ok && decltype(codec)::decode(args, index, &value);
-            index += decltype(codec)::kWidth;
+            using Codec = decltype(codec);
+            if constexpr (Codec::kDecodes)
+                if (ok && !Codec::decode(args, index, &value)) {
+                    ok = false;
+                    logged = loggedRefusal<Codec>;
+                }
+            index += Codec::kWidth;
         });
         if (!ok) {
-            logWrongArgs(M::kMessageType, args);
+            if (!logged)
+                logWrongArgs(M::kMessageType, args);
             return M();
         }
         if constexpr (std::is_base_of_v<Response, M> && form.errorOnWire)
@@ -66,6 +81,8 @@ struct Access
         if constexpr (!std::is_base_of_v<Response, M>)
             if (*form.nullLabel)
                 builder.add(QString::fromLatin1(form.nullLabel), message.isNull());
+        if constexpr (std::is_base_of_v<Response, M> && form.errorEntryLabel != nullptr)
+            builder.add(QString::fromLatin1(form.errorEntryLabel), message.error().toString());
         if constexpr (std::is_base_of_v<Request, M>)
             if (form.requestIdLabel)
                 builder.add(QString::fromLatin1(form.requestIdLabel), message.requestId());
@@ -76,6 +93,24 @@ struct Access
     }
 
 private:
+    template <typename Codec>
+    static constexpr bool loggedRefusal = requires { requires Codec::kLogsRefusal; };
+
+    // The reader's text for the first element, in reading order, that is missing or of another tag.
+    template <typename M>
+    static void logFirstUnread(const ArgList& args, qint64 first)
+    {
+        QString text = unreadRequestId(args, first);
+        qint64 index = first;
+        const M blank;
+        M::forEachField(blank, [&](const auto& value, auto codec, const char*) {
+            if (text.isEmpty())
+                text = unreadText(decltype(codec){}, args, index, value);
+            index += decltype(codec)::kWidth;
+        });
+        qCritical() << text;
+    }
+
     template <typename M>
     static M valid(qint32 requestId)
     {

@@ -5,30 +5,12 @@
 // on the wire. A pair that does not read is taken as it reads (key 0, no times) and the message
 // stays valid. A user's sessions keep their wire order, so a round trip is stable.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Response.h>
-
-#include <persistent_data_entities/PingTimes.h>
+#include <client_server_protocol/src/MessageFields.h>
+#include <client_server_protocol/src/SessionFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class PingTimesResponse : public Response
-{
-public:
-    PingTimesResponse();
-    // No times; the error stays in memory, it is never written.
-    PingTimesResponse(int requestId, const ResponseError& error);
-    PingTimesResponse(int requestId, const PingTimes& pingTimes);
-
-    const PingTimes& pingTimes() const { return m_pingTimes; }
-
-    static PingTimesResponse fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    PingTimes m_pingTimes;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(PingTimesResponse)
+#define KORVEL_FIELDS_PingTimesResponse(F)          \
+    F(PingTimes, pingTimes, {}, PingTimePairs)
+KORVEL_RESULT_RESPONSE_CLASS(PingTimesResponse)
 }

@@ -2,21 +2,13 @@
 
 // The server's stored PushNotificationOptions, the answer to PushNotificationOptionsRequest.
 
-#include <client_server_protocol/src/ServerOptionMessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/PushNotificationOptions.h>
 
 namespace client_server_protocol
 {
-class PushNotificationOptionsResponse
-    : public OptionsResponse<PushNotificationOptionsResponse, NetworkMessageType::PushNotificationOptionsResponse,
-                             PushNotificationOptions, "m_pushNotificationOptions.toString()">
-{
-public:
-    using OptionsResponse::OptionsResponse;
-
-    const PushNotificationOptions& pushNotificationOptions() const { return record(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(PushNotificationOptionsResponse)
+#define KORVEL_FIELDS_PushNotificationOptionsResponse(F)            \
+    F(PushNotificationOptions, pushNotificationOptions, {}, Record)
+KORVEL_RESPONSE_CLASS(PushNotificationOptionsResponse)
 }

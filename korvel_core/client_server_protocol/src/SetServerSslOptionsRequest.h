@@ -7,25 +7,17 @@
 // and judges "certificate on without a key" against the key it then holds. The flag says whether
 // the record's pass phrase replaces the stored one.
 
-#include <client_server_protocol/src/ServerOptionMessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/ServerSslOptions.h>
 
 namespace client_server_protocol
 {
-class SetServerSslOptionsRequest
-    : public SetOptionsRequest<SetServerSslOptionsRequest, NetworkMessageType::SetServerSslOptionsRequest,
-                               ServerSslOptions, "m_serverSslOptions.toString()", "m_changePrivateKeyPassword">
-{
-public:
-    using SetOptionsRequest::SetOptionsRequest;
-
-    const ServerSslOptions& serverSslOptions() const { return record(); }
-    bool changePrivateKeyPassword() const { return changeFlag(); }
-};
+#define KORVEL_FIELDS_SetServerSslOptionsRequest(F) \
+    F(ServerSslOptions, serverSslOptions, {}, Record) \
+    F(bool, changePrivateKeyPassword, false, Plain)
+KORVEL_REQUEST_CLASS(SetServerSslOptionsRequest)
 
 #define KORVEL_FIELDS_SetServerSslOptionsResponse(F)
 KORVEL_RESPONSE_CLASS(SetServerSslOptionsResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetServerSslOptionsRequest)
 }

@@ -4,25 +4,16 @@
 // checked e-mail address; answered by SetUserSelfRegistrationOptionsResponse, whose error says why
 // the server refused the record.
 
-#include <client_server_protocol/src/ServerOptionMessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/UserSelfRegistrationOptions.h>
 
 namespace client_server_protocol
 {
-class SetUserSelfRegistrationOptionsRequest
-    : public SetOptionsRequest<SetUserSelfRegistrationOptionsRequest,
-                               NetworkMessageType::SetUserSelfRegistrationOptionsRequest,
-                               UserSelfRegistrationOptions, "m_userSelfRegistrationOptions.toString()">
-{
-public:
-    using SetOptionsRequest::SetOptionsRequest;
-
-    const UserSelfRegistrationOptions& userSelfRegistrationOptions() const { return record(); }
-};
+#define KORVEL_FIELDS_SetUserSelfRegistrationOptionsRequest(F)              \
+    F(UserSelfRegistrationOptions, userSelfRegistrationOptions, {}, Record)
+KORVEL_REQUEST_CLASS(SetUserSelfRegistrationOptionsRequest)
 
 #define KORVEL_FIELDS_SetUserSelfRegistrationOptionsResponse(F)
 KORVEL_RESPONSE_CLASS(SetUserSelfRegistrationOptionsResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserSelfRegistrationOptionsRequest)
 }

@@ -2,46 +2,23 @@
 
 // One camera frame to one receiving session, numbered per session so that the client confirms it
 // (SvcVideoFrameEventConfirmationCommand); it may hold fewer layers than the transmitted frame.
-// Built from the parsed request's frame, it shares each layer's buffer, as do its copies; the
-// envelope writer never compresses it and the debug text counts layers only.
+// Built from the parsed request, it shares the request's frame and its byte form, as do its copies,
+// so that a fan-out writes the frame once rather than once per recipient; built from a frame (one
+// cut to the layers one receiver takes), it writes the frame per event. The envelope writer never
+// compresses it and the debug text counts layers only.
 
-#include <client_server_protocol/src/NetworkMessage.h>
-#include <client_server_protocol/src/NetworkMessageClass.h>
-
+#include <client_server_protocol/src/MessageFields.h>
+#include <client_server_protocol/src/SessionFieldCodecs.h>
 #include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
-
-#include <persistent_data_entities/SvcVideoFrame.h>
-
-#include <QByteArray>
 
 namespace client_server_protocol
 {
-class SvcVideoFrameEvent : public NetworkMessage
-{
-public:
-    SvcVideoFrameEvent();
-    // The frame is written per event: for a frame cut to the layers one receiver takes.
-    SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 senderUserId, const SvcVideoFrame& svcVideoFrame);
-    // The request's whole frame, and its byte form with it, shared by every event and copy, so that
-    // a fan-out writes the frame once rather than once per recipient.
-    SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 senderUserId, const TransmitSvcVideoFrameRequest& request);
-
-    qint64 svcVideoFrameEventId() const { return m_svcVideoFrameEventId; }
-    qint64 senderUserId() const { return m_senderUserId; }
-    const SvcVideoFrame& svcVideoFrame() const { return m_svcVideoFrame; }
-
-    static SvcVideoFrameEvent fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_svcVideoFrameEventId = 0;
-    qint64 m_senderUserId = 0;
-    SvcVideoFrame m_svcVideoFrame;
-    // The frame's byte form when it came with the frame; else written by toArgs.
-    QByteArray m_svcVideoFrameBytes;
-    bool m_hasSvcVideoFrameBytes = false;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SvcVideoFrameEvent)
+#define KORVEL_FIELDS_SvcVideoFrameEvent(F)                   \
+    F(qint64, svcVideoFrameEventId, 0, Plain)                 \
+    F(qint64, senderUserId, 0, Plain)                         \
+    F(EncodedSvcVideoFrame, svcVideoFrame, {}, SvcFrame)
+KORVEL_EVENT_CLASS(SvcVideoFrameEvent,
+                   SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 senderUserId,
+                                      const TransmitSvcVideoFrameRequest& request)
+                   : SvcVideoFrameEvent(svcVideoFrameEventId, senderUserId, request.svcVideoFrame()) {})
 }

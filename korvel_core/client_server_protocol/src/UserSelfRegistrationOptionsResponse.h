@@ -3,22 +3,13 @@
 // The server's stored UserSelfRegistrationOptions, the answer to
 // UserSelfRegistrationOptionsRequest.
 
-#include <client_server_protocol/src/ServerOptionMessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 #include <persistent_data_entities/UserSelfRegistrationOptions.h>
 
 namespace client_server_protocol
 {
-class UserSelfRegistrationOptionsResponse
-    : public OptionsResponse<UserSelfRegistrationOptionsResponse,
-                             NetworkMessageType::UserSelfRegistrationOptionsResponse,
-                             UserSelfRegistrationOptions, "m_userSelfRegistrationOptions.toString()">
-{
-public:
-    using OptionsResponse::OptionsResponse;
-
-    const UserSelfRegistrationOptions& userSelfRegistrationOptions() const { return record(); }
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UserSelfRegistrationOptionsResponse)
+#define KORVEL_FIELDS_UserSelfRegistrationOptionsResponse(F)                \
+    F(UserSelfRegistrationOptions, userSelfRegistrationOptions, {}, Record)
+KORVEL_RESPONSE_CLASS(UserSelfRegistrationOptionsResponse)
 }

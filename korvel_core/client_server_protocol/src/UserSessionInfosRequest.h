@@ -4,26 +4,11 @@
 // client's choice: request processing answers only for the requester's own user or an administrator.
 // The debug text names its null flag "isNull()", an ordinary entry even for the null request.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Request.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class UserSessionInfosRequest : public Request
-{
-public:
-    UserSessionInfosRequest();
-    UserSessionInfosRequest(int requestId, qint64 userId);
-
-    qint64 userId() const { return m_userId; }
-
-    static UserSessionInfosRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId = 0;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UserSessionInfosRequest)
+#define KORVEL_FIELDS_UserSessionInfosRequest(F) \
+    F(qint64, userId, 0, Plain)
+KORVEL_REQUEST_CLASS(UserSessionInfosRequest)
 }
