@@ -5,6 +5,7 @@
 
 #include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/MessagePattern.h>
+#include <client_server_protocol/src/OutOfTableEnumeration.h>
 
 namespace client_server_protocol::message_fields
 {
@@ -28,15 +29,22 @@ struct Access
             index += decltype(codec)::kWidth;
         });
         index = first;
+        // Set by the codecs that take it (an enumeration number outside its table).
+        bool outOfTable = false;
         M::forEachField(message, [&](auto& value, auto codec, const char*) {
-            if constexpr (decltype(codec)::kDecodes)
-                ok = ok && decltype(codec)::decode(args, index, &value);
-            index += decltype(codec)::kWidth;
+            using Codec = decltype(codec);
+            if constexpr (requires { Codec::decode(args, index, &value, &outOfTable); })
+                ok = ok && Codec::decode(args, index, &value, &outOfTable);
+            else if constexpr (Codec::kDecodes)
+                ok = ok && Codec::decode(args, index, &value);
+            index += Codec::kWidth;
         });
         if (!ok) {
             logWrongArgs(M::kMessageType, args);
             return M();
         }
+        if constexpr (std::is_base_of_v<OutOfTableEnumerationMark, M>)
+            message.markOutOfTableEnumeration(outOfTable);
         if constexpr (std::is_base_of_v<Response, M> && form.errorOnWire)
             message.setError(ResponseError::fromByteArray(errorBytes));
         return message;
