@@ -1,17 +1,14 @@
 #pragma once
 
-// Asks for the entries of one room's attachment id-to-last-modified map within an id range.
+// Asks for the entries of one room's attachment id-to-last-modified map within an id range:
+// [Int32 request id, Int64 room id, Int64 first, Int64 last].
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncRequestShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class AttachmentIdToLastModifiedRequest : public IdRangeRequest<AttachmentIdToLastModifiedRequest, NetworkMessageType::AttachmentIdToLastModifiedRequest, "m_attachmentIdRange.toString()">
-{
-public:
-    using IdRangeRequest::IdRangeRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentIdToLastModifiedRequest)
+#define KORVEL_FIELDS_AttachmentIdToLastModifiedRequest(F) \
+    F(qint64, roomId, 0, Plain)                            \
+    F(EntityIdRange, idRange, {}, Labelled<"m_attachmentIdRange">::Of<IdRange>)
+KORVEL_REQUEST_CLASS(AttachmentIdToLastModifiedRequest)
 }

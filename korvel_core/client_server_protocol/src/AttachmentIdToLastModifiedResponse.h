@@ -1,22 +1,16 @@
 #pragma once
 
-// The entries of one room's attachment id-to-last-modified map within the requested id range,
-// with the room and the range echoed.
+// The entries of one room's attachment id-to-last-modified map within the requested id range, with
+// the room and the range echoed: [Int32 request id, Int64 room id, Int64 first, Int64 last,
+// ByteArray id -> last-modified map]. No error on the wire.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncResponseShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class AttachmentIdToLastModifiedResponse
-    : public IdToLastModifiedResponse<AttachmentIdToLastModifiedResponse,
-                                      NetworkMessageType::AttachmentIdToLastModifiedResponse,
-                                      "m_requestedAttachmentIdRange.toString()",
-                                      "m_attachmentIdToLastModifiedMap.toString()">
-{
-public:
-    using IdToLastModifiedResponse::IdToLastModifiedResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentIdToLastModifiedResponse)
+#define KORVEL_FIELDS_AttachmentIdToLastModifiedResponse(F)                                       \
+    F(qint64, roomId, 0, Plain)                                                                   \
+    F(EntityIdRange, requestedIdRange, {}, Labelled<"m_requestedAttachmentIdRange">::Of<IdRange>) \
+    F(EntityIdToLastModifiedMap, idToLastModifiedMap, {}, Labelled<"m_attachmentIdToLastModifiedMap">::Of<ByText<UtilForm>>)
+KORVEL_RESULT_RESPONSE_CLASS(AttachmentIdToLastModifiedResponse)
 }

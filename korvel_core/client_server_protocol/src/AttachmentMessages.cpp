@@ -1,10 +1,15 @@
 // Attachments and their transfer: the parsers, writers and debug texts of the family's classes, from their field lists.
 #include <client_server_protocol/src/MessageFieldsImpl.h>
 #include <client_server_protocol/src/AppendAttachmentChunkRequest.h>
+#include <client_server_protocol/src/AppendAttachmentChunkResponse.h>
+#include <client_server_protocol/src/AttachmentChunkRequest.h>
 #include <client_server_protocol/src/AttachmentChunkResponse.h>
 #include <client_server_protocol/src/AttachmentFileInfoRequest.h>
+#include <client_server_protocol/src/AttachmentFileInfoResponse.h>
 #include <client_server_protocol/src/AttachmentThumbnailRequest.h>
 #include <client_server_protocol/src/AttachmentThumbnailResponse.h>
+#include <client_server_protocol/src/CreateAttachmentRequest.h>
+#include <client_server_protocol/src/CreateAttachmentResponse.h>
 #include <client_server_protocol/src/DeleteAttachmentRequest.h>
 #include <client_server_protocol/src/MoveAttachmentToAnotherTextMessageRequest.h>
 #include <client_server_protocol/src/RenameAttachmentRequest.h>
@@ -15,10 +20,16 @@
 namespace client_server_protocol
 {
 KORVEL_DEFINE_MESSAGE(AppendAttachmentChunkRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AppendAttachmentChunkResponse, kNoWireError)
+KORVEL_DEFINE_MESSAGE(AttachmentChunkRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentChunkResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentFileInfoRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AttachmentFileInfoResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(AttachmentThumbnailRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentThumbnailResponse, kUsualForm)
+KORVEL_DEFINE_FROM_ARGS(CreateAttachmentRequest, kUsualForm)
+KORVEL_DEFINE_TO_ARGS(CreateAttachmentRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(CreateAttachmentResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(DeleteAttachmentRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(DeleteAttachmentResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(MoveAttachmentToAnotherTextMessageRequest, kNoRequestIdEntry)
@@ -30,4 +41,13 @@ KORVEL_DEFINE_MESSAGE(SetAttachmentFileChecksumResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailRequest, kIsNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UpdateAttachmentStateResponse, kUsualForm)
+
+// The text message before the room, unlike the wire.
+QString CreateAttachmentRequest::toString() const
+{
+    ToStringBuilder builder(type().name());
+    builder.add("m_isNull", isNull()).add("requestId()", requestId()).add("m_textMessageId", m_textMessageId);
+    builder.add("m_roomId", m_roomId).add("m_fileName", m_fileName).add("m_fileSize", m_fileSize);
+    return builder.toString();
+}
 }

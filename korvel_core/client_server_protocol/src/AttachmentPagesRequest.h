@@ -1,17 +1,15 @@
 #pragma once
 
-// Asks for the checksummed pages of one room's attachment id-to-last-modified map.
+// Asks for the checksummed pages of one room's attachment id-to-last-modified map:
+// [Int32 request id, Int64 room id, Int32 page size?], the page size as in
+// AttachmentSummaryChecksumsRequest.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncRequestShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class AttachmentPagesRequest : public PagesRequest<AttachmentPagesRequest, NetworkMessageType::AttachmentPagesRequest, "m_isNull", "m_attachmentsPerPage">
-{
-public:
-    using PagesRequest::PagesRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentPagesRequest)
+#define KORVEL_FIELDS_AttachmentPagesRequest(F) \
+    F(qint64, roomId, 0, Plain)                 \
+    F(qint32, entitiesPerPage, 0, Labelled<"m_attachmentsPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+KORVEL_REQUEST_CLASS(AttachmentPagesRequest)
 }

@@ -1,19 +1,14 @@
 #pragma once
 
-// The checksummed pages of one room's attachment id-to-last-modified map.
+// The checksummed pages of one room's attachment id-to-last-modified map:
+// [Int32 request id, Int64 room id, ByteArray page list]. No error on the wire.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncResponseShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class AttachmentPagesResponse
-    : public PagesResponse<AttachmentPagesResponse, NetworkMessageType::AttachmentPagesResponse,
-                           "m_attachmentPages.toString()">
-{
-public:
-    using PagesResponse::PagesResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentPagesResponse)
+#define KORVEL_FIELDS_AttachmentPagesResponse(F) \
+    F(qint64, roomId, 0, Plain)                  \
+    F(EntityPageList, pages, {}, Labelled<"m_attachmentPages">::Of<ByText<UtilForm>>)
+KORVEL_RESULT_RESPONSE_CLASS(AttachmentPagesResponse)
 }

@@ -1,17 +1,15 @@
 #pragma once
 
-// Asks for one summary checksum per room of the requesting user, over attachment pages of the given size.
+// Asks for one summary checksum per room of the requesting user, over attachment pages of the given
+// size: [Int32 request id, Int32 page size?]. The page size is read only from a list of exactly the
+// length that holds it, else it is 10 (a longer list leaves it unread); the null message holds 0.
+// Page sizes come from the client: 0 and negative values parse, and the engine guards them.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncRequestShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class AttachmentSummaryChecksumsRequest : public SummaryChecksumsRequest<AttachmentSummaryChecksumsRequest, NetworkMessageType::AttachmentSummaryChecksumsRequest, "m_isNull", "m_attachmentsPerPage">
-{
-public:
-    using SummaryChecksumsRequest::SummaryChecksumsRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentSummaryChecksumsRequest)
+#define KORVEL_FIELDS_AttachmentSummaryChecksumsRequest(F) \
+    F(qint32, entitiesPerPage, 0, Labelled<"m_attachmentsPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+KORVEL_REQUEST_CLASS(AttachmentSummaryChecksumsRequest)
 }

@@ -1,20 +1,14 @@
 #pragma once
 
 // One summary checksum of attachments per room of the requesting user, for the page size the
-// request named.
+// request named: [Int32 request id, ByteArray room id -> checksum map]. No error on the wire: the
+// error-response constructor exists for the factories, and that error is never written.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncResponseShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class AttachmentSummaryChecksumsResponse
-    : public SummaryChecksumsResponse<AttachmentSummaryChecksumsResponse,
-                                      NetworkMessageType::AttachmentSummaryChecksumsResponse>
-{
-public:
-    using SummaryChecksumsResponse::SummaryChecksumsResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentSummaryChecksumsResponse)
+#define KORVEL_FIELDS_AttachmentSummaryChecksumsResponse(F) \
+    F(RoomChecksums, roomIdToChecksumMap, {}, ChecksumMap)
+KORVEL_RESULT_RESPONSE_CLASS(AttachmentSummaryChecksumsResponse)
 }

@@ -1,17 +1,12 @@
 #pragma once
 
-// Asks for attachments by id.
+// Asks for attachments by id: [Int32 request id, ByteArray packed ids (PackedIdList.h)].
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncRequestShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class AttachmentsRequest : public PackedIdsRequest<AttachmentsRequest, NetworkMessageType::AttachmentsRequest, "m_attachmentIds.size()">
-{
-public:
-    using PackedIdsRequest::PackedIdsRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(AttachmentsRequest)
+#define KORVEL_FIELDS_AttachmentsRequest(F) \
+    F(FlatSet<qint64>, ids, {}, Labelled<"m_attachmentIds">::Of<PackedIds>)
+KORVEL_REQUEST_CLASS(AttachmentsRequest)
 }

@@ -5,26 +5,25 @@
 // clear; the debug text shows only their number. The request is null only when one entry fails to
 // decode: users bytes that are no argument list give a request without users.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 #include <client_server_protocol/src/impl/UserToImport.h>
 
 namespace client_server_protocol
 {
-class ImportUsersRequest : public Request
+namespace message_fields
 {
-public:
-    ImportUsersRequest();
-    ImportUsersRequest(int requestId, const QList<UserToImport>& usersToImport);
-
-    const QList<UserToImport>& usersToImport() const { return m_usersToImport; }
-
-    static ImportUsersRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QList<UserToImport> m_usersToImport;
+// Shown by their number.
+struct ImportList : BySize<Record>
+{
+    static bool decode(const ArgList& args, qint64 index, QList<UserToImport>* out)
+    {
+        return usersFromArgs(bytesAt(args, index), out);
+    }
+    static void write(ArgList& args, const QList<UserToImport>& users) { args.append(usersToArgs(users)); }
 };
+}
 
-KORVEL_NETWORK_MESSAGE_CLASS(ImportUsersRequest)
+#define KORVEL_FIELDS_ImportUsersRequest(F) \
+    F(QList<UserToImport>, usersToImport, {}, ImportList)
+KORVEL_REQUEST_CLASS(ImportUsersRequest)
 }

@@ -21,6 +21,9 @@
 //   KORVEL_RESULT_RESPONSE_CLASS  the same list; Name(), Name(requestId, error), Name(requestId, fields...)
 //   KORVEL_EVENT_CLASS     [fields...]                          Name(), Name(fields...)
 // Anything after the class name is added to the class's public part (further accessors).
+// The *_WITH_BASE forms take one more base class after the name: OutOfTableEnumerationMark for a
+// request whose enumeration codec marks numbers outside the table (ExtraFieldCodecs.h), or a struct
+// that holds a nested type the fields use (declared before the class, so the rows can name it).
 //
 // The bodies are defined once per class, in its family's source, with the class's Form:
 //   KORVEL_DEFINE_MESSAGE(RemoteUserInputEvent, kUsualForm)
@@ -78,6 +81,8 @@ inline constexpr message_fields::Form kNoWireError{.errorOnWire = false};
 inline constexpr message_fields::Form kIsNullEntry{.nullLabel = "isNull()"};
 }
 
+#define KORVEL_MF_MORE_BASES(...) __VA_OPT__(, public __VA_ARGS__)
+
 // What every kind shares: the visit over the fields, the parser and writers, the members.
 #define KORVEL_MF_COMMON(Name, ...)                                                                \
     static constexpr NetworkMessageType::Value kMessageType = NetworkMessageType::Name;            \
@@ -104,8 +109,9 @@ private:                                                                        
     {                                                                                              \
     }
 
-#define KORVEL_REQUEST_CLASS(Name, ...)                                                            \
-    class Name : public Request                                                                    \
+#define KORVEL_REQUEST_CLASS(Name, ...) KORVEL_REQUEST_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_REQUEST_CLASS_WITH_BASE(Name, Base, ...)                                            \
+    class Name : public Request KORVEL_MF_MORE_BASES(Base)                                         \
     {                                                                                              \
     public:                                                                                        \
         Name() : Request(NetworkMessageType::Name) {}                                              \
@@ -118,8 +124,9 @@ private:                                                                        
     };                                                                                             \
     KORVEL_NETWORK_MESSAGE_CLASS(Name)
 
-#define KORVEL_RESPONSE_CLASS(Name, ...)                                                           \
-    class Name : public Response                                                                   \
+#define KORVEL_RESPONSE_CLASS(Name, ...) KORVEL_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                           \
+    class Name : public Response KORVEL_MF_MORE_BASES(Base)                                        \
     {                                                                                              \
     public:                                                                                        \
         Name() : Response(NetworkMessageType::Name) {}                                             \
@@ -133,8 +140,9 @@ private:                                                                        
     KORVEL_NETWORK_MESSAGE_CLASS(Name)
 
 // A response built either with its result (and NoError) or with an error (and the defaults).
-#define KORVEL_RESULT_RESPONSE_CLASS(Name, ...)                                                    \
-    class Name : public Response                                                                   \
+#define KORVEL_RESULT_RESPONSE_CLASS(Name, ...) KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                    \
+    class Name : public Response KORVEL_MF_MORE_BASES(Base)                                        \
     {                                                                                              \
     public:                                                                                        \
         Name() : Response(NetworkMessageType::Name) {}                                             \
@@ -147,8 +155,9 @@ private:                                                                        
     };                                                                                             \
     KORVEL_NETWORK_MESSAGE_CLASS(Name)
 
-#define KORVEL_EVENT_CLASS(Name, ...)                                                              \
-    class Name : public NetworkMessage                                                             \
+#define KORVEL_EVENT_CLASS(Name, ...) KORVEL_EVENT_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_EVENT_CLASS_WITH_BASE(Name, Base, ...)                                              \
+    class Name : public NetworkMessage KORVEL_MF_MORE_BASES(Base)                                  \
     {                                                                                              \
     public:                                                                                        \
         Name() : NetworkMessage(NetworkMessageType::Name, true) {}                                 \

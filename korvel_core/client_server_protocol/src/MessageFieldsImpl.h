@@ -6,6 +6,7 @@
 #include <client_server_protocol/src/FirstUnreadElement.h>
 #include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/MessagePattern.h>
+#include <client_server_protocol/src/OutOfTableEnumeration.h>
 
 namespace client_server_protocol::message_fields
 {
@@ -38,13 +39,18 @@ struct Access
         index = first;
         // A codec that logs its own refusal (kLogsRefusal) makes the message null without a second line.
         bool logged = false;
+        // Set by the codecs that take it (an enumeration number outside its table).
+        bool outOfTable = false;
         M::forEachField(message, [&](auto& value, auto codec, const char*) {
             using Codec = decltype(codec);
-            if constexpr (Codec::kDecodes)
+            if constexpr (requires { Codec::decode(args, index, &value, &outOfTable); }) {
+                ok = ok && Codec::decode(args, index, &value, &outOfTable);
+            } else if constexpr (Codec::kDecodes) {
                 if (ok && !Codec::decode(args, index, &value)) {
                     ok = false;
                     logged = loggedRefusal<Codec>;
                 }
+            }
             index += Codec::kWidth;
         });
         if (!ok) {
@@ -52,6 +58,8 @@ struct Access
                 logWrongArgs(M::kMessageType, args);
             return M();
         }
+        if constexpr (std::is_base_of_v<OutOfTableEnumerationMark, M>)
+            message.markOutOfTableEnumeration(outOfTable);
         if constexpr (std::is_base_of_v<Response, M> && form.errorOnWire)
             message.setError(ResponseError::fromByteArray(errorBytes));
         return message;

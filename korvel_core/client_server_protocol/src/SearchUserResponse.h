@@ -1,33 +1,17 @@
 #pragma once
 
 // The answer to a SearchUserRequest: the users found, in rank order, in the client-bound user form
-// (impl/UserSerializer.h). No error on the wire.
+// (impl/UserSerializer.h). No error on the wire. Every user's password hash is blanked when the
+// message is built or read, so that no handler or copy carries one.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
+#include <client_server_protocol/src/impl/UserSerializer.h>
 
 #include <persistent_data_entities/User.h>
 
 namespace client_server_protocol
 {
-class SearchUserResponse : public Response
-{
-public:
-    SearchUserResponse();
-    // Every user's password hash is blanked here, so that no handler or copy carries one.
-    SearchUserResponse(int requestId, const QList<User>& foundUsers);
-    // The error stays in memory, it is never written.
-    SearchUserResponse(int requestId, const ResponseError& error);
-
-    const QList<User>& foundUsers() const { return m_foundUsers; }
-
-    static SearchUserResponse fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QList<User> m_foundUsers;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(SearchUserResponse)
+#define KORVEL_FIELDS_SearchUserResponse(F) \
+    F(QList<User>, foundUsers, {}, BySize<Hashless<Serialized<client_server_protocol_impl::UserSerializer>>>)
+KORVEL_RESULT_RESPONSE_CLASS(SearchUserResponse)
 }

@@ -9,31 +9,11 @@
 
 namespace client_server_protocol
 {
-class SetIssueAssigneesRequest : public Request
-{
-public:
-    SetIssueAssigneesRequest() : Request(NetworkMessageType::SetIssueAssigneesRequest) {}
-    SetIssueAssigneesRequest(int requestId, qint64 textMessageId, const FlatSet<qint64>& issueAssigneesUserIds)
-        : Request(NetworkMessageType::SetIssueAssigneesRequest, requestId)
-        , m_textMessageId(textMessageId)
-        , m_issueAssigneesUserIds(issueAssigneesUserIds)
-    {
-    }
-
-    qint64 textMessageId() const { return m_textMessageId; }
-    const FlatSet<qint64>& issueAssigneesUserIds() const { return m_issueAssigneesUserIds; }
-
-    static SetIssueAssigneesRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_textMessageId = -1;
-    FlatSet<qint64> m_issueAssigneesUserIds;
-};
+#define KORVEL_FIELDS_SetIssueAssigneesRequest(F) \
+    F(qint64, textMessageId, -1, Plain)           \
+    F(FlatSet<qint64>, issueAssigneesUserIds, {}, Ids)
+KORVEL_REQUEST_CLASS(SetIssueAssigneesRequest)
 
 #define KORVEL_FIELDS_SetIssueAssigneesResponse(F)
 KORVEL_RESPONSE_CLASS(SetIssueAssigneesResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetIssueAssigneesRequest)
 }

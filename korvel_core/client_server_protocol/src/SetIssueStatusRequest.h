@@ -1,23 +1,22 @@
 #pragma once
 
-// Moves an issue to another status.
+// Moves an issue to another status: [Int32 request id, Int64 text message id, Int8 number], read in
+// sequence. The number is converted after every read succeeded; one outside the table reads as
+// Backlog and marks the request (OutOfTableEnumeration.h), so that request processing refuses it
+// instead of applying the fallback. No null flag in the debug text, so the null message lists its
+// defaults too.
 
-#include <client_server_protocol/src/TextMessageAttributeRequest.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 
 #include <persistent_data_entities/IssueStatus.h>
 
 namespace client_server_protocol
 {
-class SetIssueStatusRequest : public TextMessageAttributeRequest<SetIssueStatusRequest, NetworkMessageType::SetIssueStatusRequest, IssueStatus, qint8, IssueStatus::Backlog, "m_issueStatus.name()">
-{
-public:
-    using TextMessageAttributeRequest::TextMessageAttributeRequest;
-
-    IssueStatus issueStatus() const { return value(); }
-};
+#define KORVEL_FIELDS_SetIssueStatusRequest(F) \
+    F(qint64, textMessageId, -1, Plain)        \
+    F(IssueStatus, issueStatus, IssueStatus::Backlog, MarkedEnum<qint8>)
+KORVEL_REQUEST_CLASS_WITH_BASE(SetIssueStatusRequest, OutOfTableEnumerationMark)
 
 #define KORVEL_FIELDS_SetIssueStatusResponse(F)
 KORVEL_RESPONSE_CLASS(SetIssueStatusResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetIssueStatusRequest)
 }

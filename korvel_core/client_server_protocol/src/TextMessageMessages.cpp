@@ -1,10 +1,13 @@
-// Text messages and synchronisation: the parsers, writers and debug texts of the family's classes, from their field lists.
+// Text messages, and the users, rooms and picture checksums fetched beside them: the parsers,
+// writers and debug texts of the family's classes, from their field lists.
 #include <client_server_protocol/src/MessageFieldsImpl.h>
 #include <client_server_protocol/src/BroadcastTextMessageRequest.h>
 #include <client_server_protocol/src/ClearChatHistoryRequest.h>
+#include <client_server_protocol/src/CreateTextMessageRequest.h>
 #include <client_server_protocol/src/CreateTextMessageResponse.h>
 #include <client_server_protocol/src/DeleteTextMessageRequest.h>
 #include <client_server_protocol/src/RoomsByRoomIdsRequest.h>
+#include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
 #include <client_server_protocol/src/SendNudgeRequest.h>
 #include <client_server_protocol/src/SetIssueAssigneesRequest.h>
 #include <client_server_protocol/src/SetIssueStatusRequest.h>
@@ -14,27 +17,77 @@
 #include <client_server_protocol/src/SetTextMessageTypeRequest.h>
 #include <client_server_protocol/src/SetTextMessageUserReactionRequest.h>
 #include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
+#include <client_server_protocol/src/UpdateTextMessageRequest.h>
 #include <client_server_protocol/src/UpdateTextMessageResponse.h>
 #include <client_server_protocol/src/UserPicturesChecksumRequest.h>
+#include <client_server_protocol/src/UserPicturesChecksumResponse.h>
 #include <client_server_protocol/src/UsersByUserIdsRequest.h>
+#include <client_server_protocol/src/UsersByUserIdsResponse.h>
+
+#include <qtaux_core/serialization/ArgReader.h>
+
+#include <QDebug>
 
 namespace client_server_protocol
 {
+namespace
+{
+constexpr message_fields::Form kReactionForm{.nullLabel = "", .requestIdLabel = "m_requestId"};
+}
+
 KORVEL_DEFINE_MESSAGE(BroadcastTextMessageResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(ClearChatHistoryResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(CreateTextMessageRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CreateTextMessageResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(DeleteTextMessageResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(RoomsByRoomIdsRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(RoomsByRoomIdsResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(SendNudgeResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetIssueAssigneesRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetIssueAssigneesResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetIssueStatusRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetIssueStatusResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetIssueTypeRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetIssueTypeResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetMeetingDateTimeDurationResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetTextMessagePriorityRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetTextMessagePriorityResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetTextMessageTypeRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetTextMessageTypeResponse, kUsualForm)
+KORVEL_DEFINE_TO_ARGS(SetTextMessageUserReactionRequest, kReactionForm)
+KORVEL_DEFINE_TO_STRING(SetTextMessageUserReactionRequest, kReactionForm)
 KORVEL_DEFINE_MESSAGE(SetTextMessageUserReactionResponse, kUsualForm)
+KORVEL_DEFINE_TO_ARGS(SetTextMessagesReadTimestampsRequest, kUsualForm)
+KORVEL_DEFINE_TO_STRING(SetTextMessagesReadTimestampsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetTextMessagesReadTimestampsResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UpdateTextMessageRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UpdateTextMessageResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UserPicturesChecksumRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserPicturesChecksumResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(UsersByUserIdsRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UsersByUserIdsResponse, kNoWireError)
+
+// A wrong list logs the reader's own text, not the "Wrong args:" line.
+SetTextMessageUserReactionRequest SetTextMessageUserReactionRequest::fromArgs(const ArgList& args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.readInt32();
+    const qint64 textMessageId = reader.readInt64();
+    const SetTextMessageUserReactionRequest request(requestId, textMessageId, reader.readString());
+    if (!reader.hasError())
+        return request;
+    qCritical() << reader.errorText();
+    return SetTextMessageUserReactionRequest();
+}
+
+SetTextMessagesReadTimestampsRequest SetTextMessagesReadTimestampsRequest::fromArgs(const ArgList& args)
+{
+    SetTextMessagesReadTimestampsRequest request =
+        message_fields::Access::fromArgs<SetTextMessagesReadTimestampsRequest, kUsualForm>(args);
+    if (!request.m_readTimestamps.isEmpty() && request.m_readTimestamps.size() != request.m_textMessageIds.size()) {
+        qCritical() << "Wrong readTimestamps size";
+        return SetTextMessagesReadTimestampsRequest();
+    }
+    return request;
+}
 }

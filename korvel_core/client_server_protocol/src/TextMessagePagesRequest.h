@@ -1,17 +1,15 @@
 #pragma once
 
-// Asks for the checksummed pages of one room's text message id-to-last-modified map.
+// Asks for the checksummed pages of one room's text message id-to-last-modified map:
+// [Int32 request id, Int64 room id, Int32 page size?], the page size as in
+// TextMessageSummaryChecksumsRequest.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncRequestShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class TextMessagePagesRequest : public PagesRequest<TextMessagePagesRequest, NetworkMessageType::TextMessagePagesRequest, "isNull()", "m_textMessagesPerPage">
-{
-public:
-    using PagesRequest::PagesRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(TextMessagePagesRequest)
+#define KORVEL_FIELDS_TextMessagePagesRequest(F) \
+    F(qint64, roomId, 0, Plain)                  \
+    F(qint32, entitiesPerPage, 0, Labelled<"m_textMessagesPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+KORVEL_REQUEST_CLASS(TextMessagePagesRequest)
 }

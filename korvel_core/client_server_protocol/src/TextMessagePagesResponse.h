@@ -1,20 +1,14 @@
 #pragma once
 
-// The checksummed pages of one room's text message id-to-last-modified map. Built on the global
-// thread pool and handed back as a heap object.
+// The checksummed pages of one room's text message id-to-last-modified map:
+// [Int32 request id, Int64 room id, ByteArray page list]. No error on the wire.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncResponseShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class TextMessagePagesResponse
-    : public PagesResponse<TextMessagePagesResponse, NetworkMessageType::TextMessagePagesResponse,
-                           "m_textMessagePages.toString()">
-{
-public:
-    using PagesResponse::PagesResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(TextMessagePagesResponse)
+#define KORVEL_FIELDS_TextMessagePagesResponse(F) \
+    F(qint64, roomId, 0, Plain)                   \
+    F(EntityPageList, pages, {}, Labelled<"m_textMessagePages">::Of<ByText<UtilForm>>)
+KORVEL_RESULT_RESPONSE_CLASS(TextMessagePagesResponse)
 }

@@ -1,20 +1,14 @@
 #pragma once
 
-// One summary checksum per room of the requesting user, over the room's text message
-// id-to-last-modified map cut into the pages the request asked for.
+// One summary checksum of text messages per room of the requesting user, for the page size the
+// request named: [Int32 request id, ByteArray room id -> checksum map]. No error on the wire: the
+// error-response constructor exists for the factories, and that error is never written.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncResponseShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class TextMessageSummaryChecksumsResponse
-    : public SummaryChecksumsResponse<TextMessageSummaryChecksumsResponse,
-                                      NetworkMessageType::TextMessageSummaryChecksumsResponse>
-{
-public:
-    using SummaryChecksumsResponse::SummaryChecksumsResponse;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(TextMessageSummaryChecksumsResponse)
+#define KORVEL_FIELDS_TextMessageSummaryChecksumsResponse(F) \
+    F(RoomChecksums, roomIdToChecksumMap, {}, ChecksumMap)
+KORVEL_RESULT_RESPONSE_CLASS(TextMessageSummaryChecksumsResponse)
 }

@@ -1,54 +1,51 @@
 #pragma once
 
 // Asks for one slice of one discussion level of a room (the top-level messages, or the replies
-// under one top-level message): "Next" gives the smallest ids above the boundary, "Previous" the
-// greatest ids below it, at most the limit of them; the boundary itself is never part of the slice.
+// under the top-level message parentTextMessageId, 0 for the top level): "Next" gives the smallest
+// ids above the boundary, "Previous" the greatest ids below it, at most the limit of them; the
+// boundary itself is never part of the slice. The limit is the client's; the answer is cut at the
+// response budget whatever it says. By index, all six elements; the direction is a Bool on the
+// wire, true for Next.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class TextMessagesInRoomRequest : public Request
+struct TextMessagesInRoomDirection
 {
-public:
     enum Direction : qint32
     {
         Previous = 0,
         Next = 1,
     };
-
-    TextMessagesInRoomRequest() : Request(NetworkMessageType::TextMessagesInRoomRequest) {}
-    TextMessagesInRoomRequest(int requestId, qint64 roomId, qint64 parentTextMessageId, qint64 boundaryTextMessageId,
-                              qint32 maxTextMessagesLimit, Direction direction)
-        : Request(NetworkMessageType::TextMessagesInRoomRequest, requestId)
-        , m_roomId(roomId)
-        , m_parentTextMessageId(parentTextMessageId)
-        , m_boundaryTextMessageId(boundaryTextMessageId)
-        , m_maxTextMessagesLimit(maxTextMessagesLimit)
-        , m_direction(direction)
-    {
-    }
-
-    qint64 roomId() const { return m_roomId; }
-    // 0 for the top level.
-    qint64 parentTextMessageId() const { return m_parentTextMessageId; }
-    qint64 boundaryTextMessageId() const { return m_boundaryTextMessageId; }
-    // Chosen by the client; the answer is cut at the response budget whatever it says.
-    qint32 maxTextMessagesLimit() const { return m_maxTextMessagesLimit; }
-    Direction direction() const { return m_direction; }
-
-    // By index, all six elements; the direction is a Bool on the wire, true for Next.
-    static TextMessagesInRoomRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    qint64 m_parentTextMessageId = 0;
-    qint64 m_boundaryTextMessageId = 0;
-    qint32 m_maxTextMessagesLimit = 0;
-    Direction m_direction = Previous;
 };
 
-KORVEL_NETWORK_MESSAGE_CLASS(TextMessagesInRoomRequest)
+namespace message_fields
+{
+struct NextFlag : Plain
+{
+    using Direction = TextMessagesInRoomDirection::Direction;
+    static bool read(const ArgList& args, qint64 index, Direction* out)
+    {
+        bool isNext = false;
+        if (!args.read(index, &isNext))
+            return false;
+        *out = isNext ? TextMessagesInRoomDirection::Next : TextMessagesInRoomDirection::Previous;
+        return true;
+    }
+    static void write(ArgList& args, Direction direction) { args.append(direction == TextMessagesInRoomDirection::Next); }
+    static void show(ToStringBuilder& builder, const char* label, Direction direction)
+    {
+        builder.add(QString::fromLatin1(label), direction == TextMessagesInRoomDirection::Next ? "Next" : "Previous");
+    }
+};
+}
+
+#define KORVEL_FIELDS_TextMessagesInRoomRequest(F) \
+    F(qint64, roomId, 0, Plain)                    \
+    F(qint64, parentTextMessageId, 0, Plain)       \
+    F(qint64, boundaryTextMessageId, 0, Plain)     \
+    F(qint32, maxTextMessagesLimit, 0, Plain)      \
+    F(Direction, direction, Previous, NextFlag)
+KORVEL_REQUEST_CLASS_WITH_BASE(TextMessagesInRoomRequest, TextMessagesInRoomDirection)
 }

@@ -1,17 +1,13 @@
 #pragma once
 
-// Asks for text messages by id; answered by TextMessagesResponse.
+// Asks for text messages by id; answered by TextMessagesResponse: [Int32 request id, ByteArray
+// packed ids (PackedIdList.h)].
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/SyncRequestShapes.h>
+#include <client_server_protocol/src/SyncFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class TextMessagesRequest : public PackedIdsRequest<TextMessagesRequest, NetworkMessageType::TextMessagesRequest, "m_textMessageIds.size()">
-{
-public:
-    using PackedIdsRequest::PackedIdsRequest;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(TextMessagesRequest)
+#define KORVEL_FIELDS_TextMessagesRequest(F) \
+    F(FlatSet<qint64>, ids, {}, Labelled<"m_textMessageIds">::Of<PackedIds>)
+KORVEL_REQUEST_CLASS(TextMessagesRequest)
 }

@@ -6,30 +6,26 @@
 // fits its frame; the client asks again for the ones it still lacks. No error on the wire: the
 // request id, the list and one empty ByteArray that is never read.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
+#include <client_server_protocol/src/impl/TextMessageSerializer.h>
 
 #include <persistent_data_entities/TextMessageSet.h>
 
 namespace client_server_protocol
 {
-class TextMessagesResponse : public Response
+namespace message_fields
 {
-public:
-    TextMessagesResponse();
-    TextMessagesResponse(int requestId, const TextMessageSet& textMessages);
-    // For the factories only: the error stays in memory, it is never written.
-    TextMessagesResponse(int requestId, const ResponseError& error);
-
-    const TextMessageSet& textMessages() const { return m_textMessages; }
-
-    static TextMessagesResponse fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    TextMessageSet m_textMessages;
+// Text messages written within the response budget, read as any list; shown by their number.
+struct BudgetedTextMessages : BySize<Listed<TextMessageSerializer>>
+{
+    static void write(ArgList& args, const TextMessageSet& textMessages)
+    {
+        args.append(TextMessageSerializer::toResponseByteArray(textMessages.list()));
+    }
 };
+}
 
-KORVEL_NETWORK_MESSAGE_CLASS(TextMessagesResponse)
+#define KORVEL_FIELDS_TextMessagesResponse(F) \
+    F(TextMessageSet, textMessages, {}, BudgetedTextMessages)
+KORVEL_RESULT_RESPONSE_CLASS(TextMessagesResponse)
 }

@@ -3,32 +3,12 @@
 // Asks for one user's picture unless the copy the client holds, known by its last-modified time, is
 // current.
 
-#include <client_server_protocol/src/MessageShapes.h>
+#include <client_server_protocol/src/MessageFields.h>
 
 namespace client_server_protocol
 {
-class UserPictureRequest : public Request
-{
-public:
-    UserPictureRequest() : Request(NetworkMessageType::UserPictureRequest) {}
-    UserPictureRequest(int requestId, qint64 userId, qint64 userPictureLastModifiedUtcMillis)
-        : Request(NetworkMessageType::UserPictureRequest, requestId)
-        , m_userId(userId)
-        , m_userPictureLastModifiedUtcMillis(userPictureLastModifiedUtcMillis)
-    {
-    }
-
-    qint64 userId() const { return m_userId; }
-    qint64 userPictureLastModifiedUtcMillis() const { return m_userPictureLastModifiedUtcMillis; }
-
-    static UserPictureRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId = 0;
-    qint64 m_userPictureLastModifiedUtcMillis = 0;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UserPictureRequest)
+#define KORVEL_FIELDS_UserPictureRequest(F) \
+    F(qint64, userId, 0, Plain)             \
+    F(qint64, userPictureLastModifiedUtcMillis, 0, Plain)
+KORVEL_REQUEST_CLASS(UserPictureRequest)
 }

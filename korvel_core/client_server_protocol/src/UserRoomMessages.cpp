@@ -1,6 +1,7 @@
 // Users, rooms and permissions: the parsers, writers and debug texts of the family's classes, from their field lists.
 #include <client_server_protocol/src/MessageFieldsImpl.h>
 #include <client_server_protocol/src/AddUserToPublicRoomRequest.h>
+#include <client_server_protocol/src/AddUserToPublicRoomsRequest.h>
 #include <client_server_protocol/src/AddUserToPublicRoomsResponse.h>
 #include <client_server_protocol/src/BasicGlobalPermissionsRequest.h>
 #include <client_server_protocol/src/BasicPrivateRoomPermissionsRequest.h>
@@ -8,16 +9,21 @@
 #include <client_server_protocol/src/ClonePublicRoomRequest.h>
 #include <client_server_protocol/src/ClonePublicRoomResponse.h>
 #include <client_server_protocol/src/CreatePrivateRoomRequest.h>
+#include <client_server_protocol/src/CreatePrivateRoomResponse.h>
 #include <client_server_protocol/src/CreatePublicRoomRequest.h>
 #include <client_server_protocol/src/CreatePublicRoomResponse.h>
+#include <client_server_protocol/src/CreateUserRequest.h>
+#include <client_server_protocol/src/CreateUserResponse.h>
 #include <client_server_protocol/src/DeleteRoomRequest.h>
 #include <client_server_protocol/src/ForceUserToChangeItsPasswordRequest.h>
 #include <client_server_protocol/src/ForceUserToChangeItsPasswordResponse.h>
+#include <client_server_protocol/src/ImportUsersRequest.h>
 #include <client_server_protocol/src/ImportUsersResponse.h>
 #include <client_server_protocol/src/RemoveUserFromPublicRoomRequest.h>
 #include <client_server_protocol/src/RenamePublicRoomRequest.h>
 #include <client_server_protocol/src/RenewWebApiAccessTokenRequest.h>
 #include <client_server_protocol/src/SearchUserRequest.h>
+#include <client_server_protocol/src/SearchUserResponse.h>
 #include <client_server_protocol/src/SendTestEmailRequest.h>
 #include <client_server_protocol/src/SetAutoAddNewUsersToRoomRequest.h>
 #include <client_server_protocol/src/SetBasicGlobalPermissionsRequest.h>
@@ -40,11 +46,20 @@
 #include <client_server_protocol/src/SetUserPictureRequest.h>
 #include <client_server_protocol/src/SetUserProfileFieldsRequest.h>
 #include <client_server_protocol/src/SetUserStatusRequest.h>
+#include <client_server_protocol/src/UserPictureRequest.h>
+#include <client_server_protocol/src/UserPictureResponse.h>
+#include <client_server_protocol/src/UserThumbnailsRequest.h>
+#include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <client_server_protocol/src/UsersToRoomsChartRequest.h>
+#include <client_server_protocol/src/UsersToRoomsChartResponse.h>
+
+#include <QDebug>
 
 namespace client_server_protocol
 {
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomsResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(BasicGlobalPermissionsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(BasicPrivateRoomPermissionsRequest, kUsualForm)
@@ -52,12 +67,16 @@ KORVEL_DEFINE_MESSAGE(BasicPublicRoomPermissionsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(ClonePublicRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(ClonePublicRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CreatePrivateRoomRequest, kNoRequestIdEntry)
+KORVEL_DEFINE_MESSAGE(CreatePrivateRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CreatePublicRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(CreatePublicRoomResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(CreateUserRequest, kNoRequestIdEntry)
+KORVEL_DEFINE_MESSAGE(CreateUserResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(DeleteRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(DeleteRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(ForceUserToChangeItsPasswordRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(ForceUserToChangeItsPasswordResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(ImportUsersRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(ImportUsersResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(RemoveUserFromPublicRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(RemoveUserFromPublicRoomResponse, kUsualForm)
@@ -65,6 +84,7 @@ KORVEL_DEFINE_MESSAGE(RenamePublicRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(RenamePublicRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(RenewWebApiAccessTokenRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SearchUserRequest, kNoRequestIdEntry)
+KORVEL_DEFINE_MESSAGE(SearchUserResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(SendTestEmailRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAutoAddNewUsersToRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetAutoAddNewUsersToRoomResponse, kUsualForm)
@@ -97,4 +117,38 @@ KORVEL_DEFINE_MESSAGE(SetUserPasswordResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetUserPictureResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetUserProfileFieldsResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetUserStatusResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserPictureRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UserPictureResponse, kNoWireError)
+KORVEL_DEFINE_MESSAGE(UserThumbnailsRequest, kNoRequestIdEntry)
+KORVEL_DEFINE_MESSAGE(UserThumbnailsResponse, kNoWireError)
+KORVEL_DEFINE_MESSAGE(UsersToRoomsChartRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UsersToRoomsChartResponse, kNoWireError)
+
+UserPictureStatus::Status UserPictureStatus::castToStatus(signed char value)
+{
+    switch (value) {
+    case 0:
+        return Status::StatusNotFound;
+    case 1:
+        return Status::StatusNotModified;
+    case 2:
+        return Status::CreatedOrUpdated;
+    }
+    qCritical() << "Unexpected statusValue:" << int(value);
+    return Status::StatusNotModified;
+}
+
+QString UserPictureStatus::displayName(Status status)
+{
+    switch (status) {
+    case Status::StatusNotFound:
+        return QStringLiteral("StatusNotFound");
+    case Status::StatusNotModified:
+        return QStringLiteral("StatusNotModified");
+    case Status::CreatedOrUpdated:
+        return QStringLiteral("CreatedOrUpdated");
+    }
+    qCritical() << "Unexpected status:" << int(status);
+    return QString::number(int(status));
+}
 }

@@ -5,30 +5,49 @@
 // less is an empty map, fewer pairs than counted make the list wrong, and of two pairs of one id
 // the later one is kept.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 
 #include <QMap>
 
 namespace client_server_protocol
 {
-class UserThumbnailsResponse : public Response
+using UserThumbnails = QMap<qint64, QByteArray>;
+
+namespace message_fields
 {
-public:
-    UserThumbnailsResponse();
-    UserThumbnailsResponse(int requestId, const QMap<qint64, QByteArray>& userThumbnails);
-    // The error stays in memory, it is never written.
-    UserThumbnailsResponse(int requestId, const ResponseError& error);
-
-    const QMap<qint64, QByteArray>& userThumbnails() const { return m_userThumbnails; }
-
-    static UserThumbnailsResponse fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QMap<qint64, QByteArray> m_userThumbnails;
+// The count and the pairs, from `index` to the end of the list; shown by their number.
+struct CountedPairs : ByCount<Plain>
+{
+    static bool read(const ArgList& args, qint64 index, UserThumbnails* out)
+    {
+        qint32 count = 0;
+        bool ok = args.read(index, &count);
+        UserThumbnails thumbnails;
+        // The count comes from outside: the reads stop at the first missing pair, so a huge count
+        // costs no more than the list holds.
+        for (qint64 i = 0; ok && i < count; ++i) {
+            qint64 userId = 0;
+            QByteArray thumbnail;
+            ok = args.read(index + 1 + 2 * i, &userId) && args.read(index + 2 + 2 * i, &thumbnail);
+            if (ok)
+                thumbnails.insert(userId, thumbnail);
+        }
+        if (ok)
+            *out = thumbnails;
+        return ok;
+    }
+    static void write(ArgList& args, const UserThumbnails& thumbnails)
+    {
+        args.append(qint32(thumbnails.size()));
+        for (auto it = thumbnails.cbegin(); it != thumbnails.cend(); ++it) {
+            args.append(it.key());
+            args.append(it.value());
+        }
+    }
 };
+}
 
-KORVEL_NETWORK_MESSAGE_CLASS(UserThumbnailsResponse)
+#define KORVEL_FIELDS_UserThumbnailsResponse(F) \
+    F(UserThumbnails, userThumbnails, {}, CountedPairs)
+KORVEL_RESULT_RESPONSE_CLASS(UserThumbnailsResponse)
 }

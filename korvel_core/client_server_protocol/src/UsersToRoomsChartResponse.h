@@ -7,30 +7,14 @@
 // a chart that shows nothing (target 0 with empty parts), which travels as such and reads back
 // non-null.
 
-#include <client_server_protocol/src/NetworkMessageClass.h>
-#include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
+#include <client_server_protocol/src/impl/NetworkMessageUtil.h>
 
 #include <persistent_data_entities/UsersToRoomsChart.h>
 
 namespace client_server_protocol
 {
-class UsersToRoomsChartResponse : public Response
-{
-public:
-    UsersToRoomsChartResponse();
-    UsersToRoomsChartResponse(int requestId, const UsersToRoomsChart& chart);
-    // The error stays in memory, it is never written.
-    UsersToRoomsChartResponse(int requestId, const ResponseError& error);
-
-    const UsersToRoomsChart& chart() const { return m_chart; }
-
-    static UsersToRoomsChartResponse fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    UsersToRoomsChart m_chart;
-};
-
-KORVEL_NETWORK_MESSAGE_CLASS(UsersToRoomsChartResponse)
+#define KORVEL_FIELDS_UsersToRoomsChartResponse(F) \
+    F(UsersToRoomsChart, chart, {}, ByText<NullAsEmpty<Serialized<client_server_protocol_impl::NetworkMessageUtil>>>)
+KORVEL_RESULT_RESPONSE_CLASS(UsersToRoomsChartResponse)
 }
