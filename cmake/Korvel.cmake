@@ -24,6 +24,9 @@ target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest>)
 # header would fit no two folders; they are undefined, as QFINDTESTDATA, their only user, is unused.
 function(korvel_test_code target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  # Test sources are large tables of cases that run once: -O1 compiles them in about half the time
+  # of -O2 and they still run the optimised libraries.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   # Tests that link Qt Gui or Widgets see other Qt Test headers: the shared header cannot serve them.
   if(NOT target STREQUAL korvel_test_pch AND NOT korvel_no_shared_pch)
     target_precompile_headers(${target} REUSE_FROM korvel_test_pch)
@@ -49,6 +52,8 @@ function(korvel_exports_own_names)
   set_target_properties(${ARGN} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
+option(KORVEL_UNITY_BUILD "Compile each library's sources in batches" ON)
+
 function(korvel_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -59,6 +64,9 @@ function(korvel_library name)
   target_include_directories(${name} PUBLIC ${parent})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   korvel_library_code(${name})
+  # Most sources are small and share their headers: compiled in batches, each header is read
+  # once a batch instead of once a file, which is most of a clean build's time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KORVEL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
     add_subdirectory(tests)
   endif()

@@ -4,7 +4,7 @@
 
 namespace
 {
-qint64 keyOf(const Attachment& attachment)
+qint64 attachmentKey(const Attachment& attachment)
 {
     return attachment.attachmentId();
 }
@@ -12,15 +12,15 @@ qint64 keyOf(const Attachment& attachment)
 
 AttachmentSet::AttachmentSet(const QList<Attachment>& attachments) : m_list(attachments)
 {
-    EntitySetUtil::normalize(m_list, keyOf);
+    EntitySetUtil::normalize(m_list, attachmentKey);
 }
 
 void AttachmentSet::insertOrReplace(const Attachment& attachment)
 {
-    EntitySetUtil::insertOrReplace(m_list, keyOf, attachment);
+    EntitySetUtil::insertOrReplace(m_list, attachmentKey, attachment);
 }
 
 FlatSet<qint64> AttachmentSet::attachmentIds() const
 {
-    return EntitySetUtil::ids(m_list, keyOf);
+    return EntitySetUtil::ids(m_list, attachmentKey);
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-enum Key : qint16
+enum RoomPropertyKey : qint16
 {
     SpecificRoomPermissions = 1,
     AutoAddNewUsersToThisRoom = 2,

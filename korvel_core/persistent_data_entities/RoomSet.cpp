@@ -5,7 +5,7 @@
 
 namespace
 {
-qint64 keyOf(const Room& room)
+qint64 roomKey(const Room& room)
 {
     return room.roomId();
 }
@@ -13,32 +13,32 @@ qint64 keyOf(const Room& room)
 
 RoomSet::RoomSet(const QList<Room>& rooms) : m_list(rooms)
 {
-    EntitySetUtil::normalize(m_list, keyOf);
+    EntitySetUtil::normalize(m_list, roomKey);
 }
 
 Room RoomSet::findByRoomId(qint64 roomId) const
 {
-    return EntitySetUtil::find(m_list, keyOf, roomId);
+    return EntitySetUtil::find(m_list, roomKey, roomId);
 }
 
 void RoomSet::insertOrReplace(const Room& room)
 {
-    EntitySetUtil::insertOrReplace(m_list, keyOf, room);
+    EntitySetUtil::insertOrReplace(m_list, roomKey, room);
 }
 
 void RoomSet::removeByRoomId(qint64 roomId)
 {
-    EntitySetUtil::remove(m_list, keyOf, roomId);
+    EntitySetUtil::remove(m_list, roomKey, roomId);
 }
 
 FlatSet<qint64> RoomSet::roomIds() const
 {
-    return EntitySetUtil::ids(m_list, keyOf);
+    return EntitySetUtil::ids(m_list, roomKey);
 }
 
 RoomSet RoomSet::roomsByRoomIds(const FlatSet<qint64>& roomIds) const
 {
-    return RoomSet(EntitySetUtil::withIdsIn(m_list, keyOf, roomIds));
+    return RoomSet(EntitySetUtil::withIdsIn(m_list, roomKey, roomIds));
 }
 
 QString RoomSet::toString() const

@@ -6,7 +6,7 @@
 namespace
 {
 // Keys of the byte form; stored blobs depend on them.
-enum Key : qint16 {
+enum TextMessagePropertyKey : qint16 {
     PriorityKey = 1,
     LastEditedUtcMillisKey = 2,
     ReadTimestampsKey = 3,

@@ -5,7 +5,7 @@
 
 namespace
 {
-qint64 keyOf(const TextMessage& textMessage)
+qint64 textMessageKey(const TextMessage& textMessage)
 {
     return textMessage.textMessageId();
 }
@@ -13,12 +13,12 @@ qint64 keyOf(const TextMessage& textMessage)
 
 TextMessageSet::TextMessageSet(const QList<TextMessage>& textMessages) : m_list(textMessages)
 {
-    EntitySetUtil::normalize(m_list, keyOf);
+    EntitySetUtil::normalize(m_list, textMessageKey);
 }
 
 void TextMessageSet::insertOrReplace(const TextMessage& textMessage)
 {
-    EntitySetUtil::insertOrReplace(m_list, keyOf, textMessage);
+    EntitySetUtil::insertOrReplace(m_list, textMessageKey, textMessage);
 }
 
 QString TextMessageSet::toString() const

@@ -4,7 +4,7 @@
 
 namespace
 {
-enum Key : qint16 {
+enum SnapshotPropertyKey : qint16 {
     ClientTypeKey = 1,
     ClientDeviceTokenKey = 2,
     VoIPDeviceTokenKey = 3,

@@ -7,7 +7,7 @@
 
 namespace
 {
-qint64 keyOf(const User& user)
+qint64 userKey(const User& user)
 {
     return user.userId();
 }
@@ -15,27 +15,27 @@ qint64 keyOf(const User& user)
 
 UserSet::UserSet(const QList<User>& users) : m_list(users)
 {
-    EntitySetUtil::normalize(m_list, keyOf);
+    EntitySetUtil::normalize(m_list, userKey);
 }
 
 User UserSet::findUserByUserId(qint64 userId) const
 {
-    return EntitySetUtil::find(m_list, keyOf, userId);
+    return EntitySetUtil::find(m_list, userKey, userId);
 }
 
 void UserSet::insertOrReplace(const User& user)
 {
-    EntitySetUtil::insertOrReplace(m_list, keyOf, user);
+    EntitySetUtil::insertOrReplace(m_list, userKey, user);
 }
 
 void UserSet::removeByUserId(qint64 userId)
 {
-    EntitySetUtil::remove(m_list, keyOf, userId);
+    EntitySetUtil::remove(m_list, userKey, userId);
 }
 
 FlatSet<qint64> UserSet::userIds() const
 {
-    return EntitySetUtil::ids(m_list, keyOf);
+    return EntitySetUtil::ids(m_list, userKey);
 }
 
 UserSet UserSet::usersByAdminRole(bool isAdmin) const
@@ -50,7 +50,7 @@ UserSet UserSet::usersByAdminRole(bool isAdmin) const
 
 UserSet UserSet::usersByUserIds(const FlatSet<qint64>& userIds) const
 {
-    return UserSet(EntitySetUtil::withIdsIn(m_list, keyOf, userIds));
+    return UserSet(EntitySetUtil::withIdsIn(m_list, userKey, userIds));
 }
 
 UserSet UserSet::search(const QString& text, int maxCount) const

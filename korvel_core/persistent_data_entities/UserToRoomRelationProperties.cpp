@@ -5,7 +5,7 @@
 
 namespace
 {
-enum Key : qint16
+enum RelationPropertyKey : qint16
 {
     IsModerator = 1,
     IsArchived = 2,

@@ -7,9 +7,9 @@
 
 namespace
 {
-using Key = std::pair<qint64, qint64>;
+using RelationKey = std::pair<qint64, qint64>;
 
-Key keyOf(const UserToRoomRelation& relation)
+RelationKey relationKey(const UserToRoomRelation& relation)
 {
     return {relation.userId(), relation.roomId()};
 }
@@ -17,22 +17,22 @@ Key keyOf(const UserToRoomRelation& relation)
 
 UserToRoomRelationSet::UserToRoomRelationSet(const QList<UserToRoomRelation>& relations) : m_list(relations)
 {
-    EntitySetUtil::normalize(m_list, keyOf);
+    EntitySetUtil::normalize(m_list, relationKey);
 }
 
 UserToRoomRelation UserToRoomRelationSet::find(qint64 userId, qint64 roomId) const
 {
-    return EntitySetUtil::find(m_list, keyOf, Key(userId, roomId));
+    return EntitySetUtil::find(m_list, relationKey, RelationKey(userId, roomId));
 }
 
 void UserToRoomRelationSet::insertOrReplace(const UserToRoomRelation& relation)
 {
-    EntitySetUtil::insertOrReplace(m_list, keyOf, relation);
+    EntitySetUtil::insertOrReplace(m_list, relationKey, relation);
 }
 
 void UserToRoomRelationSet::remove(qint64 userId, qint64 roomId)
 {
-    EntitySetUtil::remove(m_list, keyOf, Key(userId, roomId));
+    EntitySetUtil::remove(m_list, relationKey, RelationKey(userId, roomId));
 }
 
 FlatSet<qint64> UserToRoomRelationSet::userIds() const

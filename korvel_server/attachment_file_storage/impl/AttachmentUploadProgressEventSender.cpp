@@ -17,7 +17,7 @@ namespace attachment_file_storage_impl
 {
 namespace
 {
-const QString& instanceName()
+const QString& progressSenderInstanceName()
 {
     static const QString name =
         QStringLiteral("attachment_file_storage_impl::AttachmentUploadProgressEventSender::instance");
@@ -28,7 +28,7 @@ const QString& instanceName()
 AttachmentUploadProgressEventSender* AttachmentUploadProgressEventSender::instance(KorvelServer* server)
 {
     if (auto* sender =
-            server->findChild<AttachmentUploadProgressEventSender*>(instanceName(), Qt::FindDirectChildrenOnly))
+            server->findChild<AttachmentUploadProgressEventSender*>(progressSenderInstanceName(), Qt::FindDirectChildrenOnly))
         return sender;
     return new AttachmentUploadProgressEventSender(server);
 }
@@ -36,7 +36,7 @@ AttachmentUploadProgressEventSender* AttachmentUploadProgressEventSender::instan
 AttachmentUploadProgressEventSender::AttachmentUploadProgressEventSender(KorvelServer* server)
     : QObject(server), m_server(server), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
-    setObjectName(instanceName());
+    setObjectName(progressSenderInstanceName());
 }
 
 void AttachmentUploadProgressEventSender::onAttachmentChunkAppended(qint64 attachmentId, qint64 numberOfUploadedBytes)

@@ -27,17 +27,17 @@ namespace network_message_processor_impl
 
 namespace
 {
-std::atomic<int> g_timeoutMs = SendEmailAddressVerificationCodeRequestHandler::DefaultTimeoutMs;
+std::atomic<int> g_codeMailTimeoutMs = SendEmailAddressVerificationCodeRequestHandler::DefaultTimeoutMs;
 }
 
 void SendEmailAddressVerificationCodeRequestHandler::setTimeoutForTesting(int milliseconds)
 {
-    g_timeoutMs = milliseconds;
+    g_codeMailTimeoutMs = milliseconds;
 }
 
 void SendEmailAddressVerificationCodeRequestHandler::start()
 {
-    QTimer::singleShot(g_timeoutMs.load(), Qt::CoarseTimer, this, [this] { answer(SendEmailAddressVerificationCodeError::TimedOut); });
+    QTimer::singleShot(g_codeMailTimeoutMs.load(), Qt::CoarseTimer, this, [this] { answer(SendEmailAddressVerificationCodeError::TimedOut); });
 
     Engine* engine = korvelServer()->engine();
     const UserSelfRegistrationOptions options = engine->serverPropertyEngine()->userSelfRegistrationOptions();

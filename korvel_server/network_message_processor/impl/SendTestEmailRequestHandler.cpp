@@ -21,12 +21,12 @@ namespace network_message_processor_impl
 
 namespace
 {
-std::atomic<int> g_timeoutMs = SendTestEmailRequestHandler::DefaultTimeoutMs;
+std::atomic<int> g_testMailTimeoutMs = SendTestEmailRequestHandler::DefaultTimeoutMs;
 }
 
 void SendTestEmailRequestHandler::setTimeoutForTesting(int milliseconds)
 {
-    g_timeoutMs = milliseconds;
+    g_testMailTimeoutMs = milliseconds;
 }
 
 void SendTestEmailRequestHandler::start()
@@ -42,7 +42,7 @@ void SendTestEmailRequestHandler::start()
     if (!client->send(mail, QString()))
         return answer(QStringLiteral("SmtpClient::send failed"));
     // The client retries a lost connection without end; the request must not wait with it.
-    QTimer::singleShot(g_timeoutMs.load(), Qt::CoarseTimer, this,
+    QTimer::singleShot(g_testMailTimeoutMs.load(), Qt::CoarseTimer, this,
                        [this] { answer(SmtpClientError(SmtpClientError::ConnectionError).description()); });
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-const LocalizedText& hint()
+const LocalizedText& passwordHint()
 {
     static const LocalizedText text{
         {Language::English, "Password must be from %1 to %2 characters long. It should be mix of upper and lower "
@@ -21,7 +21,7 @@ const LocalizedText& hint()
     return text;
 }
 
-const LocalizedText& characterRule()
+const LocalizedText& passwordCharacterRule()
 {
     static const LocalizedText text{
         {Language::English, "Use Latin letters, numbers and special characters"},
@@ -56,12 +56,12 @@ InputValidationResult PasswordInputValidator::validate(const QString& text) cons
     const bool printableAscii =
         std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() >= 33 && unit.unicode() <= 126; });
     if (!printableAscii)
-        return {false, text, characterRule().text(), errorColor()};
+        return {false, text, passwordCharacterRule().text(), errorColor()};
     const PasswordStrength strength = PasswordStrength::fromPassword(text);
     return {true, text, strengthLabel().text() + QStringLiteral(": ") + strength.localizedName(), strength.color()};
 }
 
 QString PasswordInputValidator::hintText() const
 {
-    return hint().text().arg(minLength()).arg(maxLength());
+    return passwordHint().text().arg(minLength()).arg(maxLength());
 }

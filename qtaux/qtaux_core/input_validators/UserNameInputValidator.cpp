@@ -5,7 +5,7 @@
 
 namespace
 {
-const LocalizedText& hint()
+const LocalizedText& userNameHint()
 {
     static const LocalizedText text{
         {Language::English, "Username must be unique, from %1 to %2 characters long and contain ASCII printable "
@@ -18,7 +18,7 @@ const LocalizedText& hint()
     return text;
 }
 
-const LocalizedText& characterRule()
+const LocalizedText& userNameCharacterRule()
 {
     static const LocalizedText text{
         {Language::English, "Use ASCII printable characters only"},
@@ -48,10 +48,10 @@ InputValidationResult UserNameInputValidator::validate(const QString& text) cons
         }
         accepted.append(u >= u'A' && u <= u'Z' ? QChar(u - u'A' + u'a') : unit);
     }
-    return {!leftOut, accepted, leftOut ? characterRule().text() : QString(), errorColor()};
+    return {!leftOut, accepted, leftOut ? userNameCharacterRule().text() : QString(), errorColor()};
 }
 
 QString UserNameInputValidator::hintText() const
 {
-    return hint().text().arg(minLength()).arg(maxLength());
+    return userNameHint().text().arg(minLength()).arg(maxLength());
 }

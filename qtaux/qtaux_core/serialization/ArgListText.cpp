@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr qint64 kHeaderSize = 5;
+constexpr qint64 kElementHeaderSize = 5;
 // Longer numeric lists show only their first and last few items.
 constexpr qint32 kMaxItemsShown = 7;
 constexpr qint32 kItemsAtEachEnd = 3;
@@ -87,7 +87,7 @@ void appendAs(QString& text, const QString& name, const char* p)
     const char* payload = p + 1;
     // Only variable-size elements have a count; read it only for them.
     const auto count = [payload] { return at<qint32>(payload); };
-    const char* items = p + kHeaderSize;
+    const char* items = p + kElementHeaderSize;
     if constexpr (Form == TextForm::Switch) {
         text += name;
         text += p[1] ? QLatin1String(":true") : QLatin1String(":false");

@@ -4,6 +4,7 @@
 #include <qtaux_gui/icons/Glyphs.h>
 #include <qtaux_gui/palette/ColorFilter.h>
 #include <qtaux_gui/palette/MPalette.h>
+#include <qtaux_gui/style/impl/DrawerUtil.h>
 #include <qtaux_gui/style/impl/StyleDrawers.h>
 
 #include <QPainter>
@@ -18,11 +19,6 @@ namespace mstyle_impl
 {
 namespace
 {
-DpiScaler scalerOf(const QWidget* widget)
-{
-    return widget ? DpiScaler(widget) : DpiScaler();
-}
-
 bool isMini(const QWidget* widget)
 {
     return widget && widget->testAttribute(Qt::WA_MacMiniSize);
