@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -251,15 +252,22 @@ class tst_HostileClients : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void pingFloodWithoutReading_data()
+    {
+        QTest::addColumn<bool>("isQtSocket");
+        // A QSslSocket that is never read still takes the answers off the wire into its own
+        // buffer, so the server's output flows and its inbound bound is what holds.
+        QTest::newRow("client socket buffers the answers") << true;
+        // A child process that never calls recv: the answers fill its kernel buffers, then the
+        // server's output queue, and the server must stop reading that connection.
+        QTest::newRow("answers never taken off the wire") << false;
+    }
+
     // 2,000,000 pings offered without reading one answer: the server stops reading that
     // connection instead of queueing everything, and another client's pings stay quick.
     void pingFloodWithoutReading()
     {
-        // Known open: when all 2,000,000 pings get through (an idle machine), the server still grows
-        // by about 66 MB and the other client's p99 can pass 50 ms; the bounds hold only at the
-        // rates a loaded machine reaches. KORVEL_RUN_OPEN_FLOOD=1 runs it.
-        if (qEnvironmentVariable("KORVEL_RUN_OPEN_FLOOD") != QLatin1String("1"))
-            QSKIP("the full ping flood is not bounded yet");
+        QFETCH(bool, isQtSocket);
         const std::unique_ptr<RunningServer> server = startServer();
         QVERIFY(server);
         const std::unique_ptr<Wire> probe = server->connect();
@@ -275,27 +283,58 @@ private Q_SLOTS:
             chunk += frameOf(PingRequest(1000 + i, 0, 0));
         std::atomic<qint64> pingsSent{0};
         std::atomic<bool> stop{false};
-        const quint16 port = server->port;
-        const QSslCertificate certificate = server->certificate;
-        std::unique_ptr<QThread> flooder(QThread::create([&] {
-            QSslSocket socket;
-            QSslConfiguration configuration = socket.sslConfiguration();
-            configuration.setCaCertificates({certificate});
-            socket.setSslConfiguration(configuration);
-            // The answers stay in the kernel: this client never reads them.
-            socket.setReadBufferSize(65536);
-            socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-            if (!socket.waitForEncrypted(10000))
-                return;
-            while (!stop && pingsSent < kPings && socket.state() == QAbstractSocket::ConnectedState) {
-                if (socket.bytesToWrite() + socket.encryptedBytesToWrite() < 2 * chunk.size()) {
-                    socket.write(chunk);
-                    pingsSent += kPingsPerChunk;
+        std::unique_ptr<QThread> flooder;
+        QProcess neverReads;
+        if (isQtSocket) {
+            const quint16 port = server->port;
+            const QSslCertificate certificate = server->certificate;
+            flooder.reset(QThread::create([&, port, certificate] {
+                QSslSocket socket;
+                QSslConfiguration configuration = socket.sslConfiguration();
+                configuration.setCaCertificates({certificate});
+                socket.setSslConfiguration(configuration);
+                socket.setReadBufferSize(65536);
+                socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+                if (!socket.waitForEncrypted(10000))
+                    return;
+                while (!stop && pingsSent < kPings && socket.state() == QAbstractSocket::ConnectedState) {
+                    if (socket.bytesToWrite() + socket.encryptedBytesToWrite() < 2 * chunk.size()) {
+                        socket.write(chunk);
+                        pingsSent += kPingsPerChunk;
+                    }
+                    socket.waitForBytesWritten(20);
                 }
-                socket.waitForBytesWritten(20);
+            }));
+            flooder->start();
+        } else {
+            QFile chunkFile(server->home.filePath(QStringLiteral("pings.bin")));
+            QVERIFY(chunkFile.open(QIODevice::WriteOnly) && chunkFile.write(chunk) == chunk.size());
+            chunkFile.close();
+            QFile certificateFile(server->home.filePath(QStringLiteral("server.pem")));
+            QVERIFY(certificateFile.open(QIODevice::WriteOnly));
+            certificateFile.write(server->certificate.toPem());
+            certificateFile.close();
+            neverReads.start(QStringLiteral("python3"),
+                             {QStringLiteral(FLOOD_CLIENT_SCRIPT), QString::number(server->port),
+                              certificateFile.fileName(), chunkFile.fileName(), QString::number(kPings / kPingsPerChunk)});
+            QVERIFY(neverReads.waitForStarted());
+        }
+        // The child's progress: the last count of chunks it has handed to its socket.
+        QByteArray childOutput;
+        const auto readProgress = [&] {
+            if (isQtSocket)
+                return;
+            childOutput += neverReads.readAllStandardOutput();
+            const QList<QByteArray> lines = childOutput.split('\n');
+            for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+                bool isCount = false;
+                const qint64 chunks = line->toLongLong(&isCount);
+                if (isCount) {
+                    pingsSent = chunks * kPingsPerChunk;
+                    break;
+                }
             }
-        }));
-        flooder->start();
+        };
 
         QList<qint64> roundTrips;
         qint64 rssPeak = rssBefore;
@@ -309,17 +348,27 @@ private Q_SLOTS:
             roundTrips.append(answered ? roundTrip.elapsed() : 5000);
             rssPeak = qMax(rssPeak, server->rss());
             server->process->output();
+            readProgress();
             QThread::msleep(5);
         }
         stop = true;
-        flooder->wait();
+        if (flooder)
+            flooder->wait();
+        readProgress();
+        if (!isQtSocket) {
+            QVERIFY2(childOutput.startsWith("connected"), childOutput.left(200).constData());
+            neverReads.kill();
+            neverReads.waitForFinished();
+        }
 
         qInfo() << "pings offered" << pingsSent.load() << "probe round trips" << roundTrips.size() << "p99 ms"
                 << percentile99(roundTrips) << "RSS growth MB" << (rssPeak - rssBefore) / kMiB;
         QVERIFY2(pingsSent >= 100000, "the flood must have reached the server");
         QVERIFY(roundTrips.size() >= 20);
         QVERIFY2(percentile99(roundTrips) < 50, qPrintable(QString::number(percentile99(roundTrips))));
-        QVERIFY2(rssPeak - rssBefore < 64 * kMiB, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
+        // Bounded, the flood costs about 8-22 MB (receive buffers, 4 MiB of encrypted output, the
+        // queued answers); a read side that keeps reading past its bounds passed 40 MB.
+        QVERIFY2(rssPeak - rssBefore < 40 * kMiB, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <cstring>
+
 using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
@@ -68,7 +70,7 @@ void TcpSocketWorker::init()
         });
     }
     auto resumeWhenOutputLeft = [this] {
-        if (m_isPausedForOutput && pendingOutputBytes() <= ReadPauseOutputBytes)
+        if (m_isPausedForOutput && !isOutputOverReadBound())
             resumeReading();
     };
     connect(m_socket, &QTcpSocket::bytesWritten, this, resumeWhenOutputLeft);
@@ -86,15 +88,17 @@ void TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllo
     takeMessages(inBuffer, isCompressionAllowed, [&deliver](NetworkMessage* message, qint64) { deliver(message); }, {});
 }
 
-void TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
+bool TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                                    const std::function<void(NetworkMessage*, qint64)>& deliver,
                                    const std::function<bool()>& wantsMore)
 {
-    while (!wantsMore || wantsMore()) {
+    for (;;) {
+        if (wantsMore && !wantsMore())
+            return true;
         DataFrame::ReadStatus status;
         const DataFrame frame = DataFrame::readFrom(inBuffer, DataFrame::MaxDataLength, status);
         if (status == DataFrame::ReadStatus::Incomplete)
-            return;
+            return false;
         if (status == DataFrame::ReadStatus::Dropped)
             continue;
         NetworkMessage* message = NetworkMessage::createFromByteArray(frame.data());
@@ -127,17 +131,53 @@ void TcpSocketWorker::onSocketReadyRead()
         Q_EMIT networkMessageCreated(QSharedPointer<NetworkMessage>(message), frameBytes);
     };
     const auto wantsMore = [&queue] { return !queue.isOverBound(); };
+    // Bytes are read only once the buffer holds no whole frame, so it never holds more than one
+    // partial frame and one read, however quickly the main thread drains the queue in between.
     for (;;) {
-        takeMessages(m_inBuffer, m_isCompressionAllowed, deliver, wantsMore);
-        if (mustPauseReading() || m_socket->bytesAvailable() <= 0)
+        if (mustPauseReading())
             return;
-        m_inBuffer.append(m_socket->readAll());
+        if (takeMessages(m_inBuffer, m_isCompressionAllowed, deliver, wantsMore))
+            continue;
+        if (m_socket->bytesAvailable() <= 0)
+            return;
+        readIntoBuffer();
     }
+}
+
+void TcpSocketWorker::readIntoBuffer()
+{
+    const qint64 toRead = qMin(m_socket->bytesAvailable(), SocketReadBufferSize);
+    const qsizetype kept = m_inBuffer.size();
+    if (kept >= SocketReadBufferSize) {
+        // A large frame is arriving: grow the one buffer that will hold it.
+        m_inBuffer.append(m_socket->read(toRead));
+        notePeak();
+        return;
+    }
+    // The rest of a frame moves to a buffer sized for this read, so a buffer that once held a
+    // large frame, or many small ones, is not kept.
+    QByteArray next(kept + toRead, Qt::Uninitialized);
+    memcpy(next.data(), m_inBuffer.constData(), size_t(kept));
+    const qint64 got = m_socket->read(next.data() + kept, toRead);
+    next.truncate(kept + qMax<qint64>(got, 0));
+    m_inBuffer = std::move(next);
+    notePeak();
+}
+
+void TcpSocketWorker::notePeak()
+{
+    if (m_inBuffer.size() > m_inboundQueue->receiveBufferPeak.load())
+        m_inboundQueue->receiveBufferPeak.store(m_inBuffer.size());
+}
+
+bool TcpSocketWorker::isOutputOverReadBound() const
+{
+    return pendingOutputBytes() > ReadPauseOutputBytes || qint64(m_outBuffer.size()) > ReadPauseOutputFrames;
 }
 
 bool TcpSocketWorker::mustPauseReading()
 {
-    m_isPausedForOutput = pendingOutputBytes() > ReadPauseOutputBytes;
+    m_isPausedForOutput = isOutputOverReadBound();
     if (m_isPausedForOutput)
         return true;
     InboundQueueGauge& queue = *m_inboundQueue;

@@ -16,9 +16,11 @@
 //
 // Input bound: the worker stops reading its socket while more than MaxQueuedMessages decoded
 // messages (or MaxQueuedBytes of their frames) wait for the main thread, or more than
-// ReadPauseOutputBytes wait to be sent, and resumes once both are back under their bounds. The
-// socket's own read buffer is bounded too, so the TCP window slows the sender and a flood of
-// requests costs a bounded amount of memory per connection.
+// ReadPauseOutputBytes (or ReadPauseOutputFrames queued frames) wait to be sent, and resumes once
+// both are back under their bounds. It reads from the socket only when its receive buffer holds
+// no whole frame, at most SocketReadBufferSize at a time, and the socket's own read buffer is
+// bounded too, so the TCP window slows the sender and a flood of requests costs a bounded amount
+// of memory per connection.
 //
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
@@ -50,6 +52,8 @@ struct InboundQueueGauge
     std::atomic<qint64> bytes{0};
     // Set by the worker when it stops reading for this queue; whoever clears it resumes reading.
     std::atomic<bool> isReadingPaused{false};
+    // The most bytes the worker's receive buffer has held.
+    std::atomic<qint64> receiveBufferPeak{0};
 
     bool isOverBound() const;
     bool isDrained() const;
@@ -66,6 +70,8 @@ public:
     static constexpr qint64 MaxQueuedMessages = 256;
     static constexpr qint64 MaxQueuedBytes = 16 * 1024 * 1024;
     static constexpr qint64 ReadPauseOutputBytes = 8 * 1024 * 1024;
+    // Small answers cost several times their bytes while they wait one by one in the queue.
+    static constexpr qint64 ReadPauseOutputFrames = 16384;
     static constexpr qint64 SocketReadBufferSize = 1024 * 1024;
 
     // Becomes the socket's parent; nothing else happens until init runs on the worker thread.
@@ -81,10 +87,11 @@ public:
     // and hands each message to `deliver` (which owns it), updating `isCompressionAllowed` from
     // every handshake. Frames that do not parse are logged and skipped; a damaged frame never
     // stops the frames behind it. With `wantsMore`, it is asked before each frame and false leaves
-    // the rest in `inBuffer`. `deliver` also gets the frame's data size.
+    // the rest in `inBuffer` and returns true; false means no whole frame is left. `deliver` also
+    // gets the frame's data size.
     static void takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                              const std::function<void(client_server_protocol::NetworkMessage*)>& deliver);
-    static void takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
+    static bool takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                              const std::function<void(client_server_protocol::NetworkMessage*, qint64)>& deliver,
                              const std::function<bool()>& wantsMore);
 
@@ -106,6 +113,10 @@ public Q_SLOTS:
 
 private:
     qint64 pendingOutputBytes() const;
+    bool isOutputOverReadBound() const;
+    // Appends at most SocketReadBufferSize bytes of the socket to the receive buffer.
+    void readIntoBuffer();
+    void notePeak();
     // True when reading must wait: the inbound queue or the output is over its bound.
     bool mustPauseReading();
     void abortConnection();
