@@ -4,7 +4,7 @@
 // surrogates reach the cut. Checks what always holds: the walk never grows the text, drops every
 // tag when it decodes nothing, the cut is a prefix of at most 256 units, and text without an
 // at-sign passes the mention rewrite unchanged.
-#include <network_message_processor/impl/PushNotificationText.h>
+#include <push_notification_sender/impl/PushNotificationText.h>
 
 #include <qtaux_core/prime/MarkdownToHtml.h>
 

@@ -2,21 +2,6 @@
 
 // Decides nudging members of a room: the effective canSendNudge.
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
-class CanSendNudgePermissionWatcher : public PermissionWatcher
-{
-public:
-    CanSendNudgePermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 roomId, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_roomId;
-};
+KORVEL_PERMISSION_WATCHER(CanSendNudgePermissionWatcher, (qint64 roomId));

@@ -5,19 +5,15 @@
 
 #include <permission_watchers/CreatePublicRoomPermissionWatcher.h>
 
-class ClonePublicRoomPermissionWatcher : public CreatePublicRoomPermissionWatcher
+class ClonePublicRoomPermissionWatcher
+    : public PermissionWatcherOf<ClonePublicRoomPermissionWatcher, void(qint64 roomId),
+                                 CreatePublicRoomPermissionWatcher>
 {
+    // Named in full: the room creation's base has the same template name.
+    using Base = PermissionWatcherOf<ClonePublicRoomPermissionWatcher, void(qint64 roomId),
+                                     CreatePublicRoomPermissionWatcher>;
+
 public:
-    ClonePublicRoomPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
+    using Base::Base;
     static Permission decide(qint64 roomId, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_roomId;
 };

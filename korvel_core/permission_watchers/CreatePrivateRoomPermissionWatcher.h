@@ -4,22 +4,6 @@
 // to create private rooms, with nobody he already shares a private room with; administrators
 // need no permission and may have several rooms with one user.
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
-class CreatePrivateRoomPermissionWatcher : public PermissionWatcher
-{
-public:
-    CreatePrivateRoomPermissionWatcher(qint64 otherUserId, qint64 requesterUserId, Engine* engine,
-                                       QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 otherUserId, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_otherUserId;
-};
+KORVEL_PERMISSION_WATCHER(CreatePrivateRoomPermissionWatcher, (qint64 otherUserId));

@@ -4,29 +4,22 @@
 // or a meeting must be creatable there first; then the effective canSendTextMessages of the main
 // thread or the discussion. A non-member has no permission in the room.
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
 #include <persistent_data_entities/TextMessageType.h>
 
-class CreateTextMessagePermissionWatcher : public PermissionWatcher
+class CreateTextMessagePermissionWatcher
+    : public PermissionWatcherOf<CreateTextMessagePermissionWatcher,
+                                 void(qint64 roomId, bool inDiscussion, TextMessageType textMessageType)>
 {
 public:
+    using PermissionWatcherOf::PermissionWatcherOf;
+    // A Regular message.
     CreateTextMessagePermissionWatcher(qint64 roomId, bool inDiscussion, qint64 requesterUserId, Engine* engine,
-                                       QObject* parent = nullptr);
-    CreateTextMessagePermissionWatcher(qint64 roomId, bool inDiscussion, TextMessageType textMessageType,
-                                       qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
+                                       QObject* parent = nullptr)
+        : PermissionWatcherOf(roomId, inDiscussion, TextMessageType::Regular, requesterUserId, engine, parent)
+    {}
 
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
     static Permission decide(qint64 roomId, bool inDiscussion, TextMessageType textMessageType, qint64 requesterUserId,
                              Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_roomId;
-    const bool m_inDiscussion;
-    const TextMessageType m_textMessageType;
 };

@@ -3,22 +3,6 @@
 // Decides streaming camera video into a room over the intercom: the effective
 // canIntercomStreamVideo.
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
-class IntercomStreamVideoPermissionWatcher : public PermissionWatcher
-{
-public:
-    IntercomStreamVideoPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
-                                         QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 roomId, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_roomId;
-};
+KORVEL_PERMISSION_WATCHER(IntercomStreamVideoPermissionWatcher, (qint64 roomId));

@@ -2,21 +2,6 @@
 
 // Decides streaming intercom audio into a room: the effective canIntercomTalk.
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
-class IntercomTalkPermissionWatcher : public PermissionWatcher
-{
-public:
-    IntercomTalkPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 roomId, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_roomId;
-};
+KORVEL_PERMISSION_WATCHER(IntercomTalkPermissionWatcher, (qint64 roomId));

@@ -3,7 +3,8 @@
 // Decides one operation for one requesting user, from the engine's current data: at construction,
 // and again after every engine event, emitting changed when the decision differs from the one it
 // holds (equality of Permission: flag and reason). Subclasses add the operation's arguments, which
-// never change, and end their constructors with updatePermission().
+// never change, and end their constructors with updatePermission(); the watcher classes do both
+// through PermissionWatcherOf.
 //
 // Main thread only, like the engine whose events it hears (delivered synchronously, after the
 // write). Short-lived users (the permission checker, handlers) build one without parent, read
@@ -47,6 +48,13 @@ signals:
     void changed();
 
 protected:
+    // Marks the constructors that leave deciding to a subclass of a watcher class.
+    struct Undecided
+    {};
+    PermissionWatcher(Undecided, qint64 requesterUserId, Engine* engine, QObject* parent)
+        : PermissionWatcher(requesterUserId, engine, parent)
+    {}
+
     // Computed afresh from the engine's data on every call. The base logs "Implement me in
     // subclass" and denies.
     virtual Permission determinePermission() const;

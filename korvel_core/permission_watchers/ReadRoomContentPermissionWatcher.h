@@ -3,21 +3,6 @@
 // Decides reading a room's messages and attachments: membership alone; administrators are not
 // exempt.
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
-class ReadRoomContentPermissionWatcher : public PermissionWatcher
-{
-public:
-    ReadRoomContentPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine, QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 roomId, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_roomId;
-};
+KORVEL_PERMISSION_WATCHER(ReadRoomContentPermissionWatcher, (qint64 roomId));

@@ -4,22 +4,6 @@
 // message's room, or the message's author within his effective
 // canAttachOrDeleteFilesInOwnTextMessages (main thread or discussion).
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
-class RenameOrDeleteAttachmentPermissionWatcher : public PermissionWatcher
-{
-public:
-    RenameOrDeleteAttachmentPermissionWatcher(qint64 attachmentId, qint64 requesterUserId, Engine* engine,
-                                              QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
-    static Permission decide(qint64 attachmentId, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_attachmentId;
-};
+KORVEL_PERMISSION_WATCHER(RenameOrDeleteAttachmentPermissionWatcher, (qint64 attachmentId));

@@ -4,24 +4,16 @@
 // own membership, so membership alone decides. Unlike the other watchers it decides again only
 // when a membership of its room is updated (any member's).
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
-class SetRoomPinnedOrArchivedOrMutedPermissionWatcher : public PermissionWatcher
+class SetRoomPinnedOrArchivedOrMutedPermissionWatcher
+    : public PermissionWatcherOf<SetRoomPinnedOrArchivedOrMutedPermissionWatcher, void(qint64 roomId)>
 {
 public:
-    SetRoomPinnedOrArchivedOrMutedPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine* engine,
-                                                    QObject* parent = nullptr);
-
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one. A missing room or
-    // membership is logged at Critical level and denied without reason.
+    using PermissionWatcherOf::PermissionWatcherOf;
+    // A missing room or membership is logged at Critical level and denied without reason.
     static Permission decide(qint64 roomId, qint64 requesterUserId, Engine* engine);
 
 protected:
-    Permission determinePermission() const override;
     void onEngineEvent(const EngineEvent& event) override;
-
-private:
-    const qint64 m_roomId;
 };

@@ -5,7 +5,7 @@
 // the room's moderator, or the author within his effective canEditOrDeleteOwnTextMessages (main
 // thread or discussion, as the message is).
 
-#include <permission_watchers/PermissionWatcher.h>
+#include <permission_watchers/PermissionWatcherOf.h>
 
 #include <persistent_data_entities/TextMessageType.h>
 
@@ -13,28 +13,21 @@
 
 class TextMessage;
 
-class UpdateTextMessagePermissionWatcher : public PermissionWatcher
+class UpdateTextMessagePermissionWatcher
+    : public PermissionWatcherOf<UpdateTextMessagePermissionWatcher,
+                                 void(qint64 textMessageId, std::optional<TextMessageType> newTextMessageType)>
 {
 public:
+    using PermissionWatcherOf::PermissionWatcherOf;
     // No change of type asked.
     UpdateTextMessagePermissionWatcher(qint64 textMessageId, qint64 requesterUserId, Engine* engine,
-                                       QObject* parent = nullptr);
-    UpdateTextMessagePermissionWatcher(qint64 textMessageId, TextMessageType newTextMessageType, qint64 requesterUserId,
-                                       Engine* engine, QObject* parent = nullptr);
+                                       QObject* parent = nullptr)
+        : PermissionWatcherOf(textMessageId, std::nullopt, requesterUserId, engine, parent)
+    {}
 
-    PermissionWatcher* clone(QObject* parent) const override;
-
-    // The decision a watcher of these arguments takes, without building one.
     static Permission decide(qint64 textMessageId, std::optional<TextMessageType> newTextMessageType,
                              qint64 requesterUserId, Engine* engine);
     // The steps after the type for a message already found: administrator or moderator, author,
     // else "Requester is not the owner of this text message". Deleting decides the same way.
     static Permission decideForMessage(const TextMessage& textMessage, qint64 requesterUserId, Engine* engine);
-
-protected:
-    Permission determinePermission() const override;
-
-private:
-    const qint64 m_textMessageId;
-    const std::optional<TextMessageType> m_newTextMessageType;
 };

@@ -4,7 +4,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <network_message_processor/impl/PushNotificationRecords.h>
+#include <push_notification_sender/PushNotificationRecords.h>
 #include <push_notification_sender/PushNotificationSender.h>
 
 #include <client_server_protocol/src/CallAcceptedEvent.h>

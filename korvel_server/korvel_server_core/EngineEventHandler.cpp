@@ -23,12 +23,12 @@
 #include <engine/UserEngine.h>
 #include <engine/UserPictureEngine.h>
 #include <engine/UserToRoomRelationEngine.h>
-#include <network_message_processor/impl/PushNotificationRecords.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/PushNotificationOptions.h>
 #include <persistent_data_entities/RoomSet.h>
 #include <persistent_data_entities/UserPicture.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
+#include <push_notification_sender/PushNotificationRecords.h>
 #include <push_notification_sender/PushNotificationSender.h>
 
 #include <QCoreApplication>

@@ -5,11 +5,14 @@
 
 #include <test_support/TestMain.h>
 
+#include <permission_watchers/ClonePublicRoomPermissionWatcher.h>
+#include <permission_watchers/DownloadAttachmentPermissionWatcher.h>
 #include <permission_watchers/ModeratePublicRoomPermissionWatcher.h>
 #include <permission_watchers/PermissionUtil.h>
 #include <permission_watchers/PermissionWatcher.h>
 #include <permission_watchers/SetRoomPinnedOrArchivedOrMutedPermissionWatcher.h>
 #include <permission_watchers/ShareScreenPermissionWatcher.h>
+#include <permission_watchers/UpdateTextMessagePermissionWatcher.h>
 
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
@@ -19,6 +22,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
 
 using namespace permission_test;
 
@@ -94,6 +101,8 @@ private slots:
     void baseDecisionDenies();
     void activeAdminAndModeratorTests();
     void watcherDecidesAgainAfterEngineEvents();
+    void cloneIsTheSameWatcherUnderTheGivenParent_data();
+    void cloneIsTheSameWatcherUnderTheGivenParent();
     void pinArchiveMuteDecidesAgainOnlyOnUpdatesOfItsRoom();
 
     void mergeOfThreeLayers_data();
@@ -207,6 +216,47 @@ void tst_PermissionUtil::watcherDecidesAgainAfterEngineEvents()
     std::unique_ptr<PermissionWatcher> copy(moderate.clone(nullptr));
     QCOMPARE(copy->permission(), moderate.permission());
     QCOMPARE(copy->requesterUserId(), qint64(Member));
+}
+
+using MakeWatcher = std::function<PermissionWatcher*(Engine*)>;
+
+void tst_PermissionUtil::cloneIsTheSameWatcherUnderTheGivenParent_data()
+{
+    QTest::addColumn<MakeWatcher>("make");
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("the arguments alone") << MakeWatcher([](Engine* engine) -> PermissionWatcher* {
+        return new ShareScreenPermissionWatcher(Hall, Member, engine);
+    }) << true;
+    QTest::newRow("one id for a list") << MakeWatcher([](Engine* engine) -> PermissionWatcher* {
+        return new DownloadAttachmentPermissionWatcher(qint64(PrivateFile), Admin, engine);
+    }) << false;
+    QTest::newRow("no new type") << MakeWatcher([](Engine* engine) -> PermissionWatcher* {
+        return new UpdateTextMessagePermissionWatcher(Hello, Moderator, engine);
+    }) << true;
+    QTest::newRow("a new type") << MakeWatcher([](Engine* engine) -> PermissionWatcher* {
+        return new UpdateTextMessagePermissionWatcher(Hello, TextMessageType::Regular, Author, engine);
+    }) << false;
+    QTest::newRow("refining another watcher") << MakeWatcher([](Engine* engine) -> PermissionWatcher* {
+        return new ClonePublicRoomPermissionWatcher(Hall, Member, engine);
+    }) << true;
+}
+
+void tst_PermissionUtil::cloneIsTheSameWatcherUnderTheGivenParent()
+{
+    QFETCH(MakeWatcher, make);
+    QFETCH(bool, granted);
+    PermissionFixture fixture;
+    const std::unique_ptr<PermissionWatcher> watcher(make(fixture.engine()));
+    QCOMPARE(watcher->permission().isGranted, granted);
+    QObject parent;
+    PermissionWatcher* copy = watcher->clone(&parent);
+    QCOMPARE(copy->parent(), &parent);
+    QCOMPARE(typeid(*copy), typeid(*watcher));
+    QCOMPARE(copy->requesterUserId(), watcher->requesterUserId());
+    QCOMPARE(copy->permission(), watcher->permission());
+    // Both decide again on the same change.
+    fixture.engine()->serverPropertyEngine()->setBasicPublicRoomPermissions(RoomPermissions::allDenied());
+    QCOMPARE(copy->permission(), watcher->permission());
 }
 
 void tst_PermissionUtil::pinArchiveMuteDecidesAgainOnlyOnUpdatesOfItsRoom()

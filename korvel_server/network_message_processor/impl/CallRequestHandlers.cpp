@@ -3,7 +3,7 @@
 
 #include "RoutedRequestHandlers.h"
 
-#include <network_message_processor/impl/PushNotificationRecords.h>
+#include <network_message_processor/impl/NudgePushNotifications.h>
 
 #include <korvel_server_core/CallManager.h>
 #include <korvel_server_core/KorvelServer.h>

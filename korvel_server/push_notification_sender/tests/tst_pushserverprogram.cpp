@@ -9,7 +9,7 @@
 #include "ServerProcess.h"
 #include "TlsTestPeer.h"
 
-#include <network_message_processor/impl/PushNotificationRecords.h>
+#include <network_message_processor/impl/NudgePushNotifications.h>
 
 #include <push_notification_sender/PushNotificationSender.h>
 #include <push_notification_sender/PushNotificationSettings.h>

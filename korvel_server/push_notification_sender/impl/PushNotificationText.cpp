@@ -1,6 +1,6 @@
 #include "PushNotificationText.h"
 
-#include <network_message_processor/impl/HtmlEntityTable.h>
+#include <push_notification_sender/impl/HtmlEntityTable.h>
 
 #include <QRegularExpression>
 

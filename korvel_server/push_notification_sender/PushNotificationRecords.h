@@ -3,19 +3,15 @@
 // Builders of the push notification records, one record per target session: the session's client
 // type, token, signing flag and key are copied in, the texts and the server id are read here. None
 // fails: a user who is not found gives "Unknown User" (or an empty caller name). Main thread only,
-// as they read the engine.
+// as they read the engine. Request processing and the server core build them; they keep the
+// namespace of request processing, where they were first written.
 
 #include <push_notification_sender/CallPushNotification.h>
 #include <push_notification_sender/NudgePushNotification.h>
 #include <push_notification_sender/TextMessagePushNotification.h>
 
-#include <persistent_data_entities/FlatSet.h>
-
 class Engine;
-class KorvelServer;
-class PushNotificationSender;
 class TextMessage;
-class UserSessionPool;
 
 namespace network_message_processor_impl
 {
@@ -34,14 +30,6 @@ CallPushNotification makeCallPushNotification(
     const ClientType& clientType, Engine* engine, const QString& clientDeviceToken, const QByteArray& callId,
     qint64 roomId, qint64 callerUserId, qint64 calleeUserId, bool isClientSignedByProductionCertificate,
     const QByteArray& pushNotificationEncryptionKey);
-
-// One nudge record to each session of the room's members, in the pool's order, that has a device
-// token and whose user is a target (the sender too, when he names himself), handed to the sender.
-void sendNudgePushNotifications(UserSessionPool* userSessionPool, Engine* engine, PushNotificationSender* sender,
-                                qint64 roomId, qint64 senderUserId, const FlatSet<qint64>& targetUserIds);
-// The same with the server's sessions, engine and push sender.
-void sendNudgePushNotifications(KorvelServer* korvelServer, qint64 roomId, qint64 senderUserId,
-                                const FlatSet<qint64>& targetUserIds);
 
 // resolveUserMentions with the user names (not the display names) the engine finds.
 QString resolveUserMentions(Engine* engine, const QString& text);

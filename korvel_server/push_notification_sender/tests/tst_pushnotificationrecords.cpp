@@ -1,12 +1,13 @@
 // The push notification records: the entity table, the plain-text conversion, mentions, the cut
 // and the three builders, on a real engine over a temporary SQLite file.
 
-#include <network_message_processor/impl/HtmlEntityTable.h>
-#include <network_message_processor/impl/PushNotificationRecords.h>
-#include <network_message_processor/impl/PushNotificationText.h>
+#include <network_message_processor/impl/NudgePushNotifications.h>
 
+#include <push_notification_sender/PushNotificationRecords.h>
 #include <push_notification_sender/PushNotificationSender.h>
 #include <push_notification_sender/PushServerId.h>
+#include <push_notification_sender/impl/HtmlEntityTable.h>
+#include <push_notification_sender/impl/PushNotificationText.h>
 
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
