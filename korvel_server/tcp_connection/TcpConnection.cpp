@@ -59,6 +59,11 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
     Q_EMIT userSessionIdSet(this);
 }
 
+qint64 TcpConnection::receiveBufferPeak() const
+{
+    return m_inboundQueue->receiveBufferPeak.load();
+}
+
 void TcpConnection::sendToClient(const NetworkMessage& message)
 {
     NetworkMessage* copy = message.clone();

@@ -53,6 +53,9 @@ public:
     // logged and changes nothing.
     void setUserSessionId(const QByteArray& userSessionId);
 
+    // The most bytes its worker's receive buffer has held: one partial frame and one read.
+    qint64 receiveBufferPeak() const;
+
     static constexpr int MaxLoginsUnderWay = 4;
     // A login of this connection started or ended waiting for its password check.
     void onLoginStarted();

@@ -17,6 +17,7 @@
 #include <test_support/LogCapture.h>
 #include <test_support/TestMain.h>
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,44 @@ private Q_SLOTS:
             expected.append(int(NetworkMessageType::UdpCryptKeyChangedEvent));
         expected.append(int(NetworkMessageType::HandshakeRequest));
         QCOMPARE(types, expected);
+    }
+
+    void floodKeepsTheReceiveBufferAtOneRead_data()
+    {
+        QTest::addColumn<qsizetype>("dataSize");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("small frames") << qsizetype(64) << 300000;
+        QTest::newRow("64 KiB frames") << qsizetype(65536) << 400;
+        QTest::newRow("2 MiB frames") << qsizetype(2 * 1048576) << 12;
+    }
+
+    // A client writes as fast as the worker takes its bytes while this thread dispatches at
+    // once: the worker stops at its queue bound again and again, and each time the queue has
+    // drained before it decides whether to read on. It must take the frames it holds first.
+    void floodKeepsTheReceiveBufferAtOneRead()
+    {
+        QFETCH(qsizetype, dataSize);
+        QFETCH(int, frames);
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        const QByteArray frame = frameWithData(envelopeOfSize(dataSize));
+        QByteArray chunk;
+        for (int i = 0; i < qMax(1, int(1048576 / frame.size())); ++i)
+            chunk += frame;
+        const int framesPerChunk = int(chunk.size() / frame.size());
+        int written = 0;
+        const QDeadlineTimer deadline(120000);
+        while (m_received.size() < frames && !deadline.hasExpired()) {
+            if (written < frames && link.client->bytesToWrite() + link.client->encryptedBytesToWrite() < chunk.size()) {
+                link.client->write(chunk);
+                written += framesPerChunk;
+            }
+            QTest::qWait(1);
+        }
+        QVERIFY2(m_received.size() >= frames, qPrintable(QString::number(m_received.size())));
+        const qint64 bound = TcpSocketWorker::SocketReadBufferSize + frame.size();
+        QVERIFY2(link.connection->receiveBufferPeak() <= bound,
+                 qPrintable(QString::number(link.connection->receiveBufferPeak())));
     }
 
     void compressionFollowsTheLatestHandshake()

@@ -151,6 +151,7 @@ void TcpSocketWorker::readIntoBuffer()
     if (kept >= SocketReadBufferSize) {
         // A large frame is arriving: grow the one buffer that will hold it.
         m_inBuffer.append(m_socket->read(toRead));
+        notePeak();
         return;
     }
     // The rest of a frame moves to a buffer sized for this read, so a buffer that once held a
@@ -160,6 +161,13 @@ void TcpSocketWorker::readIntoBuffer()
     const qint64 got = m_socket->read(next.data() + kept, toRead);
     next.truncate(kept + qMax<qint64>(got, 0));
     m_inBuffer = std::move(next);
+    notePeak();
+}
+
+void TcpSocketWorker::notePeak()
+{
+    if (m_inBuffer.size() > m_inboundQueue->receiveBufferPeak.load())
+        m_inboundQueue->receiveBufferPeak.store(m_inBuffer.size());
 }
 
 bool TcpSocketWorker::isOutputOverReadBound() const

@@ -52,6 +52,8 @@ struct InboundQueueGauge
     std::atomic<qint64> bytes{0};
     // Set by the worker when it stops reading for this queue; whoever clears it resumes reading.
     std::atomic<bool> isReadingPaused{false};
+    // The most bytes the worker's receive buffer has held.
+    std::atomic<qint64> receiveBufferPeak{0};
 
     bool isOverBound() const;
     bool isDrained() const;
@@ -114,6 +116,7 @@ private:
     bool isOutputOverReadBound() const;
     // Appends at most SocketReadBufferSize bytes of the socket to the receive buffer.
     void readIntoBuffer();
+    void notePeak();
     // True when reading must wait: the inbound queue or the output is over its bound.
     bool mustPauseReading();
     void abortConnection();
