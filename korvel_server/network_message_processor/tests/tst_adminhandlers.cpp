@@ -11,6 +11,7 @@
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
 
+#include <korvel_server_core/DataSyncRequiredEventSender.h>
 #include <korvel_server_core/UserSession.h>
 
 #include <client_server_protocol/src/AddUserToPublicRoomsRequest.h>
@@ -283,6 +284,9 @@ private Q_SLOTS:
             User(4, QStringLiteral("Alice"), QStringLiteral("h"), UserStatus::Active, false, UserProperties(), 1, 1));
         addPrivateRoom(11, {1, 2});
         addPrivateRoom(12, {1, 2});
+        // The setup's own changes ask their users to sync once the coalescing window ends; let
+        // that pass before the clients connect, so that only the import's request is counted.
+        QTest::qWait(3 * DataSyncRequiredEventSender::CoalescingMs);
         auto alice = m_fixture->connectClient();
         auto other = m_fixture->connectClient();
         QVERIFY(alice && other);
