@@ -30,6 +30,7 @@
 #include <persistent_data_entities/UserPicture.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 #include <push_notification_sender/PushNotificationSender.h>
+#include <tcp_connection/TcpOutputBatch.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,6 +59,7 @@ void EngineEventHandler::sendToAll(const TcpConnectionList& connections, const N
     if (!copy)
         return;
     const OutgoingMessagePtr outgoing(new OutgoingMessage(copy));
+    const TcpOutputBatch batch;
     for (TcpConnection* connection : connections)
         connection->sendOutgoing(outgoing);
 }
