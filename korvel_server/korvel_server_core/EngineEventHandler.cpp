@@ -234,7 +234,9 @@ void EngineEventHandler::onTextMessageCreated(const TextMessage& textMessage)
 void EngineEventHandler::enqueuePushNotifications(const TextMessage& textMessage)
 {
     Engine* engine = m_server->engine();
-    if (m_server->userSessionPool()->userSessionCount() == 0
+    // A session without a client device token is never eligible: without any, no member is
+    // looked at.
+    if (!m_server->userSessionPool()->hasClientDeviceTokens()
         || !engine->serverPropertyEngine()->pushNotificationOptions().isPushNotificationsEnabled())
         return;
     PushNotificationSender* sender = m_server->pushNotificationSender();
