@@ -6,8 +6,10 @@
 //
 // Thread: constructed on the main thread, then moved to a TcpSocketWorkerThread; from init on,
 // every slot runs there. It never touches main-thread objects: messages leave through
-// networkMessageCreated and arrive through sendToClient, each in an owning handle, so a message
-// whose receiver is gone is freed with the queued call. No locks.
+// networkMessageCreated, each in an owning handle, and arrive through its thread's
+// SocketWorkerOutbox (start, messages, close in the main thread's order), which queues them with
+// queueOutput and flushes once per drain, so a connection's messages of one drain leave in one
+// write.
 //
 // Output bound: while the bytes not yet sent (queued here plus held by the socket) stay at most
 // OutputFlushLimit, every new message is flushed; above it a message is queued with a critical
@@ -97,6 +99,12 @@ public:
 
     const std::shared_ptr<InboundQueueGauge>& inboundQueue() const { return m_inboundQueue; }
 
+    // Queues the frame without writing it; true when the worker has no flush due yet and the
+    // caller must call flushQueuedOutput once it has queued all it has for this worker.
+    bool queueOutput(const OutgoingMessagePtr& message);
+    // Gives the socket what is queued (within the write window) and pushes it out.
+    void flushQueuedOutput();
+
 Q_SIGNALS:
     // `frameBytes` is what the message counts in the inbound queue's byte bound.
     void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
@@ -106,6 +114,7 @@ public Q_SLOTS:
     void onSocketReadyRead();
     void flushOutBuffer();
     void onSocketDisconnectedFromHost();
+    // Queues and flushes at once.
     void sendToClient(OutgoingMessagePtr message);
     void onPingTimeout();
     // Queued by the main thread once the inbound queue has drained, and run whenever output left.
@@ -133,5 +142,8 @@ private:
     const std::shared_ptr<InboundQueueGauge> m_inboundQueue = std::make_shared<InboundQueueGauge>();
     bool m_isPausedForOutput = false;
     bool m_isClosing = false;
+    bool m_isFlushDue = false;
+    bool m_isFlushing = false;
+    bool m_isFlushAgain = false;
 };
 }

@@ -1,5 +1,6 @@
 #include "TcpSocketWorkerThread.h"
 
+#include "SocketWorkerOutbox.h"
 #include "TcpSocketWorker.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,9 @@ void deleteThreads()
 }
 }
 
-TcpSocketWorkerThread::TcpSocketWorkerThread()
+TcpSocketWorkerThread::TcpSocketWorkerThread(int index) : m_outbox(new SocketWorkerOutbox(index))
 {
+    m_outbox->moveToThread(this);
     setObjectName(QStringLiteral("TcpSocketWorkerThread-%1").arg(quintptr(this), 0, 16));
     start(QThread::InheritPriority);
 }
@@ -35,6 +37,7 @@ TcpSocketWorkerThread::~TcpSocketWorkerThread()
 {
     quit();
     wait();
+    delete m_outbox;
 }
 
 void TcpSocketWorkerThread::run()
@@ -46,18 +49,19 @@ void TcpSocketWorkerThread::run()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TcpSocketWorkerThread::place(TcpSocketWorker* worker)
+SocketWorkerOutbox* TcpSocketWorkerThread::place(TcpSocketWorker* worker)
 {
     QList<TcpSocketWorkerThread*>& set = threads();
     if (set.isEmpty()) {
         const int count = qMax(1, QThread::idealThreadCount());
         for (int i = 0; i < count; ++i)
-            set.append(new TcpSocketWorkerThread);
+            set.append(new TcpSocketWorkerThread(i));
         qAddPostRoutine(deleteThreads);
     }
     TcpSocketWorkerThread* thread = set.at(int(QRandomGenerator::global()->bounded(quint32(set.size()))));
     worker->moveToThread(thread);
-    QMetaObject::invokeMethod(worker, &TcpSocketWorker::init, Qt::QueuedConnection);
+    thread->m_outbox->put({SocketWorkerOutbox::Entry::Kind::Start, worker, {}});
+    return thread->m_outbox;
 }
 
 int TcpSocketWorkerThread::threadCount()
