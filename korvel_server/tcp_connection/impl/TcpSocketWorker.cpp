@@ -1,5 +1,7 @@
 #include "TcpSocketWorker.h"
 
+#include "SocketBufferRelease.h"
+
 #include <tcp_connection/TcpIntervals.h>
 
 #include <client_server_protocol/src/HandshakeRequest.h>
@@ -72,9 +74,14 @@ void TcpSocketWorker::init()
             resumeReading();
     };
     connect(m_socket, &QTcpSocket::bytesWritten, this, resumeWhenOutputLeft);
-    if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket))
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &TcpSocketWorker::queueBufferRelease);
+    if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket)) {
         connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, resumeWhenOutputLeft);
+        connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, &TcpSocketWorker::queueBufferRelease);
+    }
     QTimer::singleShot(0, this, &TcpSocketWorker::onSocketReadyRead);
+    // The blocks the handshake used.
+    queueBufferRelease();
     // The peer may have gone while the socket was being handed over.
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         QTimer::singleShot(0, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
@@ -130,9 +137,30 @@ void TcpSocketWorker::onSocketReadyRead()
     for (;;) {
         takeMessages(m_inBuffer, m_isCompressionAllowed, deliver, wantsMore);
         if (mustPauseReading() || m_socket->bytesAvailable() <= 0)
-            return;
+            break;
         m_inBuffer.append(m_socket->readAll());
     }
+    queueBufferRelease();
+}
+
+void TcpSocketWorker::queueBufferRelease()
+{
+    if (m_isBufferReleaseQueued)
+        return;
+    m_isBufferReleaseQueued = true;
+    // A turn later: the socket's own signal that brought us here still works on its buffers.
+    QMetaObject::invokeMethod(this, &TcpSocketWorker::releaseEmptyBuffers, Qt::QueuedConnection);
+}
+
+void TcpSocketWorker::releaseEmptyBuffers()
+{
+    m_isBufferReleaseQueued = false;
+    if (m_isDisconnected)
+        return;
+    // A partial frame stays; an empty buffer gives back the block of the largest read so far.
+    if (m_inBuffer.isEmpty())
+        m_inBuffer = QByteArray();
+    SocketBufferRelease::releaseEmptyBuffers(m_socket);
 }
 
 bool TcpSocketWorker::mustPauseReading()

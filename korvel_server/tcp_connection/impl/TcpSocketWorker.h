@@ -20,6 +20,10 @@
 // socket's own read buffer is bounded too, so the TCP window slows the sender and a flood of
 // requests costs a bounded amount of memory per connection.
 //
+// Memory: an idle connection keeps no buffer blocks; a turn after it read or its output left, the
+// worker gives back the empty blocks of its own input buffer and of the socket
+// (SocketBufferRelease).
+//
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
 // drained) and deletes itself; a client that has not taken the output within
@@ -109,6 +113,8 @@ private:
     // True when reading must wait: the inbound queue or the output is over its bound.
     bool mustPauseReading();
     void abortConnection();
+    void queueBufferRelease();
+    void releaseEmptyBuffers();
 
     QTcpSocket* m_socket;
     bool m_isCompressionAllowed = false;
@@ -122,5 +128,6 @@ private:
     const std::shared_ptr<InboundQueueGauge> m_inboundQueue = std::make_shared<InboundQueueGauge>();
     bool m_isPausedForOutput = false;
     bool m_isClosing = false;
+    bool m_isBufferReleaseQueued = false;
 };
 }
