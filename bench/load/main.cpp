@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <memory>
@@ -788,7 +789,7 @@ Options parseOptions(const QStringList& arguments)
     option("sessions", "idle: sessions K", "K", "50000");
     option("clients", "logins: clients C", "C", "16");
     option("threads", "load worker threads", "T", "4");
-    option("wave", "clients that connect and log in at once before the next ones start (a busy machine needs fewer)", "W", "512");
+    option("wave", "idle, room: clients that connect and log in at once before the next ones start (a busy server's handshakes may outlast its 10 s detection limit)", "W", "512");
     option("drain", "room: seconds to wait for the last deliveries", "S", "10");
     option("ping-interval", "seconds between the pings of one client (the server drops a client silent for 31.5 s)", "S", "10");
     option("server-cpus", "CPUs of the server", "list", "0-3");
@@ -857,6 +858,8 @@ Options parseOptions(const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    // A server that closes a connection the load still writes to is a figure, not the end of the run.
+    std::signal(SIGPIPE, SIG_IGN);
     const load::Options options = load::parseOptions(QCoreApplication::arguments());
     // The main thread starts the server child first: the pinning below is inherited by the
     // workers, not by the server, which gets its own CPUs.

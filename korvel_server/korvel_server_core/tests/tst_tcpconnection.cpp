@@ -8,6 +8,7 @@
 #include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/TcpIntervals.h>
 #include <tcp_connection/TcpOutputBatch.h>
+#include <tcp_connection/impl/SocketBufferRelease.h>
 #include <tcp_connection/impl/TcpSocketWorker.h>
 #include <tcp_connection/impl/TcpSocketWorkerThread.h>
 
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
 #include <optional>
 #include <vector>
 
@@ -68,6 +70,13 @@ QByteArray envelopeOfSize(qsizetype size)
         envelope = UdpCryptKeyChangedEvent(filler).toByteArray(false);
     }
     return envelope;
+}
+
+// Bytes this process has taken from malloc and not given back, over every thread's arena.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 QByteArray frameWithData(const QByteArray& data)
@@ -373,6 +382,73 @@ private Q_SLOTS:
         link.connection->sendToClient(UdpCryptKeyChangedEvent(QByteArray(20 * 1048576, 'b')));
         delete link.connection;
         QTRY_VERIFY_WITH_TIMEOUT(log.texts(QtDebugMsg).contains(QStringLiteral("Disconnected From Host.")), 30000);
+    }
+
+    // Idle connections give their socket buffers back and are served as before: the release
+    // frees the blocks Qt keeps in a used TLS socket (shown on the clients' sockets of this
+    // process, where it runs at a known time), and the server's workers release theirs once
+    // their connections are quiet.
+    void idleConnectionsHoldNoSocketBuffers_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::addColumn<int>("replyBytes");
+        QTest::newRow("40 links, small replies") << 40 << 64;
+        QTest::newRow("20 links, replies of 100 KB") << 20 << 100 * 1024;
+    }
+
+    void idleConnectionsHoldNoSocketBuffers()
+    {
+        if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
+            QSKIP("built without Qt's private headers: the socket buffers are kept");
+        QFETCH(int, links);
+        QFETCH(int, replyBytes);
+        const UdpCryptKeyChangedEvent reply(QByteArray(replyBytes, 'r'));
+        const auto roundTrip = [&](Link& link, int requestId) {
+            const qsizetype before = m_received.size();
+            link.client->write(frameOf(handshake(requestId)));
+            if (!QTest::qWaitFor([&] { return m_received.size() > before; }, 30000))
+                return false;
+            link.connection->sendToClient(reply);
+            const QList<QByteArray> envelopes = readEnvelopes(link.client.get(), link.buffer, 1);
+            return envelopes.size() == 1 && envelopes.first() == reply.toByteArray(false);
+        };
+        // Long enough for the clients to read what the server ends wrote before those count as idle.
+        TcpIntervals intervals;
+        intervals.idleBufferReleaseMs = 2000;
+        TcpIntervals::setForTesting(intervals);
+        std::vector<Link> all;
+        for (int i = 0; i < links; ++i) {
+            all.push_back(connectBinary());
+            QVERIFY(all.back().connection);
+            QVERIFY(roundTrip(all.back(), 2));
+            all.back().buffer = QByteArray();
+        }
+        // Each client socket wrote a frame and read one: Qt keeps a 32 KB write block in the
+        // TLS socket and in its TCP socket, and a 16 KB read block in the TCP socket.
+        const qint64 held = heapInUse();
+        for (const Link& link : all)
+            tcp_connection_impl::SocketBufferRelease::releaseEmptyBuffers(link.client.get());
+        const qint64 freedPerLink = (held - heapInUse()) / links;
+        QVERIFY2(freedPerLink >= 48 * 1024, qPrintable(QStringLiteral("%1 bytes freed per socket").arg(freedPerLink)));
+        // Every server end writes at once and then stays quiet: its worker frees the write
+        // blocks of its TLS socket and of the TCP socket inside again, about 64 KB.
+        {
+            const TcpOutputBatch batch;
+            for (int i = 0; i < links; ++i)
+                all[size_t(i)].connection->sendToClient(tagged(i, 1));
+        }
+        for (int i = 0; i < links; ++i) {
+            Link& link = all[size_t(i)];
+            QCOMPARE(readEnvelopes(link.client.get(), link.buffer, 1), QList<QByteArray>{tagged(i, 1).toByteArray(false)});
+            link.buffer = QByteArray();
+        }
+        const qint64 written = heapInUse();
+        const auto releasedPerLink = [&] { return (written - heapInUse()) / links; };
+        QTRY_VERIFY2_WITH_TIMEOUT(releasedPerLink() >= 32 * 1024,
+                                  qPrintable(QStringLiteral("%1 bytes released per link").arg(releasedPerLink())), 15000);
+        // Served after their workers released their buffers, in both directions.
+        for (Link& link : all)
+            QVERIFY(roundTrip(link, 3));
     }
 
     void poolAnnouncesDestructionWhileTheConnectionIsFound()

@@ -1,5 +1,8 @@
 #include "TcpSocketWorker.h"
 
+#include "SocketBufferRelease.h"
+#include "SocketBufferSweep.h"
+
 #include <tcp_connection/TcpIntervals.h>
 
 #include <client_server_protocol/src/HandshakeRequest.h>
@@ -45,6 +48,8 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket)
 
 TcpSocketWorker::~TcpSocketWorker()
 {
+    if (m_isNotedForSweep)
+        m_bufferSweep->forget(this);
     delete m_socket;
 }
 
@@ -78,6 +83,8 @@ void TcpSocketWorker::init()
     if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket))
         connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, resumeWhenOutputLeft);
     QTimer::singleShot(0, this, &TcpSocketWorker::onSocketReadyRead);
+    // The blocks the handshake used.
+    noteBufferUse();
     // The peer may have gone while the socket was being handed over.
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         QTimer::singleShot(0, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
@@ -125,6 +132,7 @@ void TcpSocketWorker::onSocketReadyRead()
         return;
     }
     m_pingTimer->start();
+    noteBufferUse();
     InboundQueueGauge& queue = *m_inboundQueue;
     const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
         queue.messages.fetch_add(1);
@@ -143,6 +151,34 @@ void TcpSocketWorker::onSocketReadyRead()
             return;
         readIntoBuffer();
     }
+}
+
+void TcpSocketWorker::noteBufferUse()
+{
+    m_hasUsedBuffers = true;
+    if (m_isNotedForSweep || !m_bufferSweep)
+        return;
+    m_isNotedForSweep = true;
+    m_bufferSweep->note(this);
+}
+
+bool TcpSocketWorker::releaseBuffersIfIdle()
+{
+    if (m_isDisconnected) {
+        m_isNotedForSweep = false;
+        return true;
+    }
+    // Used since the last sweep, or output still on its way: looked at again next time.
+    if (m_hasUsedBuffers || pendingOutputBytes() > 0) {
+        m_hasUsedBuffers = false;
+        return false;
+    }
+    m_isNotedForSweep = false;
+    // A partial frame stays; an empty buffer gives back the block of the last read.
+    if (m_inBuffer.isEmpty())
+        m_inBuffer = QByteArray();
+    SocketBufferRelease::releaseEmptyBuffers(m_socket);
+    return true;
 }
 
 void TcpSocketWorker::readIntoBuffer()
@@ -257,6 +293,7 @@ void TcpSocketWorker::flushOutBuffer()
         return;
     }
     const QScopedValueRollback<bool> flushing(m_isFlushing, true);
+    noteBufferUse();
     do {
         m_isFlushAgain = false;
         qint64 held = pendingOutputBytes() - m_outBufferSize;

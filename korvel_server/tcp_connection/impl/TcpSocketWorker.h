@@ -24,6 +24,11 @@
 // bounded too, so the TCP window slows the sender and a flood of requests costs a bounded amount
 // of memory per connection.
 //
+// Memory: an idle connection keeps no buffer blocks; once it has neither read nor written for a
+// whole TcpIntervals::idleBufferReleaseMs, its thread's SocketBufferSweep has the worker give back
+// the empty blocks of its own input buffer and of the socket (SocketBufferRelease). A busy
+// connection keeps them, so the sweep costs nothing per message.
+//
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
 // drained) and deletes itself; a client that has not taken the output within
@@ -46,6 +51,8 @@ class QTcpSocket;
 
 namespace tcp_connection_impl
 {
+class SocketBufferSweep;
+
 // The decoded messages of one connection that its worker has handed to the main thread and the
 // main thread has not yet dispatched; shared by both threads.
 struct InboundQueueGauge
@@ -105,6 +112,12 @@ public:
     // Gives the socket what is queued (within the write window) and pushes it out.
     void flushQueuedOutput();
 
+    // The sweep of the worker's thread; set before the worker moves there.
+    void setBufferSweep(SocketBufferSweep* sweep) { m_bufferSweep = sweep; }
+    // Called by the sweep: false while the buffers were used since its last call or output is
+    // still on its way; otherwise gives back the empty blocks and returns true (no longer noted).
+    bool releaseBuffersIfIdle();
+
 Q_SIGNALS:
     // `frameBytes` is what the message counts in the inbound queue's byte bound.
     void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
@@ -129,6 +142,9 @@ private:
     // True when reading must wait: the inbound queue or the output is over its bound.
     bool mustPauseReading();
     void abortConnection();
+    // Marks the buffers in use, so the sweep leaves them until a quiet interval: a flag test on
+    // every read and write, a list entry only for the first since the last release.
+    void noteBufferUse();
 
     QTcpSocket* m_socket;
     bool m_isCompressionAllowed = false;
@@ -145,5 +161,9 @@ private:
     bool m_isFlushDue = false;
     bool m_isFlushing = false;
     bool m_isFlushAgain = false;
+    SocketBufferSweep* m_bufferSweep = nullptr;
+    // Read or written since the sweep last looked; noted in the sweep's list.
+    bool m_hasUsedBuffers = false;
+    bool m_isNotedForSweep = false;
 };
 }

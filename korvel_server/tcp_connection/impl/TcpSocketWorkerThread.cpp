@@ -1,5 +1,6 @@
 #include "TcpSocketWorkerThread.h"
 
+#include "SocketBufferSweep.h"
 #include "SocketWorkerOutbox.h"
 #include "TcpSocketWorker.h"
 
@@ -26,9 +27,11 @@ void deleteThreads()
 }
 }
 
-TcpSocketWorkerThread::TcpSocketWorkerThread(int index) : m_outbox(new SocketWorkerOutbox(index))
+TcpSocketWorkerThread::TcpSocketWorkerThread(int index)
+    : m_outbox(new SocketWorkerOutbox(index)), m_bufferSweep(new SocketBufferSweep)
 {
     m_outbox->moveToThread(this);
+    m_bufferSweep->moveToThread(this);
     setObjectName(QStringLiteral("TcpSocketWorkerThread-%1").arg(quintptr(this), 0, 16));
     start(QThread::InheritPriority);
 }
@@ -38,6 +41,7 @@ TcpSocketWorkerThread::~TcpSocketWorkerThread()
     quit();
     wait();
     delete m_outbox;
+    delete m_bufferSweep;
 }
 
 void TcpSocketWorkerThread::run()
@@ -59,6 +63,7 @@ SocketWorkerOutbox* TcpSocketWorkerThread::place(TcpSocketWorker* worker)
         qAddPostRoutine(deleteThreads);
     }
     TcpSocketWorkerThread* thread = set.at(int(QRandomGenerator::global()->bounded(quint32(set.size()))));
+    worker->setBufferSweep(thread->m_bufferSweep);
     worker->moveToThread(thread);
     thread->m_outbox->put({SocketWorkerOutbox::Entry::Kind::Start, worker, {}});
     return thread->m_outbox;

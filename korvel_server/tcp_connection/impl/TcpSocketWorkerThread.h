@@ -3,7 +3,8 @@
 // The threads of the socket workers: QThread::idealThreadCount of them, made and started with the
 // first client connection and kept until the application object ends, each with its own event
 // loop under the execution monitor (a crash there becomes a crash report naming the thread), and
-// each with the outbox through which the main thread reaches its workers.
+// each with the outbox through which the main thread reaches its workers and the sweep that
+// frees the socket buffers of its idle ones.
 // place() is called on the main thread only.
 
 #include <execution_monitor/MonitoredThread.h>
@@ -12,6 +13,7 @@ class QObject;
 
 namespace tcp_connection_impl
 {
+class SocketBufferSweep;
 class SocketWorkerOutbox;
 class TcpSocketWorker;
 
@@ -36,5 +38,6 @@ protected:
 
 private:
     SocketWorkerOutbox* m_outbox;
+    SocketBufferSweep* m_bufferSweep;
 };
 }
