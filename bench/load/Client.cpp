@@ -63,6 +63,19 @@ Client::Client(Shared* shared, WorkerFigures* figures, Role role, int index, QSt
     m_wantsTicks = true;
 }
 
+void WorkerFigures::noteError(const QString& why)
+{
+    const std::lock_guard lock(m_errorMutex);
+    if (m_firstError.isEmpty())
+        m_firstError = why;
+}
+
+QString WorkerFigures::firstError() const
+{
+    const std::lock_guard lock(m_errorMutex);
+    return m_firstError;
+}
+
 void Client::onReady()
 {
     m_state = State::Handshaking;
@@ -71,8 +84,7 @@ void Client::onReady()
 
 void Client::fail(const QString& why)
 {
-    if (m_figures->firstError.isEmpty())
-        m_figures->firstError = why;
+    m_figures->noteError(why);
     close(); // onClosed counts the failure or the loss
 }
 
@@ -88,8 +100,7 @@ void Client::onClosed()
     if (m_everReady)
         m_figures->closedLater.fetch_add(1, std::memory_order_relaxed);
     else {
-        if (m_figures->firstError.isEmpty())
-            m_figures->firstError = QStringLiteral("connection closed before the login");
+        m_figures->noteError(QStringLiteral("connection closed before the login"));
         m_figures->failed.fetch_add(1, std::memory_order_relaxed);
         m_everReady = true; // counted once: a later close is not a second failure
     }
@@ -145,8 +156,8 @@ void Client::onFrame(const char* data, int size)
         if (response && response->error().errorCode() == ResponseErrorCode::NoError)
             m_figures->created.fetch_add(1, std::memory_order_relaxed);
         else {
-            if (m_figures->firstError.isEmpty() && response)
-                m_figures->firstError = QStringLiteral("CreateTextMessageRequest: ") + response->error().errorText();
+            if (response)
+                m_figures->noteError(QStringLiteral("CreateTextMessageRequest: ") + response->error().errorText());
             m_figures->createErrors.fetch_add(1, std::memory_order_relaxed);
         }
         return;
@@ -186,8 +197,8 @@ void Client::onFrame(const char* data, int size)
     }
     if (type == NetworkMessageType::ServerErrorEvent) {
         const auto message = parse(data, size);
-        if (m_figures->firstError.isEmpty() && message)
-            m_figures->firstError = message->toString();
+        if (message)
+            m_figures->noteError(message->toString());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -50,7 +51,14 @@ struct WorkerFigures
     Histogram latency;
     std::set<int64_t> messageIds;
     std::atomic<bool> keepIds{false};
-    QString firstError;
+
+    // The first error a client of this worker met; the main thread reads it while the worker runs.
+    void noteError(const QString& why);
+    QString firstError() const;
+
+private:
+    mutable std::mutex m_errorMutex;
+    QString m_firstError;
 };
 
 struct Shared

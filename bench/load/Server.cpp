@@ -5,9 +5,11 @@
 
 #include <client_server_protocol/src/HandshakeResponse.h>
 #include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/PingRequest.h>
 #include <client_server_protocol/src/Response.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -203,6 +206,13 @@ bool BlockingClient::readFrame(QByteArray* payload)
                 return true;
             }
         }
+        if (SSL_pending(m_ssl) == 0) {
+            // A long wait (an import that hashes a thousand passwords) must not make this client
+            // look silent to the server, which closes a connection after 31.5 s without a ping.
+            pollfd readable{m_fd, POLLIN, 0};
+            while (poll(&readable, 1, 10000) == 0)
+                send(PingRequest(Request::nextRequestId(), QDateTime::currentMSecsSinceEpoch(), 0));
+        }
         char buffer[65536];
         const int got = SSL_read(m_ssl, buffer, sizeof buffer);
         if (got <= 0)
@@ -216,6 +226,8 @@ std::unique_ptr<NetworkMessage> BlockingClient::nextResponse()
     QByteArray payload;
     while (readFrame(&payload)) {
         auto message = parse(payload.constData(), int(payload.size()));
+        if (message && message->type() == NetworkMessageType::PingResponse)
+            continue; // the answer to a keep-alive of readFrame
         if (message && (message->isResponse() || message->type() == NetworkMessageType::ServerErrorEvent))
             return message;
     }

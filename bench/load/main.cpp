@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <memory>
@@ -67,6 +68,7 @@ struct Options
     int sessions = 50000;
     int clients = 16;
     int threads = 4;
+    int wave = 512;
     double drain = 10;
     double pingInterval = 30;
     std::vector<int> serverCpus;
@@ -302,8 +304,8 @@ uint64_t Run::sum(std::atomic<uint64_t> WorkerFigures::*field) const
 QString Run::firstError() const
 {
     for (const auto& figures : m_figures) {
-        if (!figures->firstError.isEmpty())
-            return figures->firstError;
+        if (const QString error = figures->firstError(); !error.isEmpty())
+            return error;
     }
     return QString();
 }
@@ -320,7 +322,7 @@ void Run::progress(double seconds, const QString& line)
 void Run::connectAll()
 {
     const size_t total = m_clients.size();
-    const size_t wave = 512;
+    const size_t wave = size_t(m_options.wave);
     QElapsedTimer timer;
     timer.start();
     double lastLine = 0;
@@ -787,6 +789,7 @@ Options parseOptions(const QStringList& arguments)
     option("sessions", "idle: sessions K", "K", "50000");
     option("clients", "logins: clients C", "C", "16");
     option("threads", "load worker threads", "T", "4");
+    option("wave", "idle, room: clients that connect and log in at once before the next ones start (a busy server's handshakes may outlast its 10 s detection limit)", "W", "512");
     option("drain", "room: seconds to wait for the last deliveries", "S", "10");
     option("ping-interval", "seconds between the pings of one client (the server drops a client silent for 31.5 s)", "S", "10");
     option("server-cpus", "CPUs of the server", "list", "0-3");
@@ -832,6 +835,7 @@ Options parseOptions(const QStringList& arguments)
     options.sessions = parser.value(QStringLiteral("sessions")).toInt();
     options.clients = parser.value(QStringLiteral("clients")).toInt();
     options.threads = std::max(1, parser.value(QStringLiteral("threads")).toInt());
+    options.wave = std::max(1, parser.value(QStringLiteral("wave")).toInt());
     options.drain = parser.value(QStringLiteral("drain")).toDouble();
     options.pingInterval = parser.value(QStringLiteral("ping-interval")).toDouble();
     options.serverCpus = parseCpuList(parser.value(QStringLiteral("server-cpus")).toStdString());
@@ -854,6 +858,8 @@ Options parseOptions(const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    // A server that closes a connection the load still writes to is a figure, not the end of the run.
+    std::signal(SIGPIPE, SIG_IGN);
     const load::Options options = load::parseOptions(QCoreApplication::arguments());
     // The main thread starts the server child first: the pinning below is inherited by the
     // workers, not by the server, which gets its own CPUs.

@@ -43,6 +43,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <future>
+
 KorvelServerApp::KorvelServerApp(int& argc, char** argv) : QCoreApplication(argc, argv)
 {
     QThread::currentThread()->setObjectName(QStringLiteral("MainThread"));
@@ -52,7 +54,7 @@ KorvelServerApp::KorvelServerApp(int& argc, char** argv) : QCoreApplication(argc
         qDebug().noquote() << "Quitting...";
         QCoreApplication::quit();
     });
-    new EventLoopFreezeLogger(this);
+    new EventLoopFreezeLogger(this, EventLoopFreezeLogger::thresholdFromEnvironment());
     setOrganizationName(QStringLiteral("Korvel"));
     setApplicationName(QStringLiteral("Korvel Server"));
     setApplicationVersion(version().toString());
@@ -68,6 +70,10 @@ void KorvelServerApp::start()
     qInfo().noquote() << "Starting Korvel Server...";
     qInfo().noquote() << QStringLiteral("Version: ") + version().toString();
     PasswordHashCostSetting::applyFromEnvironment();
+    // Parsing the CA certificates takes a second on a busy machine: it runs while the storage is
+    // opened, and is installed at its place in the start-up, before anything uses TLS.
+    std::future<QList<QSslCertificate>> caCertificates =
+        std::async(std::launch::async, &CaCertificateLoader::collectCaCertificates, args.extraCaCertificates());
 
     if (!ensureStorageDir(args.storageDir()))
         return;
@@ -112,7 +118,7 @@ void KorvelServerApp::start()
         }
 
         const QString attachmentsPath = QFileInfo(databasePath).absolutePath() + QStringLiteral("/attachments");
-        CaCertificateLoader::loadExtraCaCertificates(args.extraCaCertificates());
+        CaCertificateLoader::installCaCertificates(caCertificates.get());
         const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
                                         args.mobileSessionTimeout());
         // A port that cannot be bound ends the program here, before the certificate is made on the

@@ -30,6 +30,7 @@
 #include <persistent_data_entities/UserToRoomRelation.h>
 #include <push_notification_sender/PushNotificationRecords.h>
 #include <push_notification_sender/PushNotificationSender.h>
+#include <tcp_connection/TcpOutputBatch.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,6 +59,7 @@ void EngineEventHandler::sendToAll(const TcpConnectionList& connections, const N
     if (!copy)
         return;
     const OutgoingMessagePtr outgoing(new OutgoingMessage(copy));
+    const TcpOutputBatch batch;
     for (TcpConnection* connection : connections)
         connection->sendOutgoing(outgoing);
 }
@@ -232,7 +234,9 @@ void EngineEventHandler::onTextMessageCreated(const TextMessage& textMessage)
 void EngineEventHandler::enqueuePushNotifications(const TextMessage& textMessage)
 {
     Engine* engine = m_server->engine();
-    if (m_server->userSessionPool()->userSessionCount() == 0
+    // A session without a client device token is never eligible: without any, no member is
+    // looked at.
+    if (!m_server->userSessionPool()->hasClientDeviceTokens()
         || !engine->serverPropertyEngine()->pushNotificationOptions().isPushNotificationsEnabled())
         return;
     PushNotificationSender* sender = m_server->pushNotificationSender();

@@ -48,6 +48,14 @@ void UserSessionPool::registerUserSession(UserSession* session)
             &UserSessionPool::onUserSessionUserIntercomSummaryChanged);
     connect(session, &UserSession::userSessionSettingsChanged, this, &UserSessionPool::userSessionClientSettingsChanged);
     connect(session, &UserSession::udpCryptKeyChanged, this, &UserSessionPool::userSessionUdpCryptKeyChanged);
+    const auto noteClientDeviceToken = [this](UserSession* changed) {
+        if (changed->clientDeviceToken().isEmpty())
+            m_withClientDeviceToken.remove(changed);
+        else
+            m_withClientDeviceToken.insert(changed);
+    };
+    noteClientDeviceToken(session);
+    connect(session, &UserSession::clientDeviceTokenChanged, this, noteClientDeviceToken);
     connect(session, &UserSession::clientDeviceTokenChanged, this, &UserSessionPool::userSessionClientDeviceTokenChanged);
     connect(session, &UserSession::voIpDeviceTokenChanged, this, &UserSessionPool::userSessionVoIpDeviceTokenChanged);
     connect(session, &UserSession::pushNotificationEncryptionKeyChanged, this,
@@ -106,6 +114,7 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession* session)
 {
     // Still findable here: the intercom summary manager merges over the dying session's siblings.
     Q_EMIT userSessionIsAboutToBeDestroyed(session);
+    m_withClientDeviceToken.remove(session);
     // An id registered again belongs to the newer session, which keeps its entries.
     if (m_userSessionsById.value(session->userSessionId()) == session)
         m_userSessionsById.remove(session->userSessionId());

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMultiHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class KorvelServer;
@@ -47,6 +48,8 @@ public:
     QList<UserSession*> userSessionsByUserIds(const QList<qint64>& userIds) const;
     // The sessions of the rooms' members, each once, in first-seen order.
     QList<UserSession*> userSessionsByRoomIds(const QList<qint64>& roomIds) const;
+    // Whether any live session has a client device token (only those can get push notifications).
+    bool hasClientDeviceTokens() const { return !m_withClientDeviceToken.isEmpty(); }
 
 Q_SIGNALS:
     void userSessionCreated(UserSession* session);
@@ -74,4 +77,5 @@ private:
     QHash<QByteArray, UserSession*> m_userSessionsById;
     QHash<QByteArray, UserSession*> m_userSessionsByIdHash;
     QMultiHash<qint64, UserSession*> m_userSessionsByUserId;
+    QSet<const UserSession*> m_withClientDeviceToken;
 };

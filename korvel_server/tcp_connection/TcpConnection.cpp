@@ -1,5 +1,6 @@
 #include "TcpConnection.h"
 
+#include <tcp_connection/impl/SocketWorkerOutbox.h>
 #include <tcp_connection/impl/TcpSocketWorker.h>
 #include <tcp_connection/impl/TcpSocketWorkerThread.h>
 
@@ -10,6 +11,7 @@
 #include <QtDebug>
 
 using client_server_protocol::NetworkMessage;
+using tcp_connection_impl::SocketWorkerOutbox;
 using tcp_connection_impl::TcpSocketWorker;
 
 TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QObject* parent)
@@ -23,21 +25,20 @@ TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QOb
     qRegisterMetaType<OutgoingMessagePtr>();
     qRegisterMetaType<QSharedPointer<NetworkMessage>>();
     // Connected before the worker starts on its thread: it may read and report at once.
-    connect(this, &TcpConnection::sendToClientRequested, m_worker, &TcpSocketWorker::sendToClient, Qt::QueuedConnection);
     connect(m_worker, &TcpSocketWorker::networkMessageCreated, this, &TcpConnection::onNetworkMessageCreated,
             Qt::QueuedConnection);
     connect(m_worker, &TcpSocketWorker::disconnectedFromHost, this, &TcpConnection::onDisconnectedFromHost,
             Qt::QueuedConnection);
-    tcp_connection_impl::TcpSocketWorkerThread::place(m_worker);
+    m_outbox = tcp_connection_impl::TcpSocketWorkerThread::place(m_worker);
     qDebug().noquote() << "TcpConnection created";
 }
 
 TcpConnection::~TcpConnection()
 {
     Q_EMIT isAboutToBeDestroyed(this);
-    // Runs on the worker's thread after every message already queued to it, which it writes out
+    // Runs on the worker's thread after every message already handed to it, which it writes out
     // before it closes the socket and deletes itself.
-    QMetaObject::invokeMethod(m_worker, &TcpSocketWorker::closeAfterOutput, Qt::QueuedConnection);
+    tcp_connection_impl::handOver(m_outbox, {SocketWorkerOutbox::Entry::Kind::Close, m_worker, {}});
     qDebug().noquote() << "TcpConnection destroyed";
 }
 
@@ -86,6 +87,7 @@ void TcpConnection::sendOutgoing(const OutgoingMessagePtr& message)
 
 void TcpConnection::sendNow(const OutgoingMessagePtr& message)
 {
+    tcp_connection_impl::handOver(m_outbox, {SocketWorkerOutbox::Entry::Kind::Send, m_worker, message});
     Q_EMIT sendToClientRequested(message);
 }
 

@@ -4,7 +4,8 @@
 // client's protocol version, the user session bound to it, the peer address), the messages that
 // arrive from the client, re-emitted by const reference, and the messages to send to it.
 // The socket, the framing and the writing live in its TcpSocketWorker on a worker thread, reached
-// only by queued signals that carry owning handles.
+// through that thread's outbox (gathered per thread while a TcpOutputBatch lives) with owning
+// handles, and answering by queued signals.
 //
 // Main thread only. Outgoing messages keep the order of the calls that sent them; those sent while
 // the storage's turn is open wait in the pool's HeldOutgoingMessages for its COMMIT.
@@ -29,6 +30,7 @@ class QTcpSocket;
 
 namespace tcp_connection_impl
 {
+class SocketWorkerOutbox;
 class TcpSocketWorker;
 struct InboundQueueGauge;
 }
@@ -62,6 +64,8 @@ public:
     void onLoginFinished();
 
 Q_SIGNALS:
+    // A message handed to the worker (past the commit gate); the worker is reached through its
+    // thread's outbox, not through this signal.
     void sendToClientRequested(OutgoingMessagePtr message);
     void userSessionIdSet(TcpConnection* connection);
     void networkMessage(const client_server_protocol::NetworkMessage& message, TcpConnection* connection);
@@ -89,6 +93,7 @@ private:
     qint32 m_clientProtocolVersion = -1;
     QByteArray m_userSessionId;
     tcp_connection_impl::TcpSocketWorker* m_worker;
+    tcp_connection_impl::SocketWorkerOutbox* m_outbox = nullptr;
     HeldOutgoingMessages* m_held;
     QHostAddress m_peerAddress;
     std::shared_ptr<tcp_connection_impl::InboundQueueGauge> m_inboundQueue;

@@ -1,5 +1,7 @@
 #include "TcpConnectionList.h"
 
+#include <tcp_connection/TcpOutputBatch.h>
+
 #include <QSet>
 #include <QtDebug>
 
@@ -45,6 +47,7 @@ void TcpConnectionList::sendToClients(const client_server_protocol::NetworkMessa
     if (!copy)
         return;
     const OutgoingMessagePtr outgoing(new OutgoingMessage(copy));
+    const TcpOutputBatch batch;
     for (TcpConnection* connection : receivers)
         connection->sendOutgoing(outgoing);
 }

@@ -8,6 +8,34 @@ TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent), m_held(
 // emits no pool signal.
 TcpConnectionPool::~TcpConnectionPool() = default;
 
+void TcpConnectionPool::setCommitGate(CommitGate* gate)
+{
+    // The gate calls its receivers in the order they connected: the batch opens before the held
+    // list's release and closes after it.
+    if (CommitGate* old = m_held.gate())
+        disconnect(old, nullptr, this, nullptr);
+    if (gate) {
+        connect(gate, &CommitGate::committed, this, &TcpConnectionPool::openReleaseBatch);
+        connect(gate, &CommitGate::rolledBack, this, &TcpConnectionPool::openReleaseBatch);
+    }
+    m_held.setGate(gate);
+    if (gate) {
+        connect(gate, &CommitGate::committed, this, &TcpConnectionPool::closeReleaseBatch);
+        connect(gate, &CommitGate::rolledBack, this, &TcpConnectionPool::closeReleaseBatch);
+    }
+}
+
+void TcpConnectionPool::openReleaseBatch()
+{
+    if (!m_releaseBatch)
+        m_releaseBatch.emplace();
+}
+
+void TcpConnectionPool::closeReleaseBatch()
+{
+    m_releaseBatch.reset();
+}
+
 TcpConnection* TcpConnectionPool::createConnection(QTcpSocket* socket)
 {
     auto* connection = new TcpConnection(socket, &m_held, this);

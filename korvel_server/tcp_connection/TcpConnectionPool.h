@@ -8,11 +8,14 @@
 // in order when it opens (HeldOutgoingMessages); without a gate they go at once. Main thread only.
 
 #include <tcp_connection/TcpConnection.h>
+#include <tcp_connection/TcpOutputBatch.h>
 
 #include <QHash>
 #include <QList>
 #include <QMultiHash>
 #include <QObject>
+
+#include <optional>
 
 class QTcpSocket;
 
@@ -32,8 +35,9 @@ public:
     QList<TcpConnection*> connectionsByUserSessionId(const QByteArray& userSessionId) const;
     int connectionCount() const { return int(m_connectionsById.size()); }
 
-    // The storage's gate (null: none); set before the first connection sends.
-    void setCommitGate(CommitGate* gate) { m_held.setGate(gate); }
+    // The storage's gate (null: none); set before the first connection sends. What the gate
+    // released goes to the workers in one TcpOutputBatch.
+    void setCommitGate(CommitGate* gate);
     CommitGate* commitGate() const { return m_held.gate(); }
 
 Q_SIGNALS:
@@ -48,6 +52,11 @@ public Q_SLOTS:
     void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
 
 private:
+    void openReleaseBatch();
+    void closeReleaseBatch();
+
+    // Open from just before the held list is released until just after.
+    std::optional<TcpOutputBatch> m_releaseBatch;
     HeldOutgoingMessages m_held;
     QHash<QByteArray, TcpConnection*> m_connectionsById;
     QMultiHash<QByteArray, TcpConnection*> m_connectionsByUserSessionId;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Every interval of the client transport in one table: socket type detection, the binary
-// channel's silence limit and its write retry. The server reads them through current(); tests may
-// shorten them through setForTesting before the first socket is accepted (the values are read on
-// the main and the worker threads without a lock, so they never change while sockets exist).
+// channel's silence limit, its write retry and its idle buffer release. The server reads them
+// through current(); tests may shorten them through setForTesting before the first socket is
+// accepted (the values are read on the main and the worker threads without a lock, so they never
+// change while sockets exist).
 
 #include <QtGlobal>
 
@@ -21,6 +22,9 @@ struct TcpIntervals
     // A connection that has gone writes what it still holds and then closes; a client that has
     // not taken it by then is aborted.
     qint64 closeLingerMs = 10000;
+    // A binary connection that has neither read nor written for this long (up to twice it) gives
+    // back its empty socket buffers; a connection busier than that keeps them between messages.
+    qint64 idleBufferReleaseMs = 250;
 
     static const TcpIntervals& current();
     static void setForTesting(const TcpIntervals& intervals);

@@ -11,9 +11,13 @@
 
 void CaCertificateLoader::loadExtraCaCertificates(const QStringList& extraBundleFiles)
 {
+    installCaCertificates(collectCaCertificates(extraBundleFiles));
+}
+
+QList<QSslCertificate> CaCertificateLoader::collectCaCertificates(const QStringList& extraBundleFiles)
+{
     qtaux_network_impl::loadOpenSslDefaultProvider();
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> all = configuration.caCertificates();
+    QList<QSslCertificate> all = QSslConfiguration::defaultConfiguration().caCertificates();
     all += createCaCertificatesFromApplicationBundle();
     for (const QString& path : extraBundleFiles) {
         if (QFileInfo(path).isFile())
@@ -33,8 +37,13 @@ void CaCertificateLoader::loadExtraCaCertificates(const QStringList& extraBundle
     const qsizetype duplicates = all.size() - unique.size();
     if (duplicates > 0)
         qDebug() << duplicates << "duplicated ca-certificates ignored.";
+    return unique;
+}
 
-    configuration.setCaCertificates(unique);
+void CaCertificateLoader::installCaCertificates(const QList<QSslCertificate>& certificates)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates(certificates);
     QSslConfiguration::setDefaultConfiguration(configuration);
     qDebug() << QSslConfiguration::defaultConfiguration().caCertificates().size()
              << "ca-certificates are currently in the default SSL configuration.";

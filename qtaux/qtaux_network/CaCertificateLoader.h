@@ -17,6 +17,11 @@ public:
     // company's own CA, say). The result becomes the default configuration's CA list. A second
     // call changes nothing.
     static void loadExtraCaCertificates(const QStringList& extraBundleFiles = {});
+    // The two halves of loadExtraCaCertificates, so that a start-up can parse the certificates
+    // (the slow half) on another thread while it does other work: collect runs on any thread and
+    // gives the merged list, install makes it the default configuration's (main thread).
+    static QList<QSslCertificate> collectCaCertificates(const QStringList& extraBundleFiles = {});
+    static void installCaCertificates(const QList<QSslCertificate>& certificates);
 
     static QList<QSslCertificate> createCaCertificatesFromApplicationBundle();
     // PEM or DER certificates of a bundle file; empty when it cannot be read.

@@ -1,3 +1,4 @@
+#include "BuiltServerClient.h"
 #include "ServerProcess.h"
 
 #include <korvel_server_app/KorvelServerApp.h>
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,6 +162,57 @@ private Q_SLOTS:
         const QByteArray logged = logFile.readAll();
         QVERIFY(logged.contains("Starting Korvel Server..."));
         QVERIFY(logged.contains("Quitting..."));
+    }
+
+    // A client that connects while the server starts (the certificate is made, the folder
+    // seeded) is refused until the listener is there and then served in full: no connection
+    // is taken before the certificate exists, none is lost after.
+    void aClientConnectingDuringAStartIsServed_data()
+    {
+        QTest::addColumn<bool>("isFirstStart");
+        QTest::newRow("first start on an empty folder") << true;
+        QTest::newRow("later start") << false;
+    }
+
+    void aClientConnectingDuringAStartIsServed()
+    {
+        QFETCH(bool, isFirstStart);
+        const QString password = QStringLiteral("Adm1n!pass");
+        const QMap<QString, QString> environment{{QStringLiteral("KORVEL_ADMIN_PASSWORD"), password},
+                                                 {QStringLiteral("KORVEL_FREEZE_THRESHOLD_MS"), QStringLiteral("50")}};
+        if (!isFirstStart)
+            QCOMPARE(runOnce({}, {}, environment)->exitCode(), 0);
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        ServerProcess server(m_home->path());
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            server.environment().insert(it.key(), it.value());
+        server.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                      QStringLiteral("--storage-dir"), storagePath()});
+        // Knocks until the listener answers, as long as the server runs.
+        bool isConnected = false;
+        while (!isConnected && server.processId() != 0) {
+            QTcpSocket knock;
+            knock.connectToHost(QHostAddress::LocalHost, port);
+            isConnected = knock.waitForConnected(1000);
+            if (!isConnected)
+                QTest::qWait(5);
+        }
+        QVERIFY2(isConnected, qPrintable(server.output()));
+        const std::unique_ptr<Client> admin =
+            Client::login(port, presentedCertificate(port), QStringLiteral("admin"), password);
+        QVERIFY2(admin, qPrintable(server.output()));
+        QVERIFY(admin->userId > 0);
+        // The ping is answered: the session is served after the start.
+        admin->receivedUpToPing();
+        QCOMPARE(admin->socket->state(), QAbstractSocket::ConnectedState);
+        QVERIFY(server.output().contains(QStringLiteral("Freezes over 50 millis are logged")));
+        QVERIFY(server.signalAndWait(SIGTERM));
+        QCOMPARE(server.exitCode(), 0);
     }
 
     void eachQuitSignalEndsTheServerInOrder_data()

@@ -1,32 +1,46 @@
 // Binary client connections over real TLS on 127.0.0.1: the worker's framing, compression switch,
-// silence limit and output bound, and the pool's and list's tables.
+// silence limit and output bound, the pool's and list's tables, and the output path from the
+// main thread to the workers (gathered per thread, held by the commit gate).
 
 #include "TlsTestPeer.h"
 
 #include <tcp_connection/TcpConnectionList.h>
 #include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/TcpIntervals.h>
+#include <tcp_connection/TcpOutputBatch.h>
+#include <tcp_connection/impl/SocketBufferRelease.h>
 #include <tcp_connection/impl/TcpSocketWorker.h>
 #include <tcp_connection/impl/TcpSocketWorkerThread.h>
 
+#include <client_server_protocol/src/CreateTextMessageResponse.h>
 #include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/ServerErrorEvent.h>
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 #include <qtaux_core/serialization/DataFrame.h>
 #include <qtaux_network/TcpListener.h>
+#include <storage/CommitGate.h>
 
 #include <test_support/LogCapture.h>
 #include <test_support/TestMain.h>
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+#include <optional>
+#include <vector>
+
+using client_server_protocol::CreateTextMessageResponse;
 using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
 using client_server_protocol::Request;
+using client_server_protocol::ResponseErrorCode;
+using client_server_protocol::ServerErrorEvent;
 using client_server_protocol::UdpCryptKeyChangedEvent;
 using tcp_connection_impl::TcpSocketWorker;
 
@@ -58,6 +72,13 @@ QByteArray envelopeOfSize(qsizetype size)
     return envelope;
 }
 
+// Bytes this process has taken from malloc and not given back, over every thread's arena.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
 QByteArray frameWithData(const QByteArray& data)
 {
     QByteArray frame = DataFrame::signature();
@@ -67,7 +88,17 @@ QByteArray frameWithData(const QByteArray& data)
     frame.append(reinterpret_cast<const char*>(&checksum), 4);
     return frame + data;
 }
+
+// A small event that says who it is for and which one it is.
+UdpCryptKeyChangedEvent tagged(int client, int sequence)
+{
+    return UdpCryptKeyChangedEvent(QByteArray("c") + QByteArray::number(client) + "-" + QByteArray::number(sequence));
 }
+
+// How a test hands a list of messages to its connections.
+enum class Handing { OneByOne, OneBatch, BatchPerRound };
+}
+Q_DECLARE_METATYPE(Handing)
 
 class tst_TcpConnection : public QObject
 {
@@ -99,6 +130,8 @@ private:
     std::unique_ptr<TcpListener> m_listener;
     std::unique_ptr<TcpConnectionPool> m_pool;
     QList<Received> m_received;
+    // The worker thread each connection's socket went to.
+    QHash<TcpConnection*, QThread*> m_threadOf;
 
 private Q_SLOTS:
     void initTestCase()
@@ -114,7 +147,10 @@ private Q_SLOTS:
             connect(sslSocket, &QSslSocket::encrypted, this, [this, sslSocket] {
                 disconnect(sslSocket, nullptr, this, nullptr);
                 // Never from inside the socket's own signal: it goes to another thread.
-                QTimer::singleShot(0, this, [this, sslSocket] { m_pool->createConnection(sslSocket); });
+                QTimer::singleShot(0, this, [this, sslSocket] {
+                    TcpConnection* connection = m_pool->createConnection(sslSocket);
+                    m_threadOf.insert(connection, sslSocket->thread());
+                });
             });
         });
     }
@@ -348,6 +384,73 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log.texts(QtDebugMsg).contains(QStringLiteral("Disconnected From Host.")), 30000);
     }
 
+    // Idle connections give their socket buffers back and are served as before: the release
+    // frees the blocks Qt keeps in a used TLS socket (shown on the clients' sockets of this
+    // process, where it runs at a known time), and the server's workers release theirs once
+    // their connections are quiet.
+    void idleConnectionsHoldNoSocketBuffers_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::addColumn<int>("replyBytes");
+        QTest::newRow("40 links, small replies") << 40 << 64;
+        QTest::newRow("20 links, replies of 100 KB") << 20 << 100 * 1024;
+    }
+
+    void idleConnectionsHoldNoSocketBuffers()
+    {
+        if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
+            QSKIP("built without Qt's private headers: the socket buffers are kept");
+        QFETCH(int, links);
+        QFETCH(int, replyBytes);
+        const UdpCryptKeyChangedEvent reply(QByteArray(replyBytes, 'r'));
+        const auto roundTrip = [&](Link& link, int requestId) {
+            const qsizetype before = m_received.size();
+            link.client->write(frameOf(handshake(requestId)));
+            if (!QTest::qWaitFor([&] { return m_received.size() > before; }, 30000))
+                return false;
+            link.connection->sendToClient(reply);
+            const QList<QByteArray> envelopes = readEnvelopes(link.client.get(), link.buffer, 1);
+            return envelopes.size() == 1 && envelopes.first() == reply.toByteArray(false);
+        };
+        // Long enough for the clients to read what the server ends wrote before those count as idle.
+        TcpIntervals intervals;
+        intervals.idleBufferReleaseMs = 2000;
+        TcpIntervals::setForTesting(intervals);
+        std::vector<Link> all;
+        for (int i = 0; i < links; ++i) {
+            all.push_back(connectBinary());
+            QVERIFY(all.back().connection);
+            QVERIFY(roundTrip(all.back(), 2));
+            all.back().buffer = QByteArray();
+        }
+        // Each client socket wrote a frame and read one: Qt keeps a 32 KB write block in the
+        // TLS socket and in its TCP socket, and a 16 KB read block in the TCP socket.
+        const qint64 held = heapInUse();
+        for (const Link& link : all)
+            tcp_connection_impl::SocketBufferRelease::releaseEmptyBuffers(link.client.get());
+        const qint64 freedPerLink = (held - heapInUse()) / links;
+        QVERIFY2(freedPerLink >= 48 * 1024, qPrintable(QStringLiteral("%1 bytes freed per socket").arg(freedPerLink)));
+        // Every server end writes at once and then stays quiet: its worker frees the write
+        // blocks of its TLS socket and of the TCP socket inside again, about 64 KB.
+        {
+            const TcpOutputBatch batch;
+            for (int i = 0; i < links; ++i)
+                all[size_t(i)].connection->sendToClient(tagged(i, 1));
+        }
+        for (int i = 0; i < links; ++i) {
+            Link& link = all[size_t(i)];
+            QCOMPARE(readEnvelopes(link.client.get(), link.buffer, 1), QList<QByteArray>{tagged(i, 1).toByteArray(false)});
+            link.buffer = QByteArray();
+        }
+        const qint64 written = heapInUse();
+        const auto releasedPerLink = [&] { return (written - heapInUse()) / links; };
+        QTRY_VERIFY2_WITH_TIMEOUT(releasedPerLink() >= 32 * 1024,
+                                  qPrintable(QStringLiteral("%1 bytes released per link").arg(releasedPerLink())), 15000);
+        // Served after their workers released their buffers, in both directions.
+        for (Link& link : all)
+            QVERIFY(roundTrip(link, 3));
+    }
+
     void poolAnnouncesDestructionWhileTheConnectionIsFound()
     {
         Link link = connectBinary();
@@ -430,6 +533,150 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, "The nullptr encountered while a Connection* expected.");
         removing.removeAllByUserSessionId(QByteArray(32, 'a'));
         QCOMPARE(removing, TcpConnectionList{b.connection});
+    }
+
+    void outputKeepsItsOrderPerConnection_data()
+    {
+        QTest::addColumn<Handing>("handing");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<qsizetype>("largeBytes");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("one by one") << Handing::OneByOne << 30 << qsizetype(0) << false;
+        QTest::newRow("one batch for all") << Handing::OneBatch << 30 << qsizetype(0) << false;
+        QTest::newRow("a batch per round") << Handing::BatchPerRound << 30 << qsizetype(0) << false;
+        // More than the socket is given at once: the rest waits in the worker behind it.
+        QTest::newRow("a large message among small ones") << Handing::BatchPerRound << 10 << qsizetype(6 * 1048576) << false;
+        QTest::newRow("held until the commit") << Handing::OneByOne << 30 << qsizetype(0) << true;
+        QTest::newRow("held, large, a batch per round") << Handing::BatchPerRound << 10 << qsizetype(6 * 1048576) << true;
+    }
+
+    void outputKeepsItsOrderPerConnection()
+    {
+        QFETCH(Handing, handing);
+        QFETCH(int, rounds);
+        QFETCH(qsizetype, largeBytes);
+        QFETCH(bool, held);
+        constexpr int Clients = 3;
+        std::vector<Link> links;
+        for (int i = 0; i < Clients; ++i) {
+            links.push_back(connectBinary());
+            QVERIFY(links.back().connection);
+        }
+        CommitGate gate;
+        m_pool->setCommitGate(&gate);
+        if (held)
+            gate.hold();
+        QSignalSpy handed(links.front().connection, &TcpConnection::sendToClientRequested);
+        QList<QList<QByteArray>> expected(Clients);
+        std::optional<TcpOutputBatch> whole;
+        if (handing == Handing::OneBatch)
+            whole.emplace();
+        for (int round = 0; round < rounds; ++round) {
+            std::optional<TcpOutputBatch> perRound;
+            if (handing == Handing::BatchPerRound)
+                perRound.emplace();
+            for (int client = 0; client < Clients; ++client) {
+                const bool large = largeBytes > 0 && client == 0 && round == rounds / 2;
+                const UdpCryptKeyChangedEvent message = large ? UdpCryptKeyChangedEvent(QByteArray(largeBytes, 'L'))
+                                                              : tagged(client, round);
+                links[size_t(client)].connection->sendToClient(message);
+                expected[client].append(message.toByteArray(false));
+            }
+        }
+        whole.reset();
+        if (held) {
+            QCOMPARE(handed.size(), 0);
+            gate.release(true);
+        }
+        QCOMPARE(handed.size(), rounds);
+        for (int client = 0; client < Clients; ++client) {
+            Link& link = links[size_t(client)];
+            QCOMPARE(readEnvelopes(link.client.get(), link.buffer, int(expected[client].size())), expected[client]);
+        }
+        m_pool->setCommitGate(nullptr);
+    }
+
+    void failedCommitTurnsAnswersIntoErrorsAndDropsEvents_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<QList<QByteArray>>("answeredClient");
+        QTest::addColumn<QList<QByteArray>>("otherClient");
+        const QByteArray first = tagged(9, 1).toByteArray(false);
+        const QByteArray second = tagged(9, 2).toByteArray(false);
+        const QByteArray after = tagged(9, 3).toByteArray(false);
+        const QByteArray answer = CreateTextMessageResponse(7, qint64(42)).toByteArray(false);
+        const QByteArray refusal =
+            CreateTextMessageResponse(7, client_server_protocol::ResponseError::commonError(CommitGate::failedCommitText()))
+                .toByteArray(false);
+        QTest::newRow("committed") << true << QList<QByteArray>{first, answer, second, after}
+                                   << QList<QByteArray>{first, second, after};
+        QTest::newRow("rolled back") << false << QList<QByteArray>{refusal, after} << QList<QByteArray>{after};
+    }
+
+    // What a turn handed out reaches the clients only after its COMMIT; a failed COMMIT turns the
+    // answer into its error answer and drops the events, and the next turn's output follows.
+    void failedCommitTurnsAnswersIntoErrorsAndDropsEvents()
+    {
+        QFETCH(bool, committed);
+        QFETCH(QList<QByteArray>, answeredClient);
+        QFETCH(QList<QByteArray>, otherClient);
+        Link answered = connectBinary();
+        Link other = connectBinary();
+        QVERIFY(answered.connection && other.connection);
+        answered.connection->setClientProtocolVersion(21);
+        other.connection->setClientProtocolVersion(21);
+        const TcpConnectionList both{answered.connection, other.connection};
+        CommitGate gate;
+        m_pool->setCommitGate(&gate);
+        gate.hold();
+        both.sendToClients(tagged(9, 1));
+        answered.connection->sendToClient(CreateTextMessageResponse(7, qint64(42)));
+        both.sendToClients(tagged(9, 2));
+        gate.release(committed);
+        both.sendToClients(tagged(9, 3));
+        QCOMPARE(readEnvelopes(answered.client.get(), answered.buffer, int(answeredClient.size())), answeredClient);
+        QCOMPARE(readEnvelopes(other.client.get(), other.buffer, int(otherClient.size())), otherClient);
+        m_pool->setCommitGate(nullptr);
+    }
+
+    // A client that does not read holds a backlog on its worker; the other clients of the same
+    // worker thread get their messages meanwhile, and the slow one gets all of its own in order.
+    void slowReaderDoesNotHoldUpItsThreadsOtherClients()
+    {
+        Link slow = connectBinary();
+        QVERIFY(slow.connection);
+        slow.client->setReadBufferSize(16384);
+        QThread* thread = m_threadOf.value(slow.connection);
+        QVERIFY(thread);
+        std::vector<Link> neighbours;
+        for (int i = 0; i < 64 && neighbours.size() < 2; ++i) {
+            Link link = connectBinary();
+            QVERIFY(link.connection);
+            if (m_threadOf.value(link.connection) == thread)
+                neighbours.push_back(std::move(link));
+        }
+        QVERIFY(!neighbours.empty());
+        const UdpCryptKeyChangedEvent big(QByteArray(2 * 1048576, 'b'));
+        QList<QByteArray> slowExpected;
+        for (int i = 0; i < 12; ++i) {
+            slow.connection->sendToClient(big);
+            slowExpected.append(big.toByteArray(false));
+        }
+        {
+            const TcpOutputBatch batch;
+            slow.connection->sendToClient(tagged(0, 1));
+            slowExpected.append(tagged(0, 1).toByteArray(false));
+            for (size_t i = 0; i < neighbours.size(); ++i)
+                neighbours[i].connection->sendToClient(tagged(int(i) + 1, 1));
+        }
+        for (size_t i = 0; i < neighbours.size(); ++i) {
+            Link& link = neighbours[i];
+            QCOMPARE(readEnvelopes(link.client.get(), link.buffer, 1), QList<QByteArray>{tagged(int(i) + 1, 1).toByteArray(false)});
+        }
+        // Not even the slow client's first message has reached it meanwhile.
+        QVERIFY(slow.client->bytesAvailable() < big.toByteArray(false).size());
+        slow.client->setReadBufferSize(0);
+        QCOMPARE(readEnvelopes(slow.client.get(), slow.buffer, int(slowExpected.size())), slowExpected);
     }
 };
 

@@ -1,11 +1,15 @@
 #include "TcpSocketWorker.h"
 
+#include "SocketBufferRelease.h"
+#include "SocketBufferSweep.h"
+
 #include <tcp_connection/TcpIntervals.h>
 
 #include <client_server_protocol/src/HandshakeRequest.h>
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
+#include <QScopedValueRollback>
 #include <QSslSocket>
 #include <QThread>
 #include <QTimer>
@@ -44,6 +48,8 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket)
 
 TcpSocketWorker::~TcpSocketWorker()
 {
+    if (m_isNotedForSweep)
+        m_bufferSweep->forget(this);
     delete m_socket;
 }
 
@@ -77,6 +83,8 @@ void TcpSocketWorker::init()
     if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket))
         connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, resumeWhenOutputLeft);
     QTimer::singleShot(0, this, &TcpSocketWorker::onSocketReadyRead);
+    // The blocks the handshake used.
+    noteBufferUse();
     // The peer may have gone while the socket was being handed over.
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         QTimer::singleShot(0, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
@@ -124,6 +132,7 @@ void TcpSocketWorker::onSocketReadyRead()
         return;
     }
     m_pingTimer->start();
+    noteBufferUse();
     InboundQueueGauge& queue = *m_inboundQueue;
     const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
         queue.messages.fetch_add(1);
@@ -142,6 +151,34 @@ void TcpSocketWorker::onSocketReadyRead()
             return;
         readIntoBuffer();
     }
+}
+
+void TcpSocketWorker::noteBufferUse()
+{
+    m_hasUsedBuffers = true;
+    if (m_isNotedForSweep || !m_bufferSweep)
+        return;
+    m_isNotedForSweep = true;
+    m_bufferSweep->note(this);
+}
+
+bool TcpSocketWorker::releaseBuffersIfIdle()
+{
+    if (m_isDisconnected) {
+        m_isNotedForSweep = false;
+        return true;
+    }
+    // Used since the last sweep, or output still on its way: looked at again next time.
+    if (m_hasUsedBuffers || pendingOutputBytes() > 0) {
+        m_hasUsedBuffers = false;
+        return false;
+    }
+    m_isNotedForSweep = false;
+    // A partial frame stays; an empty buffer gives back the block of the last read.
+    if (m_inBuffer.isEmpty())
+        m_inBuffer = QByteArray();
+    SocketBufferRelease::releaseEmptyBuffers(m_socket);
+    return true;
 }
 
 void TcpSocketWorker::readIntoBuffer()
@@ -207,11 +244,17 @@ qint64 TcpSocketWorker::pendingOutputBytes() const
 
 void TcpSocketWorker::sendToClient(OutgoingMessagePtr message)
 {
+    if (queueOutput(message))
+        flushQueuedOutput();
+}
+
+bool TcpSocketWorker::queueOutput(const OutgoingMessagePtr& message)
+{
     if (m_isDisconnected || !message)
-        return;
+        return false;
     const QByteArray& frame = message->frame(m_isCompressionAllowed);
     if (frame.isEmpty())
-        return;
+        return false;
     m_outBuffer.push_back(frame);
     m_outBufferSize += frame.size();
     const qint64 pending = pendingOutputBytes();
@@ -219,12 +262,23 @@ void TcpSocketWorker::sendToClient(OutgoingMessagePtr message)
         qCritical().noquote() << "The client does not read: more than" << OutputAbortLimit
                               << "bytes wait to be sent. The connection is aborted.";
         abortConnection();
-        return;
+        return false;
     }
     if (pending > OutputFlushLimit) {
         qCritical().noquote() << "Unable to send networkMessage to client because m_outBuffer is full.";
-        return;
+        return false;
     }
+    if (m_isFlushDue)
+        return false;
+    m_isFlushDue = true;
+    return true;
+}
+
+void TcpSocketWorker::flushQueuedOutput()
+{
+    if (!m_isFlushDue)
+        return;
+    m_isFlushDue = false;
     flushOutBuffer();
 }
 
@@ -232,30 +286,45 @@ void TcpSocketWorker::flushOutBuffer()
 {
     if (m_isDisconnected)
         return;
-    qint64 held = pendingOutputBytes() - m_outBufferSize;
-    while (!m_outBuffer.empty() && held < SocketWriteWindow) {
-        const QByteArray frame = m_outBuffer.front();
-        const qint64 written = m_socket->write(frame);
-        if (written < 0) {
-            qCritical().noquote() << "QTcpSocket write error.";
-            abortConnection();
-            return;
-        }
-        m_outBufferSize -= written;
-        held += written;
-        if (written < frame.size()) {
-            m_outBuffer.front() = frame.mid(written);
-            break;
-        }
-        m_outBuffer.pop_front();
+    // The socket's flush reports written bytes at once, and their handlers flush again: that
+    // nested call only asks this one to go round once more.
+    if (m_isFlushing) {
+        m_isFlushAgain = true;
+        return;
     }
+    const QScopedValueRollback<bool> flushing(m_isFlushing, true);
+    noteBufferUse();
+    do {
+        m_isFlushAgain = false;
+        qint64 held = pendingOutputBytes() - m_outBufferSize;
+        while (!m_outBuffer.empty() && held < SocketWriteWindow) {
+            const QByteArray frame = m_outBuffer.front();
+            const qint64 written = m_socket->write(frame);
+            if (written < 0) {
+                qCritical().noquote() << "QTcpSocket write error.";
+                abortConnection();
+                return;
+            }
+            m_outBufferSize -= written;
+            held += written;
+            if (written < frame.size()) {
+                m_outBuffer.front() = frame.mid(written);
+                break;
+            }
+            m_outBuffer.pop_front();
+        }
+        // What was queued since the last flush leaves now, as one TLS record and one write where
+        // it fits, not with the socket's own deferred flush and write notification one pass later.
+        if (held > 0)
+            m_socket->flush();
+    } while (m_isFlushAgain && !m_isDisconnected);
+    if (m_isDisconnected)
+        return;
     if (!m_outBuffer.empty() && !m_flushRetryTimer->isActive()) {
         qDebug().noquote() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
         m_flushRetryTimer->start();
     }
-    // No socket flush() here: the socket sends what it holds when this event-loop turn ends, so the
-    // messages of one turn leave in one write instead of one TLS record and system call each.
-    // disconnectFromHost waits for what the socket holds.
+    // disconnectFromHost waits for what the socket still holds.
     if (m_isClosing && m_outBuffer.empty())
         m_socket->disconnectFromHost();
 }
@@ -263,6 +332,7 @@ void TcpSocketWorker::flushOutBuffer()
 void TcpSocketWorker::closeAfterOutput()
 {
     m_isClosing = true;
+    m_isFlushDue = false;
     if (m_isDisconnected) {
         deleteLater();
         return;

@@ -6,8 +6,10 @@
 //
 // Thread: constructed on the main thread, then moved to a TcpSocketWorkerThread; from init on,
 // every slot runs there. It never touches main-thread objects: messages leave through
-// networkMessageCreated and arrive through sendToClient, each in an owning handle, so a message
-// whose receiver is gone is freed with the queued call. No locks.
+// networkMessageCreated, each in an owning handle, and arrive through its thread's
+// SocketWorkerOutbox (start, messages, close in the main thread's order), which queues them with
+// queueOutput and flushes once per drain, so a connection's messages of one drain leave in one
+// write.
 //
 // Output bound: while the bytes not yet sent (queued here plus held by the socket) stay at most
 // OutputFlushLimit, every new message is flushed; above it a message is queued with a critical
@@ -21,6 +23,11 @@
 // no whole frame, at most SocketReadBufferSize at a time, and the socket's own read buffer is
 // bounded too, so the TCP window slows the sender and a flood of requests costs a bounded amount
 // of memory per connection.
+//
+// Memory: an idle connection keeps no buffer blocks; once it has neither read nor written for a
+// whole TcpIntervals::idleBufferReleaseMs, its thread's SocketBufferSweep has the worker give back
+// the empty blocks of its own input buffer and of the socket (SocketBufferRelease). A busy
+// connection keeps them, so the sweep costs nothing per message.
 //
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
@@ -44,6 +51,8 @@ class QTcpSocket;
 
 namespace tcp_connection_impl
 {
+class SocketBufferSweep;
+
 // The decoded messages of one connection that its worker has handed to the main thread and the
 // main thread has not yet dispatched; shared by both threads.
 struct InboundQueueGauge
@@ -97,6 +106,18 @@ public:
 
     const std::shared_ptr<InboundQueueGauge>& inboundQueue() const { return m_inboundQueue; }
 
+    // Queues the frame without writing it; true when the worker has no flush due yet and the
+    // caller must call flushQueuedOutput once it has queued all it has for this worker.
+    bool queueOutput(const OutgoingMessagePtr& message);
+    // Gives the socket what is queued (within the write window) and pushes it out.
+    void flushQueuedOutput();
+
+    // The sweep of the worker's thread; set before the worker moves there.
+    void setBufferSweep(SocketBufferSweep* sweep) { m_bufferSweep = sweep; }
+    // Called by the sweep: false while the buffers were used since its last call or output is
+    // still on its way; otherwise gives back the empty blocks and returns true (no longer noted).
+    bool releaseBuffersIfIdle();
+
 Q_SIGNALS:
     // `frameBytes` is what the message counts in the inbound queue's byte bound.
     void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
@@ -106,6 +127,7 @@ public Q_SLOTS:
     void onSocketReadyRead();
     void flushOutBuffer();
     void onSocketDisconnectedFromHost();
+    // Queues and flushes at once.
     void sendToClient(OutgoingMessagePtr message);
     void onPingTimeout();
     // Queued by the main thread once the inbound queue has drained, and run whenever output left.
@@ -120,6 +142,9 @@ private:
     // True when reading must wait: the inbound queue or the output is over its bound.
     bool mustPauseReading();
     void abortConnection();
+    // Marks the buffers in use, so the sweep leaves them until a quiet interval: a flag test on
+    // every read and write, a list entry only for the first since the last release.
+    void noteBufferUse();
 
     QTcpSocket* m_socket;
     bool m_isCompressionAllowed = false;
@@ -133,5 +158,12 @@ private:
     const std::shared_ptr<InboundQueueGauge> m_inboundQueue = std::make_shared<InboundQueueGauge>();
     bool m_isPausedForOutput = false;
     bool m_isClosing = false;
+    bool m_isFlushDue = false;
+    bool m_isFlushing = false;
+    bool m_isFlushAgain = false;
+    SocketBufferSweep* m_bufferSweep = nullptr;
+    // Read or written since the sweep last looked; noted in the sweep's list.
+    bool m_hasUsedBuffers = false;
+    bool m_isNotedForSweep = false;
 };
 }

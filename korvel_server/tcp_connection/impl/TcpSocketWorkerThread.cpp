@@ -1,5 +1,7 @@
 #include "TcpSocketWorkerThread.h"
 
+#include "SocketBufferSweep.h"
+#include "SocketWorkerOutbox.h"
 #include "TcpSocketWorker.h"
 
 #include <QCoreApplication>
@@ -25,8 +27,11 @@ void deleteThreads()
 }
 }
 
-TcpSocketWorkerThread::TcpSocketWorkerThread()
+TcpSocketWorkerThread::TcpSocketWorkerThread(int index)
+    : m_outbox(new SocketWorkerOutbox(index)), m_bufferSweep(new SocketBufferSweep)
 {
+    m_outbox->moveToThread(this);
+    m_bufferSweep->moveToThread(this);
     setObjectName(QStringLiteral("TcpSocketWorkerThread-%1").arg(quintptr(this), 0, 16));
     start(QThread::InheritPriority);
 }
@@ -35,6 +40,8 @@ TcpSocketWorkerThread::~TcpSocketWorkerThread()
 {
     quit();
     wait();
+    delete m_outbox;
+    delete m_bufferSweep;
 }
 
 void TcpSocketWorkerThread::run()
@@ -46,18 +53,20 @@ void TcpSocketWorkerThread::run()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TcpSocketWorkerThread::place(TcpSocketWorker* worker)
+SocketWorkerOutbox* TcpSocketWorkerThread::place(TcpSocketWorker* worker)
 {
     QList<TcpSocketWorkerThread*>& set = threads();
     if (set.isEmpty()) {
         const int count = qMax(1, QThread::idealThreadCount());
         for (int i = 0; i < count; ++i)
-            set.append(new TcpSocketWorkerThread);
+            set.append(new TcpSocketWorkerThread(i));
         qAddPostRoutine(deleteThreads);
     }
     TcpSocketWorkerThread* thread = set.at(int(QRandomGenerator::global()->bounded(quint32(set.size()))));
+    worker->setBufferSweep(thread->m_bufferSweep);
     worker->moveToThread(thread);
-    QMetaObject::invokeMethod(worker, &TcpSocketWorker::init, Qt::QueuedConnection);
+    thread->m_outbox->put({SocketWorkerOutbox::Entry::Kind::Start, worker, {}});
+    return thread->m_outbox;
 }
 
 int TcpSocketWorkerThread::threadCount()
