@@ -292,11 +292,6 @@ private Q_SLOTS:
         QVERIFY(alice && other);
         m_fixture->bind(*alice, m_fixture->createSession(4, ClientType::Windows));
         m_fixture->bind(*other, m_fixture->createSession(2, ClientType::Windows));
-        // The rooms' own sync request is coalesced: when the clients connect fast it comes after
-        // the binds. It is taken here, so that only the import's is counted below.
-        QTest::qWait(2 * DataSyncRequiredEventSender::CoalescingMs);
-        QVERIFY(countUntilMarker(*alice, NetworkMessageType::DataSyncRequiredEvent) >= 0);
-        QVERIFY(countUntilMarker(*other, NetworkMessageType::DataSyncRequiredEvent) >= 0);
         m_fixture->takeEventTypes();
         QSignalSpy imported(m_fixture->server(), &KorvelServer::usersImported);
         const qsizetype usersBefore = engine()->userEngine()->selectAllUsers().size();
