@@ -40,6 +40,7 @@ KORVEL_DEFINE_MESSAGE(SetAttachmentFileChecksumRequest, kIsNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAttachmentFileChecksumResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailRequest, kIsNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UpdateAttachmentStateRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UpdateAttachmentStateResponse, kUsualForm)
 
 // The text message before the room, unlike the wire.

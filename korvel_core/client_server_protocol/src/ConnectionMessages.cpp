@@ -20,7 +20,7 @@ KORVEL_ENUMERATION_DEFINITIONS(InitConnectionStatus, "Unexpected statusValue:", 
 
 namespace
 {
-constexpr message_fields::Form kReaderTextForm{.logsFirstUnread = true};
+constexpr message_fields::Form kNeverWrongForm{.neverWrong = true};
 }
 
 KORVEL_DEFINE_MESSAGE(HandshakeRequest, kReaderTextForm)
@@ -35,6 +35,7 @@ KORVEL_DEFINE_MESSAGE(PingRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(PingResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(RenewWebApiAccessTokenResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(ServerErrorEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SimulateServerCrashRequest, kNeverWrongForm)
 KORVEL_DEFINE_MESSAGE(SimulateServerCrashResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UdpCryptKeyChangedEvent, kUsualForm)
 }

@@ -64,6 +64,10 @@ struct Form
     bool logsFirstUnread = false;
     // A response's error shown once more, under this label, after the base text.
     const char* errorEntryLabel = nullptr;
+    // A list that does not read still makes a valid message: what read before the first element that
+    // does not keeps its value, the rest (the request id too) its default. For classes whose fields
+    // only read.
+    bool neverWrong = false;
 };
 
 // The private constructor of a valid message that fromArgs fills.
@@ -79,6 +83,7 @@ inline constexpr message_fields::Form kEmptyTail{.writesEmptyTail = true};
 inline constexpr message_fields::Form kNoRequestIdEntry{.requestIdLabel = nullptr};
 inline constexpr message_fields::Form kNoWireError{.errorOnWire = false};
 inline constexpr message_fields::Form kIsNullEntry{.nullLabel = "isNull()"};
+inline constexpr message_fields::Form kReaderTextForm{.logsFirstUnread = true};
 }
 
 #define KORVEL_MF_MORE_BASES(...) __VA_OPT__(, public __VA_ARGS__)
@@ -166,6 +171,17 @@ private:                                                                        
         {                                                                                          \
         }                                                                                          \
         KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
+        explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+// An event without fields: any list reads as the valid event, Name(false).
+#define KORVEL_FIELDLESS_EVENT_CLASS(Name)                                                         \
+    class Name : public NetworkMessage                                                             \
+    {                                                                                              \
+    public:                                                                                        \
+        explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}    \
+        KORVEL_MF_COMMON(Name)                                                                     \
         explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
     };                                                                                             \
     KORVEL_NETWORK_MESSAGE_CLASS(Name)

@@ -30,6 +30,8 @@ struct Access
             index += decltype(codec)::kWidth;
         });
         if (!ok) {
+            if constexpr (form.neverWrong)
+                return message;
             if constexpr (form.logsFirstUnread)
                 logFirstUnread<M>(args, first);
             else

@@ -100,11 +100,16 @@ KORVEL_DEFINE_MESSAGE(SetCanUsersSelfRemoveFromRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetCanUsersSelfRemoveFromRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPersonalGlobalPermissionsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetPersonalGlobalPermissionsResponse, kUsualForm)
+KORVEL_DEFINE_FROM_ARGS(SetPersonalRoomPermissionsRequest, kUsualForm)
+KORVEL_DEFINE_TO_ARGS(SetPersonalRoomPermissionsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPersonalRoomPermissionsResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPublicRoomModeratorRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPublicRoomModeratorResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetRoomArchivedRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetRoomArchivedResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetRoomNotificationsMutedRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetRoomNotificationsMutedResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetRoomPinnedRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetRoomPinnedResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetSpecificRoomPermissionsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetSpecificRoomPermissionsResponse, kUsualForm)
@@ -114,8 +119,11 @@ KORVEL_DEFINE_MESSAGE(SetUserNameRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserNameResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetUserPasswordRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserPasswordResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetUserPictureRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserPictureResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetUserProfileFieldsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserProfileFieldsResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetUserStatusRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserStatusResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UserPictureRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UserPictureResponse, kNoWireError)
@@ -123,6 +131,17 @@ KORVEL_DEFINE_MESSAGE(UserThumbnailsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(UserThumbnailsResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(UsersToRoomsChartRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UsersToRoomsChartResponse, kNoWireError)
+
+// The room before the user, unlike the wire.
+QString SetPersonalRoomPermissionsRequest::toString() const
+{
+    ToStringBuilder builder(type().name());
+    builder.add("m_isNull", isNull());
+    builder.add("m_roomId", m_roomId);
+    builder.add("m_userId", m_userId);
+    builder.add("m_personalRoomPermissions.toString()", m_personalRoomPermissions.toString());
+    return builder.toString();
+}
 
 UserPictureStatus::Status UserPictureStatus::castToStatus(signed char value)
 {
