@@ -17,6 +17,8 @@
 #include <client_server_protocol/src/SetAttachmentThumbnailRequest.h>
 #include <client_server_protocol/src/UpdateAttachmentStateRequest.h>
 
+KORVEL_ENUMERATION_DEFINITIONS(AppendAttachmentChunkError, "Unexpected value:", AppendAttachmentChunkError::UnknownError)
+
 namespace client_server_protocol
 {
 KORVEL_DEFINE_MESSAGE(AppendAttachmentChunkRequest, kUsualForm)

@@ -14,6 +14,8 @@
 #include <client_server_protocol/src/SimulateServerCrashRequest.h>
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 
+KORVEL_ENUMERATION_DEFINITIONS(LoginResponseStatus, "Unexpected value:", LoginResponseStatus::UnknownError)
+
 namespace client_server_protocol
 {
 KORVEL_ENUMERATION_DEFINITIONS(InitConnectionStatus, "Unexpected statusValue:", InitConnectionStatus::StatusUnknownError)

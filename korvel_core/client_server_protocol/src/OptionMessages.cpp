@@ -38,6 +38,10 @@
 
 namespace client_server_protocol
 {
+KORVEL_ENUMERATION_DEFINITIONS(SendEmailAddressVerificationCodeError, "Unhandled case:",
+                               SendEmailAddressVerificationCodeError::UnspecifiedError)
+KORVEL_ENUMERATION_DEFINITIONS(UserSelfRegistrationError, "Unhandled case:", UserSelfRegistrationError::UnspecifiedError)
+
 namespace
 {
 // The crash reports show their error once more, after the base text.
