@@ -62,6 +62,8 @@ struct Form
     // A wrong list logs the first element that does not read, as "Cannot read qint64 by index 0",
     // in place of the "Wrong args:" line.
     bool logsFirstUnread = false;
+    // The second row's debug entry comes before the first's (the wire keeps the row order).
+    bool showsSecondFirst = false;
     // A response's error shown once more, under this label, after the base text.
     const char* errorEntryLabel = nullptr;
     // A list that does not read still makes a valid message: what read before the first element that
@@ -84,6 +86,7 @@ inline constexpr message_fields::Form kNoRequestIdEntry{.requestIdLabel = nullpt
 inline constexpr message_fields::Form kNoWireError{.errorOnWire = false};
 inline constexpr message_fields::Form kIsNullEntry{.nullLabel = "isNull()"};
 inline constexpr message_fields::Form kReaderTextForm{.logsFirstUnread = true};
+inline constexpr message_fields::Form kSecondShownFirst{.showsSecondFirst = true};
 }
 
 #define KORVEL_MF_MORE_BASES(...) __VA_OPT__(, public __VA_ARGS__)

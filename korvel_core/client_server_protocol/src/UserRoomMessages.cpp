@@ -57,6 +57,12 @@
 
 namespace client_server_protocol
 {
+namespace
+{
+// The room before the user in the debug text, unlike the wire, and no request id.
+constexpr message_fields::Form kPersonalPermissionsForm{.requestIdLabel = nullptr, .showsSecondFirst = true};
+}
+
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomsRequest, kNoRequestIdEntry)
@@ -100,8 +106,7 @@ KORVEL_DEFINE_MESSAGE(SetCanUsersSelfRemoveFromRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetCanUsersSelfRemoveFromRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPersonalGlobalPermissionsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetPersonalGlobalPermissionsResponse, kUsualForm)
-KORVEL_DEFINE_FROM_ARGS(SetPersonalRoomPermissionsRequest, kUsualForm)
-KORVEL_DEFINE_TO_ARGS(SetPersonalRoomPermissionsRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetPersonalRoomPermissionsRequest, kPersonalPermissionsForm)
 KORVEL_DEFINE_MESSAGE(SetPersonalRoomPermissionsResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPublicRoomModeratorRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPublicRoomModeratorResponse, kUsualForm)
@@ -131,17 +136,6 @@ KORVEL_DEFINE_MESSAGE(UserThumbnailsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(UserThumbnailsResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(UsersToRoomsChartRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UsersToRoomsChartResponse, kNoWireError)
-
-// The room before the user, unlike the wire.
-QString SetPersonalRoomPermissionsRequest::toString() const
-{
-    ToStringBuilder builder(type().name());
-    builder.add("m_isNull", isNull());
-    builder.add("m_roomId", m_roomId);
-    builder.add("m_userId", m_userId);
-    builder.add("m_personalRoomPermissions.toString()", m_personalRoomPermissions.toString());
-    return builder.toString();
-}
 
 UserPictureStatus::Status UserPictureStatus::castToStatus(signed char value)
 {
