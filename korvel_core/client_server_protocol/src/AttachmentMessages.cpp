@@ -17,6 +17,8 @@
 #include <client_server_protocol/src/SetAttachmentThumbnailRequest.h>
 #include <client_server_protocol/src/UpdateAttachmentStateRequest.h>
 
+KORVEL_ENUMERATION_DEFINITIONS(AppendAttachmentChunkError, "Unexpected value:", AppendAttachmentChunkError::UnknownError)
+
 namespace client_server_protocol
 {
 KORVEL_DEFINE_MESSAGE(AppendAttachmentChunkRequest, kUsualForm)
@@ -27,8 +29,7 @@ KORVEL_DEFINE_MESSAGE(AttachmentFileInfoRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentFileInfoResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(AttachmentThumbnailRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentThumbnailResponse, kUsualForm)
-KORVEL_DEFINE_FROM_ARGS(CreateAttachmentRequest, kUsualForm)
-KORVEL_DEFINE_TO_ARGS(CreateAttachmentRequest, kUsualForm)
+KORVEL_DEFINE_MESSAGE(CreateAttachmentRequest, kSecondShownFirst)
 KORVEL_DEFINE_MESSAGE(CreateAttachmentResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(DeleteAttachmentRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(DeleteAttachmentResponse, kUsualForm)
@@ -40,14 +41,6 @@ KORVEL_DEFINE_MESSAGE(SetAttachmentFileChecksumRequest, kIsNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAttachmentFileChecksumResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailRequest, kIsNullEntry)
 KORVEL_DEFINE_MESSAGE(SetAttachmentThumbnailResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(UpdateAttachmentStateRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UpdateAttachmentStateResponse, kUsualForm)
-
-// The text message before the room, unlike the wire.
-QString CreateAttachmentRequest::toString() const
-{
-    ToStringBuilder builder(type().name());
-    builder.add("m_isNull", isNull()).add("requestId()", requestId()).add("m_textMessageId", m_textMessageId);
-    builder.add("m_roomId", m_roomId).add("m_fileName", m_fileName).add("m_fileSize", m_fileSize);
-    return builder.toString();
-}
 }

@@ -44,6 +44,9 @@
 
 namespace client_server_protocol
 {
+KORVEL_ENUMERATION_DEFINITIONS_WITH_NAME_LOG_TEXT(CallEndReason, "Unexpected CallEndReason value:", CallEndReason::Failed,
+                                                  "Unhandled m_value:")
+
 namespace
 {
 QList<qint64> ascendingIds(const IntercomPeers& peers)

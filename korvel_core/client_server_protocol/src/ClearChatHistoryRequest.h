@@ -2,52 +2,26 @@
 
 // Clears the top-level messages of one room created in a time range, given either by an age
 // ("older than so many milliseconds", resolved against the server's clock) or by an explicit range
-// (age -1). A parsed request holds exactly one of the two.
+// (age -1). A parsed request holds exactly one of the two: the bounds are kept only with age -1. The
+// debug text shows neither the request id nor the age.
 
-#include <client_server_protocol/src/MessageFields.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 
 #include <qtaux_core/prime/TimeRange.h>
 
 namespace client_server_protocol
 {
-class ClearChatHistoryRequest : public Request
-{
-public:
-    ClearChatHistoryRequest() : Request(NetworkMessageType::ClearChatHistoryRequest) {}
-    ClearChatHistoryRequest(int requestId, qint64 roomId, qint64 olderThanMillis,
-                            const TimeRange& topLevelTextMessageCreatedTimeRange)
-        : Request(NetworkMessageType::ClearChatHistoryRequest, requestId)
-        , m_roomId(roomId)
-        , m_olderThanMillis(olderThanMillis)
-        , m_topLevelTextMessageCreatedTimeRange(topLevelTextMessageCreatedTimeRange)
-    {
-    }
-
-    qint64 roomId() const { return m_roomId; }
-    // -1 when the explicit range is meant.
-    qint64 olderThanMillis() const { return m_olderThanMillis; }
-    const TimeRange& topLevelTextMessageCreatedTimeRange() const { return m_topLevelTextMessageCreatedTimeRange; }
-
+// The age is -1 when the explicit range is meant.
+#define KORVEL_FIELDS_ClearChatHistoryRequest(F) \
+    F(qint64, roomId, 0, Plain)                  \
+    F(qint64, olderThanMillis, -1, Hidden)       \
+    F(TimeRange, topLevelTextMessageCreatedTimeRange, {}, TimeRangeAfterAge)
+KORVEL_REQUEST_CLASS(ClearChatHistoryRequest,
     // The creation times the request means, by the current UTC clock: the age gives 0 .. now - age,
     // the explicit range itself. Null for a null request, and after "No source of truth" or "Two
     // different sources of truth" when a built request has neither or both.
-    TimeRange toLocalTimeTopLevelTextMessageCreatedTimeRange() const;
-
-    // In sequence, all five elements; the bounds are kept only with age -1.
-    static ClearChatHistoryRequest fromArgs(const ArgList& args);
-    // A null range goes out as 0, 0.
-    ArgList toArgs() const override;
-    // Neither the request id nor the age.
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    qint64 m_olderThanMillis = -1;
-    TimeRange m_topLevelTextMessageCreatedTimeRange;
-};
+    TimeRange toLocalTimeTopLevelTextMessageCreatedTimeRange() const;)
 
 #define KORVEL_FIELDS_ClearChatHistoryResponse(F)
 KORVEL_RESPONSE_CLASS(ClearChatHistoryResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(ClearChatHistoryRequest)
 }

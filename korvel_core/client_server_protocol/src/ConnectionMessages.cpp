@@ -14,13 +14,15 @@
 #include <client_server_protocol/src/SimulateServerCrashRequest.h>
 #include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 
+KORVEL_ENUMERATION_DEFINITIONS(LoginResponseStatus, "Unexpected value:", LoginResponseStatus::UnknownError)
+
 namespace client_server_protocol
 {
 KORVEL_ENUMERATION_DEFINITIONS(InitConnectionStatus, "Unexpected statusValue:", InitConnectionStatus::StatusUnknownError)
 
 namespace
 {
-constexpr message_fields::Form kReaderTextForm{.logsFirstUnread = true};
+constexpr message_fields::Form kNeverWrongForm{.neverWrong = true};
 }
 
 KORVEL_DEFINE_MESSAGE(HandshakeRequest, kReaderTextForm)
@@ -35,6 +37,7 @@ KORVEL_DEFINE_MESSAGE(PingRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(PingResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(RenewWebApiAccessTokenResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(ServerErrorEvent, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SimulateServerCrashRequest, kNeverWrongForm)
 KORVEL_DEFINE_MESSAGE(SimulateServerCrashResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UdpCryptKeyChangedEvent, kUsualForm)
 }

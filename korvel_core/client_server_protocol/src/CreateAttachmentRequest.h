@@ -5,7 +5,7 @@
 // requesting user has posted in the room; otherwise the room is not used. No value is checked
 // here: request processing judges names, sizes and ids. The HTTP API builds one per uploaded file
 // with request id 0. By index, all five required. The debug text names the text message before
-// the room, so it is written out.
+// the room.
 
 #include <client_server_protocol/src/MessageFields.h>
 

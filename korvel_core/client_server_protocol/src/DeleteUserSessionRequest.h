@@ -4,29 +4,14 @@
 // Request processing ends only a session of the requester's own user, or any for an administrator.
 // A wrong list logs the reader's own error text.
 
-#include <client_server_protocol/src/MessageFields.h>
-#include <client_server_protocol/src/Request.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 
 namespace client_server_protocol
 {
-class DeleteUserSessionRequest : public Request
-{
-public:
-    DeleteUserSessionRequest();
-    DeleteUserSessionRequest(int requestId, const QByteArray& userSessionIdHash);
-
-    const QByteArray& userSessionIdHash() const { return m_userSessionIdHash; }
-
-    static DeleteUserSessionRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_userSessionIdHash;
-};
+#define KORVEL_FIELDS_DeleteUserSessionRequest(F) \
+    F(QByteArray, userSessionIdHash, {}, Labelled<"userSessionIdHash">::Of<Hex>)
+KORVEL_REQUEST_CLASS(DeleteUserSessionRequest)
 
 #define KORVEL_FIELDS_DeleteUserSessionResponse(F)
 KORVEL_RESPONSE_CLASS(DeleteUserSessionResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(DeleteUserSessionRequest)
 }

@@ -16,6 +16,7 @@
 #include <persistent_data_entities/EntityIdRange.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserSet.h>
+#include <qtaux_core/prime/TimeRange.h>
 
 #include <type_traits>
 
@@ -65,6 +66,28 @@ struct ByText : Codec
     static void show(ToStringBuilder& builder, const char* label, const T& value)
     {
         builder.add(QString::fromLatin1(label) + QStringLiteral(".toString()"), value.toString());
+    }
+};
+
+// Shown by its toDebugString under "m_<name>.toDebugString()".
+template <typename Codec>
+struct ByDebugText : Codec
+{
+    template <typename T>
+    static void show(ToStringBuilder& builder, const char* label, const T& value)
+    {
+        builder.add(QString::fromLatin1(label) + QStringLiteral(".toDebugString()"), value.toDebugString());
+    }
+};
+
+// A number shown under "m_<name>" by the name that `nameOf` gives it.
+template <auto nameOf>
+struct NamedBy : Plain
+{
+    template <typename T>
+    static void show(ToStringBuilder& builder, const char* label, const T& value)
+    {
+        builder.add(QString::fromLatin1(label), nameOf(value));
     }
 };
 
@@ -163,6 +186,39 @@ struct IdRange : ByText<Plain>
     {
         args.append(range.first());
         args.append(range.last());
+    }
+};
+
+// A time range as its two Int64 bounds after an age: the range holds only when the age before it is
+// -1, else it reads null. A null range goes out as 0, 0.
+struct TimeRangeAfterAge : Plain
+{
+    static constexpr int kWidth = 2;
+    static bool read(const ArgList& args, qint64 index, TimeRange* out)
+    {
+        qint64 age = 0;
+        qint64 from = 0;
+        qint64 to = 0;
+        if (!args.read(index - 1, &age) || !args.read(index, &from) || !args.read(index + 1, &to))
+            return false;
+        *out = age == -1 ? TimeRange(from, to) : TimeRange();
+        return true;
+    }
+    static void write(ArgList& args, const TimeRange& range)
+    {
+        args.append(range.fromUtcMillis());
+        args.append(range.toUtcMillis());
+    }
+};
+
+// A Record whose bytes must give a value that is not null, else the message is wrong.
+struct NonNullRecord : Record
+{
+    template <typename T>
+    static bool decode(const ArgList& args, qint64 index, T* out)
+    {
+        *out = T::fromByteArray(bytesAt(args, index));
+        return !out->isNull();
     }
 };
 
@@ -279,6 +335,7 @@ struct MarkedEnum : Enum<Wire>
 // A row's outer codec is looked up in message_fields, the codecs it wraps where the class is
 // declared: these names let one codec wrap another in a row.
 using message_fields::AfterAnyElement;
+using message_fields::ByDebugText;
 using message_fields::ByText;
 using message_fields::Enum;
 using message_fields::ExactTail;
@@ -287,6 +344,8 @@ using message_fields::Hex;
 using message_fields::IdRange;
 using message_fields::Ids;
 using message_fields::Listed;
+using message_fields::NamedBy;
+using message_fields::NonNullRecord;
 using message_fields::NullAsEmpty;
 using message_fields::OptionalTail;
 using message_fields::PackedIds;

@@ -15,6 +15,8 @@
 //   show(builder, label, v) the debug entry; label is "m_<name>"
 // Stateless; any thread.
 
+#include <client_server_protocol/src/FirstUnreadElement.h>
+
 #include <persistent_data_entities/FlatSet.h>
 #include <qtaux_core/prime/ToStringBuilder.h>
 #include <qtaux_core/serialization/ArgList.h>
@@ -250,23 +252,33 @@ struct Serialized : Record
     }
 };
 
-// A set of ids travelling as an Int64List (sorted and unique once read), shown as {1,2,3}.
-struct Ids : Plain
+// A set of numbers travelling as their list (sorted and unique once read), shown between `open` and
+// `close`: "{-3,1,32512}".
+template <typename Int, char open, char close>
+struct NumberSet : Plain
 {
-    static bool read(const ArgList& args, qint64 index, FlatSet<qint64>* out)
+    static bool read(const ArgList& args, qint64 index, FlatSet<Int>* out)
     {
-        QList<qint64> ids;
-        if (!args.read(index, &ids))
+        QList<Int> numbers;
+        if (!args.read(index, &numbers))
             return false;
-        *out = FlatSet<qint64>(ids);
+        *out = FlatSet<Int>(numbers);
         return true;
     }
-    static void write(ArgList& args, const FlatSet<qint64>& ids) { args.append(ids.values()); }
-    static void show(ToStringBuilder& builder, const char* label, const FlatSet<qint64>& ids)
+    static void write(ArgList& args, const FlatSet<Int>& value) { args.append(value.values()); }
+    static void show(ToStringBuilder& builder, const char* label, const FlatSet<Int>& value)
     {
-        builder.appendInt64List(QString::fromLatin1(label), ids.values());
+        builder.add(QString::fromLatin1(label), QLatin1Char(open) + value.joinToString(10) + QLatin1Char(close));
+    }
+    static QString unread(const ArgList& args, qint64 index, const FlatSet<Int>&)
+    {
+        return unreadElement<QList<Int>>(args, index);
     }
 };
+
+using TypeSet = NumberSet<qint16, '{', '}'>;
+using Ids = NumberSet<qint64, '{', '}'>;
+using BracketedIds = NumberSet<qint64, '[', ']'>;
 
 // A trailing element that may be absent: written only when the value is not `absent`, read only
 // when the list reaches it (else the value is `absent`).

@@ -62,8 +62,14 @@ struct Form
     // A wrong list logs the first element that does not read, as "Cannot read qint64 by index 0",
     // in place of the "Wrong args:" line.
     bool logsFirstUnread = false;
+    // The second row's debug entry comes before the first's (the wire keeps the row order).
+    bool showsSecondFirst = false;
     // A response's error shown once more, under this label, after the base text.
     const char* errorEntryLabel = nullptr;
+    // A list that does not read still makes a valid message: what read before the first element that
+    // does not keeps its value, the rest (the request id too) its default. For classes whose fields
+    // only read.
+    bool neverWrong = false;
 };
 
 // The private constructor of a valid message that fromArgs fills.
@@ -79,6 +85,8 @@ inline constexpr message_fields::Form kEmptyTail{.writesEmptyTail = true};
 inline constexpr message_fields::Form kNoRequestIdEntry{.requestIdLabel = nullptr};
 inline constexpr message_fields::Form kNoWireError{.errorOnWire = false};
 inline constexpr message_fields::Form kIsNullEntry{.nullLabel = "isNull()"};
+inline constexpr message_fields::Form kReaderTextForm{.logsFirstUnread = true};
+inline constexpr message_fields::Form kSecondShownFirst{.showsSecondFirst = true};
 }
 
 #define KORVEL_MF_MORE_BASES(...) __VA_OPT__(, public __VA_ARGS__)
@@ -166,6 +174,17 @@ private:                                                                        
         {                                                                                          \
         }                                                                                          \
         KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
+        explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+// An event without fields: any list reads as the valid event, Name(false).
+#define KORVEL_FIELDLESS_EVENT_CLASS(Name)                                                         \
+    class Name : public NetworkMessage                                                             \
+    {                                                                                              \
+    public:                                                                                        \
+        explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}    \
+        KORVEL_MF_COMMON(Name)                                                                     \
         explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
     };                                                                                             \
     KORVEL_NETWORK_MESSAGE_CLASS(Name)

@@ -30,6 +30,8 @@ struct Access
             index += decltype(codec)::kWidth;
         });
         if (!ok) {
+            if constexpr (form.neverWrong)
+                return message;
             if constexpr (form.logsFirstUnread)
                 logFirstUnread<M>(args, first);
             else
@@ -94,9 +96,17 @@ struct Access
         if constexpr (std::is_base_of_v<Request, M>)
             if (form.requestIdLabel)
                 builder.add(QString::fromLatin1(form.requestIdLabel), message.requestId());
-        M::forEachField(message, [&](const auto& value, auto codec, const char* label) {
-            decltype(codec)::show(builder, label, value);
-        });
+        // The rows in order; with showsSecondFirst the second one (`early`) goes first.
+        const auto showRows = [&](bool early) {
+            int row = 0;
+            M::forEachField(message, [&](const auto& value, auto codec, const char* label) {
+                if ((form.showsSecondFirst && row++ == 1) == early)
+                    decltype(codec)::show(builder, label, value);
+            });
+        };
+        if constexpr (form.showsSecondFirst)
+            showRows(true);
+        showRows(false);
         return builder.toString();
     }
 

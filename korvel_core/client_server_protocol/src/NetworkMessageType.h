@@ -20,10 +20,9 @@
 //
 // Adding a message class (the row is already here):
 //   1. mark its row SecretArgs if it carries a secret, and check NoWireError against its Part;
-//   2. write X.h/X.cpp; the recurring shapes are one declaration each (MessageShapes.h: request
-//      id only, request id and error, request id and one value, request id, error and one value,
-//      an event of one value); otherwise follow HandshakeRequest or LoginResponse, reading and
-//      failing through MessagePattern.h;
+//   2. write X.h from its field list (MessageFields.h; PingRequest.h is one) and its
+//      KORVEL_DEFINE_MESSAGE line in its family's source (UserRoomMessages.cpp, ...); a wire rule
+//      of its own is a codec (FieldList.h, ExtraFieldCodecs.h), not a hand-written parser;
 //   3. close the class with KORVEL_NETWORK_MESSAGE_CLASS(X) and add its include line to
 //      NetworkMessageClasses.h;
 //   4. give it a sample row in tests/tst_messagecatalogue.cpp (the test fails without one) and its

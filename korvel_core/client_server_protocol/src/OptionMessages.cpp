@@ -38,10 +38,27 @@
 
 namespace client_server_protocol
 {
+KORVEL_ENUMERATION_DEFINITIONS(SendEmailAddressVerificationCodeError, "Unhandled case:",
+                               SendEmailAddressVerificationCodeError::UnspecifiedError)
+KORVEL_ENUMERATION_DEFINITIONS(UserSelfRegistrationError, "Unhandled case:", UserSelfRegistrationError::UnspecifiedError)
+
 namespace
 {
 // The crash reports show their error once more, after the base text.
 constexpr message_fields::Form kCrashReportsForm{.errorOnWire = false, .errorEntryLabel = "error().toString()"};
+constexpr message_fields::Form kTestPushForm{.nullLabel = "isNull", .requestIdLabel = "requestId"};
+}
+
+QString TestPushNotificationTarget::name(qint32 value)
+{
+    switch (value) {
+    case SenderOnly:
+        return QStringLiteral("SenderOnly");
+    case AllUsers:
+        return QStringLiteral("AllUsers");
+    default:
+        return QStringLiteral("Unknown");
+    }
 }
 
 KORVEL_DEFINE_MESSAGE(BasicGlobalPermissionsResponse, kNoWireError)
@@ -78,6 +95,7 @@ KORVEL_DEFINE_MESSAGE(SetUserSelfRegistrationOptionsRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetUserSelfRegistrationOptionsResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SmtpServerOptionsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SmtpServerOptionsResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(TestPushNotificationRequest, kTestPushForm)
 KORVEL_DEFINE_MESSAGE(TestPushNotificationResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UserSelfRegistrationOptionsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UserSelfRegistrationOptionsResponse, kUsualForm)

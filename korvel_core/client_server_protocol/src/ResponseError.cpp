@@ -5,6 +5,8 @@
 
 namespace client_server_protocol
 {
+KORVEL_ENUMERATION_DEFINITIONS(ResponseErrorCode, "Unexpected value:", ResponseErrorCode::CommonError)
+
 ResponseError::ResponseError(const QString& errorText)
     : m_errorCode(ResponseErrorCode::CommonError)
     , m_errorText(errorText)

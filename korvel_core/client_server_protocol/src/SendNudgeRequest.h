@@ -5,33 +5,13 @@
 
 #include <client_server_protocol/src/MessageFields.h>
 
-#include <persistent_data_entities/FlatSet.h>
-
 namespace client_server_protocol
 {
-class SendNudgeRequest : public Request
-{
-public:
-    SendNudgeRequest() : Request(NetworkMessageType::SendNudgeRequest) {}
-    SendNudgeRequest(int requestId, qint64 roomId, const FlatSet<qint64>& userIds)
-        : Request(NetworkMessageType::SendNudgeRequest, requestId), m_roomId(roomId), m_userIds(userIds)
-    {
-    }
-
-    qint64 roomId() const { return m_roomId; }
-    const FlatSet<qint64>& userIds() const { return m_userIds; }
-
-    static SendNudgeRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    FlatSet<qint64> m_userIds;
-};
+#define KORVEL_FIELDS_SendNudgeRequest(F) \
+    F(qint64, roomId, 0, Plain)           \
+    F(FlatSet<qint64>, userIds, {}, Ids)
+KORVEL_REQUEST_CLASS(SendNudgeRequest)
 
 #define KORVEL_FIELDS_SendNudgeResponse(F)
 KORVEL_RESPONSE_CLASS(SendNudgeResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SendNudgeRequest)
 }

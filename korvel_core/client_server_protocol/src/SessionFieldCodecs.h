@@ -125,33 +125,6 @@ struct HostPortPair : Plain
     }
 };
 
-// A set of numbers travelling as their list (sorted and unique once read), shown between `open` and
-// `close`: "{-3,1,32512}".
-template <typename Int, char open, char close>
-struct NumberSet : Plain
-{
-    static bool read(const ArgList& args, qint64 index, FlatSet<Int>* out)
-    {
-        QList<Int> numbers;
-        if (!args.read(index, &numbers))
-            return false;
-        *out = FlatSet<Int>(numbers);
-        return true;
-    }
-    static void write(ArgList& args, const FlatSet<Int>& value) { args.append(value.values()); }
-    static void show(ToStringBuilder& builder, const char* label, const FlatSet<Int>& value)
-    {
-        builder.add(QString::fromLatin1(label), QLatin1Char(open) + value.joinToString(10) + QLatin1Char(close));
-    }
-    static QString unread(const ArgList& args, qint64 index, const FlatSet<Int>&)
-    {
-        return unreadElement<QList<Int>>(args, index);
-    }
-};
-
-using TypeSet = NumberSet<qint16, '{', '}'>;
-using BracketedIds = NumberSet<qint64, '[', ']'>;
-
 // A byte array shown in hexadecimal under "QString(m_<name>.toHex())".
 struct QuotedHex : Plain
 {

@@ -4,32 +4,16 @@
 // reads as "Undefined" and leaves the request valid, with the out-of-table mark: request
 // processing refuses such a request rather than apply the fallback.
 
-#include <client_server_protocol/src/MessageFields.h>
-#include <client_server_protocol/src/OutOfTableEnumeration.h>
-#include <client_server_protocol/src/Request.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 
 #include <persistent_data_entities/PresenceStatus.h>
 
 namespace client_server_protocol
 {
-class SetPresenceStatusRequest : public Request, public OutOfTableEnumerationMark
-{
-public:
-    SetPresenceStatusRequest();
-    SetPresenceStatusRequest(int requestId, PresenceStatus presenceStatus);
-
-    PresenceStatus presenceStatus() const { return m_presenceStatus; }
-
-    static SetPresenceStatusRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    PresenceStatus m_presenceStatus = PresenceStatus::Undefined;
-};
+#define KORVEL_FIELDS_SetPresenceStatusRequest(F) \
+    F(PresenceStatus, presenceStatus, PresenceStatus::Undefined, MarkedEnum<qint8>)
+KORVEL_REQUEST_CLASS_WITH_BASE(SetPresenceStatusRequest, OutOfTableEnumerationMark)
 
 #define KORVEL_FIELDS_SetPresenceStatusResponse(F)
 KORVEL_RESPONSE_CLASS(SetPresenceStatusResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetPresenceStatusRequest)
 }

@@ -9,26 +9,11 @@
 
 namespace client_server_protocol
 {
-class SetRoomArchivedRequest : public Request
-{
-public:
-    SetRoomArchivedRequest();
-    SetRoomArchivedRequest(int requestId, qint64 roomId, bool isRoomArchived);
-
-    qint64 roomId() const { return m_roomId; }
-    bool isRoomArchived() const { return m_isRoomArchived; }
-
-    static SetRoomArchivedRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    bool m_isRoomArchived = false;
-};
+#define KORVEL_FIELDS_SetRoomArchivedRequest(F) \
+    F(qint64, roomId, 0, Plain)                 \
+    F(bool, isRoomArchived, false, ExactTail<false>)
+KORVEL_REQUEST_CLASS(SetRoomArchivedRequest)
 
 #define KORVEL_FIELDS_SetRoomArchivedResponse(F)
 KORVEL_RESPONSE_CLASS(SetRoomArchivedResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetRoomArchivedRequest)
 }

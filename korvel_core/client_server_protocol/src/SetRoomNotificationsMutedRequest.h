@@ -9,26 +9,11 @@
 
 namespace client_server_protocol
 {
-class SetRoomNotificationsMutedRequest : public Request
-{
-public:
-    SetRoomNotificationsMutedRequest();
-    SetRoomNotificationsMutedRequest(int requestId, qint64 roomId, bool isRoomNotificationsMuted);
-
-    qint64 roomId() const { return m_roomId; }
-    bool isRoomNotificationsMuted() const { return m_isRoomNotificationsMuted; }
-
-    static SetRoomNotificationsMutedRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    bool m_isRoomNotificationsMuted = false;
-};
+#define KORVEL_FIELDS_SetRoomNotificationsMutedRequest(F) \
+    F(qint64, roomId, 0, Plain)                           \
+    F(bool, isRoomNotificationsMuted, false, ExactTail<false>)
+KORVEL_REQUEST_CLASS(SetRoomNotificationsMutedRequest)
 
 #define KORVEL_FIELDS_SetRoomNotificationsMutedResponse(F)
 KORVEL_RESPONSE_CLASS(SetRoomNotificationsMutedResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetRoomNotificationsMutedRequest)
 }

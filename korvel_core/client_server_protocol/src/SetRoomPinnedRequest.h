@@ -9,26 +9,11 @@
 
 namespace client_server_protocol
 {
-class SetRoomPinnedRequest : public Request
-{
-public:
-    SetRoomPinnedRequest();
-    SetRoomPinnedRequest(int requestId, qint64 roomId, bool isRoomPinned);
-
-    qint64 roomId() const { return m_roomId; }
-    bool isRoomPinned() const { return m_isRoomPinned; }
-
-    static SetRoomPinnedRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId = 0;
-    bool m_isRoomPinned = false;
-};
+#define KORVEL_FIELDS_SetRoomPinnedRequest(F) \
+    F(qint64, roomId, 0, Plain)               \
+    F(bool, isRoomPinned, false, ExactTail<false>)
+KORVEL_REQUEST_CLASS(SetRoomPinnedRequest)
 
 #define KORVEL_FIELDS_SetRoomPinnedResponse(F)
 KORVEL_RESPONSE_CLASS(SetRoomPinnedResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetRoomPinnedRequest)
 }

@@ -2,8 +2,7 @@
 
 // Sets or removes (empty text) the sending user's reaction to a text message; the request names no
 // user, the session does. A wrong list logs the reader's own text alone ("Cannot read QString by
-// index 2"), so its parser is written out. The debug text shows the request id as "m_requestId"
-// and no null flag.
+// index 2"). The debug text shows the request id as "m_requestId" and no null flag.
 
 #include <client_server_protocol/src/MessageFields.h>
 

@@ -10,29 +10,14 @@
 
 namespace client_server_protocol
 {
-class SetUserPictureRequest : public Request
-{
-public:
-    SetUserPictureRequest();
-    SetUserPictureRequest(int requestId, qint64 userId, const QByteArray& userPictureData,
-                          const UserPictureProperties& userPictureProperties = UserPictureProperties());
-
-    qint64 userId() const { return m_userId; }
-    const QByteArray& userPictureData() const { return m_userPictureData; }
-    const UserPictureProperties& userPictureProperties() const { return m_userPictureProperties; }
-
-    static SetUserPictureRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId = 0;
-    QByteArray m_userPictureData;
-    UserPictureProperties m_userPictureProperties;
-};
+#define KORVEL_FIELDS_SetUserPictureRequest(F) \
+    F(qint64, userId, 0, Plain)                \
+    F(QByteArray, userPictureData, {}, Size)   \
+    F(UserPictureProperties, userPictureProperties, {}, Record)
+KORVEL_REQUEST_CLASS(SetUserPictureRequest,
+    SetUserPictureRequest(int requestId, qint64 userId, const QByteArray& userPictureData)
+        : SetUserPictureRequest(requestId, userId, userPictureData, UserPictureProperties()) {})
 
 #define KORVEL_FIELDS_SetUserPictureResponse(F)
 KORVEL_RESPONSE_CLASS(SetUserPictureResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserPictureRequest)
 }

@@ -10,26 +10,11 @@
 
 namespace client_server_protocol
 {
-class SetUserProfileFieldsRequest : public Request
-{
-public:
-    SetUserProfileFieldsRequest();
-    SetUserProfileFieldsRequest(int requestId, qint64 userId, const UserProperties& userProfileFields);
-
-    qint64 userId() const { return m_userId; }
-    const UserProperties& userProfileFields() const { return m_userProfileFields; }
-
-    static SetUserProfileFieldsRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId = 0;
-    UserProperties m_userProfileFields;
-};
+#define KORVEL_FIELDS_SetUserProfileFieldsRequest(F) \
+    F(qint64, userId, 0, Plain)                      \
+    F(UserProperties, userProfileFields, {}, Record)
+KORVEL_REQUEST_CLASS(SetUserProfileFieldsRequest)
 
 #define KORVEL_FIELDS_SetUserProfileFieldsResponse(F)
 KORVEL_RESPONSE_CLASS(SetUserProfileFieldsResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(SetUserProfileFieldsRequest)
 }

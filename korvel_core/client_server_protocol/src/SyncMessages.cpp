@@ -68,6 +68,7 @@ KORVEL_DEFINE_MESSAGE(AttachmentSummaryChecksumsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentSummaryChecksumsResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(AttachmentsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentsResponse, kNoWireError)
+KORVEL_DEFINE_MESSAGE(DataSyncRequiredEvent, kUsualForm)
 KORVEL_DEFINE_MESSAGE(LatestTextMessagesInRoomRequest, kUsualForm)
 KORVEL_DEFINE_FROM_ARGS(LatestTextMessagesInRoomResponse, kNoWireError)
 KORVEL_DEFINE_TO_STRING(LatestTextMessagesInRoomResponse, kNoWireError)
@@ -82,28 +83,6 @@ KORVEL_DEFINE_FROM_ARGS(TextMessagesInRoomResponse, kNoWireError)
 KORVEL_DEFINE_TO_STRING(TextMessagesInRoomResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(TextMessagesRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(TextMessagesResponse, kNoWireErrorEmptyTail)
-
-DataSyncRequiredEvent::DataSyncRequiredEvent(bool isNull)
-    : NetworkMessage(NetworkMessageType::DataSyncRequiredEvent, isNull)
-{
-}
-
-DataSyncRequiredEvent DataSyncRequiredEvent::fromArgs(const ArgList&)
-{
-    return DataSyncRequiredEvent(false);
-}
-
-ArgList DataSyncRequiredEvent::toArgs() const
-{
-    return ArgList();
-}
-
-QString DataSyncRequiredEvent::toString() const
-{
-    ToStringBuilder builder(type().name());
-    builder.add("m_isNull", isNull());
-    return builder.toString();
-}
 
 ArgList LatestTextMessagesInRoomResponse::toArgs() const
 {

@@ -2,9 +2,10 @@
 
 // An administrator's client has the server send a test push notification to the devices of its
 // target; TestPushNotificationResponse answers once they were sent. The target is kept as the
-// number that came (the server treats every value other than SenderOnly as AllUsers).
+// number that came, unchecked (the server treats every value other than SenderOnly as AllUsers).
+// The debug text has labels of its own: "isNull", "requestId", "target" with the target's name.
 
-#include <client_server_protocol/src/MessageFields.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 
 namespace client_server_protocol
 {
@@ -21,26 +22,10 @@ public:
     static QString name(qint32 value);
 };
 
-class TestPushNotificationRequest : public Request
-{
-public:
-    TestPushNotificationRequest();
-    TestPushNotificationRequest(int requestId, qint32 target);
-
-    qint32 target() const { return m_target; }
-
-    // Indexed; the target is not checked.
-    static TestPushNotificationRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    // Labels of its own: "isNull", "requestId", "target" with the target's name.
-    QString toString() const override;
-
-private:
-    qint32 m_target = TestPushNotificationTarget::SenderOnly;
-};
+#define KORVEL_FIELDS_TestPushNotificationRequest(F) \
+    F(qint32, target, TestPushNotificationTarget::SenderOnly, Labelled<"target">::Of<NamedBy<&TestPushNotificationTarget::name>>)
+KORVEL_REQUEST_CLASS(TestPushNotificationRequest)
 
 #define KORVEL_FIELDS_TestPushNotificationResponse(F)
 KORVEL_RESPONSE_CLASS(TestPushNotificationResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(TestPushNotificationRequest)
 }

@@ -24,24 +24,27 @@
 #include <client_server_protocol/src/UsersByUserIdsRequest.h>
 #include <client_server_protocol/src/UsersByUserIdsResponse.h>
 
-#include <qtaux_core/serialization/ArgReader.h>
-
+#include <QDateTime>
 #include <QDebug>
 
 namespace client_server_protocol
 {
 namespace
 {
-constexpr message_fields::Form kReactionForm{.nullLabel = "", .requestIdLabel = "m_requestId"};
+constexpr message_fields::Form kReactionForm{.nullLabel = "", .requestIdLabel = "m_requestId", .logsFirstUnread = true};
 }
 
+KORVEL_DEFINE_MESSAGE(BroadcastTextMessageRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(BroadcastTextMessageResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(ClearChatHistoryRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(ClearChatHistoryResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CreateTextMessageRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CreateTextMessageResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(DeleteTextMessageRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(DeleteTextMessageResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(RoomsByRoomIdsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(RoomsByRoomIdsResponse, kNoWireError)
+KORVEL_DEFINE_MESSAGE(SendNudgeRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SendNudgeResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetIssueAssigneesRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetIssueAssigneesResponse, kUsualForm)
@@ -49,13 +52,13 @@ KORVEL_DEFINE_MESSAGE(SetIssueStatusRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetIssueStatusResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetIssueTypeRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetIssueTypeResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetMeetingDateTimeDurationRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetMeetingDateTimeDurationResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetTextMessagePriorityRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetTextMessagePriorityResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetTextMessageTypeRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SetTextMessageTypeResponse, kUsualForm)
-KORVEL_DEFINE_TO_ARGS(SetTextMessageUserReactionRequest, kReactionForm)
-KORVEL_DEFINE_TO_STRING(SetTextMessageUserReactionRequest, kReactionForm)
+KORVEL_DEFINE_MESSAGE(SetTextMessageUserReactionRequest, kReactionForm)
 KORVEL_DEFINE_MESSAGE(SetTextMessageUserReactionResponse, kUsualForm)
 KORVEL_DEFINE_TO_ARGS(SetTextMessagesReadTimestampsRequest, kUsualForm)
 KORVEL_DEFINE_TO_STRING(SetTextMessagesReadTimestampsRequest, kUsualForm)
@@ -67,17 +70,23 @@ KORVEL_DEFINE_MESSAGE(UserPicturesChecksumResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(UsersByUserIdsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UsersByUserIdsResponse, kNoWireError)
 
-// A wrong list logs the reader's own text, not the "Wrong args:" line.
-SetTextMessageUserReactionRequest SetTextMessageUserReactionRequest::fromArgs(const ArgList& args)
+TimeRange ClearChatHistoryRequest::toLocalTimeTopLevelTextMessageCreatedTimeRange() const
 {
-    ArgReader reader(args);
-    const qint32 requestId = reader.readInt32();
-    const qint64 textMessageId = reader.readInt64();
-    const SetTextMessageUserReactionRequest request(requestId, textMessageId, reader.readString());
-    if (!reader.hasError())
-        return request;
-    qCritical() << reader.errorText();
-    return SetTextMessageUserReactionRequest();
+    if (isNull())
+        return TimeRange();
+    const bool hasAge = m_olderThanMillis != -1;
+    const bool hasRange = !m_topLevelTextMessageCreatedTimeRange.isNull();
+    if (!hasAge && !hasRange) {
+        qCritical() << "No source of truth";
+        return TimeRange();
+    }
+    if (hasAge && hasRange) {
+        qCritical() << "Two different sources of truth";
+        return TimeRange();
+    }
+    if (hasRange)
+        return m_topLevelTextMessageCreatedTimeRange;
+    return TimeRange(0, QDateTime::currentMSecsSinceEpoch() - m_olderThanMillis);
 }
 
 SetTextMessagesReadTimestampsRequest SetTextMessagesReadTimestampsRequest::fromArgs(const ArgList& args)

@@ -5,34 +5,17 @@
 // line, but keeps the out-of-table mark: request processing refuses such a request instead of
 // resetting an upload.
 
-#include <client_server_protocol/src/MessageFields.h>
-#include <client_server_protocol/src/OutOfTableEnumeration.h>
+#include <client_server_protocol/src/ExtraFieldCodecs.h>
 
 #include <persistent_data_entities/AttachmentState.h>
 
 namespace client_server_protocol
 {
-class UpdateAttachmentStateRequest : public Request, public OutOfTableEnumerationMark
-{
-public:
-    UpdateAttachmentStateRequest();
-    UpdateAttachmentStateRequest(int requestId, qint64 attachmentId, AttachmentState attachmentState);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    AttachmentState attachmentState() const { return m_attachmentState; }
-
-    // Sequential: Int32, Int64, Int8.
-    static UpdateAttachmentStateRequest fromArgs(const ArgList& args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId = 0;
-    AttachmentState m_attachmentState = AttachmentState::Initial;
-};
+#define KORVEL_FIELDS_UpdateAttachmentStateRequest(F) \
+    F(qint64, attachmentId, 0, Plain)                 \
+    F(AttachmentState, attachmentState, AttachmentState::Initial, MarkedEnum<qint8>)
+KORVEL_REQUEST_CLASS_WITH_BASE(UpdateAttachmentStateRequest, OutOfTableEnumerationMark)
 
 #define KORVEL_FIELDS_UpdateAttachmentStateResponse(F)
 KORVEL_RESPONSE_CLASS(UpdateAttachmentStateResponse)
-
-KORVEL_NETWORK_MESSAGE_CLASS(UpdateAttachmentStateRequest)
 }

@@ -57,6 +57,12 @@
 
 namespace client_server_protocol
 {
+namespace
+{
+// The room before the user in the debug text, unlike the wire, and no request id.
+constexpr message_fields::Form kPersonalPermissionsForm{.requestIdLabel = nullptr, .showsSecondFirst = true};
+}
+
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AddUserToPublicRoomsRequest, kNoRequestIdEntry)
@@ -100,11 +106,15 @@ KORVEL_DEFINE_MESSAGE(SetCanUsersSelfRemoveFromRoomRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetCanUsersSelfRemoveFromRoomResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPersonalGlobalPermissionsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetPersonalGlobalPermissionsResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetPersonalRoomPermissionsRequest, kPersonalPermissionsForm)
 KORVEL_DEFINE_MESSAGE(SetPersonalRoomPermissionsResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPublicRoomModeratorRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetPublicRoomModeratorResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetRoomArchivedRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetRoomArchivedResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetRoomNotificationsMutedRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetRoomNotificationsMutedResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetRoomPinnedRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetRoomPinnedResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetSpecificRoomPermissionsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetSpecificRoomPermissionsResponse, kUsualForm)
@@ -114,8 +124,11 @@ KORVEL_DEFINE_MESSAGE(SetUserNameRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserNameResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SetUserPasswordRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserPasswordResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetUserPictureRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserPictureResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetUserProfileFieldsRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserProfileFieldsResponse, kUsualForm)
+KORVEL_DEFINE_MESSAGE(SetUserStatusRequest, kNoRequestIdEntry)
 KORVEL_DEFINE_MESSAGE(SetUserStatusResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UserPictureRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(UserPictureResponse, kNoWireError)

@@ -1,3 +1,0 @@
-#include "LoginResponseStatus.h"
-
-KORVEL_ENUMERATION_DEFINITIONS(LoginResponseStatus, "Unexpected value:", LoginResponseStatus::UnknownError)
