@@ -1,39 +1,32 @@
 #include "AttachmentSerializer.h"
 
+#include "EntityForm.h"
 #include "EntityListForm.h"
 
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_core/serialization/ArgReader.h>
 
-#include <QDebug>
-
 namespace client_server_protocol
 {
 bool AttachmentSerializer::fromByteArray(const QByteArray& bytes, Attachment* attachment)
 {
-    if (bytes.isEmpty()) {
-        *attachment = Attachment();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const qint64 attachmentId = reader.readInt64();
-    const qint64 textMessageId = reader.readInt64();
-    const qint64 roomId = reader.readInt64();
-    const qint8 attachmentState = reader.readInt8();
-    const QString fileName = reader.readString();
-    const qint64 fileSize = reader.readInt64();
-    const QByteArray fileChecksum = reader.readByteArray();
-    const QByteArray properties = reader.readByteArray();
-    const qint64 createdUtcMillis = reader.readInt64();
-    const qint64 lastModifiedUtcMillis = reader.readInt64();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *attachment = Attachment(attachmentId, textMessageId, roomId, AttachmentState::fromInt(attachmentState), fileName,
-                             fileSize, fileChecksum, AttachmentProperties::fromByteArray(properties), createdUtcMillis,
-                             lastModifiedUtcMillis);
-    return true;
+    return client_server_protocol_impl::readEntity(bytes, attachment, [](ArgReader& reader) {
+        const qint64 attachmentId = reader.readInt64();
+        const qint64 textMessageId = reader.readInt64();
+        const qint64 roomId = reader.readInt64();
+        const qint8 attachmentState = reader.readInt8();
+        const QString fileName = reader.readString();
+        const qint64 fileSize = reader.readInt64();
+        const QByteArray fileChecksum = reader.readByteArray();
+        const QByteArray properties = reader.readByteArray();
+        const qint64 createdUtcMillis = reader.readInt64();
+        const qint64 lastModifiedUtcMillis = reader.readInt64();
+        return [=] {
+            return Attachment(attachmentId, textMessageId, roomId, AttachmentState::fromInt(attachmentState), fileName,
+                              fileSize, fileChecksum, AttachmentProperties::fromByteArray(properties), createdUtcMillis,
+                              lastModifiedUtcMillis);
+        };
+    });
 }
 
 bool AttachmentSerializer::fromByteArray(const QByteArray& bytes, AttachmentSet* attachments)

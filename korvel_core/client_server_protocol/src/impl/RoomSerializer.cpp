@@ -1,34 +1,27 @@
 #include "RoomSerializer.h"
 
+#include "EntityForm.h"
 #include "EntityListForm.h"
 
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_core/serialization/ArgReader.h>
 
-#include <QDebug>
-
 namespace client_server_protocol_impl
 {
 bool RoomSerializer::fromByteArray(const QByteArray& bytes, Room* room)
 {
-    if (bytes.isEmpty()) {
-        *room = Room();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const qint64 roomId = reader.readInt64();
-    const qint8 roomType = reader.readInt8();
-    const QString roomName = reader.readString();
-    const QByteArray properties = reader.readByteArray();
-    const qint64 createdUtcMillis = reader.readInt64();
-    const qint64 lastModifiedUtcMillis = reader.readInt64();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *room = Room(roomId, RoomType::fromInt(roomType), roomName, RoomProperties::fromByteArray(properties),
-                 createdUtcMillis, lastModifiedUtcMillis);
-    return true;
+    return readEntity(bytes, room, [](ArgReader& reader) {
+        const qint64 roomId = reader.readInt64();
+        const qint8 roomType = reader.readInt8();
+        const QString roomName = reader.readString();
+        const QByteArray properties = reader.readByteArray();
+        const qint64 createdUtcMillis = reader.readInt64();
+        const qint64 lastModifiedUtcMillis = reader.readInt64();
+        return [=] {
+            return Room(roomId, RoomType::fromInt(roomType), roomName, RoomProperties::fromByteArray(properties),
+                        createdUtcMillis, lastModifiedUtcMillis);
+        };
+    });
 }
 
 bool RoomSerializer::fromByteArray(const QByteArray& bytes, RoomSet* rooms)

@@ -1,5 +1,6 @@
 #include "TextMessageSerializer.h"
 
+#include "EntityForm.h"
 #include "EntityListForm.h"
 
 #include <qtaux_core/serialization/ArgList.h>
@@ -11,31 +12,25 @@ namespace client_server_protocol
 {
 bool TextMessageSerializer::fromByteArray(const QByteArray& bytes, TextMessage* textMessage)
 {
-    if (bytes.isEmpty()) {
-        *textMessage = TextMessage();
-        return true;
-    }
-    // One local per element: the reads must happen in the order of the form.
-    ArgReader reader(bytes);
-    const qint64 textMessageId = reader.readInt64();
-    const qint64 userId = reader.readInt64();
-    const qint64 roomId = reader.readInt64();
-    const qint64 parentTextMessageId = reader.readInt64();
-    const qint16 textMessageType = reader.readInt16();
-    const qint8 textMarkupType = reader.readInt8();
-    const QString text = reader.readString();
-    const QByteArray properties = reader.readByteArray();
-    const qint64 createdUtcMillis = reader.readInt64();
-    const qint64 lastModifiedUtcMillis = reader.readInt64();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *textMessage = TextMessage(textMessageId, userId, roomId, parentTextMessageId,
+    return client_server_protocol_impl::readEntity(bytes, textMessage, [](ArgReader& reader) {
+        // One local per element: the reads must happen in the order of the form.
+        const qint64 textMessageId = reader.readInt64();
+        const qint64 userId = reader.readInt64();
+        const qint64 roomId = reader.readInt64();
+        const qint64 parentTextMessageId = reader.readInt64();
+        const qint16 textMessageType = reader.readInt16();
+        const qint8 textMarkupType = reader.readInt8();
+        const QString text = reader.readString();
+        const QByteArray properties = reader.readByteArray();
+        const qint64 createdUtcMillis = reader.readInt64();
+        const qint64 lastModifiedUtcMillis = reader.readInt64();
+        return [=] {
+            return TextMessage(textMessageId, userId, roomId, parentTextMessageId,
                                TextMessageType::fromInt(textMessageType), TextMarkupType::fromInt(textMarkupType),
                                text, TextMessageProperties::fromByteArray(properties), createdUtcMillis,
                                lastModifiedUtcMillis);
-    return true;
+        };
+    });
 }
 
 bool TextMessageSerializer::fromByteArray(const QByteArray& bytes, TextMessageSet* textMessages)

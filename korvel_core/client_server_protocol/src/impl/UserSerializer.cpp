@@ -1,36 +1,29 @@
 #include "UserSerializer.h"
 
+#include "EntityForm.h"
 #include "EntityListForm.h"
 
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_core/serialization/ArgReader.h>
 
-#include <QDebug>
-
 namespace client_server_protocol_impl
 {
 bool UserSerializer::fromByteArray(const QByteArray& bytes, User* user)
 {
-    if (bytes.isEmpty()) {
-        *user = User();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const qint64 userId = reader.readInt64();
-    const QString userName = reader.readString();
-    const QString passwordHash = reader.readString();
-    const qint8 status = reader.readInt8();
-    const bool isAdmin = reader.readBool();
-    const QByteArray properties = reader.readByteArray();
-    const qint64 createdUtcMillis = reader.readInt64();
-    const qint64 lastModifiedUtcMillis = reader.readInt64();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *user = User(userId, userName, passwordHash, UserStatus::fromInt(status), isAdmin,
-                 UserProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
-    return true;
+    return readEntity(bytes, user, [](ArgReader& reader) {
+        const qint64 userId = reader.readInt64();
+        const QString userName = reader.readString();
+        const QString passwordHash = reader.readString();
+        const qint8 status = reader.readInt8();
+        const bool isAdmin = reader.readBool();
+        const QByteArray properties = reader.readByteArray();
+        const qint64 createdUtcMillis = reader.readInt64();
+        const qint64 lastModifiedUtcMillis = reader.readInt64();
+        return [=] {
+            return User(userId, userName, passwordHash, UserStatus::fromInt(status), isAdmin,
+                        UserProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
+        };
+    });
 }
 
 bool UserSerializer::fromByteArray(const QByteArray& bytes, QList<User>* users)

@@ -1,31 +1,25 @@
 #include "UserSessionInfoSerializer.h"
 
+#include "EntityForm.h"
 #include "EntityListForm.h"
 
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_core/serialization/ArgReader.h>
 
-#include <QDebug>
-
 namespace client_server_protocol_impl
 {
 bool UserSessionInfoSerializer::fromByteArray(const QByteArray& bytes, UserSessionInfo* info)
 {
-    if (bytes.isEmpty()) {
-        *info = UserSessionInfo();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const QByteArray userSessionIdHash = reader.readByteArray();
-    const qint64 createdUtcInMillis = reader.readInt64();
-    const quint32 clientIpV4Address = reader.readUInt32();
-    const qint8 clientType = reader.readInt8();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *info = UserSessionInfo(userSessionIdHash, createdUtcInMillis, clientIpV4Address, ClientType::fromInt(clientType));
-    return true;
+    return readEntity(bytes, info, [](ArgReader& reader) {
+        const QByteArray userSessionIdHash = reader.readByteArray();
+        const qint64 createdUtcInMillis = reader.readInt64();
+        const quint32 clientIpV4Address = reader.readUInt32();
+        const qint8 clientType = reader.readInt8();
+        return [=] {
+            return UserSessionInfo(userSessionIdHash, createdUtcInMillis, clientIpV4Address,
+                                   ClientType::fromInt(clientType));
+        };
+    });
 }
 
 bool UserSessionInfoSerializer::fromByteArray(const QByteArray& bytes, UserSessionInfoList* infos)
