@@ -16,6 +16,8 @@
 
 #include <engine/Engine.h>
 
+#include <persistent_data_entities/User.h>
+
 #include <storage/CommitGate.h>
 #include <storage/StorageCache.h>
 #include <storage/StorageException.h>
@@ -46,15 +48,20 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <type_traits>
+
 namespace
 {
-QFuture<QList<QSslCertificate>> collectCaCertificatesOnPool(const QStringList& extraBundleFiles)
+// Runs `work` on Qt's global thread pool; its result comes in the future.
+template <typename Work>
+QFuture<std::invoke_result_t<Work>> runOnPool(Work work)
 {
-    auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
-    QFuture<QList<QSslCertificate>> future = promise->future();
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, extraBundleFiles] {
-        promise->addResult(CaCertificateLoader::collectCaCertificates(extraBundleFiles));
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
         promise->finish();
     });
     return future;
@@ -102,7 +109,9 @@ void KorvelServerApp::start()
     PasswordHashCostSetting::applyFromEnvironment();
     // Parsing the CA certificates takes a second on a busy machine: it runs while the storage is
     // opened, and is installed at its place in the start-up, before anything uses TLS.
-    m_caCertificates = collectCaCertificatesOnPool(args.extraCaCertificates());
+    m_caCertificates = runOnPool([extraBundleFiles = args.extraCaCertificates()] {
+        return CaCertificateLoader::collectCaCertificates(extraBundleFiles);
+    });
     QTimer::singleShot(0, this, &KorvelServerApp::openStorage);
 }
 
@@ -152,8 +161,20 @@ void KorvelServerApp::openStorage()
 
 void KorvelServerApp::runAdministrativeCommand()
 {
-    if (!runStorageStep([this] { CommandLineArgsHandler(*m_args).execute(m_engine.get()); }))
+    if (!m_args->createAdmin() && !m_args->changePassword()) {
+        waitForCaCertificates();
         return;
+    }
+    const QFuture<QString> storedForm =
+        runOnPool([password = m_args->password()] { return User::passwordHashFromPassword(password); });
+    whenFinished(this, storedForm, [this](const QFuture<QString>& made) {
+        if (runStorageStep([this, &made] { CommandLineArgsHandler(*m_args, made.result()).execute(m_engine.get()); }))
+            waitForCaCertificates();
+    });
+}
+
+void KorvelServerApp::waitForCaCertificates()
+{
     whenFinished(this, m_caCertificates, [this](const QFuture<QList<QSslCertificate>>& caCertificates) {
         startServer(caCertificates.result());
     });

@@ -8,8 +8,8 @@
 // steps on the event loop, so that no turn holds the main thread for long and a quit signal is
 // heard throughout: the storage folder is made, an old version 8 database converted and the
 // database lock taken (each failure logs its reason and queues exit code 1), then the SQL storage,
-// the storage cache and the engine; the administrative command; once the CA certificates are
-// parsed on the thread pool, the port is probed (a failed bind ends the process with -1), the
+// the storage cache and the engine; the administrative command, once its password is hashed on
+// the thread pool; once the CA certificates are parsed there too, the port is probed (a failed bind ends the process with -1), the
 // server core with its request processing and web layer is built, and an empty database gets its
 // initial data, the default accounts with passwords hashed on the pool; only then, and once the
 // certificate exists, does the listener bind (running). A quit before that ends the program with
@@ -69,6 +69,7 @@ private:
     void start();
     void openStorage();
     void runAdministrativeCommand();
+    void waitForCaCertificates();
     void startServer(const QList<QSslCertificate>& caCertificates);
     void seedDefaultAccounts();
 
