@@ -214,7 +214,8 @@ void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
             });
         }
         connect(m_server.get(), &KorvelServer::listening, this, &KorvelServerApp::running);
-        // Last of the server core: from here on deleted attachments lose their files.
+        // Makes the attachment file store first, the last of the server core: from here on deleted
+        // attachments lose their files.
         initialData = fillInitialData(args.testDataFillerConfig(), m_server.get());
     });
     if (!isBuilt)

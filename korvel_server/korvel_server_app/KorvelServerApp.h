@@ -9,12 +9,13 @@
 // heard throughout: the storage folder is made, an old version 8 database converted and the
 // database lock taken (each failure logs its reason and queues exit code 1), then the SQL storage,
 // the storage cache and the engine; the administrative command, once its password is hashed on
-// the thread pool; once the CA certificates are parsed there too, the port is probed (a failed bind ends the process with -1), the
-// server core with its request processing and web layer is built, and an empty database gets its
-// initial data, the default accounts with passwords hashed on the pool; only then, and once the
-// certificate exists, does the listener bind (running). A quit before that ends the program with
-// its database consistent: the accounts are written in one event, all or none. A StorageException
-// in any step is logged and queues exit code 1; the writes of the step that threw are undone.
+// the thread pool; once the CA certificates are parsed there too, the port is probed (a failed
+// bind ends the process with -1), the server core with its request processing and web layer is
+// built, and an empty database gets its initial data, the default accounts with passwords hashed
+// on the pool; only then, and once the certificate exists, does the listener bind (running). A
+// quit before that ends the program with its database consistent: the accounts are written in one
+// event, all or none. A StorageException in any step is logged and queues exit code 1; the writes
+// of the step that threw are undone.
 //
 // Shutdown, in this order: the server, the engine (the cache saves its snapshot and the SQL
 // storage closes the database), then the lock, whose file goes last.
