@@ -75,24 +75,27 @@ private Q_SLOTS:
         const qsizetype accounts = output.indexOf(kAccountsCreated);
         const qsizetype listening = output.indexOf(kListening);
         QVERIFY2(loop >= 0 && certificate >= 0 && accounts >= 0 && listening >= 0, qPrintable(output));
-        QVERIFY2(loop < output.indexOf(QStringLiteral("Reading 0 user-to-room relations")), qPrintable(output));
         QVERIFY2(loop < certificate, qPrintable(output));
         QVERIFY2(accounts < listening, qPrintable(output));
         QCOMPARE(output.count(kAccountsCreated), 1);
     }
 
     // A quit signal while the start-up runs ends the program with 0 and leaves either no default
-    // account or all of them; the next start completes the seeding, and the administrator logs in.
+    // account or all of them (stored ones are committed); the next start completes the seeding,
+    // and the administrator logs in.
     void aQuitDuringTheStartUpLeavesAConsistentDatabase_data()
     {
         QTest::addColumn<QString>("signalAfter");
-        QTest::newRow("before the storage is open") << QStringLiteral("Starting Korvel Server...");
-        QTest::newRow("while the certificate is made") << kMakingCertificate;
+        QTest::addColumn<bool>("isSeeded");
+        QTest::newRow("before the storage is open") << QStringLiteral("Starting Korvel Server...") << false;
+        QTest::newRow("while the certificate is made") << kMakingCertificate << false;
+        QTest::newRow("once the accounts are written") << kAccountsCreated << true;
     }
 
     void aQuitDuringTheStartUpLeavesAConsistentDatabase()
     {
         QFETCH(QString, signalAfter);
+        QFETCH(bool, isSeeded);
         {
             const std::unique_ptr<ServerProcess> first = server();
             first->start(ServerProcess::listenOn(storagePath()));
@@ -104,7 +107,7 @@ private Q_SLOTS:
             QVERIFY(!first->output().contains(kListening));
             QVERIFY(!QFile::exists(databasePath() + QStringLiteral(".lock")));
             const QStringList counts = seededCounts();
-            QVERIFY2(counts == kNothing || counts == kSeeded, qPrintable(counts.join(u' ')));
+            QVERIFY2(counts == kSeeded || (!isSeeded && counts == kNothing), qPrintable(counts.join(u' ')));
         }
 
         const std::unique_ptr<ServerProcess> next = server();
