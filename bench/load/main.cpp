@@ -78,6 +78,7 @@ struct Options
     bool keepStorage = false;
     bool asAdmin = false;
     bool reconnect = false;
+    bool resume = false;
 };
 
 // Fatal faults of the run itself: exit code 1 with the reason, or 77 (skip) for a server that
@@ -609,6 +610,7 @@ int Run::logins()
         m_clients.push_back(std::make_unique<Client>(&m_shared, m_figures[size_t(i) % m_figures.size()].get(),
                                                      Client::Role::LoginLoop, i, names[i % names.size()], password));
     m_shared.reconnect = m_options.reconnect;
+    m_shared.resume = m_options.resume;
     m_shared.address = m_address;
     connectAll();
     const ProcFigures before = procFigures(m_serverPid);
@@ -633,6 +635,7 @@ int Run::logins()
         {QStringLiteral("ends_session_by"), m_options.reconnect ? QStringLiteral("closing the connection") : QStringLiteral("LogoutRequest")},
         {QStringLiteral("logins"), double(logins)},
         {QStringLiteral("logins_per_s"), rate},
+        {QStringLiteral("resumed_logins"), double(sum(&WorkerFigures::resumedLogins))},
         {QStringLiteral("verify_ms"), verifySeconds * 1000},
         {QStringLiteral("server_cores"), serverCores},
         {QStringLiteral("hash_limit_per_s"), hashLimit},
@@ -797,6 +800,7 @@ Options parseOptions(const QStringList& arguments)
     option("json", "print one JSON object; progress lines go to standard error");
     option("as-admin", "idle, logins: every client logs in as the administrator; no users are made");
     option("reconnect", "logins: end each session by closing the connection (a new TLS connection per login) instead of logging out");
+    option("resume", "logins, with --reconnect: each new connection offers the TLS session of the client's last one (a resumed handshake has no server signature)");
     option("check", "room: the clients and the server's stored messages must agree on every delivery (exit 1 if not)");
     parser.process(arguments);
 
@@ -847,9 +851,12 @@ Options parseOptions(const QStringList& arguments)
         options.drain = std::max(options.drain, 120.0);
     options.asAdmin = parser.isSet(QStringLiteral("as-admin"));
     options.reconnect = parser.isSet(QStringLiteral("reconnect"));
+    options.resume = parser.isSet(QStringLiteral("resume"));
     if (options.users < 1 || options.senders < 1 || options.rate <= 0 || options.duration <= 0 || options.sessions < 1
         || options.clients < 1)
         finish(1, QStringLiteral("users, senders, rate, duration, sessions and clients must be positive"));
+    if (options.resume && !options.reconnect)
+        finish(1, QStringLiteral("--resume needs --reconnect: a logged-out client keeps its connection"));
     return options;
 }
 }
