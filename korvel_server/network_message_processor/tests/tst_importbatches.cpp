@@ -157,9 +157,7 @@ private Q_SLOTS:
     {
         m_fixture = std::make_unique<HandlerFixture>();
         QVERIFY(m_fixture->isValid());
-        m_fixture->addUser(1, true);
-        m_fixture->addUser(2);
-        m_fixture->addRoom(kRoomId, {1, 2});
+        m_fixture->addAdministratorUsersAndRoom(2, kRoomId);
         while (engine()->userEngine()->nextUserId() <= 10) {
         }
         QSqlDatabase observer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kObserver);
