@@ -119,17 +119,16 @@ void ImportUsersRequestHandler::writeBatch()
     if (m_nextUser == 0)
         m_earlierUserIds = existing.userIds().values();
     QSet<QString> taken = lookupNamesOf(existing);
-    int rows = 0;
+    m_batchRows = 0;
     try {
-        m_nextUser = writeUsers(m_users, m_nextUser, kRowsPerTurn, engine, taken, &rows);
+        m_nextUser = writeUsers(m_users, m_nextUser, kRowsPerTurn, engine, taken, &m_batchRows);
     } catch (const StorageException&) {
         // The event's scope undoes the batch as the exception leaves; the answer comes after.
         QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
         throw;
     }
     CommitGate* gate = m_server->commitGate();
-    if (rows > 0 && gate && gate->isHolding()) {
-        m_hasWritten = true;
+    if (m_batchRows > 0 && gate && gate->isHolding()) {
         awaitCommit(gate);
         return;
     }
@@ -149,6 +148,7 @@ void ImportUsersRequestHandler::awaitCommit(CommitGate* gate)
 
 void ImportUsersRequestHandler::onBatchStored(bool isCommitted)
 {
+    m_hasStored = m_hasStored || (isCommitted && m_batchRows > 0);
     if (!isCommitted || m_nextUser >= m_users.size()) {
         finish(isCommitted);
         return;
@@ -164,7 +164,7 @@ void ImportUsersRequestHandler::finish(bool isStored)
         return;
     }
     // Even a failed import may have stored its first batches.
-    if (isStored || m_hasWritten) {
+    if (isStored || m_hasStored) {
         TcpConnectionFinder(m_server).byUserIds(m_earlierUserIds).sendToClients(DataSyncRequiredEvent(false));
         Q_EMIT m_server->usersImported();
     }

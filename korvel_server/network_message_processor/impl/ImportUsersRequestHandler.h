@@ -69,7 +69,8 @@ private:
     QPointer<KorvelServer> m_server;
     QList<PreparedUser> m_users;
     qsizetype m_nextUser = 0;
-    bool m_hasWritten = false;
+    int m_batchRows = 0;      // written by the batch in flight
+    bool m_hasStored = false; // some batch with rows committed
     QList<qint64> m_earlierUserIds;
     QMetaObject::Connection m_committedWatch;
     QMetaObject::Connection m_rolledBackWatch;
