@@ -11,6 +11,7 @@
 #include <network_message_processor/NetworkMessageProcessor.h>
 #include <network_message_processor/impl/ImportUsersRequestHandler.h>
 
+#include <korvel_server_core/DataSyncRequiredEventSender.h>
 #include <korvel_server_core/KorvelServer.h>
 
 #include <client_server_protocol/src/ImportUsersRequest.h>
@@ -119,6 +120,14 @@ class tst_ImportBatches : public QObject
         });
     }
 
+    static int syncsOf(TestClient& client)
+    {
+        const auto messages = client.readUpToMarker();
+        return int(std::count_if(messages.begin(), messages.end(), [](const auto& message) {
+            return message && message->type() == NetworkMessageType::DataSyncRequiredEvent;
+        }));
+    }
+
     struct Answer
     {
         QSharedPointer<NetworkMessage> response; // null when none came
@@ -172,8 +181,10 @@ private Q_SLOTS:
         QVERIFY(m_admin && m_member);
         m_fixture->bind(*m_admin, m_fixture->createSession(1, ClientType::Windows));
         m_fixture->bind(*m_member, m_fixture->createSession(2, ClientType::Windows));
-        // Let the setup's turn commit, so that the counts below start from it.
-        QTest::qWait(1);
+        // The setup's own changes ask their users to sync once the coalescing window ends; let
+        // that pass, so that only the import's events are counted.
+        QTest::qWait(3 * DataSyncRequiredEventSender::CoalescingMs);
+        m_member->readUpToMarker();
     }
 
     void cleanup()
@@ -225,6 +236,11 @@ private Q_SLOTS:
             QVERIFY(log.texts(QtCriticalMsg)
                         .contains(QStringLiteral("The user \"%1\" already exists. Ignored.").arg(name.trimmed().toLower())));
         QVERIFY(!engine()->signalsBlocked());
+        // Another user's client hears of none of the accounts, and is asked to sync once.
+        QList<int> toMember;
+        for (const auto& message : m_member->readUpToMarker())
+            toMember << (message ? int(message->type().intValue()) : -1);
+        QCOMPARE(toMember, QList<int>{NetworkMessageType::DataSyncRequiredEvent});
         if (!duplicates.isEmpty())
             QVERIFY(!engine()->userEngine()->findUserByUserName(QStringLiteral("user2")).isAdmin());
     }
@@ -256,13 +272,15 @@ private Q_SLOTS:
     void failedCommitInTheMiddle_data()
     {
         QTest::addColumn<int>("breaker"); // the user whose turn fails to commit
-        QTest::newRow("second of four turns") << kUsersPerTurn + kUsersPerTurn / 2;
-        QTest::newRow("last turn") << 3 * kUsersPerTurn + 1;
-        QTest::newRow("first turn") << 0;
+        QTest::addColumn<int>("syncs");   // DataSyncRequiredEvents to a user who existed before
+        QTest::newRow("second of four turns") << kUsersPerTurn + kUsersPerTurn / 2 << 1;
+        QTest::newRow("last turn") << 3 * kUsersPerTurn + 1 << 1;
+        QTest::newRow("first turn, nothing stored") << 0 << 0;
     }
     void failedCommitInTheMiddle()
     {
         QFETCH(int, breaker);
+        QFETCH(int, syncs);
         const int count = 3 * kUsersPerTurn + kUsersPerTurn / 2;
         const QList<UserToImport> users = usersToImport(count);
         QVERIFY(execute(commitBreakerFor(importedName(breaker))));
@@ -279,12 +297,14 @@ private Q_SLOTS:
         QCOMPARE(storedMemberships(), keptBatches * kUsersPerTurn);
         QVERIFY(engine()->userEngine()->findUserByUserName(importedName(breaker)).isNull());
         QVERIFY(engine()->userEngine()->findUserByUserName(importedName(count - 1)).isNull());
+        QCOMPARE(syncsOf(*m_member), syncs);
 
         // The same import again, once the database takes it: the rest comes, nothing twice.
         QVERIFY(execute({QStringLiteral("DROP TRIGGER COMMIT_BREAKER_ON_USER")}));
         QCOMPARE(importAsAdmin(users, 9).errorText(), QString());
         QCOMPARE(storedUsers(), count);
         QCOMPARE(storedMemberships(), count);
+        QCOMPARE(syncsOf(*m_member), 1);
     }
 
     // A member pings once the first batch is stored; its answer comes while later batches are
