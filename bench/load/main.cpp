@@ -22,6 +22,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -235,6 +236,7 @@ private:
     std::vector<std::unique_ptr<WorkerFigures>> m_figures;
     std::vector<std::unique_ptr<Client>> m_clients;
     QJsonArray m_progress;
+    double m_importMillis = -1;
 };
 
 QStringList Run::userNames(int count) const
@@ -276,7 +278,15 @@ void Run::prepareUsers(const QStringList& names, qint64 roomId)
         roomId = preparation.createRoom(QStringLiteral("Load room %1").arg(m_options.userPrefix));
     m_shared.roomId = roomId;
     if (m_options.prepare == QLatin1String("import")) {
+        const QDateTime sentAt = QDateTime::currentDateTime();
+        QElapsedTimer timer;
+        timer.start();
         preparation.importUsers(names, kUserPassword, roomId);
+        m_importMillis = double(timer.nsecsElapsed()) / 1e6;
+        std::fprintf(stderr, "import of %d users sent at %s, answered after %.1f ms\n", int(names.size()),
+                     qPrintable(sentAt.toString(QStringLiteral("HH:mm:ss.zzz"))), m_importMillis);
+        // The server's freeze lines of the import then come before those of the connection wave.
+        QThread::sleep(1);
         return;
     }
     const QList<qint64> ids = preparation.createUsers(names, kUserPassword);
@@ -469,6 +479,7 @@ int Run::room()
         {QStringLiteral("server_cpu_us_per_delivery"), delivered ? cpuSeconds * 1e6 / double(delivered) : 0.0},
         {QStringLiteral("server_peak_rss_kib"), double(after.peakRssKiB)},
         {QStringLiteral("connections_lost"), double(sum(&WorkerFigures::closedLater))},
+        {QStringLiteral("import_ms"), m_importMillis},
     };
     int code = 0;
     if (created == 0 && firstError().contains(QLatin1String("Unhandled case")))
