@@ -90,6 +90,11 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
         configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
         configuration.setPrivateKey(m_privateKey);
         configuration.setLocalCertificate(m_certificate);
+        // Qt's session sharing caches each finished handshake's session in the socket's TLS
+        // context. The context is shared (impl/SharedTlsContext.h) and handshakes finish on
+        // several threads at once, which would race on that cache; the tickets that let clients
+        // resume are the TLS context's own and need no such cache.
+        configuration.setSslOption(QSsl::SslOptionDisableSessionSharing, true);
         sslSocket->setSslConfiguration(configuration);
         m_tlsContext.beforeHandshake(sslSocket);
         sslSocket->startServerEncryption();
