@@ -10,8 +10,10 @@
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -307,6 +309,49 @@ private Q_SLOTS:
         const QString line = "Cannot listen on " + host + ":" + port + ". Error from QTcpServer: " + reason;
         QVERIFY2(output.contains(line), qPrintable(output));
         QVERIFY(!output.contains("Successfully bound"));
+    }
+
+    void handshakesFinishOnSeveralThreadsAtOnce()
+    {
+        // As the server does: each accepted socket goes to one of a few threads to finish its
+        // handshake. The sockets share one TLS context, so nothing of it may be written per
+        // handshake; a race there corrupted the heap within a few rounds.
+        constexpr int kThreads = 4;
+        constexpr int kClients = 48;
+        TcpListener listener(HostPort("127.0.0.1", 0), m_identity.certificate(), m_identity.privateKey());
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.push_back(std::make_unique<QThread>());
+            threads.back()->start();
+        }
+        std::atomic<int> encryptedAtServer{0};
+        std::vector<QTcpSocket*> servers;
+        QObject::connect(&listener, qOverload<QTcpSocket*>(&TcpListener::newConnection), &listener,
+                         [&](QTcpSocket* socket) {
+                             QObject::connect(qobject_cast<QSslSocket*>(socket), &QSslSocket::encrypted, socket,
+                                              [&encryptedAtServer] { ++encryptedAtServer; });
+                             socket->moveToThread(threads[servers.size() % kThreads].get());
+                             servers.push_back(socket);
+                         });
+        for (int round = 0; round < 4; ++round) {
+            std::vector<std::unique_ptr<QSslSocket>> clients;
+            int encryptedAtClients = 0;
+            for (int i = 0; i < kClients; ++i) {
+                clients.push_back(std::make_unique<QSslSocket>());
+                clients.back()->setPeerVerifyMode(QSslSocket::VerifyNone);
+                QObject::connect(clients.back().get(), &QSslSocket::encrypted, this,
+                                 [&encryptedAtClients] { ++encryptedAtClients; });
+                clients.back()->connectToHostEncrypted("127.0.0.1", listener.serverPort());
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(encryptedAtClients, kClients, kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(encryptedAtServer.load(), (round + 1) * kClients, kWait);
+        }
+        for (QTcpSocket* socket : servers)
+            QMetaObject::invokeMethod(socket, [socket] { delete socket; }, Qt::BlockingQueuedConnection);
+        for (auto& thread : threads) {
+            thread->quit();
+            thread->wait();
+        }
     }
 
     void childListens()
