@@ -46,13 +46,29 @@ function(korvel_test_code target)
   if(NOT target STREQUAL korvel_test_pch AND NOT korvel_no_shared_pch)
     target_precompile_headers(${target} REUSE_FROM korvel_test_pch)
   endif()
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
-    # A test source includes its own moc output, so the program's moc collection is empty and
-    # loading the precompiled header would be its whole cost.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endif()
+endfunction()
+
+# Test programs run moc themselves, one source at a time. A test source's classes are its own, so
+# moc needs neither the compiler's macros nor the include paths, whose headers it would otherwise
+# read (several hundred for each source): what AUTOMOC costs a program is then one short moc run
+# a source, and no scan. The output, <source>.moc, is what the source includes.
+function(korvel_moc_test_sources target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  foreach(source ${ARGN})
+    get_filename_component(name ${source} NAME_WE)
+    set(out ${dir}/${name}.moc)
+    add_custom_command(OUTPUT ${out}
+      COMMAND Qt6::moc "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" --output-dep-file --dep-file-path ${out}.d
+              -o ${out} ${source}
+      DEPENDS ${source} Qt6::moc
+      DEPFILE ${out}.d
+      COMMENT "Running moc on ${name}.cpp"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${dir})
 endfunction()
 korvel_test_code(korvel_test_pch)
 
@@ -153,6 +169,7 @@ function(korvel_tests library)
     add_executable(${program} ${sources_${program}})
     target_link_libraries(${program} PRIVATE ${library} ${support_lib} ${libs} test_support Qt6::Test)
     korvel_test_code(${program})
+    korvel_moc_test_sources(${program} ${sources_${program}})
     if(exports)
       korvel_exports_own_names(${program})
     endif()
