@@ -48,7 +48,6 @@ export KORVEL_ADMIN_PASSWORD
 pid=$!
 trap 'kill -TERM "$pid" 2>/dev/null || true' INT TERM HUP
 
-# The accounts are committed after the listener is bound, so a stored user means both.
 # Where a local client reaches the listener: a wildcard address is reached on loopback.
 probe_host=${listen%:*}
 probe_host=${probe_host#[}
@@ -57,8 +56,8 @@ case "$probe_host" in 0.0.0.0|'') probe_host=127.0.0.1 ;; ::) probe_host=::1 ;; 
 probe_port=${listen##*:}
 accepts() { (exec 3<>"/dev/tcp/$probe_host/$probe_port") 2>/dev/null; }
 
-# The accounts are stored once the port is known to be free; the listener follows when the
-# certificate is ready. The banner waits for both.
+# The accounts are stored once the port is known to be free, and the listener binds only after
+# them and the certificate; the banner waits for a stored user and an open port.
 while kill -0 "$pid" 2>/dev/null; do
   users=$(sqlite3 -readonly "$db" 'SELECT count(*) FROM USER' 2>/dev/null) || users=0
   if [ "${users:-0}" -gt 0 ] 2>/dev/null && accepts; then

@@ -125,6 +125,8 @@ void Client::logOut()
     m_state = State::LoggingOut;
     if (m_shared->reconnect) {
         m_reconnecting = true;
+        if (m_shared->resume)
+            keepSessionForNextConnection();
         close();
         return;
     }
@@ -185,8 +187,11 @@ void Client::onFrame(const char* data, int size)
                  + (response ? response->status().name() : QStringLiteral("no response")));
             return;
         }
-        if (m_everReady && m_shared->loginLoop.load(std::memory_order_relaxed))
+        if (m_everReady && m_shared->loginLoop.load(std::memory_order_relaxed)) {
             m_figures->logins.fetch_add(1, std::memory_order_relaxed);
+            if (resumedSession())
+                m_figures->resumedLogins.fetch_add(1, std::memory_order_relaxed);
+        }
         becameReady();
         return;
     }

@@ -45,6 +45,7 @@ struct WorkerFigures
     std::atomic<uint64_t> created{0};     // CreateTextMessageResponse without error
     std::atomic<uint64_t> createErrors{0};
     std::atomic<uint64_t> logins{0};      // successful logins in the loop
+    std::atomic<uint64_t> resumedLogins{0}; // of those, on a resumed TLS session
     std::atomic<uint64_t> pings{0};
     std::atomic<uint64_t> closedLater{0}; // connections lost after being ready
     // Touched by the worker's thread only; read after it stopped.
@@ -69,6 +70,7 @@ struct Shared
     std::atomic<bool> loginLoop{false};
     // The login loop ends each session by closing its connection instead of a LogoutRequest.
     bool reconnect = false;
+    bool resume = false; // with reconnect: offer the last connection's TLS session
     sockaddr_in address{};
     qint64 roomId = 0;
     int64_t sendIntervalNs = 0;

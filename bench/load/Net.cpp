@@ -65,6 +65,8 @@ SSL_CTX* makeServerContext()
 
 Conn::~Conn()
 {
+    if (m_session)
+        SSL_SESSION_free(m_session);
     if (m_ssl)
         SSL_free(m_ssl);
     if (m_fd >= 0)
@@ -85,6 +87,20 @@ void Conn::close()
     if (m_fd < 0)
         return;
     m_worker->remove(this);
+    if (m_keepsSession) {
+        // OpenSSL makes the session of a connection freed without its close_notify unresumable.
+        // The alert is written at once or not at all: the socket is non-blocking.
+        SSL_shutdown(m_ssl);
+        // TLS 1.3 tickets come after the handshake; a connection that read none keeps the older.
+        SSL_SESSION* session = SSL_get1_session(m_ssl);
+        if (session && SSL_SESSION_is_resumable(session)) {
+            if (m_session)
+                SSL_SESSION_free(m_session);
+            m_session = session;
+        } else if (session) {
+            SSL_SESSION_free(session);
+        }
+    }
     SSL_free(m_ssl);
     m_ssl = nullptr;
     ::close(m_fd);
@@ -316,6 +332,8 @@ void Worker::add(Conn* conn, int fd, bool isServer, bool isConnecting)
         SSL_set_accept_state(conn->m_ssl);
     else
         SSL_set_connect_state(conn->m_ssl);
+    if (!isServer && conn->m_session)
+        SSL_set_session(conn->m_ssl, conn->m_session);
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP | (isConnecting ? uint32_t(EPOLLOUT) : 0u);
     conn->m_watchingWritable = isConnecting;

@@ -38,6 +38,10 @@ public:
     void send(const QByteArray& bytes);
     void close();
     bool isClosed() const { return m_fd < 0; }
+    // A client that keeps its TLS session offers it on its next connection (a resumed handshake
+    // has no server signature); resumedSession() tells whether the server took it.
+    void keepSessionForNextConnection() { m_keepsSession = true; }
+    bool resumedSession() const { return m_ssl && SSL_session_reused(m_ssl) == 1; }
     Worker* worker() const { return m_worker; }
 
 protected:
@@ -65,6 +69,8 @@ private:
     bool m_connecting = false;
     bool m_tlsDone = false;
     bool m_watchingWritable = false;
+    bool m_keepsSession = false;
+    SSL_SESSION* m_session = nullptr; // owned; the last connection's, for the next
     std::string m_in;
     size_t m_inPos = 0;
     std::string m_out;

@@ -163,7 +163,7 @@ bool BlockingClient::connectTo(const sockaddr_in& address, QString* error)
         *error = QStringLiteral("TLS handshake with the server failed");
         return false;
     }
-    SSL_write(m_ssl, handshakeFrame().constData(), int(handshakeFrame().size()));
+    writeAll(handshakeFrame());
     const auto response = nextResponse();
     const auto* handshake = dynamic_cast<const HandshakeResponse*>(response.get());
     if (!handshake || handshake->error().errorCode() != ResponseErrorCode::NoError) {
@@ -175,8 +175,7 @@ bool BlockingClient::connectTo(const sockaddr_in& address, QString* error)
 
 bool BlockingClient::login(const QString& userName, const QString& password, QString* error)
 {
-    const QByteArray frame = loginFrame(userName, password);
-    SSL_write(m_ssl, frame.constData(), int(frame.size()));
+    writeAll(loginFrame(userName, password));
     const auto response = nextResponse();
     const auto* login = dynamic_cast<const LoginResponse*>(response.get());
     if (!login || login->status() != LoginResponseStatus::Success) {
@@ -189,8 +188,20 @@ bool BlockingClient::login(const QString& userName, const QString& password, QSt
 
 void BlockingClient::send(const NetworkMessage& message)
 {
-    const QByteArray frame = frameOf(message);
-    SSL_write(m_ssl, frame.constData(), int(frame.size()));
+    writeAll(frameOf(message));
+}
+
+void BlockingClient::writeAll(const QByteArray& bytes)
+{
+    // The shared client context allows partial writes: one SSL_write may take a single TLS
+    // record (16 KiB) of a larger frame, such as an import's.
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const int wrote = SSL_write(m_ssl, bytes.constData() + written, int(bytes.size() - written));
+        if (wrote <= 0)
+            return; // the connection is gone; the next read reports it
+        written += wrote;
+    }
 }
 
 bool BlockingClient::readFrame(QByteArray* payload)

@@ -61,6 +61,7 @@ public:
 
 private:
     bool readFrame(QByteArray* payload);
+    void writeAll(const QByteArray& bytes);
     int m_fd = -1;
     SSL* m_ssl = nullptr;
     QByteArray m_in;

@@ -22,6 +22,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -78,6 +79,7 @@ struct Options
     bool keepStorage = false;
     bool asAdmin = false;
     bool reconnect = false;
+    bool resume = false;
 };
 
 // Fatal faults of the run itself: exit code 1 with the reason, or 77 (skip) for a server that
@@ -234,6 +236,7 @@ private:
     std::vector<std::unique_ptr<WorkerFigures>> m_figures;
     std::vector<std::unique_ptr<Client>> m_clients;
     QJsonArray m_progress;
+    double m_importMillis = -1;
 };
 
 QStringList Run::userNames(int count) const
@@ -275,7 +278,15 @@ void Run::prepareUsers(const QStringList& names, qint64 roomId)
         roomId = preparation.createRoom(QStringLiteral("Load room %1").arg(m_options.userPrefix));
     m_shared.roomId = roomId;
     if (m_options.prepare == QLatin1String("import")) {
+        const QDateTime sentAt = QDateTime::currentDateTime();
+        QElapsedTimer timer;
+        timer.start();
         preparation.importUsers(names, kUserPassword, roomId);
+        m_importMillis = double(timer.nsecsElapsed()) / 1e6;
+        std::fprintf(stderr, "import of %d users sent at %s, answered after %.1f ms\n", int(names.size()),
+                     qPrintable(sentAt.toString(QStringLiteral("HH:mm:ss.zzz"))), m_importMillis);
+        // The server's freeze lines of the import then come before those of the connection wave.
+        QThread::sleep(1);
         return;
     }
     const QList<qint64> ids = preparation.createUsers(names, kUserPassword);
@@ -468,6 +479,7 @@ int Run::room()
         {QStringLiteral("server_cpu_us_per_delivery"), delivered ? cpuSeconds * 1e6 / double(delivered) : 0.0},
         {QStringLiteral("server_peak_rss_kib"), double(after.peakRssKiB)},
         {QStringLiteral("connections_lost"), double(sum(&WorkerFigures::closedLater))},
+        {QStringLiteral("import_ms"), m_importMillis},
     };
     int code = 0;
     if (created == 0 && firstError().contains(QLatin1String("Unhandled case")))
@@ -609,6 +621,7 @@ int Run::logins()
         m_clients.push_back(std::make_unique<Client>(&m_shared, m_figures[size_t(i) % m_figures.size()].get(),
                                                      Client::Role::LoginLoop, i, names[i % names.size()], password));
     m_shared.reconnect = m_options.reconnect;
+    m_shared.resume = m_options.resume;
     m_shared.address = m_address;
     connectAll();
     const ProcFigures before = procFigures(m_serverPid);
@@ -633,6 +646,7 @@ int Run::logins()
         {QStringLiteral("ends_session_by"), m_options.reconnect ? QStringLiteral("closing the connection") : QStringLiteral("LogoutRequest")},
         {QStringLiteral("logins"), double(logins)},
         {QStringLiteral("logins_per_s"), rate},
+        {QStringLiteral("resumed_logins"), double(sum(&WorkerFigures::resumedLogins))},
         {QStringLiteral("verify_ms"), verifySeconds * 1000},
         {QStringLiteral("server_cores"), serverCores},
         {QStringLiteral("hash_limit_per_s"), hashLimit},
@@ -797,6 +811,7 @@ Options parseOptions(const QStringList& arguments)
     option("json", "print one JSON object; progress lines go to standard error");
     option("as-admin", "idle, logins: every client logs in as the administrator; no users are made");
     option("reconnect", "logins: end each session by closing the connection (a new TLS connection per login) instead of logging out");
+    option("resume", "logins, with --reconnect: each new connection offers the TLS session of the client's last one (a resumed handshake has no server signature)");
     option("check", "room: the clients and the server's stored messages must agree on every delivery (exit 1 if not)");
     parser.process(arguments);
 
@@ -847,9 +862,12 @@ Options parseOptions(const QStringList& arguments)
         options.drain = std::max(options.drain, 120.0);
     options.asAdmin = parser.isSet(QStringLiteral("as-admin"));
     options.reconnect = parser.isSet(QStringLiteral("reconnect"));
+    options.resume = parser.isSet(QStringLiteral("resume"));
     if (options.users < 1 || options.senders < 1 || options.rate <= 0 || options.duration <= 0 || options.sessions < 1
         || options.clients < 1)
         finish(1, QStringLiteral("users, senders, rate, duration, sessions and clients must be positive"));
+    if (options.resume && !options.reconnect)
+        finish(1, QStringLiteral("--resume needs --reconnect: a logged-out client keeps its connection"));
     return options;
 }
 }

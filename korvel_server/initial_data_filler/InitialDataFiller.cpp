@@ -1,6 +1,6 @@
 #include "InitialDataFiller.h"
 
-#include <initial_data_filler/DefaultAccountPasswords.h>
+#include <initial_data_filler/DefaultAccountForms.h>
 #include <initial_data_filler/WelcomeTexts.h>
 #include <initial_data_filler/impl/InitialTestDataFiller.h>
 #include <initial_data_filler/impl/TestDataFillerContext.h>
@@ -29,9 +29,6 @@
 #include <QDateTime>
 #include <QDebug>
 
-#include <array>
-#include <future>
-
 namespace
 {
 struct AccountPictures
@@ -51,16 +48,6 @@ const AccountPictures& accountPictures()
         return read;
     }();
     return pictures;
-}
-
-// The three stored forms at once, two of them on threads of their own: hashing is slow by design,
-// and the first start waits for one hash instead of three.
-std::array<QString, 3> storedFormsOf(const DefaultAccountPasswords& passwords)
-{
-    auto bob = std::async(std::launch::async, User::passwordHashFromPassword, passwords.bob);
-    auto alice = std::async(std::launch::async, User::passwordHashFromPassword, passwords.alice);
-    const QString admin = User::passwordHashFromPassword(passwords.admin);
-    return {admin, bob.get(), alice.get()};
 }
 
 void createAccount(Engine* engine, const QString& userName, const QString& nickname, bool isAdmin,
@@ -87,36 +74,40 @@ void post(Engine* engine, qint64 userId, qint64 roomId, const QString& html)
     engine->textMessageEngine()->createTextMessage(userId, roomId, 0, TextMessageType::Regular,
                                                    TextMarkupType::TextHtml, html, TextMessageProperties());
 }
+
+bool hasUsers(Engine* engine)
+{
+    return engine->userEngine()->selectAllUsers().size() > 0;
+}
 }
 
-bool fillInitialData(const QString& testDataFillerConfig, bool cloud, KorvelServer* server)
+InitialDataStep fillInitialData(const QString& testDataFillerConfig, KorvelServer* server)
 {
     AttachmentFileStorage::instance(server);
-    Engine* engine = server->engine();
-    if (engine->userEngine()->selectAllUsers().size() > 0)
-        return true;
-    if (testDataFillerConfig.isEmpty()) {
-        createDefaultAccounts(engine, cloud, DefaultAccountPasswords::fromEnvironment());
-        return true;
-    }
+    if (hasUsers(server->engine()))
+        return InitialDataStep::Done;
+    if (testDataFillerConfig.isEmpty())
+        return InitialDataStep::DefaultAccounts;
     auto* context = new initial_data_filler_impl::TestDataFillerContext(testDataFillerConfig, server);
     if (!context->isValid()) {
         delete context;
-        return false;
+        return InitialDataStep::Refused;
     }
     (new initial_data_filler_impl::InitialTestDataFiller(context))->start();
-    return true;
+    return InitialDataStep::Done;
 }
 
-void createDefaultAccounts(Engine* engine, bool cloud, const DefaultAccountPasswords& passwords)
+void createDefaultAccounts(Engine* engine, bool cloud, const DefaultAccountForms& forms)
 {
+    // Something queued while the forms were made may have stored a user.
+    if (hasUsers(engine))
+        return;
     const AccountPictures& pictures = accountPictures();
-    const std::array<QString, 3> forms = storedFormsOf(passwords);
-    createAccount(engine, QStringLiteral("admin"), QStringLiteral("Admin"), true, forms[0],
+    createAccount(engine, QStringLiteral("admin"), QStringLiteral("Admin"), true, forms.admin(),
                   cloud ? 0 : QDateTime::currentMSecsSinceEpoch(), pictures.admin);
-    createAccount(engine, QStringLiteral("bob"), QStringLiteral("Bob (Test User)"), false, forms[1],
+    createAccount(engine, QStringLiteral("bob"), QStringLiteral("Bob (Test User)"), false, forms.bob(),
                   QDateTime::currentMSecsSinceEpoch(), pictures.bob);
-    createAccount(engine, QStringLiteral("alice"), QStringLiteral("Alice (Test User)"), false, forms[2],
+    createAccount(engine, QStringLiteral("alice"), QStringLiteral("Alice (Test User)"), false, forms.alice(),
                   QDateTime::currentMSecsSinceEpoch(), pictures.alice);
 
     UserEngine* userEngine = engine->userEngine();
@@ -141,4 +132,5 @@ void createDefaultAccounts(Engine* engine, bool cloud, const DefaultAccountPassw
     post(engine, bobId, adminBobRoom.roomId(), WelcomeTexts::testUserSelfDescription(QStringLiteral("bob")));
     post(engine, aliceId, adminAliceRoom.roomId(), WelcomeTexts::testUserSelfDescription(QStringLiteral("alice")));
     post(engine, bobId, welcomeRoom.roomId(), WelcomeTexts::welcomeText());
+    qDebug().noquote() << "The default accounts are created.";
 }

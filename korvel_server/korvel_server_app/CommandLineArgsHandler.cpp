@@ -12,7 +12,10 @@
 #include <QDateTime>
 #include <QDebug>
 
-CommandLineArgsHandler::CommandLineArgsHandler(const CommandLineArgs& args) : m_args(args) {}
+CommandLineArgsHandler::CommandLineArgsHandler(const CommandLineArgs& args, const QString& storedPasswordForm)
+    : m_args(args), m_storedPasswordForm(storedPasswordForm)
+{
+}
 
 void CommandLineArgsHandler::execute(Engine* engine) const
 {
@@ -41,9 +44,8 @@ bool CommandLineArgsHandler::executeCreateAdminCommand(Engine* engine) const
     UserProperties properties;
     properties.setNickname(QStringLiteral("Administrator ") + m_args.userName());
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    userEngine->createUser(User(userEngine->nextUserId(), m_args.userName(),
-                                User::passwordHashFromPassword(m_args.password()), UserStatus::Active, true, properties,
-                                now, now));
+    userEngine->createUser(User(userEngine->nextUserId(), m_args.userName(), m_storedPasswordForm, UserStatus::Active,
+                                true, properties, now, now));
     qInfo() << QStringLiteral("Admin account created. Username: ") + m_args.userName();
     return true;
 }
@@ -61,7 +63,7 @@ bool CommandLineArgsHandler::executeUpdateUserPasswordCommand(Engine* engine) co
         qWarning() << QStringLiteral("User with username: ") + m_args.userName() + QStringLiteral(" not found.");
         return false;
     }
-    user.setPasswordHash(User::passwordHashFromPassword(m_args.password()));
+    user.setPasswordHash(m_storedPasswordForm);
     user.setLastModifiedUtcMillis(QDateTime::currentMSecsSinceEpoch());
     userEngine->updateUser(user);
     qInfo() << QStringLiteral("Successfully updated password of user: ") + m_args.userName();

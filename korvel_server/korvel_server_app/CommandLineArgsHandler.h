@@ -4,7 +4,8 @@
 // is built and before the server core exists: "--create-admin" makes an active administrator,
 // "--change-password" gives an existing user a new password. Both go through the user engine;
 // the outcome is logged (never the password) and never stops the start. A StorageException from
-// the engine passes through. A short-lived value on the main thread.
+// the engine passes through. A short-lived value on the main thread, which never hashes: the
+// caller makes the password's stored form (on the thread pool) and hands it in.
 
 #include <korvel_server_app/CommandLineArgs.h>
 
@@ -13,7 +14,8 @@ class Engine;
 class CommandLineArgsHandler
 {
 public:
-    explicit CommandLineArgsHandler(const CommandLineArgs& args);
+    // `storedPasswordForm`: User::passwordHashFromPassword of the command line's password.
+    CommandLineArgsHandler(const CommandLineArgs& args, const QString& storedPasswordForm);
 
     // The create command when createAdmin is set, then the change command when changePassword is.
     void execute(Engine* engine) const;
@@ -27,4 +29,5 @@ public:
 
 private:
     CommandLineArgs m_args;
+    QString m_storedPasswordForm;
 };

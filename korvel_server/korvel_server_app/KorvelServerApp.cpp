@@ -4,9 +4,9 @@
 #include <korvel_server_app/CommandLineArgsHandler.h>
 #include <korvel_server_app/PasswordHashCostSetting.h>
 
+#include <initial_data_filler/DefaultAccountForms.h>
+#include <initial_data_filler/DefaultAccountPasswords.h>
 #include <initial_data_filler/InitialDataFiller.h>
-
-#include <attachment_file_storage/AttachmentFileStorage.h>
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/KorvelServerIdleDetector.h>
@@ -15,6 +15,8 @@
 #include <http_request_processor/HttpRequestProcessor.h>
 
 #include <engine/Engine.h>
+
+#include <persistent_data_entities/User.h>
 
 #include <storage/CommitGate.h>
 #include <storage/StorageCache.h>
@@ -38,12 +40,46 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLockFile>
+#include <QPromise>
 #include <QTcpSocket>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
-#include <future>
+#include <type_traits>
+
+namespace
+{
+// Runs `work` on Qt's global thread pool; its result comes in the future.
+template <typename Work>
+QFuture<std::invoke_result_t<Work>> runOnPool(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// Calls `continuation` with the finished future in a later turn of `context`'s thread, unless
+// `context` has gone by then.
+template <typename T, typename Continuation>
+void whenFinished(QObject* context, const QFuture<T>& future, Continuation continuation)
+{
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, continuation] {
+        watcher->deleteLater();
+        continuation(watcher->future());
+    });
+    watcher->setFuture(future);
+}
+}
 
 KorvelServerApp::KorvelServerApp(int& argc, char** argv) : QCoreApplication(argc, argv)
 {
@@ -63,7 +99,8 @@ KorvelServerApp::KorvelServerApp(int& argc, char** argv) : QCoreApplication(argc
 
 void KorvelServerApp::start()
 {
-    const CommandLineArgs args(*this);
+    m_args = std::make_unique<const CommandLineArgs>(*this);
+    const CommandLineArgs& args = *m_args;
 
     ApplicationLogger::instance()->setSettings(ApplicationLoggerSettings(
         true, !args.logDir().isEmpty(), LogLevel::Debug, 104857600, 50, false, QString(), args.logDir()));
@@ -72,9 +109,15 @@ void KorvelServerApp::start()
     PasswordHashCostSetting::applyFromEnvironment();
     // Parsing the CA certificates takes a second on a busy machine: it runs while the storage is
     // opened, and is installed at its place in the start-up, before anything uses TLS.
-    std::future<QList<QSslCertificate>> caCertificates =
-        std::async(std::launch::async, &CaCertificateLoader::collectCaCertificates, args.extraCaCertificates());
+    m_caCertificates = runOnPool([extraBundleFiles = args.extraCaCertificates()] {
+        return CaCertificateLoader::collectCaCertificates(extraBundleFiles);
+    });
+    QTimer::singleShot(0, this, &KorvelServerApp::openStorage);
+}
 
+void KorvelServerApp::openStorage()
+{
+    const CommandLineArgs& args = *m_args;
     if (!ensureStorageDir(args.storageDir()))
         return;
     const QString storagePath = QDir(args.storageDir()).absolutePath();
@@ -104,27 +147,54 @@ void KorvelServerApp::start()
     if (QFileInfo::exists(databasePath))
         qInfo() << "Using existing database: " << databasePath;
 
-    try {
+    const bool isOpen = runStorageStep([this, &databasePath] {
         // Parentless: the storage cache takes it as its child, and the engine takes the cache.
         m_storageImpl = new StorageImpl(databasePath, nullptr);
         m_storageCache = createStorageCache(m_storageImpl, this);
         // The writes a failed COMMIT lost leave the memory over the database too.
         connect(m_storageImpl->commitGate(), &CommitGate::rolledBack, m_storageCache, &StorageCache::clear);
         m_engine.reset(Engine::create(m_storageCache, this));
+    });
+    if (isOpen)
+        QTimer::singleShot(0, this, &KorvelServerApp::runAdministrativeCommand);
+}
 
-        {
-            StorageEventScope scope(m_storageImpl, m_storageCache);
-            CommandLineArgsHandler(args).execute(m_engine.get());
-        }
+void KorvelServerApp::runAdministrativeCommand()
+{
+    if (!m_args->createAdmin() && !m_args->changePassword()) {
+        waitForCaCertificates();
+        return;
+    }
+    const QFuture<QString> storedForm =
+        runOnPool([password = m_args->password()] { return User::passwordHashFromPassword(password); });
+    whenFinished(this, storedForm, [this](const QFuture<QString>& made) {
+        if (runStorageStep([this, &made] { CommandLineArgsHandler(*m_args, made.result()).execute(m_engine.get()); }))
+            waitForCaCertificates();
+    });
+}
 
-        const QString attachmentsPath = QFileInfo(databasePath).absolutePath() + QStringLiteral("/attachments");
-        CaCertificateLoader::installCaCertificates(caCertificates.get());
-        const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
-                                        args.mobileSessionTimeout());
-        // A port that cannot be bound ends the program here, before the certificate is made on the
-        // pool and before a new folder is seeded with accounts whose password a start script would
-        // hand out. The probe takes no connection: it is closed at once.
-        TcpListener::probeOrExit(config.listenHostPort());
+void KorvelServerApp::waitForCaCertificates()
+{
+    whenFinished(this, m_caCertificates, [this](const QFuture<QList<QSslCertificate>>& caCertificates) {
+        startServer(caCertificates.result());
+    });
+}
+
+void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
+{
+    const CommandLineArgs& args = *m_args;
+    CaCertificateLoader::installCaCertificates(caCertificates);
+    m_caCertificates = {};
+    const QString attachmentsPath =
+        QFileInfo(m_storageImpl->databaseFilePathName()).absolutePath() + QStringLiteral("/attachments");
+    const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
+                                    args.mobileSessionTimeout());
+    // A port that cannot be bound ends the program here, before the certificate is made on the
+    // pool and before a new folder is seeded with accounts whose password a start script would
+    // hand out. The probe takes no connection: it is closed at once.
+    TcpListener::probeOrExit(config.listenHostPort());
+    InitialDataStep initialData = InitialDataStep::Done;
+    const bool isBuilt = runStorageStep([this, &args, &config, &initialData] {
         m_server = std::make_unique<KorvelServer>(config, m_engine.get(), this);
         // Nothing acknowledged may be lost: answers and events wait for their turn's COMMIT.
         m_server->setCommitGate(m_storageImpl->commitGate());
@@ -143,19 +213,47 @@ void KorvelServerApp::start()
                     ->start();
             });
         }
+        connect(m_server.get(), &KorvelServer::listening, this, &KorvelServerApp::running);
+        // Makes the attachment file store first, the last of the server core: from here on deleted
+        // attachments lose their files.
+        initialData = fillInitialData(args.testDataFillerConfig(), m_server.get());
+    });
+    if (!isBuilt)
+        return;
+    switch (initialData) {
+    case InitialDataStep::Refused:
+        queueExit(1);
+        return;
+    case InitialDataStep::DefaultAccounts:
+        seedDefaultAccounts();
+        return;
+    case InitialDataStep::Done:
         // A first start makes the certificate on the thread pool: the event loop runs meanwhile.
         m_server->startListening();
-        // Last of the server core: from here on deleted attachments lose their files.
-        AttachmentFileStorage::instance(m_server.get());
+        return;
+    }
+}
 
-        {
-            StorageEventScope scope(m_storageImpl, m_storageCache);
-            if (!fillInitialData(args.testDataFillerConfig(), args.cloud(), m_server.get()))
-                queueExit(1);
-        }
+void KorvelServerApp::seedDefaultAccounts()
+{
+    // Nothing listens before the accounts exist: a client that gets in can log in with them.
+    const auto forms = std::make_shared<const DefaultAccountForms>(DefaultAccountPasswords::fromEnvironment());
+    whenFinished(this, forms->allReady(), [this, forms](const QFuture<void>&) {
+        if (runStorageStep([this, &forms] { createDefaultAccounts(m_engine.get(), m_args->cloud(), *forms); }))
+            m_server->startListening();
+    });
+}
+
+bool KorvelServerApp::runStorageStep(const std::function<void()>& step)
+{
+    try {
+        StorageEventScope scope(m_storageImpl, m_storageCache);
+        step();
+        return true;
     } catch (const StorageException& exception) {
         qCritical() << exception.toString();
         queueExit(1);
+        return false;
     }
 }
 

@@ -24,6 +24,7 @@
 
 #include <memory>
 
+class GreenTimer;
 class KorvelServer;
 class RemoteControlAccessKeeper;
 class SvcVideoQualityManager;
@@ -118,4 +119,7 @@ private:
     QString m_voIpDeviceToken;
     QByteArray m_pushNotificationEncryptionKey;
     QByteArray m_udpCryptKey;
+    // One Qt timer per session would make every timer operation of the main thread, and every
+    // object moved off it, cost time in proportion to the number of sessions.
+    GreenTimer* m_udpCryptKeyRotationTimer;
 };

@@ -91,7 +91,9 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
         configuration.setPrivateKey(m_privateKey);
         configuration.setLocalCertificate(m_certificate);
         sslSocket->setSslConfiguration(configuration);
+        m_tlsContext.beforeHandshake(sslSocket);
         sslSocket->startServerEncryption();
+        m_tlsContext.afterHandshakeStarted(sslSocket);
     }
     Q_EMIT newConnection(socket);
 }

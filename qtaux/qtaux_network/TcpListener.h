@@ -8,6 +8,7 @@
 // Lives on the thread that created it; its new sockets start on that thread too.
 
 #include <qtaux_core/prime/HostPort.h>
+#include <qtaux_network/impl/SharedTlsContext.h>
 
 #include <QSslCertificate>
 #include <QSslKey>
@@ -53,4 +54,6 @@ private:
 
     QSslCertificate m_certificate;
     QSslKey m_privateKey;
+    // Its TLS sockets share one context (impl/SharedTlsContext.h).
+    qtaux_network_impl::SharedTlsContext m_tlsContext;
 };

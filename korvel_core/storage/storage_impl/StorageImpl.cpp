@@ -68,6 +68,14 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
             KORVEL_STORAGE_CHECK(query);
         }
         m_preparedQueryPool = std::make_unique<storage_impl::PreparedQueryPool>(m_database.get());
+        // The tables and indexes of a new file in one transaction: each statement on its own would
+        // wait for the disk a few times, and a first start holds the main thread meanwhile. A
+        // failure leaves the transaction open, and closing the database undoes it.
+        {
+            QSqlQuery query(*m_database);
+            query.exec(QStringLiteral("BEGIN"));
+            KORVEL_STORAGE_CHECK(query);
+        }
         m_entityIdCounterDao = std::make_unique<storage_impl::EntityIdCounterDaoImpl>(m_preparedQueryPool.get());
         m_daoImplNeeds =
             std::make_unique<storage_impl::DaoImplNeeds>(m_preparedQueryPool.get(), m_entityIdCounterDao.get());
@@ -83,6 +91,11 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
         m_localDataItemDao = std::make_unique<storage_impl::LocalDataItemDaoImpl>(needs);
         m_serverPropertyDao = std::make_unique<storage_impl::ServerPropertyDaoImpl>(needs);
         m_userSessionSnapshotDao = std::make_unique<storage_impl::UserSessionSnapshotDaoImpl>(needs);
+        {
+            QSqlQuery query(*m_database);
+            query.exec(QStringLiteral("COMMIT"));
+            KORVEL_STORAGE_CHECK(query);
+        }
     } catch (...) {
         close();
         throw;

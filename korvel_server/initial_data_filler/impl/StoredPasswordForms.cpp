@@ -13,6 +13,11 @@ StoredPasswordForms::StoredPasswordForms(const QStringList& passwords)
 {
     m_results->forms.resize(m_size);
     m_results->ready.fill(false, m_size);
+    m_results->missing = m_size;
+    m_allReady = m_results->allReady.future();
+    m_results->allReady.start();
+    if (m_size == 0)
+        m_results->allReady.finish();
     for (qsizetype index = 0; index < m_size; ++index) {
         QThreadPool::globalInstance()->start([results = m_results, index, password = passwords[index]] {
             // The application waits for the pool when it goes: what is still queued then is skipped.
@@ -22,6 +27,8 @@ StoredPasswordForms::StoredPasswordForms(const QStringList& passwords)
             const QMutexLocker locker(&results->mutex);
             results->forms[index] = form;
             results->ready[index] = true;
+            if (--results->missing == 0)
+                results->allReady.finish();
         });
     }
 }

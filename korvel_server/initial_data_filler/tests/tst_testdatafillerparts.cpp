@@ -1,10 +1,13 @@
-// The test data filler's parts: the progress text, the text source, the pair draw and the names
-// made from portraits.
+// The test data filler's parts: the progress text, the text source, the pair draw, the names
+// made from portraits and the stored password forms made on the pool.
 
 #include <initial_data_filler/impl/PopulatorProgress.h>
 #include <initial_data_filler/impl/RandomDraw.h>
+#include <initial_data_filler/impl/StoredPasswordForms.h>
 #include <initial_data_filler/impl/TestCharacter.h>
 #include <initial_data_filler/impl/TextSource.h>
+
+#include <persistent_data_entities/PasswordHash.h>
 
 #include <test_support/TestMain.h>
 
@@ -32,6 +35,30 @@ class tst_TestDataFillerParts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // allReady finishes once, after the last form, and every form then checks against its password.
+    void storedFormsAreAllReadyTogether_data()
+    {
+        QTest::addColumn<QStringList>("passwords");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("one") << QStringList{QStringLiteral("Adm1n!pass")};
+        QTest::newRow("the default accounts'")
+            << QStringList{QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")};
+    }
+    void storedFormsAreAllReadyTogether()
+    {
+        QFETCH(QStringList, passwords);
+        const StoredPasswordForms forms(passwords);
+        QFuture<void> allReady = forms.allReady();
+        allReady.waitForFinished();
+        QVERIFY(!allReady.isCanceled());
+        QCOMPARE(forms.size(), passwords.size());
+        for (qsizetype index = 0; index < passwords.size(); ++index) {
+            QVERIFY(forms.isReady(index));
+            QVERIFY(PasswordHash::verify(passwords[index], forms.at(index)));
+        }
+        QVERIFY(!forms.isReady(passwords.size()));
+    }
+
     void progressText_data()
     {
         QTest::addColumn<qint32>("total");

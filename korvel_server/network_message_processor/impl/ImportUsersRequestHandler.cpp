@@ -15,6 +15,8 @@
 #include <persistent_data_entities/UserSet.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 #include <qtaux_core/prime/RandomUtil.h>
+#include <storage/CommitGate.h>
+#include <storage/StorageException.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -78,7 +80,7 @@ void ImportUsersRequestHandler::start()
                                                            : user.password());
     }
     if (m_users.isEmpty()) {
-        writeAndAnswer();
+        writeBatch();
         return;
     }
 
@@ -98,41 +100,89 @@ void ImportUsersRequestHandler::start()
                 [this, job] {
                     for (qsizetype i = 0; i < m_users.size(); ++i)
                         m_users[i].passwordHash = job->hashes[size_t(i)];
-                    writeAndAnswer();
+                    writeBatch();
                 },
                 Qt::QueuedConnection);
         });
     }
 }
 
-void ImportUsersRequestHandler::writeAndAnswer()
+void ImportUsersRequestHandler::writeBatch()
 {
     if (!m_server) {
         deleteLater();
         return;
     }
     Engine* engine = m_server->engine();
-    // Accounts may have been made while the passwords were hashed.
-    const UserSet earlierUsers = engine->userEngine()->selectAllUsers();
-    doImport(m_users, engine, lookupNamesOf(earlierUsers));
-    const FlatSet<qint64> earlierUserIds = earlierUsers.userIds();
-    TcpConnectionFinder(m_server).byUserIds(earlierUserIds.values()).sendToClients(DataSyncRequiredEvent(false));
-    Q_EMIT m_server->usersImported();
-    finalize(new ImportUsersResponse(m_request.requestId()));
+    // Accounts may have been made while the passwords were hashed, or between two batches.
+    const UserSet existing = engine->userEngine()->selectAllUsers();
+    if (m_nextUser == 0)
+        m_earlierUserIds = existing.userIds().values();
+    QSet<QString> taken = lookupNamesOf(existing);
+    m_batchRows = 0;
+    try {
+        m_nextUser = writeUsers(m_users, m_nextUser, kRowsPerTurn, engine, taken, &m_batchRows);
+    } catch (const StorageException&) {
+        // The event's scope undoes the batch as the exception leaves; the answer comes after.
+        QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
+        throw;
+    }
+    CommitGate* gate = m_server->commitGate();
+    if (m_batchRows > 0 && gate && gate->isHolding()) {
+        awaitCommit(gate);
+        return;
+    }
+    onBatchStored(true);
 }
 
-void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engine* engine)
+void ImportUsersRequestHandler::awaitCommit(CommitGate* gate)
 {
-    doImport(users, engine, lookupNamesOf(engine->userEngine()->selectAllUsers()));
+    const auto stored = [this](bool isCommitted) {
+        disconnect(m_committedWatch);
+        disconnect(m_rolledBackWatch);
+        onBatchStored(isCommitted);
+    };
+    m_committedWatch = connect(gate, &CommitGate::committed, this, [stored] { stored(true); });
+    m_rolledBackWatch = connect(gate, &CommitGate::rolledBack, this, [stored] { stored(false); });
 }
 
-void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engine* engine, QSet<QString> taken)
+void ImportUsersRequestHandler::onBatchStored(bool isCommitted)
+{
+    m_hasStored = m_hasStored || (isCommitted && m_batchRows > 0);
+    if (!isCommitted || m_nextUser >= m_users.size()) {
+        finish(isCommitted);
+        return;
+    }
+    // A turn of its own, so that what waits in the loop goes first.
+    QMetaObject::invokeMethod(this, &ImportUsersRequestHandler::writeBatch, Qt::QueuedConnection);
+}
+
+void ImportUsersRequestHandler::finish(bool isStored)
+{
+    if (!m_server) {
+        deleteLater();
+        return;
+    }
+    // Even a failed import may have stored its first batches.
+    if (isStored || m_hasStored) {
+        TcpConnectionFinder(m_server).byUserIds(m_earlierUserIds).sendToClients(DataSyncRequiredEvent(false));
+        Q_EMIT m_server->usersImported();
+    }
+    finalize(isStored ? new ImportUsersResponse(m_request.requestId())
+                      : new ImportUsersResponse(m_request.requestId(),
+                                                ResponseError::commonError(CommitGate::failedCommitText())));
+}
+
+qsizetype ImportUsersRequestHandler::writeUsers(const QList<PreparedUser>& users, qsizetype first, int rowBudget,
+                                                Engine* engine, QSet<QString>& taken, int* rows)
 {
     const QSignalBlocker blocker(engine);
     UserEngine* userEngine = engine->userEngine();
     RoomEngine* roomEngine = engine->roomEngine();
     UserToRoomRelationEngine* memberships = engine->userToRoomRelationEngine();
-    for (const PreparedUser& prepared : users) {
+    qsizetype next = first;
+    while (next < users.size() && *rows < rowBudget) {
+        const PreparedUser& prepared = users[next++];
         if (taken.contains(prepared.lookupName)) {
             logDuplicate(prepared.lookupName);
             continue;
@@ -147,6 +197,7 @@ void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engin
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         userEngine->createUser(User(userId, prepared.userName, prepared.passwordHash, user.status(), user.isAdmin(),
                                     user.properties(), now, now));
+        ++*rows;
         // A refused creation must not hand the memberships to whoever holds the id.
         if (userEngine->findUserByUserId(userId).userName() != prepared.userName) {
             qCritical() << "The user" << prepared.lookupName << "cannot be created. Ignored.";
@@ -163,18 +214,22 @@ void ImportUsersRequestHandler::doImport(const QList<PreparedUser>& users, Engin
                 UserToRoomRelationProperties properties;
                 properties.setIsModerator(true);
                 memberships->createUserToRoomRelation(UserToRoomRelation(userId, roomId, properties));
+                ++*rows;
             } else {
                 qCritical() << "Public room expected";
             }
         }
         for (qint64 roomId : roomIds) {
-            if (roomEngine->findRoomByRoomId(roomId).isNull())
+            if (roomEngine->findRoomByRoomId(roomId).isNull()) {
                 qCritical() << "No such Room:" << roomId;
-            else
+            } else {
                 memberships->createUserToRoomRelation(
                     UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+                ++*rows;
+            }
         }
     }
+    return next;
 }
 
 } // namespace network_message_processor_impl

@@ -74,6 +74,16 @@ public:
         return std::unique_ptr<T>(static_cast<T*>(response.release()));
     }
 
+    // The administrator 1 and the users 2 to `lastUserId`, and the public room `roomId` of users 1
+    // and 2, as most handler tests start.
+    void addAdministratorUsersAndRoom(qint64 lastUserId, qint64 roomId)
+    {
+        addUser(1, true);
+        for (qint64 userId = 2; userId <= lastUserId; ++userId)
+            addUser(userId);
+        addRoom(roomId, {1, 2});
+    }
+
     // The types of the engine events since the last call.
     QList<int> takeEventTypes() { return std::exchange(m_eventTypes, {}); }
 

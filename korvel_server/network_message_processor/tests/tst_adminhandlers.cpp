@@ -149,10 +149,7 @@ private Q_SLOTS:
     {
         m_fixture = std::make_unique<HandlerFixture>();
         QVERIFY(m_fixture->isValid());
-        m_fixture->addUser(1, true);
-        m_fixture->addUser(2);
-        m_fixture->addUser(3);
-        m_fixture->addRoom(10, {1, 2});
+        m_fixture->addAdministratorUsersAndRoom(3, 10);
         TextMessageProperties properties;
         properties.setIssueAssignees(FlatSet<qint64>({2, 3}));
         properties.setDateTimeDuration(DateTimeDuration(5, 6));

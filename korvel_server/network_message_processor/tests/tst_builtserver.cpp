@@ -1,6 +1,7 @@
 // Outside in: the built server program in a child process over a database prepared here (two
-// users sharing a room, the server's certificate), and two binary clients over TLS on 127.0.0.1.
-// One logs in and posts; the other receives the message's event and reads the room back.
+// users sharing a room, an administrator, the server's certificate), and binary clients over TLS
+// on 127.0.0.1. One logs in and posts; the other receives the message's event and reads the room
+// back. The administrator's import meets a user the database refuses in its second batch.
 
 #include "TlsTestPeer.h"
 
@@ -11,6 +12,8 @@
 #include <client_server_protocol/src/CreateTextMessageResponse.h>
 #include <client_server_protocol/src/HandshakeRequest.h>
 #include <client_server_protocol/src/HandshakeResponse.h>
+#include <client_server_protocol/src/ImportUsersRequest.h>
+#include <client_server_protocol/src/ImportUsersResponse.h>
 #include <client_server_protocol/src/LoginRequest.h>
 #include <client_server_protocol/src/LoginResponse.h>
 #include <client_server_protocol/src/LogoutRequest.h>
@@ -26,6 +29,7 @@
 #include <persistent_data_entities/TextMessageSet.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
+#include <storage/CommitGate.h>
 #include <storage/StorageCache.h>
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
@@ -35,6 +39,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +55,8 @@ namespace
 const QString kBuiltServerPassword = QStringLiteral("Pass-word-1");
 constexpr qint64 kRoomId = 10;
 constexpr qint64 kOtherRoomId = 20;
+// The database refuses to store this imported user: its batch fails as a whole.
+const QString kRefusedUser = QStringLiteral("imp_0150");
 
 // One binary client of the program: sends messages and takes the server's in order.
 class Client
@@ -114,6 +123,7 @@ class tst_BuiltServer : public QObject
 private:
     QTemporaryDir m_storage;
     QSslCertificate m_certificate;
+    QString m_databasePath;
     QProcess m_program;
     quint16 m_port = 0;
 
@@ -121,9 +131,9 @@ private:
     // self-signed certificate a server made on it, which the clients then trust.
     void prepareStorage()
     {
-        auto* storage = new StorageImpl(
-            m_storage.filePath(QStringLiteral("korvel_server_database_v") + QString::number(9) + QStringLiteral(".db")),
-            nullptr);
+        m_databasePath =
+            m_storage.filePath(QStringLiteral("korvel_server_database_v") + QString::number(9) + QStringLiteral(".db"));
+        auto* storage = new StorageImpl(m_databasePath, nullptr);
         std::unique_ptr<Engine> engine(Engine::create(createStorageCache(storage, nullptr), nullptr));
         UserEngine* users = engine->userEngine();
         QList<UserToRoomRelation> members;
@@ -133,6 +143,8 @@ private:
                                    UserProperties(), 1, 1));
             members << UserToRoomRelation(id, kRoomId, UserToRoomRelationProperties());
         }
+        users->createUser(User(users->nextUserId(), QStringLiteral("root"), PasswordHash::make(kPassword),
+                               UserStatus::Active, true, UserProperties(), 1, 1));
         engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("team"), RoomProperties(), 1, 1),
                                          members);
         engine->roomEngine()->createRoom(Room(kOtherRoomId, RoomType::Public, QStringLiteral("alone"), RoomProperties(), 1, 1),
@@ -148,6 +160,28 @@ private:
         // The batch commits on the next turns.
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+        QVERIFY(sql(QStringLiteral("CREATE TRIGGER REFUSE_USER BEFORE INSERT ON USER WHEN NEW.USER_NAME = '%1' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .arg(kRefusedUser))
+                    .isValid());
+    }
+
+    // The first value of a statement on a connection of its own to the database file, which sees
+    // what the program committed; invalid on failure.
+    QVariant sql(const QString& statement)
+    {
+        QVariant value;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+            database.setDatabaseName(m_databasePath);
+            QSqlQuery query(database);
+            if (!database.open() || !query.exec(statement))
+                qWarning() << query.lastError().text();
+            else
+                value = query.next() ? query.value(0) : QVariant(0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+        return value;
     }
 
 private Q_SLOTS:
@@ -225,6 +259,42 @@ private Q_SLOTS:
         const auto otherRoom = poster.next<TextMessagesInRoomResponse>();
         QVERIFY2(otherRoom, qPrintable(poster.others().join(QLatin1Char(' '))));
         QCOMPARE(otherRoom->textMessages().size(), 0);
+    }
+
+    // The refused user's batch is undone as a whole and ends the import: the batch before it stays,
+    // nothing after it is written, and the one answer tells of the failure.
+    void importStopsAtARefusedBatch()
+    {
+        Client admin(m_port, m_certificate);
+        QVERIFY2(admin.isConnected(), m_program.readAll().constData());
+        const auto login = admin.handshakeAndLogin(QStringLiteral("root"));
+        QVERIFY(login);
+        QCOMPARE(login->status(), LoginResponseStatus(LoginResponseStatus::Success));
+        QList<UserToImport> users;
+        for (int i = 0; i < 300; ++i)
+            users << UserToImport(QStringLiteral("imp_%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("pw"),
+                                  UserStatus::Active, false, UserProperties(), FlatSet<qint64>({kRoomId}), {});
+        admin.send(ImportUsersRequest(601, users));
+        const auto answer = admin.next<ImportUsersResponse>();
+        QVERIFY2(answer, qPrintable(admin.others().join(QLatin1Char(' '))));
+        QCOMPARE(answer->requestId(), 601);
+        QCOMPARE(answer->error().errorText(), CommitGate::failedCommitText());
+
+        // A batch is 200 rows: 100 users with their memberships.
+        const QString imported = QStringLiteral("SELECT count(*) FROM USER WHERE USER_NAME LIKE 'imp_%'");
+        QCOMPARE(sql(imported).toInt(), 100);
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM USER_TO_ROOM_RELATION WHERE ROOM_ID = %1").arg(kRoomId)).toInt(),
+                 2 + 100);
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM USER WHERE USER_NAME = 'imp_0099'")).toInt(), 1);
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM USER WHERE USER_NAME = 'imp_0100'")).toInt(), 0);
+
+        // The loop goes on: the next request is answered.
+        admin.send(ImportUsersRequest(602, {}));
+        const auto next = admin.next<ImportUsersResponse>();
+        QVERIFY(next);
+        QCOMPARE(next->requestId(), 602);
+        QCOMPARE(next->error().errorText(), QString());
+        QCOMPARE(admin.others().count(QStringLiteral("ImportUsersResponse")), 0);
     }
 
     // Logging out ends the session and with it the connection: the answer is written out before

@@ -4,6 +4,7 @@
 #include <qtaux_network/SslCertificateUtil.h>
 #include <qtaux_network/SslSocketLogger.h>
 #include <qtaux_network/TcpListener.h>
+#include <qtaux_network/impl/SharedTlsContext.h>
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <vector>
+
+using qtaux_network_impl::SharedTlsContext;
 
 namespace
 {
@@ -210,35 +213,69 @@ private Q_SLOTS:
         QVERIFY(!client.isEncrypted());
     }
 
+    // Debian's own TLS client, verifying the chain and the address against the certificate,
+    // exchanges a line each way with the listener's newest socket; returns what it reported.
+    QByteArray exchangeWithOpenSslClient(TcpListener& listener, Accepted& accepted, const QStringList& options)
+    {
+        const size_t before = accepted.sockets.size();
+        QProcess client;
+        client.start("openssl", QStringList{"s_client", "-connect", "127.0.0.1:" + QString::number(listener.serverPort()),
+                                            "-CAfile", m_certificateFile, "-verify_return_error", "-verify_ip",
+                                            "127.0.0.1"}
+                                    + options);
+        if (!client.waitForStarted())
+            return "not started";
+        client.write("hello from s_client\n");
+        if (!QTest::qWaitFor([&] { return accepted.sockets.size() == before + 1; }, kWait))
+            return "not accepted";
+        auto* server = qobject_cast<QSslSocket*>(accepted.sockets.back().get());
+        QByteArray received;
+        if (!server || !QTest::qWaitFor([&] { return receivedAll(*server, received, "hello from s_client\n"); }, kWait))
+            return "nothing received";
+        if (!server->isEncrypted())
+            return "not encrypted";
+        server->write("hello from korvel\n");
+        QByteArray output;
+        if (!QTest::qWaitFor([&] { return receivedAll(client, output, "hello from korvel\n"); }, kWait))
+            return "nothing sent";
+        client.closeWriteChannel();
+        if (!QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, kWait))
+            return "not finished";
+        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+            return "failed: " + client.readAllStandardError();
+        return output + client.readAllStandardOutput() + client.readAllStandardError();
+    }
+
     void openSslClient()
     {
         TcpListener listener(HostPort("127.0.0.1", 0), m_identity.certificate(), m_identity.privateKey());
         Accepted accepted;
         accepted.watch(listener);
-
-        // Debian's own TLS client, verifying the chain and the address against the certificate.
-        QProcess client;
-        client.start("openssl", {"s_client", "-connect", "127.0.0.1:" + QString::number(listener.serverPort()),
-                                 "-CAfile", m_certificateFile, "-verify_return_error", "-verify_ip", "127.0.0.1",
-                                 "-brief"});
-        QVERIFY(client.waitForStarted());
-        client.write("hello from s_client\n");
-        QTRY_COMPARE_WITH_TIMEOUT(accepted.sockets.size(), size_t(1), kWait);
-        auto* server = qobject_cast<QSslSocket*>(accepted.sockets.front().get());
-        QVERIFY(server);
-        QByteArray received;
-        QTRY_VERIFY_WITH_TIMEOUT(receivedAll(*server, received, "hello from s_client\n"), kWait);
-        QVERIFY(server->isEncrypted());
-        server->write("hello from korvel\n");
-        QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT(receivedAll(client, output, "hello from korvel\n"), kWait);
-        client.closeWriteChannel();
-        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, kWait);
-        const QByteArray report = client.readAllStandardError();
+        const QByteArray report = exchangeWithOpenSslClient(listener, accepted, {"-brief"});
         QVERIFY2(report.contains("Verification: OK"), report.constData());
         QVERIFY2(report.contains("CONNECTION ESTABLISHED"), report.constData());
-        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(client.exitCode(), 0);
+    }
+
+    void aSessionResumesOnANewConnection()
+    {
+        // The listener's sockets share one TLS context, so a ticket one of them issued is good
+        // on the next: the client skips the full handshake (and the server its signature).
+        if (!SharedTlsContext::isAvailable())
+            QSKIP("Built without Qt's private headers: every socket has a TLS context of its own");
+        TcpListener listener(HostPort("127.0.0.1", 0), m_identity.certificate(), m_identity.privateKey());
+        Accepted accepted;
+        accepted.watch(listener);
+        const QString session = m_dir.filePath("session.pem");
+        const QByteArray first = exchangeWithOpenSslClient(listener, accepted, {"-sess_out", session});
+        QVERIFY2(first.contains("New, TLSv1.3"), first.constData());
+        const QByteArray second = exchangeWithOpenSslClient(listener, accepted, {"-sess_in", session});
+        QVERIFY2(second.contains("Reused, TLSv1.3"), second.constData());
+        // A listener of its own has other ticket keys: the same ticket buys a full handshake.
+        TcpListener other(HostPort("127.0.0.1", 0), m_identity.certificate(), m_identity.privateKey());
+        Accepted acceptedByOther;
+        acceptedByOther.watch(other);
+        const QByteArray third = exchangeWithOpenSslClient(other, acceptedByOther, {"-sess_in", session});
+        QVERIFY2(third.contains("New, TLSv1.3"), third.constData());
     }
 
     void cannotListen_data()
