@@ -143,7 +143,7 @@ private:
                                    UserProperties(), 1, 1));
             members << UserToRoomRelation(id, kRoomId, UserToRoomRelationProperties());
         }
-        users->createUser(User(users->nextUserId(), QStringLiteral("root"), PasswordHash::make(kPassword),
+        users->createUser(User(users->nextUserId(), QStringLiteral("root"), PasswordHash::make(kBuiltServerPassword),
                                UserStatus::Active, true, UserProperties(), 1, 1));
         engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("team"), RoomProperties(), 1, 1),
                                          members);
