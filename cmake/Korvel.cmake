@@ -3,6 +3,20 @@
 # A library is every .cpp/.h under its folder except tests/; headers are reached as
 # <folder/sub/File.h>, so the folder's parent is the public include directory.
 
+# Most sources are small and share their headers: compiled in batches, each header is read once a
+# batch instead of once a file, which is most of a clean build's time. Only the sources of one
+# target share a batch, so two test programs' QTEST_MAINs never meet.
+option(KORVEL_UNITY_BUILD "Compile the sources of each library and program in batches" ON)
+# A target of one source is left alone: a batch would only wrap it.
+function(korvel_batched target)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${KORVEL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
 # Two precompiled headers serve the whole tree, each built once: one that every library reuses
 # and one, with Qt Test, that every test program reuses.
 set(KORVEL_PCH_HEADERS <QByteArray> <QString> <QList> <QHash> <QMap> <QObject> <QDebug> <QDateTime>)
@@ -24,26 +38,45 @@ target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest>)
 # header would fit no two folders; they are undefined, as QFINDTESTDATA, their only user, is unused.
 function(korvel_test_code target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-  # Test sources are large tables of cases that run once: -O1 compiles them in about half the time
-  # of -O2 and they still run the optimised libraries.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+  # Test sources are large tables of cases that run once: -Og compiles them in well under half the
+  # time of -O2 (a fifth less than -O1, the suite running as fast) and they still run the
+  # optimised libraries.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
+  korvel_batched(${target})
   # Tests that link Qt Gui or Widgets see other Qt Test headers: the shared header cannot serve them.
   if(NOT target STREQUAL korvel_test_pch AND NOT korvel_no_shared_pch)
     target_precompile_headers(${target} REUSE_FROM korvel_test_pch)
   endif()
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
-    # A test source includes its own moc output, so the program's moc collection is empty and
-    # loading the precompiled header would be its whole cost.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endif()
+endfunction()
+
+# Test programs run moc themselves, one source at a time. A test source's classes are its own, so
+# moc needs neither the compiler's macros nor the include paths, whose headers it would otherwise
+# read (several hundred for each source): what AUTOMOC costs a program is then one short moc run
+# a source, and no scan. The output, <source>.moc, is what the source includes.
+function(korvel_moc_test_sources target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  foreach(source ${ARGN})
+    get_filename_component(name ${source} NAME_WE)
+    set(out ${dir}/${name}.moc)
+    add_custom_command(OUTPUT ${out}
+      COMMAND Qt6::moc "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" --output-dep-file --dep-file-path ${out}.d
+              -o ${out} ${source}
+      DEPENDS ${source} Qt6::moc
+      DEPFILE ${out}.d
+      COMMENT "Running moc on ${name}.cpp"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${dir})
 endfunction()
 korvel_test_code(korvel_test_pch)
 
 # Library code, and programs that are not tests: the shared library precompiled header.
 function(korvel_library_code target)
   target_precompile_headers(${target} REUSE_FROM korvel_pch)
+  korvel_batched(${target})
 endfunction()
 
 # For programs that name their own functions in call stacks (crash reports resolve them with
@@ -51,8 +84,6 @@ endfunction()
 function(korvel_exports_own_names)
   set_target_properties(${ARGN} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
-
-option(KORVEL_UNITY_BUILD "Compile each library's sources in batches" ON)
 
 function(korvel_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
@@ -64,9 +95,6 @@ function(korvel_library name)
   target_include_directories(${name} PUBLIC ${parent})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   korvel_library_code(${name})
-  # Most sources are small and share their headers: compiled in batches, each header is read
-  # once a batch instead of once a file, which is most of a clean build's time.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KORVEL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
     add_subdirectory(tests)
   endif()
@@ -142,6 +170,7 @@ function(korvel_tests library)
     add_executable(${program} ${sources_${program}})
     target_link_libraries(${program} PRIVATE ${library} ${support_lib} ${libs} test_support Qt6::Test)
     korvel_test_code(${program})
+    korvel_moc_test_sources(${program} ${sources_${program}})
     if(exports)
       korvel_exports_own_names(${program})
     endif()

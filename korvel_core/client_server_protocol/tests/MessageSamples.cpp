@@ -1,7 +1,46 @@
 #include "MessageSamples.h"
 
+#include <QHash>
+
 namespace message_samples
 {
+namespace
+{
+struct ClassFactories
+{
+    std::unique_ptr<NetworkMessage> (*fromArgs)(const ArgList&) = nullptr;
+    std::unique_ptr<NetworkMessage> (*makeNull)() = nullptr;
+};
+
+const QHash<int, ClassFactories>& classFactories()
+{
+    static const QHash<int, ClassFactories> factories = [] {
+        QHash<int, ClassFactories> all;
+        forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() {
+            using Class = typename NetworkMessageClassOf<type>::Type;
+            all.insert(type, ClassFactories{[](const ArgList& args) -> std::unique_ptr<NetworkMessage> {
+                                                return std::make_unique<Class>(Class::fromArgs(args));
+                                            },
+                                            []() -> std::unique_ptr<NetworkMessage> { return std::make_unique<Class>(); }});
+        });
+        return all;
+    }();
+    return factories;
+}
+}
+
+std::unique_ptr<NetworkMessage> parseAs(NetworkMessageType type, const ArgList& args)
+{
+    const ClassFactories factories = classFactories().value(type.intValue());
+    return factories.fromArgs ? factories.fromArgs(args) : nullptr;
+}
+
+std::unique_ptr<NetworkMessage> nullMessageOf(NetworkMessageType type)
+{
+    const ClassFactories factories = classFactories().value(type.intValue());
+    return factories.makeNull ? factories.makeNull() : nullptr;
+}
+
 QString longText(const QString& word)
 {
     QString text;

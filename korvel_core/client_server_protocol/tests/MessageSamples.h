@@ -69,4 +69,10 @@ void addRegistrationAndOptionSamples(QList<Sample>& list);
 void addCatalogueTwoSamples(QList<Sample>& list);
 
 QList<Sample> allSamples();
+
+// The message of that type read from `args` by its class's own fromArgs, and the class's null
+// message; null for a type without class. Compiled here once: each walks every class of the
+// catalogue, which costs a test source that does so several seconds to compile.
+std::unique_ptr<NetworkMessage> parseAs(NetworkMessageType type, const ArgList& args);
+std::unique_ptr<NetworkMessage> nullMessageOf(NetworkMessageType type);
 }

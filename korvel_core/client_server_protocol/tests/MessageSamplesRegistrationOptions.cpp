@@ -5,7 +5,7 @@ namespace message_samples
 {
 namespace
 {
-const QString kSmtpPassword = "smtp-secret-4e1f";
+const QString kOptionsSmtpPassword = "smtp-secret-4e1f";
 const QString kSslPrivateKey = "-----BEGIN PRIVATE KEY-----ssl-key-secret-9a2c-----END PRIVATE KEY-----";
 const QString kSslPassPhrase = "ssl-pass-phrase-7b3d";
 const QString kAdminPassword = "directory-admin-secret-5c8e";
@@ -13,7 +13,7 @@ const QString kVerificationCode = "0f1e2d3c4b5a6978";
 
 SmtpServerOptions smtpOptions()
 {
-    return SmtpServerOptions(longText("smtp.example.org"), 587, "mailer", kSmtpPassword, "noreply@example.org",
+    return SmtpServerOptions(longText("smtp.example.org"), 587, "mailer", kOptionsSmtpPassword, "noreply@example.org",
                              "Korvel", false, false);
 }
 
@@ -75,12 +75,12 @@ void addRegistrationAndOptionSamples(QList<Sample>& list)
     add(list, new SmtpServerOptionsRequest(33));
     {
         Sample& sample = add(list, new SmtpServerOptionsResponse(33, ResponseError(), smtpOptions()));
-        sample.secrets = QStringList{kSmtpPassword};
+        sample.secrets = QStringList{kOptionsSmtpPassword};
         sample.notInEnvelope = inEnvelopeForms(sample.secrets);
     }
     {
         Sample& sample = add(list, new SetSmtpServerOptionsRequest(34, smtpOptions()));
-        sample.secrets = QStringList{kSmtpPassword};
+        sample.secrets = QStringList{kOptionsSmtpPassword};
         sample.nullText = "SetSmtpServerOptionsRequest[requestId()=0, m_smtpServerOptions=SmtpServerOptions[Null]]";
     }
     add(list, new SetSmtpServerOptionsResponse(34, refused));

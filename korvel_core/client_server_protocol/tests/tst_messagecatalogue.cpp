@@ -35,17 +35,16 @@ struct ClassOps
     std::function<std::unique_ptr<NetworkMessage>()> makeNull;
 };
 
+ClassOps opsOf(NetworkMessageType type)
+{
+    return ClassOps{[type](const ArgList& args) { return parseAs(type, args); }, [type] { return nullMessageOf(type); }};
+}
+
 const QHash<int, ClassOps>& classOps()
 {
     static const QHash<int, ClassOps> ops = [] {
         QHash<int, ClassOps> all;
-        forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() {
-            using Class = typename NetworkMessageClassOf<type>::Type;
-            all.insert(type, ClassOps{[](const ArgList& args) -> std::unique_ptr<NetworkMessage> {
-                                          return std::make_unique<Class>(Class::fromArgs(args));
-                                      },
-                                      []() -> std::unique_ptr<NetworkMessage> { return std::make_unique<Class>(); }});
-        });
+        forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() { all.insert(type, opsOf(type)); });
         return all;
     }();
     return ops;

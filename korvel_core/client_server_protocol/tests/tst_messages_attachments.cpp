@@ -20,18 +20,6 @@ Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 namespace
 {
-// The parsed message of that type, through the class's own fromArgs.
-std::unique_ptr<NetworkMessage> parse(NetworkMessageType type, const ArgList& args)
-{
-    std::unique_ptr<NetworkMessage> parsed;
-    forEachNetworkMessageClass([&]<NetworkMessageType::Value value>() {
-        using Class = typename NetworkMessageClassOf<value>::Type;
-        if (type == value)
-            parsed = std::make_unique<Class>(Class::fromArgs(args));
-    });
-    return parsed;
-}
-
 QString wrongArgs(const ArgList& args)
 {
     return "Wrong args: \"" + args.toString() + "\"";
@@ -181,7 +169,7 @@ private Q_SLOTS:
         QFETCH(ArgList, written);
         QFETCH(QStringList, log);
         LogCapture capture;
-        const std::unique_ptr<NetworkMessage> parsed = ::parse(NetworkMessageType::fromInt(type), args);
+        const std::unique_ptr<NetworkMessage> parsed = parseAs(NetworkMessageType::fromInt(type), args);
         QVERIFY(parsed);
         QCOMPARE(parsed->isNull(), isNull);
         QCOMPARE(parsed->toArgs(), written);

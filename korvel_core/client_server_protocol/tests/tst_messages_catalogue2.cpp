@@ -24,26 +24,6 @@ Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 namespace
 {
-using Reader = std::function<std::unique_ptr<NetworkMessage>(const ArgList&)>;
-
-const QHash<int, Reader>& readers()
-{
-    static const QHash<int, Reader> table = [] {
-        QHash<int, Reader> result;
-        forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() {
-            using Class = typename NetworkMessageClassOf<type>::Type;
-            result.insert(type, [](const ArgList& args) { return std::make_unique<Class>(Class::fromArgs(args)); });
-        });
-        return result;
-    }();
-    return table;
-}
-
-std::unique_ptr<NetworkMessage> read(NetworkMessageType type, const ArgList& args)
-{
-    return readers().value(type.intValue())(args);
-}
-
 QList<Sample> familySamples()
 {
     QList<Sample> list;
@@ -155,7 +135,7 @@ private slots:
         QFETCH(ArgList, written);
         const NetworkMessageType messageType = NetworkMessageType::fromInt(type);
         LogCapture capture;
-        const std::unique_ptr<NetworkMessage> message = read(messageType, args);
+        const std::unique_ptr<NetworkMessage> message = parseAs(messageType, args);
         QCOMPARE(message->isNull(), isNull);
         QCOMPARE(message->type(), messageType);
         if (isNull) {
@@ -211,7 +191,7 @@ private slots:
         QCOMPARE(message->toArgs().toByteArray().toHex(' '), args.toHex(' '));
         QCOMPARE(message->toString(), text);
         LogCapture capture;
-        const std::unique_ptr<NetworkMessage> back = read(message->type(), parsed(args));
+        const std::unique_ptr<NetworkMessage> back = parseAs(message->type(), parsed(args));
         QVERIFY(!back->isNull());
         QCOMPARE(back->toArgs(), message->toArgs());
         QCOMPARE(capture.texts(), QStringList());

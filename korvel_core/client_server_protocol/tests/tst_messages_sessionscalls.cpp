@@ -21,23 +21,6 @@ Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 namespace
 {
-using Parser = std::function<std::unique_ptr<NetworkMessage>(const ArgList&)>;
-
-std::unique_ptr<NetworkMessage> parseAs(NetworkMessageType type, const ArgList& args)
-{
-    static const QHash<int, Parser> parsers = [] {
-        QHash<int, Parser> all;
-        forEachNetworkMessageClass([&]<NetworkMessageType::Value value>() {
-            using Class = typename NetworkMessageClassOf<value>::Type;
-            all.insert(value, [](const ArgList& list) -> std::unique_ptr<NetworkMessage> {
-                return std::make_unique<Class>(Class::fromArgs(list));
-            });
-        });
-        return all;
-    }();
-    return parsers.value(type.intValue())(args);
-}
-
 QString wrongArgs(const ArgList& args)
 {
     return "Wrong args: \"" + args.toString() + "\"";

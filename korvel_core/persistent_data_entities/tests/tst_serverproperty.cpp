@@ -9,11 +9,11 @@
 
 namespace
 {
-const QString smtpPassword = QStringLiteral("smtp-Pa55word-91c2");
+const QString propertySmtpPassword = QStringLiteral("smtp-Pa55word-91c2");
 
 SmtpServerOptions smtp()
 {
-    return SmtpServerOptions(QStringLiteral("smtp.example.org"), 465, QStringLiteral("mailer"), smtpPassword,
+    return SmtpServerOptions(QStringLiteral("smtp.example.org"), 465, QStringLiteral("mailer"), propertySmtpPassword,
                              QStringLiteral("noreply@example.org"), QStringLiteral("Korvel"), true, false);
 }
 

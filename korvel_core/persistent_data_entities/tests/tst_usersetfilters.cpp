@@ -7,7 +7,7 @@
 
 namespace
 {
-User user(qint64 userId, const QString& userName, const QString& nickname = {}, const QString& firstName = {},
+User namedUser(qint64 userId, const QString& userName, const QString& nickname = {}, const QString& firstName = {},
           const QString& lastName = {})
 {
     UserProperties properties;
@@ -63,7 +63,8 @@ private slots:
         QTest::addColumn<int>("maxCount");
         QTest::addColumn<QStringList>("expected");
 
-        const UserSet names(QList<User>{user(1, "Ann"), user(2, "joanna"), user(3, "hannah"), user(4, "bob")});
+        const UserSet names(
+            QList<User>{namedUser(1, "Ann"), namedUser(2, "joanna"), namedUser(3, "hannah"), namedUser(4, "bob")});
         QTest::newRow("ranked by position") << names << "  ann \t" << 5 << QStringList{"Ann", "hannah", "joanna"};
         QTest::newRow("any case") << names << "ANN" << 5 << QStringList{"Ann", "hannah", "joanna"};
         QTest::newRow("cut to maxCount") << names << "ann" << 2 << QStringList{"Ann", "hannah"};
@@ -73,16 +74,16 @@ private slots:
         QTest::newRow("maxCount 0") << names << "ann" << 0 << QStringList{};
         QTest::newRow("negative maxCount") << names << "ann" << -1 << QStringList{};
 
-        const UserSet nicknames(QList<User>{user(1, "u1", "  xxbo"), user(2, "bo2"), user(3, "u3", QString(), "Jim", "Bolt"),
-                                            user(4, "u4x", "  ")});
+        const UserSet nicknames(QList<User>{namedUser(1, "u1", "  xxbo"), namedUser(2, "bo2"),
+                                            namedUser(3, "u3", QString(), "Jim", "Bolt"), namedUser(4, "u4x", "  ")});
         // u1's display name is the trimmed nickname "xxbo" (position 2); u3's is "Jim Bolt" (4).
         QTest::newRow("nickname and full name") << nicknames << "bo" << 5 << QStringList{"bo2", "u1", "u3"};
         QTest::newRow("user name wins over display name")
-            << UserSet(QList<User>{user(1, "xxab", "ab"), user(2, "xab")}) << "ab" << 5 << QStringList{"xab", "xxab"};
+            << UserSet(QList<User>{namedUser(1, "xxab", "ab"), namedUser(2, "xab")}) << "ab" << 5 << QStringList{"xab", "xxab"};
 
         QList<User> eight;
         for (int i = 0; i < 8; ++i)
-            eight.append(user(10 + i, QString(7 - i, 'x') + "key")); // positions 7 down to 0
+            eight.append(namedUser(10 + i, QString(7 - i, 'x') + "key")); // positions 7 down to 0
         QTest::newRow("five best of eight") << UserSet(eight) << "key" << 5
                                             << QStringList{"key", "xkey", "xxkey", "xxxkey", "xxxxkey"};
     }
@@ -100,7 +101,7 @@ private slots:
 
     void searchKeepsWholeUsers()
     {
-        const User ann = user(1, "Ann", "Annie");
+        const User ann = namedUser(1, "Ann", "Annie");
         const UserSet found = UserSet(QList<User>{ann}).search("ann", 5);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.list().first(), ann);
@@ -148,7 +149,7 @@ private slots:
 
     void removePasswordHashes()
     {
-        const UserSet original(QList<User>{user(1, "a"), user(2, "b"), User()});
+        const UserSet original(QList<User>{namedUser(1, "a"), namedUser(2, "b"), User()});
         UserSet users = original;
         users.removePasswordHashes();
         QCOMPARE(users.size(), 3);

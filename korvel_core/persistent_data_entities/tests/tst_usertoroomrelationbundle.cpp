@@ -11,14 +11,14 @@ namespace
 {
 using Pairs = QList<QPair<qint64, qint64>>;
 
-UserToRoomRelation relation(qint64 userId, qint64 roomId, bool isPinned = false)
+UserToRoomRelation pinnedRelation(qint64 userId, qint64 roomId, bool isPinned = false)
 {
     UserToRoomRelationProperties properties;
     properties.setIsPinned(isPinned);
     return UserToRoomRelation(userId, roomId, properties);
 }
 
-Pairs pairsOf(const UserToRoomRelationSet& relations)
+Pairs relationPairs(const UserToRoomRelationSet& relations)
 {
     Pairs pairs;
     for (const UserToRoomRelation& r : relations.list())
@@ -65,24 +65,25 @@ private Q_SLOTS:
     void builtFromSet()
     {
         const UserToRoomRelationBundle bundle(
-            UserToRoomRelationSet({relation(3, 5), relation(1, 2), relation(1, 5), relation(2, 2), relation(1, 9)}));
-        QCOMPARE(pairsOf(bundle.relationsByUserId(1)), (Pairs{{1, 2}, {1, 5}, {1, 9}}));
-        QCOMPARE(pairsOf(bundle.relationsByRoomId(5)), (Pairs{{1, 5}, {3, 5}}));
-        QCOMPARE(pairsOf(bundle.relationsByRoomIds({5, 2, 7})), (Pairs{{1, 2}, {1, 5}, {2, 2}, {3, 5}}));
+            UserToRoomRelationSet({pinnedRelation(3, 5), pinnedRelation(1, 2), pinnedRelation(1, 5), pinnedRelation(2, 2),
+                                   pinnedRelation(1, 9)}));
+        QCOMPARE(relationPairs(bundle.relationsByUserId(1)), (Pairs{{1, 2}, {1, 5}, {1, 9}}));
+        QCOMPARE(relationPairs(bundle.relationsByRoomId(5)), (Pairs{{1, 5}, {3, 5}}));
+        QCOMPARE(relationPairs(bundle.relationsByRoomIds({5, 2, 7})), (Pairs{{1, 2}, {1, 5}, {2, 2}, {3, 5}}));
         QCOMPARE(bundle.toString(), QString("UserToRoomRelationBundle[m_all.size()=5]"));
         verifyIndexes(bundle);
     }
 
     void replaceChangesAllThreePlaces()
     {
-        UserToRoomRelationBundle bundle(UserToRoomRelationSet({relation(1, 2), relation(2, 2)}));
-        bundle.insertOrReplace(relation(1, 2, true));
+        UserToRoomRelationBundle bundle(UserToRoomRelationSet({pinnedRelation(1, 2), pinnedRelation(2, 2)}));
+        bundle.insertOrReplace(pinnedRelation(1, 2, true));
         QCOMPARE(bundle.all().size(), 2);
         QVERIFY(bundle.all().find(1, 2).properties().isPinned());
         QVERIFY(bundle.relationsByUserId(1).find(1, 2).properties().isPinned());
         QVERIFY(bundle.relationsByRoomId(2).find(1, 2).properties().isPinned());
-        bundle.insertOrReplace(relation(4, 8));
-        QCOMPARE(pairsOf(bundle.relationsByRoomId(8)), (Pairs{{4, 8}}));
+        bundle.insertOrReplace(pinnedRelation(4, 8));
+        QCOMPARE(relationPairs(bundle.relationsByRoomId(8)), (Pairs{{4, 8}}));
         verifyIndexes(bundle);
     }
 
@@ -102,16 +103,17 @@ private Q_SLOTS:
         QFETCH(qint64, userId);
         QFETCH(qint64, roomId);
         QFETCH(Pairs, left);
-        UserToRoomRelationBundle bundle(UserToRoomRelationSet({relation(1, 2), relation(1, 5), relation(2, 2), relation(3, 5)}));
+        UserToRoomRelationBundle bundle(
+            UserToRoomRelationSet({pinnedRelation(1, 2), pinnedRelation(1, 5), pinnedRelation(2, 2), pinnedRelation(3, 5)}));
         bundle.remove(userId, roomId);
-        QCOMPARE(pairsOf(bundle.all()), left);
+        QCOMPARE(relationPairs(bundle.all()), left);
         QCOMPARE(bundle.relationsByUserId(userId).find(userId, roomId).isNull(), true);
         verifyIndexes(bundle);
     }
 
     void removingLastMembershipsEmptiesIndexes()
     {
-        UserToRoomRelationBundle bundle(UserToRoomRelationSet({relation(3, 5)}));
+        UserToRoomRelationBundle bundle(UserToRoomRelationSet({pinnedRelation(3, 5)}));
         bundle.remove(3, 5);
         QCOMPARE(bundle.relationsByRoomId(5).size(), 0);
         QCOMPARE(bundle.relationsByUserId(3).size(), 0);

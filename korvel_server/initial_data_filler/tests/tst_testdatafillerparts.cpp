@@ -22,7 +22,7 @@ using namespace initial_data_filler_impl;
 
 namespace
 {
-bool writeFile(const QString& path, const QByteArray& content)
+bool writeFixtureFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
@@ -120,9 +120,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         // One file per folder, so the folders' order is the files' order.
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("a/one.txt")), "  one  \ntwo\n"));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("b/two.TXT")), QByteArray("\n").repeated(12) + "three\n"));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("b/skipped.text")), "never\n"));
+        QVERIFY(writeFixtureFile(dir.filePath(QStringLiteral("a/one.txt")), "  one  \ntwo\n"));
+        QVERIFY(writeFixtureFile(dir.filePath(QStringLiteral("b/two.TXT")), QByteArray("\n").repeated(12) + "three\n"));
+        QVERIFY(writeFixtureFile(dir.filePath(QStringLiteral("b/skipped.text")), "never\n"));
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("b/folder.txt"))));
         TextSource source({dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b")),
                            dir.filePath(QStringLiteral("missing"))});
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QFETCH(QString, displayName);
         QTemporaryDir dir;
         const QString path = dir.filePath(fileName);
-        QVERIFY(writeFile(path, "jpeg"));
+        QVERIFY(writeFixtureFile(path, "jpeg"));
         QCOMPARE(TestCharacter::isPortrait(QFileInfo(path)), isPortrait);
         const TestCharacter character = TestCharacter::fromPortrait(QFileInfo(path));
         QVERIFY(!character.isNull());

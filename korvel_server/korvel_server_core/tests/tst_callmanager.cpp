@@ -20,10 +20,10 @@
 
 namespace
 {
-qint64 s_now = 0;
+qint64 s_callClock = 0;
 qint64 testNow()
 {
-    return s_now;
+    return s_callClock;
 }
 }
 
@@ -142,17 +142,17 @@ private Q_SLOTS:
         CallManager::Intervals intervals;
         intervals.ringMs = 600;
         CallManager::Intervals::setForTesting(intervals);
-        s_now = GreenTimerContext::now();
+        s_callClock = GreenTimerContext::now();
         GreenTimerContext::setClock(testNow);
-        const qint64 started = s_now;
+        const qint64 started = s_callClock;
         QVERIFY(calls()->startCall(m_caller.session, "c1", 5, 2));
         m_desktop1.next(1);
         m_desktop2.next(1);
-        s_now = started + 600;
+        s_callClock = started + 600;
         calls()->onTimerTick();
         QCOMPARE(m_caller.rest(), QStringList{});
         QCOMPARE(m_desktop1.rest(), QStringList{});
-        s_now = started + 601;
+        s_callClock = started + 601;
         calls()->onTimerTick();
         QCOMPARE(m_caller.next(1), QStringList{"CallEndedEvent c1 Unanswered"});
         QCOMPARE(m_desktop1.next(1), QStringList{"CallEndedEvent c1 Unanswered"});

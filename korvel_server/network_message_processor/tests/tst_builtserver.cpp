@@ -52,7 +52,7 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString kPassword = QStringLiteral("Pass-word-1");
+const QString kBuiltServerPassword = QStringLiteral("Pass-word-1");
 constexpr qint64 kRoomId = 10;
 constexpr qint64 kOtherRoomId = 20;
 // The database refuses to store this imported user: its batch fails as a whole.
@@ -101,7 +101,8 @@ public:
         send(HandshakeRequest(Request::nextRequestId(), 21, HostPort(), {1, 3}));
         if (!next<HandshakeResponse>())
             return nullptr;
-        send(LoginRequest(Request::nextRequestId(), userName, kPassword, ClientType::LinuxDesktop, QString(), false));
+        send(LoginRequest(Request::nextRequestId(), userName, kBuiltServerPassword, ClientType::LinuxDesktop, QString(),
+                          false));
         return next<LoginResponse>();
     }
 
@@ -138,10 +139,11 @@ private:
         QList<UserToRoomRelation> members;
         for (const QString& name : {QStringLiteral("alice"), QStringLiteral("bob")}) {
             const qint64 id = users->nextUserId();
-            users->createUser(User(id, name, PasswordHash::make(kPassword), UserStatus::Active, false, UserProperties(), 1, 1));
+            users->createUser(User(id, name, PasswordHash::make(kBuiltServerPassword), UserStatus::Active, false,
+                                   UserProperties(), 1, 1));
             members << UserToRoomRelation(id, kRoomId, UserToRoomRelationProperties());
         }
-        users->createUser(User(users->nextUserId(), QStringLiteral("root"), PasswordHash::make(kPassword),
+        users->createUser(User(users->nextUserId(), QStringLiteral("root"), PasswordHash::make(kBuiltServerPassword),
                                UserStatus::Active, true, UserProperties(), 1, 1));
         engine->roomEngine()->createRoom(Room(kRoomId, RoomType::Public, QStringLiteral("team"), RoomProperties(), 1, 1),
                                          members);

@@ -2,6 +2,7 @@
 // type of the table for a non-member, a suspended member and a plain member of the fixture's
 // public room, and the composite and mended rules. The fixture is the watchers' (PermissionFixture.h).
 
+#include "MessageSamples.h"
 #include "PermissionFixture.h"
 
 #include <network_message_processor/impl/PermissionChecker.h>
@@ -69,12 +70,7 @@ Rule expectedRule(int type)
 // A null message of the class of that type; null for a type without class.
 MessagePtr nullMessage(NetworkMessageType type)
 {
-    MessagePtr message;
-    forEachNetworkMessageClass([&]<NetworkMessageType::Value value>() {
-        if (value == type.value())
-            message = std::make_shared<typename NetworkMessageClassOf<value>::Type>();
-    });
-    return message;
+    return message_samples::nullMessageOf(type);
 }
 
 // The message of the matrix: a watched type names the fixture's hall (10), its message 100 by

@@ -6,7 +6,7 @@
 
 namespace
 {
-QByteArray hex(const char* text)
+QByteArray hexBytes(const char* text)
 {
     return QByteArray::fromHex(text);
 }
@@ -35,10 +35,10 @@ private Q_SLOTS:
     {
         ArgMap map;
         map.insert(3, true);
-        QCOMPARE(map.toByteArray(), hex("04 0300 18 02000000 0101"));
+        QCOMPARE(map.toByteArray(), hexBytes("04 0300 18 02000000 0101"));
         QCOMPARE(ArgMap().toByteArray(), QByteArray());
         ArgMap parsed;
-        QVERIFY(ArgMap::fromByteArray(hex("04 0300 18 02000000 0101"), &parsed));
+        QVERIFY(ArgMap::fromByteArray(hexBytes("04 0300 18 02000000 0101"), &parsed));
         QCOMPARE(parsed, map);
         QCOMPARE(parsed.value(3, false), true);
     }
@@ -51,21 +51,23 @@ private Q_SLOTS:
 
         QTest::newRow("empty") << QByteArray() << true << QByteArray();
         QTest::newRow("keys out of order")
-            << entry(5, hex("0205")) + entry(2, hex("0202")) << true << entry(2, hex("0202")) + entry(5, hex("0205"));
+            << entry(5, hexBytes("0205")) + entry(2, hexBytes("0202")) << true
+            << entry(2, hexBytes("0202")) + entry(5, hexBytes("0205"));
         QTest::newRow("repeated key, last wins")
-            << entry(7, hex("0201")) + entry(7, hex("1A 01000000 61")) << true << entry(7, hex("1A 01000000 61"));
+            << entry(7, hexBytes("0201")) + entry(7, hexBytes("1A 01000000 61")) << true
+            << entry(7, hexBytes("1A 01000000 61"));
         QTest::newRow("negative keys first")
-            << entry(1, hex("0201")) + entry(-1, hex("0202")) + entry(0, hex("0203")) << true
-            << entry(-1, hex("0202")) + entry(0, hex("0203")) + entry(1, hex("0201"));
-        QTest::newRow("odd element count") << entry(1, hex("0201")) + hex("04 0200") << false << QByteArray();
-        QTest::newRow("key as Int32") << hex("06 01000000 18 02000000 0101") << false << QByteArray();
-        QTest::newRow("value not a ByteArray") << hex("04 0100 0101") << false << QByteArray();
-        QTest::newRow("value of two elements") << entry(1, hex("0101 0101")) << false << QByteArray();
+            << entry(1, hexBytes("0201")) + entry(-1, hexBytes("0202")) + entry(0, hexBytes("0203")) << true
+            << entry(-1, hexBytes("0202")) + entry(0, hexBytes("0203")) + entry(1, hexBytes("0201"));
+        QTest::newRow("odd element count") << entry(1, hexBytes("0201")) + hexBytes("04 0200") << false << QByteArray();
+        QTest::newRow("key as Int32") << hexBytes("06 01000000 18 02000000 0101") << false << QByteArray();
+        QTest::newRow("value not a ByteArray") << hexBytes("04 0100 0101") << false << QByteArray();
+        QTest::newRow("value of two elements") << entry(1, hexBytes("0101 0101")) << false << QByteArray();
         QTest::newRow("value of no element") << entry(1, QByteArray()) << false << QByteArray();
-        QTest::newRow("value that does not parse") << entry(1, hex("0601")) << false << QByteArray();
-        QTest::newRow("not an ArgList") << hex("04 01") << false << QByteArray();
+        QTest::newRow("value that does not parse") << entry(1, hexBytes("0601")) << false << QByteArray();
+        QTest::newRow("not an ArgList") << hexBytes("04 01") << false << QByteArray();
         QTest::newRow("bad entry after good ones")
-            << entry(1, hex("0201")) + entry(2, hex("0101 0101")) << false << QByteArray();
+            << entry(1, hexBytes("0201")) + entry(2, hexBytes("0101 0101")) << false << QByteArray();
     }
     void parse()
     {
@@ -144,7 +146,7 @@ private Q_SLOTS:
         map.insert(4, QStringLiteral("now text"));
         QCOMPARE(map.value(4, false), false);
         QCOMPARE(map.value(4, QString()), QStringLiteral("now text"));
-        QCOMPARE(map.toByteArray(), entry(4, hex("1A 08000000") + "now text"));
+        QCOMPARE(map.toByteArray(), entry(4, hexBytes("1A 08000000") + "now text"));
     }
 
     void copiesShareUntilWritten()
