@@ -5,6 +5,7 @@
 // The server's memory is read from /proc while the flood runs.
 
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <client_server_protocol/src/CreateTextMessageRequest.h>
@@ -189,7 +190,7 @@ struct RunningServer
 std::unique_ptr<RunningServer> startServer(const QMap<QString, QString>& environment = {})
 {
     auto server = std::make_unique<RunningServer>();
-    if (!server->home.isValid())
+    if (!server->home.isValid() || !storeTestSelfSignedCertificate(server->storagePath()))
         return nullptr;
     server->process = std::make_unique<ServerProcess>(server->home.path());
     server->process->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);

@@ -7,6 +7,7 @@
 
 #include "PushTestPeers.h"
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <network_message_processor/impl/NudgePushNotifications.h>
@@ -234,7 +235,7 @@ private Q_SLOTS:
 
         QTemporaryDir home;
         const QString storage = QDir(home.path()).filePath(QStringLiteral("storage"));
-        QVERIFY(QDir().mkpath(storage));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
         QFile settings(QDir(storage).filePath(QString::fromLatin1(PushNotificationSettings::kFileName)));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("[push]\ntoken_service_host=%1\nfcm_host=%1\nfcm_project_id=p\n")
@@ -277,7 +278,7 @@ private Q_SLOTS:
         // The program's own intervals: a message waits 5000 ms for its reader.
         QTemporaryDir home;
         const QString storage = QDir(home.path()).filePath(QStringLiteral("storage"));
-        QVERIFY(QDir().mkpath(storage));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
         QFile settings(QDir(storage).filePath(QString::fromLatin1(PushNotificationSettings::kFileName)));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("[push]\ntoken_service_host=%1\nfcm_host=%1\nfcm_project_id=p\n")
