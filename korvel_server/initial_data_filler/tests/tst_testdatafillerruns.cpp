@@ -3,7 +3,6 @@
 // keep in blobs, with the engine over the same file once the program has ended.
 
 #include "ServerProcess.h"
-#include "TestServerCertificate.h"
 
 #include <attachment_file_storage/impl/AttachmentFilePaths.h>
 
@@ -89,13 +88,9 @@ class tst_TestDataFillerRuns : public QObject
     QString databasePath() const { return storageDir() + QStringLiteral("/korvel_server_database_v9.db"); }
     QString fixture(const QString& name) const { return m_dir.filePath(QStringLiteral("fixture/") + name); }
 
-    // A new folder, which holds the test certificate unless `isEmpty`: no start makes a key pair
-    // but those that check what an empty one gets. None when the certificate cannot be stored.
-    QStringList arguments(const QString& configPath, bool isEmpty = false)
+    QStringList arguments(const QString& configPath)
     {
         ++m_run;
-        if (!isEmpty && !storeTestSelfSignedCertificate(storageDir()))
-            return {};
         return ServerProcess::listenOn(storageDir()) << QStringLiteral("--test-data-filler-config") << configPath;
     }
 
@@ -286,7 +281,7 @@ private Q_SLOTS:
         const QString path = kind == u"folder"  ? fixture(QStringLiteral("names"))
                              : kind == u"json" ? config("{\"total_number_of_users\": ")
                                                : fixture(QStringLiteral("absent.json"));
-        std::unique_ptr<ServerProcess> process(ServerProcess::run(m_dir.path(), arguments(path, true)));
+        std::unique_ptr<ServerProcess> process(ServerProcess::run(m_dir.path(), arguments(path)));
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 1);
         QVERIFY2(process->output().contains(line), qPrintable(process->output()));
