@@ -25,7 +25,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-
 using client_server_protocol::NetworkMessage;
 
 QList<QSharedPointer<NetworkMessage>> TestClient::read(int count)
