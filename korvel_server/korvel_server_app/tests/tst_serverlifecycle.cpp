@@ -390,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(times[2][1].toLongLong() > 0);
     }
 
-    void createAdminOnAnEmptyFolderMakesOnlyThatAdministrator_data()
+    void createAdminOnAFolderWithoutUsersMakesOnlyThatAdministrator_data()
     {
         QTest::addColumn<QStringList>("passwordArguments");
         QTest::addColumn<QByteArray>("standardInput");
@@ -399,10 +399,11 @@ private Q_SLOTS:
         QTest::newRow("standard input") << QStringList() << QByteArray("S3cret!pw\r\n");
     }
 
-    void createAdminOnAnEmptyFolderMakesOnlyThatAdministrator()
+    void createAdminOnAFolderWithoutUsersMakesOnlyThatAdministrator()
     {
         QFETCH(QStringList, passwordArguments);
         QFETCH(QByteArray, standardInput);
+        QVERIFY(storeCertificate());
         const std::unique_ptr<ServerProcess> server = runOnce(
             QStringList{QStringLiteral("--create-admin"), QStringLiteral("--username"), QStringLiteral("root")}
                 + passwordArguments,
