@@ -21,6 +21,7 @@
 
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
+#include <engine/ServerPropertyEngine.h>
 #include <engine/TextMessageEngine.h>
 #include <engine/UserEngine.h>
 
@@ -173,6 +174,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         std::unique_ptr<Engine> engine(Engine::create(
             createStorageCache(new StorageImpl(dir.filePath(QStringLiteral("korvel.db")), nullptr), nullptr), nullptr));
+        engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
         QList<UserToRoomRelation> members;
         for (qint64 userId : {1, 2, 3}) {
             engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("h"),
