@@ -7,6 +7,8 @@ build=${KORVEL_BUILD_DIR:-$top/build}
 cd "$build"
 start=$(date +%s)
 status=0
-ctest --output-on-failure -j "$(nproc)" || status=$?
+# Most tests wait (child servers, peers, timers) far more than they compute: three at a time per
+# core keep the cores busy. Tests whose bounds are times reserve slots (PROCESSORS).
+ctest --output-on-failure -j "$(( $(nproc) * 3 ))" || status=$?
 echo "Test wall time: $(( $(date +%s) - start )) s"
 exit $status

@@ -4,9 +4,12 @@
 #include <QList>
 #include <QTest>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <pthread.h>
 
 // The main of grouped test programs. A program whose source has its own QTEST_*_MAIN never
 // references this file, so the linker leaves it out of that program.
@@ -38,6 +41,16 @@ bool registerTestClass(const char* className, TestClassFactory factory)
 
 int main(int argc, char** argv)
 {
+    // Qt ignores SIGPIPE once a process, at its first socket write, but each qExec puts Qt Test's
+    // fatal-signal handler back in its place: from the second class on, a write to a socket its
+    // peer has closed would end the program. Blocked here, before any thread starts, the signal
+    // reaches no thread; the write fails with EPIPE as it does in the server. QProcess clears the
+    // mask in its children.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+
     QCoreApplication app(argc, argv);
     const QList<test_support::TestClass>& classes = test_support::testClasses();
 

@@ -3,6 +3,8 @@
 // thumbnails, removal with pruning (also on engine events), the modes, the idle release and the
 // server's checksum check on the real hashing worker.
 
+#include "TestServerCertificate.h"
+
 #include <attachment_file_storage/AttachmentFileStorage.h>
 #include <attachment_file_storage/impl/AttachmentFileStorageImpl.h>
 #include <attachment_file_storage/impl/AttachmentFilePool.h>
@@ -12,6 +14,7 @@
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
+#include <engine/ServerPropertyEngine.h>
 #include <engine/TextMessageEngine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/Attachment.h>
@@ -136,6 +139,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         auto* storage = new StorageImpl(m_dir.path() + QStringLiteral("/korvel.db"), nullptr);
         m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+        m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
         m_server = std::make_unique<KorvelServer>(
             KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, attachmentsDir(), 1800, 604800),
             m_engine.get(), nullptr);

@@ -6,6 +6,7 @@
 
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 
 #include <client_server_protocol/src/AcceptCallRequest.h>
 #include <client_server_protocol/src/CallAcceptedEvent.h>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
+        QVERIFY(storeTestSelfSignedCertificate(storagePath()));
         m_server = std::make_unique<ServerProcess>(m_home.path());
         m_server->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kAdminPassword);
         m_server->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);

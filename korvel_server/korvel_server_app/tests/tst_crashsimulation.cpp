@@ -4,6 +4,7 @@
 
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <client_server_protocol/src/LoginRequest.h>
@@ -61,9 +62,11 @@ private Q_SLOTS:
         QFETCH(int, crashThreadType);
         QFETCH(bool, dies);
         QTemporaryDir home;
+        const QString storage = home.filePath(QStringLiteral("storage"));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
         ServerProcess server(home.path());
         server.environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kAdminPassword);
-        server.start(ServerProcess::listenOn(home.filePath(QStringLiteral("storage"))));
+        server.start(ServerProcess::listenOn(storage));
         QVERIFY2(server.waitForOutput(QStringLiteral("Waiting for incoming connections.")), qPrintable(server.output()));
         const quint16 port = listeningPort(server.output());
         QVERIFY(port != 0);

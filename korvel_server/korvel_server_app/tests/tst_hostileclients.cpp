@@ -5,6 +5,7 @@
 // The server's memory is read from /proc while the flood runs.
 
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <client_server_protocol/src/CreateTextMessageRequest.h>
@@ -189,7 +190,7 @@ struct RunningServer
 std::unique_ptr<RunningServer> startServer(const QMap<QString, QString>& environment = {})
 {
     auto server = std::make_unique<RunningServer>();
-    if (!server->home.isValid())
+    if (!server->home.isValid() || !storeTestSelfSignedCertificate(server->storagePath()))
         return nullptr;
     server->process = std::make_unique<ServerProcess>(server->home.path());
     server->process->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);
@@ -462,11 +463,12 @@ private Q_SLOTS:
     }
 
     // After 20 wrong passwords for bob the next attempt waits for the throttle, and the right
-    // password then logs in; the success resets the count.
+    // password then logs in; the success resets the count. The throttle starts late, so that its
+    // delays reach the maximum within the 20 and do not add up to much.
     void wrongPasswordsThrottleTheAccount()
     {
         const std::unique_ptr<RunningServer> server =
-            startServer({{QStringLiteral("KORVEL_LOGIN_THROTTLE"), QStringLiteral("5,100,1500")}});
+            startServer({{QStringLiteral("KORVEL_LOGIN_THROTTLE"), QStringLiteral("15,100,1500")}});
         QVERIFY(server);
         std::vector<std::unique_ptr<Wire>> wrong;
         for (int i = 0; i < 20; ++i) {

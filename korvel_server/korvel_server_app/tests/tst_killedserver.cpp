@@ -7,6 +7,7 @@
 
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 
 #include <client_server_protocol/src/CreateTextMessageRequest.h>
 #include <client_server_protocol/src/CreateTextMessageResponse.h>
@@ -167,6 +168,9 @@ private Q_SLOTS:
         QFETCH(int, killAfter);
         m_storage = m_home.filePath(QString::fromLatin1(QTest::currentDataTag()));
         m_told.clear();
+        // The kills are the point, not the first start: ours makes no key pair.
+        if (qEnvironmentVariableIsEmpty("KORVEL_KILL_TEST_SERVER"))
+            QVERIFY(storeTestSelfSignedCertificate(m_storage));
         for (int kill = 1; kill <= kKillsPerRow; ++kill) {
             QVERIFY(startServer());
             if (kill > 1)

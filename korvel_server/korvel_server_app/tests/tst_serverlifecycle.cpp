@@ -1,5 +1,6 @@
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 
 #include <korvel_server_app/KorvelServerApp.h>
 
@@ -73,6 +74,9 @@ class tst_ServerLifecycle : public QObject
 private:
     QString storagePath() const { return m_home->filePath(QStringLiteral("a/b/storage")); }
     QString databasePath() const { return storagePath() + QLatin1Char('/') + kDatabaseName; }
+    // Cases that are not about a first start begin on a folder holding the test certificate, so
+    // that no start of theirs makes a key pair.
+    bool storeCertificate() const { return storeTestSelfSignedCertificate(storagePath()); }
 
     // Starts a server on the storage folder, waits until it listens and stops it by SIGTERM.
     std::unique_ptr<ServerProcess> runOnce(const QStringList& extraArguments = {}, const QByteArray& input = {},
@@ -180,8 +184,10 @@ private Q_SLOTS:
         const QString password = QStringLiteral("Adm1n!pass");
         const QMap<QString, QString> environment{{QStringLiteral("KORVEL_ADMIN_PASSWORD"), password},
                                                  {QStringLiteral("KORVEL_FREEZE_THRESHOLD_MS"), QStringLiteral("50")}};
-        if (!isFirstStart)
+        if (!isFirstStart) {
+            QVERIFY(storeCertificate());
             QCOMPARE(runOnce({}, {}, environment)->exitCode(), 0);
+        }
         quint16 port = 0;
         {
             QTcpServer probe;
@@ -226,6 +232,7 @@ private Q_SLOTS:
     void eachQuitSignalEndsTheServerInOrder()
     {
         QFETCH(int, signalNumber);
+        QVERIFY(storeCertificate());
         ServerProcess server(m_home->path());
         server.start(ServerProcess::listenOn(storagePath()));
         QVERIFY2(server.waitForOutput(kListening), qPrintable(server.output()));
@@ -238,6 +245,7 @@ private Q_SLOTS:
 
     void aLockLeftByAKilledServerDoesNotBlockTheNextStart()
     {
+        QVERIFY(storeCertificate());
         ServerProcess killed(m_home->path());
         killed.start(ServerProcess::listenOn(storagePath()));
         QVERIFY(killed.waitForOutput(kListening));
@@ -336,6 +344,7 @@ private Q_SLOTS:
 
     void thePasswordSettingsGiveTheDefaultAccountsTheirPasswords()
     {
+        QVERIFY(storeCertificate());
         const std::unique_ptr<ServerProcess> server = runOnce({}, {},
             {{QStringLiteral("KORVEL_ADMIN_PASSWORD"), QStringLiteral("Adm1n!pass")},
              {QStringLiteral("KORVEL_BOB_PASSWORD"), QStringLiteral("with blank")},
@@ -359,6 +368,7 @@ private Q_SLOTS:
         QFile file(config);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{}") == 2);
         file.close();
+        QVERIFY(storeCertificate());
         const std::unique_ptr<ServerProcess> server = runOnce({QStringLiteral("--test-data-filler-config"), config});
         QCOMPARE(server->exitCode(), 0);
         QVERIFY2(server->output().contains(QStringLiteral("### Creating users...")), qPrintable(server->output()));
@@ -368,6 +378,7 @@ private Q_SLOTS:
 
     void cloudModeSeedsTheAdministratorAtTimeZero()
     {
+        QVERIFY(storeCertificate());
         const std::unique_ptr<ServerProcess> server = runOnce({QStringLiteral("--cloud"),
             QStringLiteral("--control-server"), QStringLiteral("127.0.0.1:9")});
         QCOMPARE(server->exitCode(), 0);
@@ -379,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(times[2][1].toLongLong() > 0);
     }
 
-    void createAdminOnAnEmptyFolderMakesOnlyThatAdministrator_data()
+    void createAdminOnAFolderWithoutUsersMakesOnlyThatAdministrator_data()
     {
         QTest::addColumn<QStringList>("passwordArguments");
         QTest::addColumn<QByteArray>("standardInput");
@@ -388,10 +399,11 @@ private Q_SLOTS:
         QTest::newRow("standard input") << QStringList() << QByteArray("S3cret!pw\r\n");
     }
 
-    void createAdminOnAnEmptyFolderMakesOnlyThatAdministrator()
+    void createAdminOnAFolderWithoutUsersMakesOnlyThatAdministrator()
     {
         QFETCH(QStringList, passwordArguments);
         QFETCH(QByteArray, standardInput);
+        QVERIFY(storeCertificate());
         const std::unique_ptr<ServerProcess> server = runOnce(
             QStringList{QStringLiteral("--create-admin"), QStringLiteral("--username"), QStringLiteral("root")}
                 + passwordArguments,
@@ -417,6 +429,7 @@ private Q_SLOTS:
     // On a terminal the password is asked for and not echoed.
     void onATerminalThePasswordIsAskedForWithoutEcho()
     {
+        QVERIFY(storeCertificate());
         ServerProcess settings(m_home->path());
         QList<QByteArray> environment;
         for (const QString& entry : settings.environment().toStringList())
@@ -493,6 +506,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, warning);
+        QVERIFY(storeCertificate());
         QCOMPARE(runOnce()->exitCode(), 0);
         const QList<QStringList> before = sqliteRows(databasePath(), QStringLiteral(
             "SELECT USER_ID, USER_NAME, PASSWORD_HASH, LAST_MODIFIED_UTC_MILLIS FROM USER ORDER BY USER_ID"));
@@ -508,6 +522,7 @@ private Q_SLOTS:
 
     void changePasswordKeepsEverythingElseOfTheUser()
     {
+        QVERIFY(storeCertificate());
         QCOMPARE(runOnce()->exitCode(), 0);
         const QString select = QStringLiteral("SELECT USER_ID, IS_ADMIN, ACCOUNT_STATUS, hex(PROPERTIES), "
                                               "CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS FROM USER "
@@ -584,6 +599,7 @@ private Q_SLOTS:
         QFETCH(QString, thrown);
         QFETCH(int, exitCode);
         QFETCH(QString, line);
+        QVERIFY(storeCertificate());
         ServerProcess server(m_home->path());
         server.setProgram(QStringLiteral(NOTIFY_CHILD_PATH));
         server.environment().insert(QStringLiteral("NOTIFY_CHILD_THROWS"), thrown);
@@ -599,6 +615,7 @@ private Q_SLOTS:
 
     void openModesLeftOnTheStorageAreClosedAtStart()
     {
+        QVERIFY(storeCertificate());
         QCOMPARE(runOnce()->exitCode(), 0);
         QCOMPARE(::chmod(QFile::encodeName(storagePath()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(databasePath()).constData(), 0644), 0);

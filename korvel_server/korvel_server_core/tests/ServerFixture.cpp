@@ -1,5 +1,6 @@
 #include "ServerFixture.h"
 
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <korvel_server_core/SslCertificateManager.h>
@@ -12,7 +13,6 @@
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/Room.h>
-#include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 #include <storage/CommitGate.h>
@@ -24,8 +24,6 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <optional>
 
 using client_server_protocol::NetworkMessage;
 
@@ -91,10 +89,7 @@ ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSess
 void ServerFixture::startServer()
 {
     m_server.reset();
-    // Making a key pair costs seconds; every server of the run shares the first one's.
-    static std::optional<SelfSignedSslCertificateOptions> certificate;
-    if (certificate)
-        m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(*certificate);
+    m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
     m_server = std::make_unique<KorvelServer>(
         KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dirPath + QStringLiteral("/attachments"),
                            m_webApiSessionTimeoutInSec, m_mobileSessionTimeoutInSec),
@@ -104,8 +99,6 @@ void ServerFixture::startServer()
     m_server->restartTcpUdpListeners();
     // The first turn, as the program's: the snapshot restore runs before the test goes on.
     QTest::qWait(1);
-    if (!certificate)
-        certificate = m_engine->serverPropertyEngine()->selfSignedSslCertificateOptions();
 }
 
 ServerFixture::~ServerFixture()

@@ -2,6 +2,7 @@
 // listener restart, the UDP key event, the idle detector; the built program in child processes
 // for a port in use and the idle quit.
 
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <korvel_server_core/KorvelServer.h>
@@ -100,6 +101,8 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         auto* storage = new StorageImpl(m_dir.path() + QStringLiteral("/korvel.db"), nullptr);
         m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+        // Making one is a case of its own; the other servers here read it from the storage.
+        m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
     }
 
     void init()
@@ -483,6 +486,7 @@ private Q_SLOTS:
     void programQuitsByIdleTimeoutInCloudMode()
     {
         QTemporaryDir storage;
+        QVERIFY(storeTestSelfSignedCertificate(storage.path()));
         QProcess program;
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(KORVEL_SERVER_APP_PATH),

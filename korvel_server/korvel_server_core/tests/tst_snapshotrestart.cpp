@@ -4,6 +4,7 @@
 // dropped, and an orderly quit on SIGTERM leaves the restored session's snapshot stored; of two
 // real logins only the web session is stored, the desktop one never.
 
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <client_server_protocol/src/HandshakeRequest.h>
@@ -95,6 +96,7 @@ private Q_SLOTS:
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         {
             std::unique_ptr<Engine> engine(Engine::create(createStorageCache(new StorageImpl(database, nullptr), nullptr), nullptr));
+            engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
             engine->userEngine()->createUser(
                 User(1, QStringLiteral("alice"), QStringLiteral("hash"), UserStatus::Active, false, UserProperties(), 1, 1));
             UserSessionSnapshotEngine* snapshots = engine->userSessionSnapshotEngine();
@@ -145,7 +147,8 @@ private Q_SLOTS:
         QTemporaryDir storage;
         QVERIFY(storage.isValid());
         const QString database = storage.filePath(kDatabaseName);
-        // A first run makes the certificate, which the clients then trust.
+        // A first run seeds the folder; the clients trust the certificate it presents.
+        QVERIFY(storeTestSelfSignedCertificate(storage.path()));
         {
             QProcess first;
             QByteArray output;

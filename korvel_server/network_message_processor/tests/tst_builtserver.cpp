@@ -3,10 +3,8 @@
 // on 127.0.0.1. One logs in and posts; the other receives the message's event and reads the room
 // back. The administrator's import meets a user the database refuses in its second batch.
 
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
-
-#include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/SslCertificateManager.h>
 
 #include <client_server_protocol/src/CreateTextMessageRequest.h>
 #include <client_server_protocol/src/CreateTextMessageResponse.h>
@@ -23,6 +21,7 @@
 #include <client_server_protocol/src/TextMessagesInRoomResponse.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
+#include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/Room.h>
@@ -128,7 +127,7 @@ private:
     quint16 m_port = 0;
 
     // The database the program will open: users alice and bob in one public room, and the
-    // self-signed certificate a server made on it, which the clients then trust.
+    // self-signed certificate as a server saves its own, which the clients then trust.
     void prepareStorage()
     {
         m_databasePath =
@@ -150,13 +149,8 @@ private:
         engine->roomEngine()->createRoom(Room(kOtherRoomId, RoomType::Public, QStringLiteral("alone"), RoomProperties(), 1, 1),
                                          {UserToRoomRelation(members.first().userId(), kOtherRoomId,
                                                              UserToRoomRelationProperties())});
-        {
-            KorvelServer server(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
-                                                   m_storage.filePath(QStringLiteral("attachments")), 1800, 604800),
-                                engine.get(), nullptr);
-            server.sslCertificateManager()->waitForCertificate();
-            m_certificate = server.sslCertificateManager()->sslCertificate().certificate();
-        }
+        engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
+        m_certificate = QSslCertificate(testSelfSignedCertificate().caCertificateInPem());
         // The batch commits on the next turns.
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 
 #include "LdapServerReplies.h"
 #include "Slapd.h"
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <network_message_processor/NetworkMessageProcessor.h>
@@ -226,6 +227,7 @@ private Q_SLOTS:
         CaCertificateLoader::loadExtraCaCertificates({m_slapd.caCertificateFile()});
         auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
         m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+        m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
         UserEngine* users = m_engine->userEngine();
         users->createUser(User(users->nextUserId(), QStringLiteral("admin"), PasswordHash::make(QStringLiteral("local")),
                                UserStatus::Active, true, UserProperties(), 1, 1));

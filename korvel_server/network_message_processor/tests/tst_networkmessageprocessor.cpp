@@ -2,6 +2,7 @@
 // server and engine on a temporary SQLite file: the handshake, the session gate, login and init
 // connection, the refusal answers, and the processing statistics.
 
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <network_message_processor/NetworkMessageProcessor.h>
@@ -240,6 +241,7 @@ private Q_SLOTS:
         QVERIFY(PasswordHash::setCost({8, 1, 1}));
         auto* storage = new StorageImpl(m_dir.path() + QStringLiteral("/korvel.db"), nullptr);
         m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
+        m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
         createUser(QStringLiteral("alice"), PasswordHash::make(kPassword));
         createUser(QStringLiteral("bob"), PasswordHash::make(kPassword));
         createUser(QStringLiteral("suspended"), PasswordHash::make(kPassword), UserStatus::Suspended);

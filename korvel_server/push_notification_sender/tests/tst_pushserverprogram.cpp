@@ -7,6 +7,7 @@
 
 #include "PushTestPeers.h"
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <network_message_processor/impl/NudgePushNotifications.h>
@@ -20,6 +21,7 @@
 
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
+#include <engine/ServerPropertyEngine.h>
 #include <engine/TextMessageEngine.h>
 #include <engine/UserEngine.h>
 
@@ -172,6 +174,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         std::unique_ptr<Engine> engine(Engine::create(
             createStorageCache(new StorageImpl(dir.filePath(QStringLiteral("korvel.db")), nullptr), nullptr), nullptr));
+        engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
         QList<UserToRoomRelation> members;
         for (qint64 userId : {1, 2, 3}) {
             engine->userEngine()->createUser(User(userId, QStringLiteral("user%1").arg(userId), QStringLiteral("h"),
@@ -234,7 +237,7 @@ private Q_SLOTS:
 
         QTemporaryDir home;
         const QString storage = QDir(home.path()).filePath(QStringLiteral("storage"));
-        QVERIFY(QDir().mkpath(storage));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
         QFile settings(QDir(storage).filePath(QString::fromLatin1(PushNotificationSettings::kFileName)));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("[push]\ntoken_service_host=%1\nfcm_host=%1\nfcm_project_id=p\n")
@@ -277,7 +280,7 @@ private Q_SLOTS:
         // The program's own intervals: a message waits 5000 ms for its reader.
         QTemporaryDir home;
         const QString storage = QDir(home.path()).filePath(QStringLiteral("storage"));
-        QVERIFY(QDir().mkpath(storage));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
         QFile settings(QDir(storage).filePath(QString::fromLatin1(PushNotificationSettings::kFileName)));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("[push]\ntoken_service_host=%1\nfcm_host=%1\nfcm_project_id=p\n")

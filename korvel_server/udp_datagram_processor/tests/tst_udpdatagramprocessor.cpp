@@ -4,6 +4,7 @@
 // the server program ending when another program holds its UDP port.
 
 #include "ServerFixture.h"
+#include "TestServerCertificate.h"
 #include "UdpTestClient.h"
 
 #include <korvel_server_core/KorvelServer.h>
@@ -532,9 +533,9 @@ s.sendto(blob(h) + blob(seal(blob(sid) + blob(command))), ('127.0.0.1', port))
 
 #ifdef KORVEL_SERVER_APP_PATH
     // A Python socket holds the UDP port (plain bind, no address sharing); the TCP port of the
-    // same number is free, so the listener binds and the relay's failure ends the program. The
-    // program takes seconds to make its certificate, in which another program may take that TCP
-    // port (exit code 255, "Cannot listen on"): then it is tried again on another port.
+    // same number is free, so the listener binds and the relay's failure ends the program. Before
+    // the program binds, another program may take that TCP port (exit code 255, "Cannot listen
+    // on"): then it is tried again on another port.
     void programEndsWhenTheUdpPortIsHeld()
     {
         m_processor.reset();
@@ -555,6 +556,7 @@ s.sendto(blob(h) + blob(seal(blob(sid) + blob(command))), ('127.0.0.1', port))
             QVERIFY(port != 0);
 
             QTemporaryDir home;
+            QVERIFY(storeTestSelfSignedCertificate(home.filePath(QStringLiteral("storage"))));
             QProcess program;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("HOME"), home.path());
