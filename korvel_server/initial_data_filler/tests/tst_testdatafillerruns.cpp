@@ -3,6 +3,7 @@
 // keep in blobs, with the engine over the same file once the program has ended.
 
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 
 #include <attachment_file_storage/impl/AttachmentFilePaths.h>
 
@@ -88,9 +89,13 @@ class tst_TestDataFillerRuns : public QObject
     QString databasePath() const { return storageDir() + QStringLiteral("/korvel_server_database_v9.db"); }
     QString fixture(const QString& name) const { return m_dir.filePath(QStringLiteral("fixture/") + name); }
 
-    QStringList arguments(const QString& configPath)
+    // A folder of its own for each run. It holds the test certificate (no run is about making
+    // one), unless `isEmpty`: a run whose test asks what the program left in the folder.
+    QStringList arguments(const QString& configPath, bool isEmpty = false)
     {
         ++m_run;
+        if (!isEmpty)
+            storeTestSelfSignedCertificate(storageDir()); // failing, the server makes its own
         return ServerProcess::listenOn(storageDir()) << QStringLiteral("--test-data-filler-config") << configPath;
     }
 
@@ -281,7 +286,7 @@ private Q_SLOTS:
         const QString path = kind == u"folder"  ? fixture(QStringLiteral("names"))
                              : kind == u"json" ? config("{\"total_number_of_users\": ")
                                                : fixture(QStringLiteral("absent.json"));
-        std::unique_ptr<ServerProcess> process(ServerProcess::run(m_dir.path(), arguments(path)));
+        std::unique_ptr<ServerProcess> process(ServerProcess::run(m_dir.path(), arguments(path, true)));
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 1);
         QVERIFY2(process->output().contains(line), qPrintable(process->output()));
