@@ -2,10 +2,7 @@
 
 #include <qtaux_network/impl/SslCertificateUtilImpl.h>
 
-#include <QPromise>
-#include <QThreadPool>
-
-#include <memory>
+#include <QtConcurrent/QtConcurrentRun>
 
 using qtaux_network_impl::SslCertificateUtilImpl;
 
@@ -25,14 +22,9 @@ SslCertificate SslCertificateUtil::createSelfSignedCertificate(QStringList* erro
 QFuture<SslCertificateUtil::GeneratedCertificate>
 SslCertificateUtil::createSelfSignedCertificateAsync(const QStringList& hostNames)
 {
-    auto promise = std::make_shared<QPromise<GeneratedCertificate>>();
-    QFuture<GeneratedCertificate> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, hostNames] {
+    return QtConcurrent::run([hostNames] {
         GeneratedCertificate generated;
         generated.certificate = createSelfSignedCertificate(&generated.errors, hostNames);
-        promise->addResult(std::move(generated));
-        promise->finish();
+        return generated;
     });
-    return future;
 }
