@@ -51,7 +51,9 @@ private Q_SLOTS:
         const QByteArray wrong = crypt.decrypt(sealed, wrongKey, &ok);
         QVERIFY(ok);
         QCOMPARE(wrong.size(), size);
-        QVERIFY(wrong != plain);
+        // With a fresh IV each run, one byte opens to itself under a wrong key once in 256 runs.
+        if (size > 1)
+            QVERIFY(wrong != plain);
 
         // Another object opens it as well: nothing but the key and the IV in front is needed.
         AesCrypt other;
