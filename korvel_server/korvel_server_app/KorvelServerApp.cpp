@@ -40,11 +40,46 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLockFile>
+#include <QPromise>
 #include <QTcpSocket>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <type_traits>
+
+namespace
+{
+// Runs `work` on Qt's global thread pool; its result comes in the future.
+template <typename Work>
+QFuture<std::invoke_result_t<Work>> runOnPool(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// Calls `continuation` with the finished future in a later turn of `context`'s thread, unless
+// `context` has gone by then.
+template <typename T, typename Continuation>
+void whenFinished(QObject* context, const QFuture<T>& future, Continuation continuation)
+{
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, continuation] {
+        watcher->deleteLater();
+        continuation(watcher->future());
+    });
+    watcher->setFuture(future);
+}
+}
 
 KorvelServerApp::KorvelServerApp(int& argc, char** argv) : QCoreApplication(argc, argv)
 {
@@ -74,7 +109,9 @@ void KorvelServerApp::start()
     PasswordHashCostSetting::applyFromEnvironment();
     // Parsing the CA certificates takes a second on a busy machine: it runs while the storage is
     // opened, and is installed at its place in the start-up, before anything uses TLS.
-    m_caCertificates = QtConcurrent::run(&CaCertificateLoader::collectCaCertificates, args.extraCaCertificates());
+    m_caCertificates = runOnPool([extraBundleFiles = args.extraCaCertificates()] {
+        return CaCertificateLoader::collectCaCertificates(extraBundleFiles);
+    });
     QTimer::singleShot(0, this, &KorvelServerApp::openStorage);
 }
 
@@ -128,17 +165,19 @@ void KorvelServerApp::runAdministrativeCommand()
         waitForCaCertificates();
         return;
     }
-    // Continuations come in a later turn of the main thread; none comes for a task the pool
-    // dropped at exit.
-    QtConcurrent::run(&User::passwordHashFromPassword, m_args->password()).then(this, [this](const QString& storedForm) {
-        if (runStorageStep([this, &storedForm] { CommandLineArgsHandler(*m_args, storedForm).execute(m_engine.get()); }))
+    const QFuture<QString> storedForm =
+        runOnPool([password = m_args->password()] { return User::passwordHashFromPassword(password); });
+    whenFinished(this, storedForm, [this](const QFuture<QString>& made) {
+        if (runStorageStep([this, &made] { CommandLineArgsHandler(*m_args, made.result()).execute(m_engine.get()); }))
             waitForCaCertificates();
     });
 }
 
 void KorvelServerApp::waitForCaCertificates()
 {
-    m_caCertificates.then(this, [this](const QList<QSslCertificate>& caCertificates) { startServer(caCertificates); });
+    whenFinished(this, m_caCertificates, [this](const QFuture<QList<QSslCertificate>>& caCertificates) {
+        startServer(caCertificates.result());
+    });
 }
 
 void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
@@ -199,7 +238,7 @@ void KorvelServerApp::seedDefaultAccounts()
 {
     // Nothing listens before the accounts exist: a client that gets in can log in with them.
     const auto forms = std::make_shared<const DefaultAccountForms>(DefaultAccountPasswords::fromEnvironment());
-    forms->allReady().then(this, [this, forms] {
+    whenFinished(this, forms->allReady(), [this, forms](const QFuture<void>&) {
         if (runStorageStep([this, &forms] { createDefaultAccounts(m_engine.get(), m_args->cloud(), *forms); }))
             m_server->startListening();
     });

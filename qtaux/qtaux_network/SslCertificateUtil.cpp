@@ -2,7 +2,10 @@
 
 #include <qtaux_network/impl/SslCertificateUtilImpl.h>
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
 
 using qtaux_network_impl::SslCertificateUtilImpl;
 
@@ -22,9 +25,14 @@ SslCertificate SslCertificateUtil::createSelfSignedCertificate(QStringList* erro
 QFuture<SslCertificateUtil::GeneratedCertificate>
 SslCertificateUtil::createSelfSignedCertificateAsync(const QStringList& hostNames)
 {
-    return QtConcurrent::run([hostNames] {
+    auto promise = std::make_shared<QPromise<GeneratedCertificate>>();
+    QFuture<GeneratedCertificate> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, hostNames] {
         GeneratedCertificate generated;
         generated.certificate = createSelfSignedCertificate(&generated.errors, hostNames);
-        return generated;
+        promise->addResult(std::move(generated));
+        promise->finish();
     });
+    return future;
 }
