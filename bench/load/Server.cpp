@@ -142,6 +142,15 @@ void ServerChild::stop()
     m_pid = -1;
 }
 
+QString keyText(const EVP_PKEY* key)
+{
+    if (!key)
+        return {};
+    const int type = EVP_PKEY_get_base_id(key);
+    const char* name = type == EVP_PKEY_RSA ? "RSA" : type == EVP_PKEY_EC ? "EC" : OBJ_nid2sn(type);
+    return QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(EVP_PKEY_get_bits(key));
+}
+
 BlockingClient::~BlockingClient()
 {
     if (m_ssl)
@@ -184,6 +193,12 @@ bool BlockingClient::login(const QString& userName, const QString& password, QSt
         return false;
     }
     return true;
+}
+
+QString BlockingClient::peerKey() const
+{
+    const X509* certificate = SSL_get0_peer_certificate(m_ssl);
+    return certificate ? keyText(X509_get0_pubkey(certificate)) : QString();
 }
 
 void BlockingClient::send(const NetworkMessage& message)

@@ -47,6 +47,9 @@ private:
     QString m_logPath;
 };
 
+// A public key as "RSA 4096" or "EC 256".
+QString keyText(const EVP_PKEY* key);
+
 // A blocking TLS client for the preparation: one request after the other, or a batch of them, on
 // the main thread.
 class BlockingClient
@@ -58,6 +61,8 @@ public:
     void send(const client_server_protocol::NetworkMessage& message);
     // The next response (events are skipped), or null when the connection ended.
     std::unique_ptr<client_server_protocol::NetworkMessage> nextResponse();
+    // The server certificate's key, as "RSA 4096" or "EC 256".
+    QString peerKey() const;
 
 private:
     bool readFrame(QByteArray* payload);

@@ -14,10 +14,12 @@
 #include <client_server_protocol/src/ImportUsersRequest.h>
 #include <client_server_protocol/src/ImportUsersResponse.h>
 #include <client_server_protocol/src/ServerErrorEvent.h>
+#include <client_server_protocol/src/SetServerSslOptionsRequest.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
 
 #include <openssl/opensslv.h>
+#include <openssl/pem.h>
 #include <sqlite3.h>
 
 #include <QCommandLineParser>
@@ -25,6 +27,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +83,8 @@ struct Options
     bool asAdmin = false;
     bool reconnect = false;
     bool resume = false;
+    QString certificate;
+    QString privateKey;
 };
 
 // Fatal faults of the run itself: exit code 1 with the reason, or 77 (skip) for a server that
@@ -182,6 +187,13 @@ public:
         expectResponse("ImportUsersRequest");
     }
 
+    void setCertificate(const QByteArray& certificatePem, const QByteArray& privateKeyPem)
+    {
+        const ServerSslOptions options(true, QString::fromLatin1(certificatePem), QString::fromLatin1(privateKeyPem), {});
+        m_admin->send(SetServerSslOptionsRequest(Request::nextRequestId(), options, false));
+        expectResponse("SetServerSslOptionsRequest");
+    }
+
 private:
     std::unique_ptr<NetworkMessage> expectResponse(const char* what)
     {
@@ -211,6 +223,9 @@ public:
 
 private:
     void startServer();
+    // The administrator's certificate instead of the server's self-signed one (a new key type
+    // changes what each full handshake costs the server).
+    void installCertificate();
     void prepareUsers(const QStringList& names, qint64 roomId);
     QStringList userNames(int count) const;
     void startWorkers();
@@ -237,6 +252,7 @@ private:
     std::vector<std::unique_ptr<Client>> m_clients;
     QJsonArray m_progress;
     double m_importMillis = -1;
+    QString m_serverKey;
 };
 
 QStringList Run::userNames(int count) const
@@ -265,6 +281,58 @@ void Run::startServer()
     m_serverPid = m_server->pid();
     m_address.sin_port = htons(m_server->port());
     m_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+}
+
+namespace
+{
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        finish(1, QStringLiteral("cannot read ") + path);
+    return file.readAll();
+}
+
+QString certificateKey(const QByteArray& pem)
+{
+    BIO* bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    if (!certificate)
+        return {};
+    const QString text = keyText(X509_get0_pubkey(certificate));
+    X509_free(certificate);
+    return text;
+}
+}
+
+void Run::installCertificate()
+{
+    const QByteArray certificate = fileBytes(m_options.certificate);
+    const QString wanted = certificateKey(certificate);
+    if (wanted.isEmpty())
+        finish(1, m_options.certificate + QStringLiteral(" holds no PEM certificate"));
+    {
+        BlockingClient admin;
+        QString error;
+        if (!admin.connectTo(m_address, &error) || !admin.login(m_options.adminUser, m_options.adminPassword, &error))
+            finish(1, error);
+        Preparation(&admin).setCertificate(certificate, fileBytes(m_options.privateKey));
+    }
+    // The server starts a new listener on the same port with the certificate; until then a new
+    // connection may still meet the old one.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        BlockingClient probe;
+        QString error;
+        if (probe.connectTo(m_address, &error) && probe.peerKey() == wanted) {
+            m_serverKey = wanted;
+            return;
+        }
+        QThread::msleep(50);
+    }
+    finish(1, QStringLiteral("the server did not take the certificate of ") + m_options.certificate);
 }
 
 void Run::prepareUsers(const QStringList& names, qint64 roomId)
@@ -378,6 +446,8 @@ int Run::exec()
     if (scenario == QLatin1String("selfcheck"))
         return selfCheck();
     startServer();
+    if (!m_options.certificate.isEmpty())
+        installCertificate();
     if (scenario == QLatin1String("room"))
         return room();
     if (scenario == QLatin1String("idle"))
@@ -749,6 +819,7 @@ int Run::report(QJsonObject figures, int code)
             {QStringLiteral("server_cpus"), cpuText(m_options.serverCpus)},
             {QStringLiteral("load_cpus"), cpuText(m_options.loadCpus)},
             {QStringLiteral("load_threads"), m_options.threads},
+            {QStringLiteral("server_key"), m_serverKey.isEmpty() ? QStringLiteral("self-signed") : m_serverKey},
             {QStringLiteral("figures"), figures},
         };
         std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Indented).constData());
@@ -812,6 +883,8 @@ Options parseOptions(const QStringList& arguments)
     option("as-admin", "idle, logins: every client logs in as the administrator; no users are made");
     option("reconnect", "logins: end each session by closing the connection (a new TLS connection per login) instead of logging out");
     option("resume", "logins, with --reconnect: each new connection offers the TLS session of the client's last one (a resumed handshake has no server signature)");
+    option("certificate", "install this PEM certificate as the administrator's before the run (needs --private-key)", "file");
+    option("private-key", "the certificate's PEM private key, without a pass phrase", "file");
     option("check", "room: the clients and the server's stored messages must agree on every delivery (exit 1 if not)");
     parser.process(arguments);
 
@@ -861,6 +934,10 @@ Options parseOptions(const QStringList& arguments)
     if (options.check)
         options.drain = std::max(options.drain, 120.0);
     options.asAdmin = parser.isSet(QStringLiteral("as-admin"));
+    options.certificate = parser.value(QStringLiteral("certificate"));
+    options.privateKey = parser.value(QStringLiteral("private-key"));
+    if (options.certificate.isEmpty() != options.privateKey.isEmpty())
+        finish(1, QStringLiteral("--certificate and --private-key go together"));
     options.reconnect = parser.isSet(QStringLiteral("reconnect"));
     options.resume = parser.isSet(QStringLiteral("resume"));
     if (options.users < 1 || options.senders < 1 || options.rate <= 0 || options.duration <= 0 || options.sessions < 1
