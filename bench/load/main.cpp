@@ -39,6 +39,7 @@
 #include <arpa/inet.h>
 #include <cstdio>
 #include <memory>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -661,7 +662,7 @@ int Run::idle()
 int Run::logins()
 {
     const int clients = m_options.clients;
-    // One verification at the cost the server's new hashes get, on this process's CPUs.
+    // One verification at the cost the server's new hashes get.
     PasswordHash::Cost cost;
     if (!m_options.hashCost.isEmpty()) {
         const QStringList parts = m_options.hashCost.split(u',');
@@ -669,23 +670,33 @@ int Run::logins()
         PasswordHash::setCost(cost);
     }
     const QString stored = PasswordHash::make(kUserPassword);
-    std::vector<double> times;
-    for (int i = 0; i < 9; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        PasswordHash::verify(PasswordHash::sha1Hex(kUserPassword), stored);
-        times.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    const double verifySeconds = times[times.size() / 2];
+    // Timed on the server's CPUs while it is idle, before and after the run: the cost its own
+    // hashes have there, and drift over the run (other load on the machine) shows as a spread.
+    const auto verifyTimes = [&] {
+        cpu_set_t own;
+        sched_getaffinity(0, sizeof own, &own);
+        if (!m_options.serverCpus.empty())
+            pinThisThread(m_options.serverCpus);
+        std::vector<double> times;
+        for (int i = 0; i < 9; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            PasswordHash::verify(PasswordHash::sha1Hex(kUserPassword), stored);
+            times.push_back(double(timer.nsecsElapsed()) / 1e9);
+        }
+        sched_setaffinity(0, sizeof own, &own);
+        std::sort(times.begin(), times.end());
+        return times;
+    };
+    const auto median = [](const std::vector<double>& times) { return times[times.size() / 2]; };
     const int serverCores = m_options.serverCpus.empty() ? int(sysconf(_SC_NPROCESSORS_ONLN)) : int(m_options.serverCpus.size());
-    const double hashLimit = serverCores / verifySeconds;
 
     raiseDescriptorLimit(rlim_t(clients) + 1024);
     const QStringList names = m_options.asAdmin ? QStringList{m_options.adminUser} : userNames(clients);
     const QString password = m_options.asAdmin ? m_options.adminPassword : kUserPassword;
     if (!m_options.asAdmin)
         prepareUsers(names, -1);
+    const std::vector<double> timesBefore = verifyTimes();
     startWorkers();
     for (int i = 0; i < clients; ++i)
         m_clients.push_back(std::make_unique<Client>(&m_shared, m_figures[size_t(i) % m_figures.size()].get(),
@@ -710,6 +721,19 @@ int Run::logins()
     const ProcFigures after = procFigures(m_serverPid);
     for (auto& worker : m_workers)
         worker->stop();
+    // The logins still in the server's hands finish first.
+    for (int i = 0; i < 50; ++i) {
+        const double cpu = procFigures(m_serverPid).cpuSeconds;
+        QThread::msleep(200);
+        if (procFigures(m_serverPid).cpuSeconds - cpu < 0.02)
+            break;
+    }
+    const std::vector<double> timesAfter = verifyTimes();
+    std::vector<double> allTimes = timesBefore;
+    allTimes.insert(allTimes.end(), timesAfter.begin(), timesAfter.end());
+    std::sort(allTimes.begin(), allTimes.end());
+    const double verifySeconds = median(allTimes);
+    const double hashLimit = serverCores / verifySeconds;
     const double rate = double(logins) / seconds;
     QJsonObject figures{
         {QStringLiteral("clients"), clients},
@@ -718,6 +742,8 @@ int Run::logins()
         {QStringLiteral("logins_per_s"), rate},
         {QStringLiteral("resumed_logins"), double(sum(&WorkerFigures::resumedLogins))},
         {QStringLiteral("verify_ms"), verifySeconds * 1000},
+        {QStringLiteral("verify_ms_before"), median(timesBefore) * 1000},
+        {QStringLiteral("verify_ms_after"), median(timesAfter) * 1000},
         {QStringLiteral("server_cores"), serverCores},
         {QStringLiteral("hash_limit_per_s"), hashLimit},
         {QStringLiteral("fraction_of_hash_limit"), rate / hashLimit},
