@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <benchmark/benchmark.h>
 
 namespace bench
 {
@@ -27,6 +30,9 @@ void ensureApplication()
         // they draw offscreen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt's connection registry before the application, so that it goes after it at exit: the
+        // application's last clean-up removes the remaining connections from it.
+        QSqlDatabase::connectionNames();
         static QApplication application(argc, argv);
     }
 }
@@ -34,7 +40,6 @@ void ensureApplication()
 void ensureApplicationOutlivesStatics()
 {
     ensureApplication();
-    QSqlDatabase::connectionNames();
 }
 
 void runEventLoopTurn()
@@ -129,4 +134,17 @@ bool RawInsert::step(benchmark::State& state)
     sqlite3_reset(m_statement);
     return done;
 }
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // A fixture's server may still have work on Qt's pool (its certificate being made, a hash):
+    // it ends before the exit handlers clean up OpenSSL and Qt under it.
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
 }

@@ -19,10 +19,11 @@
 
 namespace
 {
+// Never destroyed, for the post routine below (see TcpSocketWorkerThread.cpp).
 QList<MonitoredThread*>& handshakeThreads()
 {
-    static QList<MonitoredThread*> threads;
-    return threads;
+    static auto* threads = new QList<MonitoredThread*>;
+    return *threads;
 }
 
 void deleteHandshakeThreads()

@@ -14,10 +14,13 @@ namespace tcp_connection_impl
 {
 namespace
 {
+// Never destroyed: the post routine that deletes the threads runs in the application's destructor,
+// which may come after the function-local statics are gone (an application object that is itself
+// a static, as in the benchmarks).
 QList<TcpSocketWorkerThread*>& threads()
 {
-    static QList<TcpSocketWorkerThread*> list;
-    return list;
+    static auto* list = new QList<TcpSocketWorkerThread*>;
+    return *list;
 }
 
 void deleteThreads()
