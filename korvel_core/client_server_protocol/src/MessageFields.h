@@ -110,84 +110,80 @@ private:                                                                        
     }                                                                                              \
     KORVEL_FIELDS_##Name(KORVEL_MF_MEMBER)
 
-#define KORVEL_MF_RESPONSE_COMMON(Name, ...)                                                       \
-    KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                            \
+// The frame of every kind: the class on the kind's base, the kind's public constructors
+// (Ctors(Name)), what every kind shares, the private constructor of a valid message that fromArgs
+// fills, and the class's entry in the factories' table.
+#define KORVEL_MF_CLASS(Name, Kind, Base, Ctors, ...)                                              \
+    class Name : public Kind KORVEL_MF_MORE_BASES(Base)                                            \
+    {                                                                                              \
+    public:                                                                                        \
+        Ctors(Name)                                                                                \
+        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
+        KORVEL_MF_VALID_##Kind(Name)                                                               \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+#define KORVEL_MF_VALID_Request(Name)                                                              \
+    Name(message_fields::Valid, int requestId) : Request(NetworkMessageType::Name, requestId) {}
+#define KORVEL_MF_VALID_Response(Name)                                                             \
     Name(message_fields::Valid, int requestId, const ResponseError& error)                         \
         : Response(NetworkMessageType::Name, requestId, error)                                     \
     {                                                                                              \
     }
+#define KORVEL_MF_VALID_NetworkMessage(Name)                                                       \
+    explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}
 
-#define KORVEL_REQUEST_CLASS(Name, ...) KORVEL_REQUEST_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_REQUEST_CLASS(Name, ...) KORVEL_MF_CLASS(Name, Request, , KORVEL_MF_REQUEST_CTORS, __VA_ARGS__)
 #define KORVEL_REQUEST_CLASS_WITH_BASE(Name, Base, ...)                                            \
-    class Name : public Request KORVEL_MF_MORE_BASES(Base)                                         \
+    KORVEL_MF_CLASS(Name, Request, Base, KORVEL_MF_REQUEST_CTORS, __VA_ARGS__)
+#define KORVEL_MF_REQUEST_CTORS(Name)                                                              \
+    Name() : Request(NetworkMessageType::Name) {}                                                  \
+    Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                      \
+        : Request(NetworkMessageType::Name, requestId) KORVEL_FIELDS_##Name(KORVEL_MF_INIT)        \
     {                                                                                              \
-    public:                                                                                        \
-        Name() : Request(NetworkMessageType::Name) {}                                              \
-        Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                  \
-            : Request(NetworkMessageType::Name, requestId) KORVEL_FIELDS_##Name(KORVEL_MF_INIT)    \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
-        Name(message_fields::Valid, int requestId) : Request(NetworkMessageType::Name, requestId) {} \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+    }
 
-#define KORVEL_RESPONSE_CLASS(Name, ...) KORVEL_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_RESPONSE_CLASS(Name, ...)                                                           \
+    KORVEL_MF_CLASS(Name, Response, , KORVEL_MF_RESPONSE_CTORS, __VA_ARGS__)
 #define KORVEL_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                           \
-    class Name : public Response KORVEL_MF_MORE_BASES(Base)                                        \
+    KORVEL_MF_CLASS(Name, Response, Base, KORVEL_MF_RESPONSE_CTORS, __VA_ARGS__)
+#define KORVEL_MF_RESPONSE_CTORS(Name)                                                             \
+    Name() : Response(NetworkMessageType::Name) {}                                                 \
+    Name(int requestId, const ResponseError& error = ResponseError()                               \
+             KORVEL_FIELDS_##Name(KORVEL_MF_DEFAULTED_PARAM))                                      \
+        : Response(NetworkMessageType::Name, requestId, error) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
     {                                                                                              \
-    public:                                                                                        \
-        Name() : Response(NetworkMessageType::Name) {}                                             \
-        Name(int requestId, const ResponseError& error = ResponseError()                           \
-                 KORVEL_FIELDS_##Name(KORVEL_MF_DEFAULTED_PARAM))                                  \
-            : Response(NetworkMessageType::Name, requestId, error) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+    }
 
 // A response built either with its result (and NoError) or with an error (and the defaults).
-#define KORVEL_RESULT_RESPONSE_CLASS(Name, ...) KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_RESULT_RESPONSE_CLASS(Name, ...)                                                    \
+    KORVEL_MF_CLASS(Name, Response, , KORVEL_MF_RESULT_CTORS, __VA_ARGS__)
 #define KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                    \
-    class Name : public Response KORVEL_MF_MORE_BASES(Base)                                        \
+    KORVEL_MF_CLASS(Name, Response, Base, KORVEL_MF_RESULT_CTORS, __VA_ARGS__)
+#define KORVEL_MF_RESULT_CTORS(Name)                                                               \
+    Name() : Response(NetworkMessageType::Name) {}                                                 \
+    Name(int requestId, const ResponseError& error) : Response(NetworkMessageType::Name, requestId, error) {} \
+    Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                      \
+        : Response(NetworkMessageType::Name, requestId, ResponseError()) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
     {                                                                                              \
-    public:                                                                                        \
-        Name() : Response(NetworkMessageType::Name) {}                                             \
-        Name(int requestId, const ResponseError& error) : Response(NetworkMessageType::Name, requestId, error) {} \
-        Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                  \
-            : Response(NetworkMessageType::Name, requestId, ResponseError()) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+    }
 
-#define KORVEL_EVENT_CLASS(Name, ...) KORVEL_EVENT_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_EVENT_CLASS(Name, ...)                                                              \
+    KORVEL_MF_CLASS(Name, NetworkMessage, , KORVEL_MF_EVENT_CTORS, __VA_ARGS__)
 #define KORVEL_EVENT_CLASS_WITH_BASE(Name, Base, ...)                                              \
-    class Name : public NetworkMessage KORVEL_MF_MORE_BASES(Base)                                  \
+    KORVEL_MF_CLASS(Name, NetworkMessage, Base, KORVEL_MF_EVENT_CTORS, __VA_ARGS__)
+#define KORVEL_MF_EVENT_CTORS(Name)                                                                \
+    Name() : NetworkMessage(NetworkMessageType::Name, true) {}                                     \
+    Name(KORVEL_MF_PARAMS(KORVEL_FIELDS_##Name))                                                   \
+        : NetworkMessage(NetworkMessageType::Name, false) KORVEL_FIELDS_##Name(KORVEL_MF_INIT)     \
     {                                                                                              \
-    public:                                                                                        \
-        Name() : NetworkMessage(NetworkMessageType::Name, true) {}                                 \
-        Name(KORVEL_MF_PARAMS(KORVEL_FIELDS_##Name))                                               \
-            : NetworkMessage(NetworkMessageType::Name, false) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
-        explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+    }
 
 // An event without fields: any list reads as the valid event, Name(false).
 #define KORVEL_FIELDLESS_EVENT_CLASS(Name)                                                         \
-    class Name : public NetworkMessage                                                             \
-    {                                                                                              \
-    public:                                                                                        \
-        explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}    \
-        KORVEL_MF_COMMON(Name)                                                                     \
-        explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+    KORVEL_MF_CLASS(Name, NetworkMessage, , KORVEL_MF_FIELDLESS_CTORS)
+#define KORVEL_MF_FIELDLESS_CTORS(Name)                                                            \
+    explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}
 
 // In the family's source, after including MessageFieldsImpl.h.
 #define KORVEL_DEFINE_MESSAGE(Name, form)                                                          \
