@@ -67,8 +67,7 @@ KORVEL_RESULT_RESPONSE_CLASS(AppendAttachmentChunkResponse)
     F(QByteArray, attachmentFileChecksum, {}, Hex)
 KORVEL_REQUEST_CLASS(SetAttachmentFileChecksumRequest)
 
-#define KORVEL_FIELDS_SetAttachmentFileChecksumResponse(F)
-KORVEL_RESPONSE_CLASS(SetAttachmentFileChecksumResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetAttachmentFileChecksumResponse)
 
 // A client sets the upload state of one attachment; the answer carries the request id and the
 // error only. A state number outside AttachmentState's table parses, as "Initial" after fromInt's
@@ -79,8 +78,7 @@ KORVEL_RESPONSE_CLASS(SetAttachmentFileChecksumResponse)
     F(AttachmentState, attachmentState, AttachmentState::Initial, MarkedEnum<qint8>)
 KORVEL_REQUEST_CLASS_WITH_BASE(UpdateAttachmentStateRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_UpdateAttachmentStateResponse(F)
-KORVEL_RESPONSE_CLASS(UpdateAttachmentStateResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(UpdateAttachmentStateResponse)
 
 // Download.
 
@@ -144,8 +142,7 @@ KORVEL_RESPONSE_CLASS(AttachmentThumbnailResponse)
     F(QByteArray, thumbnailImageData, {}, Length)
 KORVEL_REQUEST_CLASS(SetAttachmentThumbnailRequest)
 
-#define KORVEL_FIELDS_SetAttachmentThumbnailResponse(F)
-KORVEL_RESPONSE_CLASS(SetAttachmentThumbnailResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetAttachmentThumbnailResponse)
 
 // Changes.
 
@@ -157,8 +154,7 @@ KORVEL_RESPONSE_CLASS(SetAttachmentThumbnailResponse)
     F(QString, attachmentFileName, {}, Plain)
 KORVEL_REQUEST_CLASS(RenameAttachmentRequest)
 
-#define KORVEL_FIELDS_RenameAttachmentResponse(F)
-KORVEL_RESPONSE_CLASS(RenameAttachmentResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(RenameAttachmentResponse)
 
 // A client moves an attachment from its text message to another one; the answer carries the
 // request id and the error only. A denied request is answered with a ServerErrorEvent (the
@@ -170,8 +166,7 @@ KORVEL_RESPONSE_CLASS(RenameAttachmentResponse)
     F(qint64, textMessageIdToMoveInto, 0, Plain)
 KORVEL_REQUEST_CLASS(MoveAttachmentToAnotherTextMessageRequest)
 
-#define KORVEL_FIELDS_MoveAttachmentToAnotherTextMessageResponse(F)
-KORVEL_RESPONSE_CLASS(MoveAttachmentToAnotherTextMessageResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(MoveAttachmentToAnotherTextMessageResponse)
 
 // A client deletes one attachment; the answer carries the request id and the error only.
 // By index, both required.
@@ -180,6 +175,5 @@ KORVEL_RESPONSE_CLASS(MoveAttachmentToAnotherTextMessageResponse)
     F(qint64, attachmentId, 0, Plain)
 KORVEL_REQUEST_CLASS(DeleteAttachmentRequest)
 
-#define KORVEL_FIELDS_DeleteAttachmentResponse(F)
-KORVEL_RESPONSE_CLASS(DeleteAttachmentResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(DeleteAttachmentResponse)
 }

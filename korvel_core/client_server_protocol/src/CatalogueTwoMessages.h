@@ -60,8 +60,7 @@ KORVEL_REQUEST_CLASS(SendInviteRequest)
 
 // Server to client: the answer to a SendInviteRequest, which the server refuses through the
 // error-response factory, since it handles no invitations. Its wire form is the Response base's.
-#define KORVEL_FIELDS_SendInviteResponse(F)
-KORVEL_RESPONSE_CLASS(SendInviteResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SendInviteResponse)
 
 // To the recipient: the sender invited it into the room. Part of the catalogue; the server builds
 // none.
@@ -79,8 +78,7 @@ KORVEL_REQUEST_CLASS(AcceptInviteRequest)
 
 // Server to client: the answer to a AcceptInviteRequest, which the server refuses through the
 // error-response factory, since it handles no invitations. Its wire form is the Response base's.
-#define KORVEL_FIELDS_AcceptInviteResponse(F)
-KORVEL_RESPONSE_CLASS(AcceptInviteResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(AcceptInviteResponse)
 
 // To the sender: the recipient accepted the invitation into the room. Part of the catalogue; the
 // server builds none.
@@ -98,8 +96,7 @@ KORVEL_REQUEST_CLASS(DeclineInviteRequest)
 
 // Server to client: the answer to a DeclineInviteRequest, which the server refuses through the
 // error-response factory, since it handles no invitations. Its wire form is the Response base's.
-#define KORVEL_FIELDS_DeclineInviteResponse(F)
-KORVEL_RESPONSE_CLASS(DeclineInviteResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(DeclineInviteResponse)
 
 // To the sender: the recipient declined the invitation into the room. Part of the catalogue; the
 // server builds none.

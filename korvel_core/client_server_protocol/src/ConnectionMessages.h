@@ -98,11 +98,9 @@ KORVEL_RESULT_RESPONSE_CLASS(LoginResponse)
 
 // A client ends the user session of its connection; the server answers NoError. Both carry no
 // fields of their own.
-#define KORVEL_FIELDS_LogoutRequest(F)
-KORVEL_REQUEST_CLASS(LogoutRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(LogoutRequest)
 
-#define KORVEL_FIELDS_LogoutResponse(F)
-KORVEL_RESPONSE_CLASS(LogoutResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(LogoutResponse)
 
 // A client asks for a new web API access token of a user, replacing the former one; answered by
 // RenewWebApiAccessTokenResponse, which carries the token.
@@ -157,6 +155,5 @@ KORVEL_EVENT_CLASS(ServerErrorEvent)
 #define KORVEL_FIELDS_SimulateServerCrashRequest(F) F(qint8, crashThreadType, 0, Plain)
 KORVEL_REQUEST_CLASS(SimulateServerCrashRequest)
 
-#define KORVEL_FIELDS_SimulateServerCrashResponse(F)
-KORVEL_RESPONSE_CLASS(SimulateServerCrashResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SimulateServerCrashResponse)
 }

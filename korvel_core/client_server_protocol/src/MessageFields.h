@@ -20,6 +20,9 @@
 //                          Name(), Name(requestId, error = NoError, fields... = defaults)
 //   KORVEL_RESULT_RESPONSE_CLASS  the same list; Name(), Name(requestId, error), Name(requestId, fields...)
 //   KORVEL_EVENT_CLASS     [fields...]                          Name(), Name(fields...)
+// A class without fields needs no list: KORVEL_FIELDLESS_REQUEST_CLASS(Name) (the request id
+// alone), KORVEL_FIELDLESS_RESPONSE_CLASS(Name) (request id and error) and
+// KORVEL_FIELDLESS_EVENT_CLASS(Name) (any list reads as the valid event).
 // Anything after the class name is added to the class's public part (further accessors).
 // The *_WITH_BASE forms take one more base class after the name: OutOfTableEnumerationMark for a
 // request whose enumeration codec marks numbers outside the table (ExtraFieldCodecs.h), or a struct
@@ -92,12 +95,12 @@ inline constexpr message_fields::Form kSecondShownFirst{.showsSecondFirst = true
 #define KORVEL_MF_MORE_BASES(...) __VA_OPT__(, public __VA_ARGS__)
 
 // What every kind shares: the visit over the fields, the parser and writers, the members.
-#define KORVEL_MF_COMMON(Name, ...)                                                                \
+#define KORVEL_MF_COMMON(Name, Fields, ...)                                                        \
     static constexpr NetworkMessageType::Value kMessageType = NetworkMessageType::Name;            \
     static Name fromArgs(const ArgList& args);                                                     \
     ArgList toArgs() const override;                                                               \
     QString toString() const override;                                                             \
-    KORVEL_FIELDS_##Name(KORVEL_MF_GETTER) __VA_ARGS__                                              \
+    Fields(KORVEL_MF_GETTER) __VA_ARGS__                                                           \
                                                                                                    \
 private:                                                                                           \
     friend struct ::client_server_protocol::message_fields::Access;                                \
@@ -106,19 +109,19 @@ private:                                                                        
     {                                                                                              \
         (void)self;                                                                                \
         (void)visit;                                                                               \
-        KORVEL_FIELDS_##Name(KORVEL_MF_VISIT)                                                      \
+        Fields(KORVEL_MF_VISIT)                                                                    \
     }                                                                                              \
-    KORVEL_FIELDS_##Name(KORVEL_MF_MEMBER)
+    Fields(KORVEL_MF_MEMBER)
 
 // The frame of every kind: the class on the kind's base, the kind's public constructors
-// (Ctors(Name)), what every kind shares, the private constructor of a valid message that fromArgs
-// fills, and the class's entry in the factories' table.
-#define KORVEL_MF_CLASS(Name, Kind, Base, Ctors, ...)                                              \
+// (Ctors(Name, Fields)), what every kind shares, the private constructor of a valid message that
+// fromArgs fills, and the class's entry in the factories' table.
+#define KORVEL_MF_CLASS(Name, Fields, Kind, Base, Ctors, ...)                                      \
     class Name : public Kind KORVEL_MF_MORE_BASES(Base)                                            \
     {                                                                                              \
     public:                                                                                        \
-        Ctors(Name)                                                                                \
-        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
+        Ctors(Name, Fields)                                                                        \
+        KORVEL_MF_COMMON(Name, Fields, __VA_ARGS__)                                                \
         KORVEL_MF_VALID_##Kind(Name)                                                               \
     };                                                                                             \
     KORVEL_NETWORK_MESSAGE_CLASS(Name)
@@ -133,57 +136,55 @@ private:                                                                        
 #define KORVEL_MF_VALID_NetworkMessage(Name)                                                       \
     explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}
 
-#define KORVEL_REQUEST_CLASS(Name, ...) KORVEL_MF_CLASS(Name, Request, , KORVEL_MF_REQUEST_CTORS, __VA_ARGS__)
-#define KORVEL_REQUEST_CLASS_WITH_BASE(Name, Base, ...)                                            \
-    KORVEL_MF_CLASS(Name, Request, Base, KORVEL_MF_REQUEST_CTORS, __VA_ARGS__)
-#define KORVEL_MF_REQUEST_CTORS(Name)                                                              \
-    Name() : Request(NetworkMessageType::Name) {}                                                  \
-    Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                      \
-        : Request(NetworkMessageType::Name, requestId) KORVEL_FIELDS_##Name(KORVEL_MF_INIT)        \
-    {                                                                                              \
-    }
+// The field list of a class that has none.
+#define KORVEL_MF_NO_FIELDS(F)
 
-#define KORVEL_RESPONSE_CLASS(Name, ...)                                                           \
-    KORVEL_MF_CLASS(Name, Response, , KORVEL_MF_RESPONSE_CTORS, __VA_ARGS__)
-#define KORVEL_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                           \
-    KORVEL_MF_CLASS(Name, Response, Base, KORVEL_MF_RESPONSE_CTORS, __VA_ARGS__)
-#define KORVEL_MF_RESPONSE_CTORS(Name)                                                             \
+// A kind declared from the class's field list; Base (possibly empty) is the further base.
+#define KORVEL_MF_LISTED(Name, Kind, Ctors, Base, ...)                                             \
+    KORVEL_MF_CLASS(Name, KORVEL_FIELDS_##Name, Kind, Base, Ctors, __VA_ARGS__)
+
+#define KORVEL_MF_REQUEST_CTORS(Name, Fields)                                                      \
+    Name() : Request(NetworkMessageType::Name) {}                                                  \
+    Name(int requestId Fields(KORVEL_MF_PARAM)) : Request(NetworkMessageType::Name, requestId) Fields(KORVEL_MF_INIT) {}
+#define KORVEL_REQUEST_CLASS(Name, ...) KORVEL_REQUEST_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_REQUEST_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, Request, KORVEL_MF_REQUEST_CTORS, __VA_ARGS__)
+#define KORVEL_FIELDLESS_REQUEST_CLASS(Name)                                                       \
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Request, , KORVEL_MF_REQUEST_CTORS)
+
+#define KORVEL_MF_RESPONSE_CTORS(Name, Fields)                                                     \
     Name() : Response(NetworkMessageType::Name) {}                                                 \
-    Name(int requestId, const ResponseError& error = ResponseError()                               \
-             KORVEL_FIELDS_##Name(KORVEL_MF_DEFAULTED_PARAM))                                      \
-        : Response(NetworkMessageType::Name, requestId, error) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
+    Name(int requestId, const ResponseError& error = ResponseError() Fields(KORVEL_MF_DEFAULTED_PARAM)) \
+        : Response(NetworkMessageType::Name, requestId, error) Fields(KORVEL_MF_INIT)              \
     {                                                                                              \
     }
+#define KORVEL_RESPONSE_CLASS(Name, ...) KORVEL_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_RESPONSE_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, Response, KORVEL_MF_RESPONSE_CTORS, __VA_ARGS__)
+#define KORVEL_FIELDLESS_RESPONSE_CLASS(Name)                                                      \
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Response, , KORVEL_MF_RESPONSE_CTORS)
 
 // A response built either with its result (and NoError) or with an error (and the defaults).
-#define KORVEL_RESULT_RESPONSE_CLASS(Name, ...)                                                    \
-    KORVEL_MF_CLASS(Name, Response, , KORVEL_MF_RESULT_CTORS, __VA_ARGS__)
-#define KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                    \
-    KORVEL_MF_CLASS(Name, Response, Base, KORVEL_MF_RESULT_CTORS, __VA_ARGS__)
-#define KORVEL_MF_RESULT_CTORS(Name)                                                               \
+#define KORVEL_MF_RESULT_CTORS(Name, Fields)                                                       \
     Name() : Response(NetworkMessageType::Name) {}                                                 \
     Name(int requestId, const ResponseError& error) : Response(NetworkMessageType::Name, requestId, error) {} \
-    Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                      \
-        : Response(NetworkMessageType::Name, requestId, ResponseError()) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
+    Name(int requestId Fields(KORVEL_MF_PARAM))                                                    \
+        : Response(NetworkMessageType::Name, requestId, ResponseError()) Fields(KORVEL_MF_INIT)    \
     {                                                                                              \
     }
+#define KORVEL_RESULT_RESPONSE_CLASS(Name, ...) KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, ...)                                          \
+    KORVEL_MF_LISTED(Name, Response, KORVEL_MF_RESULT_CTORS, __VA_ARGS__)
 
-#define KORVEL_EVENT_CLASS(Name, ...)                                                              \
-    KORVEL_MF_CLASS(Name, NetworkMessage, , KORVEL_MF_EVENT_CTORS, __VA_ARGS__)
-#define KORVEL_EVENT_CLASS_WITH_BASE(Name, Base, ...)                                              \
-    KORVEL_MF_CLASS(Name, NetworkMessage, Base, KORVEL_MF_EVENT_CTORS, __VA_ARGS__)
-#define KORVEL_MF_EVENT_CTORS(Name)                                                                \
+#define KORVEL_MF_EVENT_CTORS(Name, Fields)                                                        \
     Name() : NetworkMessage(NetworkMessageType::Name, true) {}                                     \
-    Name(KORVEL_MF_PARAMS(KORVEL_FIELDS_##Name))                                                   \
-        : NetworkMessage(NetworkMessageType::Name, false) KORVEL_FIELDS_##Name(KORVEL_MF_INIT)     \
-    {                                                                                              \
-    }
+    Name(KORVEL_MF_PARAMS(Fields)) : NetworkMessage(NetworkMessageType::Name, false) Fields(KORVEL_MF_INIT) {}
+#define KORVEL_EVENT_CLASS(Name, ...) KORVEL_EVENT_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_EVENT_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, NetworkMessage, KORVEL_MF_EVENT_CTORS, __VA_ARGS__)
 
 // An event without fields: any list reads as the valid event, Name(false).
-#define KORVEL_FIELDLESS_EVENT_CLASS(Name)                                                         \
-    KORVEL_MF_CLASS(Name, NetworkMessage, , KORVEL_MF_FIELDLESS_CTORS)
-#define KORVEL_MF_FIELDLESS_CTORS(Name)                                                            \
+#define KORVEL_MF_FIELDLESS_EVENT_CTORS(Name, Fields)                                              \
     explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}
+#define KORVEL_FIELDLESS_EVENT_CLASS(Name)                                                         \
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, NetworkMessage, , KORVEL_MF_FIELDLESS_EVENT_CTORS)
 
 // In the family's source, after including MessageFieldsImpl.h.
 #define KORVEL_DEFINE_MESSAGE(Name, form)                                                          \

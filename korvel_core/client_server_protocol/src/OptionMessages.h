@@ -24,8 +24,7 @@ namespace client_server_protocol
 
 // An administrator's client asks for whether users may register themselves and whether they need a
 // checked e-mail address; answered by UserSelfRegistrationOptionsResponse.
-#define KORVEL_FIELDS_UserSelfRegistrationOptionsRequest(F)
-KORVEL_REQUEST_CLASS(UserSelfRegistrationOptionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(UserSelfRegistrationOptionsRequest)
 
 // The server's stored UserSelfRegistrationOptions, the answer to
 // UserSelfRegistrationOptionsRequest.
@@ -40,13 +39,11 @@ KORVEL_RESPONSE_CLASS(UserSelfRegistrationOptionsResponse)
     F(UserSelfRegistrationOptions, userSelfRegistrationOptions, {}, Record)
 KORVEL_REQUEST_CLASS(SetUserSelfRegistrationOptionsRequest)
 
-#define KORVEL_FIELDS_SetUserSelfRegistrationOptionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetUserSelfRegistrationOptionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetUserSelfRegistrationOptionsResponse)
 
 // A client that has not logged in asks whether users may register themselves and whether that
 // needs a checked e-mail address; answered by UserSelfRegistrationRequirementsResponse.
-#define KORVEL_FIELDS_UserSelfRegistrationRequirementsRequest(F)
-KORVEL_REQUEST_CLASS(UserSelfRegistrationRequirementsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(UserSelfRegistrationRequirementsRequest)
 
 // Whether users may register themselves and whether a registration needs a checked e-mail
 // verification code, from the server's stored self-registration options; the answer to
@@ -128,8 +125,7 @@ KORVEL_RESULT_RESPONSE_CLASS(UserSelfRegistrationResponse)
 
 // An administrator's client asks for the directory (LDAP) binding of the server; answered by
 // DirectoryServerOptionsResponse.
-#define KORVEL_FIELDS_DirectoryServerOptionsRequest(F)
-KORVEL_REQUEST_CLASS(DirectoryServerOptionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(DirectoryServerOptionsRequest)
 
 // The server's stored DirectoryServerOptions, the answer to DirectoryServerOptionsRequest.
 // The administrator password is blanked whenever the response is built or read: it never reaches
@@ -147,13 +143,11 @@ KORVEL_RESPONSE_CLASS(DirectoryServerOptionsResponse)
     F(bool, changeAdminPassword, false, Plain)
 KORVEL_REQUEST_CLASS(SetDirectoryServerOptionsRequest)
 
-#define KORVEL_FIELDS_SetDirectoryServerOptionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetDirectoryServerOptionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetDirectoryServerOptionsResponse)
 
 // An administrator's client asks for whether the server sends push notifications; answered by
 // PushNotificationOptionsResponse.
-#define KORVEL_FIELDS_PushNotificationOptionsRequest(F)
-KORVEL_REQUEST_CLASS(PushNotificationOptionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(PushNotificationOptionsRequest)
 
 // The server's stored PushNotificationOptions, the answer to PushNotificationOptionsRequest.
 #define KORVEL_FIELDS_PushNotificationOptionsResponse(F)            \
@@ -166,8 +160,7 @@ KORVEL_RESPONSE_CLASS(PushNotificationOptionsResponse)
     F(PushNotificationOptions, pushNotificationOptions, {}, Record)
 KORVEL_REQUEST_CLASS(SetPushNotificationOptionsRequest)
 
-#define KORVEL_FIELDS_SetPushNotificationOptionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetPushNotificationOptionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetPushNotificationOptionsResponse)
 
 // An administrator's client has the server send a test push notification to the devices of its
 // target; TestPushNotificationResponse answers once they were sent. The target is kept as the
@@ -190,13 +183,11 @@ public:
     F(qint32, target, TestPushNotificationTarget::SenderOnly, Labelled<"target">::Of<NamedBy<&TestPushNotificationTarget::name>>)
 KORVEL_REQUEST_CLASS(TestPushNotificationRequest)
 
-#define KORVEL_FIELDS_TestPushNotificationResponse(F)
-KORVEL_RESPONSE_CLASS(TestPushNotificationResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(TestPushNotificationResponse)
 
 // An administrator's client asks for the TLS certificate and key of the client listener; answered
 // by ServerSslOptionsResponse.
-#define KORVEL_FIELDS_ServerSslOptionsRequest(F)
-KORVEL_REQUEST_CLASS(ServerSslOptionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(ServerSslOptionsRequest)
 
 // The server's stored ServerSslOptions, the answer to ServerSslOptionsRequest.
 // The private key and its pass phrase are blanked whenever the response is built or read: they
@@ -216,13 +207,11 @@ KORVEL_RESPONSE_CLASS(ServerSslOptionsResponse)
     F(bool, changePrivateKeyPassword, false, Plain)
 KORVEL_REQUEST_CLASS(SetServerSslOptionsRequest)
 
-#define KORVEL_FIELDS_SetServerSslOptionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetServerSslOptionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetServerSslOptionsResponse)
 
 // An administrator's client asks for the outgoing mail server that the server sends verification
 // and test mails through; answered by SmtpServerOptionsResponse.
-#define KORVEL_FIELDS_SmtpServerOptionsRequest(F)
-KORVEL_REQUEST_CLASS(SmtpServerOptionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(SmtpServerOptionsRequest)
 
 // The server's stored SmtpServerOptions, the answer to SmtpServerOptionsRequest.
 // The SMTP password is blanked whenever the response is built or read: it never reaches a client.
@@ -239,8 +228,7 @@ KORVEL_RESPONSE_CLASS(SmtpServerOptionsResponse)
     F(SmtpServerOptions, smtpServerOptions, {}, Record)
 KORVEL_REQUEST_CLASS(SetSmtpServerOptionsRequest)
 
-#define KORVEL_FIELDS_SetSmtpServerOptionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetSmtpServerOptionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetSmtpServerOptionsResponse)
 
 // An administrator has the server send a test mail through its SMTP settings to an address;
 // answered by SendTestEmailResponse. The address is not validated here.
@@ -259,8 +247,7 @@ KORVEL_RESULT_RESPONSE_CLASS(SendTestEmailResponse)
 
 // An administrator's client asks for a health sample of the running server; answered by
 // ServerHealthResponse.
-#define KORVEL_FIELDS_ServerHealthRequest(F)
-KORVEL_REQUEST_CLASS(ServerHealthRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(ServerHealthRequest)
 
 // A health sample of the running server with its version, the client protocol range it serves,
 // its uptime and its counts of TCP connections and user sessions; the answer to
@@ -292,9 +279,7 @@ KORVEL_RESULT_RESPONSE_CLASS(ServerCrashReportsResponse)
 
 // An administrator's client has the server delete all its crash-report files;
 // DeleteServerCrashReportsResponse answers, also as the error response of a refused request.
-#define KORVEL_FIELDS_DeleteServerCrashReportsRequest(F)
-KORVEL_REQUEST_CLASS(DeleteServerCrashReportsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(DeleteServerCrashReportsRequest)
 
-#define KORVEL_FIELDS_DeleteServerCrashReportsResponse(F)
-KORVEL_RESPONSE_CLASS(DeleteServerCrashReportsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(DeleteServerCrashReportsResponse)
 }

@@ -20,8 +20,7 @@ namespace client_server_protocol
 #define KORVEL_FIELDS_SetUserSessionSettingsRequest(F) F(UserSessionSettings, userSessionSettings, {}, Record)
 KORVEL_REQUEST_CLASS(SetUserSessionSettingsRequest)
 
-#define KORVEL_FIELDS_SetUserSessionSettingsResponse(F)
-KORVEL_RESPONSE_CLASS(SetUserSessionSettingsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetUserSessionSettingsResponse)
 
 // Asks for the sessions of one user (answered by UserSessionInfosResponse). The user id is the
 // client's choice: request processing answers only for the requester's own user or an administrator.
@@ -44,8 +43,7 @@ KORVEL_RESPONSE_CLASS(UserSessionInfosResponse)
     F(QByteArray, userSessionIdHash, {}, Labelled<"userSessionIdHash">::Of<Hex>)
 KORVEL_REQUEST_CLASS(DeleteUserSessionRequest)
 
-#define KORVEL_FIELDS_DeleteUserSessionResponse(F)
-KORVEL_RESPONSE_CLASS(DeleteUserSessionResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(DeleteUserSessionResponse)
 
 // A client hands the AES-256 key for its session's push payloads. The message checks no length;
 // request processing refuses any key that is not exactly 32 bytes. The key is a secret: shown by
@@ -54,8 +52,7 @@ KORVEL_RESPONSE_CLASS(DeleteUserSessionResponse)
     F(QByteArray, encryptionKey, {}, Size)
 KORVEL_REQUEST_CLASS(SetPushNotificationEncryptionKeyRequest)
 
-#define KORVEL_FIELDS_SetPushNotificationEncryptionKeyResponse(F)
-KORVEL_RESPONSE_CLASS(SetPushNotificationEncryptionKeyResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetPushNotificationEncryptionKeyResponse)
 
 // A client registers its device's VoIP push token in its session. The token is a secret: the debug
 // text shows its length, and a wrong list is logged by its shape.
@@ -63,13 +60,11 @@ KORVEL_RESPONSE_CLASS(SetPushNotificationEncryptionKeyResponse)
     F(QString, voIPDeviceToken, {}, Size)
 KORVEL_REQUEST_CLASS(SetVoIPDeviceTokenRequest)
 
-#define KORVEL_FIELDS_SetVoIPDeviceTokenResponse(F)
-KORVEL_RESPONSE_CLASS(SetVoIPDeviceTokenResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetVoIPDeviceTokenResponse)
 
 // A client asks for the ping scores of the sessions of the users who share a room with its user;
 // answered by PingScoresResponse.
-#define KORVEL_FIELDS_PingScoresRequest(F)
-KORVEL_REQUEST_CLASS(PingScoresRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(PingScoresRequest)
 
 // The ping score of each session of the users who share a room with the requester, as packed
 // 12-byte records (user id, latency, jitter) with no error on the wire. The records never make a
@@ -123,16 +118,14 @@ KORVEL_EVENT_CLASS(PresenceStatusChangedEvent)
     F(PresenceStatus, presenceStatus, PresenceStatus::Undefined, MarkedEnum<qint8>)
 KORVEL_REQUEST_CLASS_WITH_BASE(SetPresenceStatusRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_SetPresenceStatusResponse(F)
-KORVEL_RESPONSE_CLASS(SetPresenceStatusResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetPresenceStatusResponse)
 
 // Whether the user of the requesting session is idle at the client; the session keeps the flag.
 #define KORVEL_FIELDS_SetIdleStateRequest(F) \
     F(bool, isIdleState, false, Plain)
 KORVEL_REQUEST_CLASS(SetIdleStateRequest)
 
-#define KORVEL_FIELDS_SetIdleStateResponse(F)
-KORVEL_RESPONSE_CLASS(SetIdleStateResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetIdleStateResponse)
 
 // Server to the connections of each nudged member of a room: who nudged them, and where.
 #define KORVEL_FIELDS_NudgeEvent(F)   \
@@ -144,8 +137,7 @@ KORVEL_EVENT_CLASS(NudgeEvent)
 
 // A client asks for the intercom summaries of the users who share a room with its user; answered
 // by UserIntercomSummariesResponse.
-#define KORVEL_FIELDS_UserIntercomSummariesRequest(F)
-KORVEL_REQUEST_CLASS(UserIntercomSummariesRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(UserIntercomSummariesRequest)
 
 // One intercom summary per user who shares a room with the requester: groups of five (Int64 user,
 // four Int64List room sets) after the request id, to the end of the list, with no error on the
@@ -164,8 +156,7 @@ KORVEL_RESULT_RESPONSE_CLASS(UserIntercomSummariesResponse)
     F(FlatSet<qint64>, streamVideoToRoomIds, {}, Ids)
 KORVEL_REQUEST_CLASS(SetUserIntercomSummaryRequest)
 
-#define KORVEL_FIELDS_SetUserIntercomSummaryResponse(F)
-KORVEL_RESPONSE_CLASS(SetUserIntercomSummaryResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetUserIntercomSummaryResponse)
 
 // Calls.
 
@@ -177,8 +168,7 @@ KORVEL_RESPONSE_CLASS(SetUserIntercomSummaryResponse)
     F(qint64, calleeUserId, 0, Plain)
 KORVEL_REQUEST_CLASS(StartCallRequest)
 
-#define KORVEL_FIELDS_StartCallResponse(F)
-KORVEL_RESPONSE_CLASS(StartCallResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(StartCallResponse)
 
 // The callee's client accepts an incoming call. The call id is chosen by the caller, so request
 // processing lets only the callee of that call accept it.
@@ -186,8 +176,7 @@ KORVEL_RESPONSE_CLASS(StartCallResponse)
     F(QByteArray, callId, {}, Hex)
 KORVEL_REQUEST_CLASS(AcceptCallRequest)
 
-#define KORVEL_FIELDS_AcceptCallResponse(F)
-KORVEL_RESPONSE_CLASS(AcceptCallResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(AcceptCallResponse)
 
 // A client ends a call; it carries no reason. The call id is chosen by the caller, so request
 // processing lets only a participant of that call end it.
@@ -195,8 +184,7 @@ KORVEL_RESPONSE_CLASS(AcceptCallResponse)
     F(QByteArray, callId, {}, Hex)
 KORVEL_REQUEST_CLASS(EndCallRequest)
 
-#define KORVEL_FIELDS_EndCallResponse(F)
-KORVEL_RESPONSE_CLASS(EndCallResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(EndCallResponse)
 
 // Media frames and screen sharing.
 
@@ -240,8 +228,7 @@ KORVEL_EVENT_CLASS(SvcVideoFrameEvent,
     F(QByteArray, screenVideoFrameData, {}, Length)
 KORVEL_REQUEST_CLASS(SendScreenVideoFrameRequest)
 
-#define KORVEL_FIELDS_SendScreenVideoFrameResponse(F)
-KORVEL_RESPONSE_CLASS(SendScreenVideoFrameResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SendScreenVideoFrameResponse)
 
 // One screen frame to the viewers of a room, as its publisher sent it. One shared buffer serves
 // every recipient; the debug text shows its length only, and it is never compressed.
@@ -258,8 +245,7 @@ KORVEL_EVENT_CLASS(ScreenVideoFrameEvent)
     F(qint64, screenPublisherUserId, -1, Plain)
 KORVEL_REQUEST_CLASS(KeyFrameForScreenSharingRequiredRequest)
 
-#define KORVEL_FIELDS_KeyFrameForScreenSharingRequiredResponse(F)
-KORVEL_RESPONSE_CLASS(KeyFrameForScreenSharingRequiredResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(KeyFrameForScreenSharingRequiredResponse)
 
 // Tells the publisher of a shared screen that a viewer in the room needs a key frame. The debug
 // text names its null flag "isNull()", an ordinary entry even for the null event.
@@ -282,8 +268,7 @@ KORVEL_EVENT_CLASS(ScreenSharingFinishedEvent)
     F(FlatSet<qint64>, enabledUserIds, {}, BracketedIds)
 KORVEL_REQUEST_CLASS(SetRemoteControlEnabledRequest)
 
-#define KORVEL_FIELDS_SetRemoteControlEnabledResponse(F)
-KORVEL_RESPONSE_CLASS(SetRemoteControlEnabledResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetRemoteControlEnabledResponse)
 
 // Tells a user who may now control the allower's shared screen in a room (allower -1 when the
 // granting session is gone, no ids when the grant was withdrawn). A wrong list logs the reader's own

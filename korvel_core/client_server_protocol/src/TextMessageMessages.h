@@ -73,8 +73,7 @@ KORVEL_RESULT_RESPONSE_CLASS(UpdateTextMessageResponse)
 #define KORVEL_FIELDS_DeleteTextMessageRequest(F) F(qint64, textMessageId, 0, Plain)
 KORVEL_REQUEST_CLASS(DeleteTextMessageRequest)
 
-#define KORVEL_FIELDS_DeleteTextMessageResponse(F)
-KORVEL_RESPONSE_CLASS(DeleteTextMessageResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(DeleteTextMessageResponse)
 
 // One text message for several users and rooms at once. Recipient bytes that do not read leave the
 // request valid with null recipients (after the recipients' own line); request processing sends a
@@ -89,8 +88,7 @@ KORVEL_RESPONSE_CLASS(DeleteTextMessageResponse)
     F(QByteArray, properties, {}, Length)
 KORVEL_REQUEST_CLASS_WITH_BASE(BroadcastTextMessageRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_BroadcastTextMessageResponse(F)
-KORVEL_RESPONSE_CLASS(BroadcastTextMessageResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(BroadcastTextMessageResponse)
 
 // Clears the top-level messages of one room created in a time range, given either by an age
 // ("older than so many milliseconds", resolved against the server's clock) or by an explicit range
@@ -107,8 +105,7 @@ KORVEL_REQUEST_CLASS(ClearChatHistoryRequest,
     // different sources of truth" when a built request has neither or both.
     TimeRange toLocalTimeTopLevelTextMessageCreatedTimeRange() const;)
 
-#define KORVEL_FIELDS_ClearChatHistoryResponse(F)
-KORVEL_RESPONSE_CLASS(ClearChatHistoryResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(ClearChatHistoryResponse)
 
 // Properties.
 
@@ -122,8 +119,7 @@ KORVEL_RESPONSE_CLASS(ClearChatHistoryResponse)
     F(TextMessageType, textMessageType, TextMessageType::Regular, MarkedEnum<qint16>)
 KORVEL_REQUEST_CLASS_WITH_BASE(SetTextMessageTypeRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_SetTextMessageTypeResponse(F)
-KORVEL_RESPONSE_CLASS(SetTextMessageTypeResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetTextMessageTypeResponse)
 
 // Sets the priority of a text message: [Int32 request id, Int64 text message id, Int8 number], read
 // in sequence. The number is converted after every read succeeded; one outside the table reads as
@@ -135,8 +131,7 @@ KORVEL_RESPONSE_CLASS(SetTextMessageTypeResponse)
     F(TextMessagePriority, textMessagePriority, TextMessagePriority::Normal, MarkedEnum<qint8>)
 KORVEL_REQUEST_CLASS_WITH_BASE(SetTextMessagePriorityRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_SetTextMessagePriorityResponse(F)
-KORVEL_RESPONSE_CLASS(SetTextMessagePriorityResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetTextMessagePriorityResponse)
 
 // Sets or removes (empty text) the sending user's reaction to a text message; the request names no
 // user, the session does. A wrong list logs the reader's own text alone ("Cannot read QString by
@@ -146,8 +141,7 @@ KORVEL_RESPONSE_CLASS(SetTextMessagePriorityResponse)
     F(QString, reactionUnicodeText, {}, Plain)
 KORVEL_REQUEST_CLASS(SetTextMessageUserReactionRequest)
 
-#define KORVEL_FIELDS_SetTextMessageUserReactionResponse(F)
-KORVEL_RESPONSE_CLASS(SetTextMessageUserReactionResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetTextMessageUserReactionResponse)
 
 // Marks text messages as read by the requesting user, each at the time at the same position of the
 // time list; an empty time list means "now" for every message (the HTTP API sends one id and no
@@ -159,8 +153,7 @@ KORVEL_RESPONSE_CLASS(SetTextMessageUserReactionResponse)
     F(QList<qint64>, readTimestamps, {}, BySize<OptionalTail<Plain>>)
 KORVEL_REQUEST_CLASS(SetTextMessagesReadTimestampsRequest)
 
-#define KORVEL_FIELDS_SetTextMessagesReadTimestampsResponse(F)
-KORVEL_RESPONSE_CLASS(SetTextMessagesReadTimestampsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetTextMessagesReadTimestampsResponse)
 
 // Sets the kind of an issue: [Int32 request id, Int64 text message id, Int8 number], read in
 // sequence. The number is converted after every read succeeded; one outside the table reads as Task
@@ -172,8 +165,7 @@ KORVEL_RESPONSE_CLASS(SetTextMessagesReadTimestampsResponse)
     F(IssueType, issueType, IssueType::Task, MarkedEnum<qint8>)
 KORVEL_REQUEST_CLASS_WITH_BASE(SetIssueTypeRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_SetIssueTypeResponse(F)
-KORVEL_RESPONSE_CLASS(SetIssueTypeResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetIssueTypeResponse)
 
 // Moves an issue to another status: [Int32 request id, Int64 text message id, Int8 number], read in
 // sequence. The number is converted after every read succeeded; one outside the table reads as
@@ -185,8 +177,7 @@ KORVEL_RESPONSE_CLASS(SetIssueTypeResponse)
     F(IssueStatus, issueStatus, IssueStatus::Backlog, MarkedEnum<qint8>)
 KORVEL_REQUEST_CLASS_WITH_BASE(SetIssueStatusRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_SetIssueStatusResponse(F)
-KORVEL_RESPONSE_CLASS(SetIssueStatusResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetIssueStatusResponse)
 
 // Replaces the users assigned to an issue; an empty set leaves it with none. The ids are a set:
 // sorted and each once, however they came.
@@ -195,8 +186,7 @@ KORVEL_RESPONSE_CLASS(SetIssueStatusResponse)
     F(FlatSet<qint64>, issueAssigneesUserIds, {}, Ids)
 KORVEL_REQUEST_CLASS(SetIssueAssigneesRequest)
 
-#define KORVEL_FIELDS_SetIssueAssigneesResponse(F)
-KORVEL_RESPONSE_CLASS(SetIssueAssigneesResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetIssueAssigneesResponse)
 
 // Sets when a meeting begins and how long it lasts. The time must be the 16-byte form of a
 // DateTimeDuration: empty bytes or another length make the null message, so a meeting time cannot
@@ -207,8 +197,7 @@ KORVEL_RESPONSE_CLASS(SetIssueAssigneesResponse)
     F(DateTimeDuration, meetingDateTimeDuration, {}, ByDebugText<NonNullRecord>)
 KORVEL_REQUEST_CLASS(SetMeetingDateTimeDurationRequest)
 
-#define KORVEL_FIELDS_SetMeetingDateTimeDurationResponse(F)
-KORVEL_RESPONSE_CLASS(SetMeetingDateTimeDurationResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetMeetingDateTimeDurationResponse)
 
 // Nudges some users of a room: each of them who is a member gets a NudgeEvent. The user ids are a
 // set: sorted and each once, however they came.
@@ -217,8 +206,7 @@ KORVEL_RESPONSE_CLASS(SetMeetingDateTimeDurationResponse)
     F(FlatSet<qint64>, userIds, {}, Ids)
 KORVEL_REQUEST_CLASS(SendNudgeRequest)
 
-#define KORVEL_FIELDS_SendNudgeResponse(F)
-KORVEL_RESPONSE_CLASS(SendNudgeResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SendNudgeResponse)
 
 // Fetched beside them.
 
@@ -248,8 +236,7 @@ KORVEL_REQUEST_CLASS(RoomsByRoomIdsRequest, const FlatSet<qint64>& ids() const {
 KORVEL_RESULT_RESPONSE_CLASS(RoomsByRoomIdsResponse)
 
 // Asks for the checksums over the user pictures.
-#define KORVEL_FIELDS_UserPicturesChecksumRequest(F)
-KORVEL_REQUEST_CLASS(UserPicturesChecksumRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(UserPicturesChecksumRequest)
 
 // The answer to a UserPicturesChecksumRequest: the checksum over the pictures of the users who share
 // a room with the requester and, optionally, over all pictures (read when the list goes on, and

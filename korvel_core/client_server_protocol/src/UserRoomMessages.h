@@ -67,8 +67,7 @@ KORVEL_REQUEST_CLASS(ImportUsersRequest)
 
 // The answer to an ImportUsersRequest, sent after the import has run: request id and error only.
 // Entries that the import skipped are logged on the server, not reported here.
-#define KORVEL_FIELDS_ImportUsersResponse(F)
-KORVEL_RESPONSE_CLASS(ImportUsersResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(ImportUsersResponse)
 
 // An administrator renames a user account; answered by SetUserNameResponse.
 #define KORVEL_FIELDS_SetUserNameRequest(F) \
@@ -118,8 +117,7 @@ KORVEL_RESPONSE_CLASS(ForceUserToChangeItsPasswordResponse)
     F(UserProperties, userProfileFields, {}, Record)
 KORVEL_REQUEST_CLASS(SetUserProfileFieldsRequest)
 
-#define KORVEL_FIELDS_SetUserProfileFieldsResponse(F)
-KORVEL_RESPONSE_CLASS(SetUserProfileFieldsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetUserProfileFieldsResponse)
 
 // An administrator grants or takes away the administrator role; answered by
 // SetUserAdminRoleResponse, request id and error only.
@@ -128,8 +126,7 @@ KORVEL_RESPONSE_CLASS(SetUserProfileFieldsResponse)
     F(bool, isAdmin, false, Plain)
 KORVEL_REQUEST_CLASS(SetUserAdminRoleRequest)
 
-#define KORVEL_FIELDS_SetUserAdminRoleResponse(F)
-KORVEL_RESPONSE_CLASS(SetUserAdminRoleResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetUserAdminRoleResponse)
 
 // An administrator activates, suspends or starts the deletion of a user account; answered by
 // SetUserStatusResponse, request id and error only. A status number outside the table reads as
@@ -140,8 +137,7 @@ KORVEL_RESPONSE_CLASS(SetUserAdminRoleResponse)
     F(UserStatus, userStatus, UserStatus::Active, MarkedEnum<qint8>)
 KORVEL_REQUEST_CLASS_WITH_BASE(SetUserStatusRequest, OutOfTableEnumerationMark)
 
-#define KORVEL_FIELDS_SetUserStatusResponse(F)
-KORVEL_RESPONSE_CLASS(SetUserStatusResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetUserStatusResponse)
 
 // A client sets a user's picture, or removes it with empty image data; answered by
 // SetUserPictureResponse, request id and error only. The properties record has no fields: any bytes
@@ -154,8 +150,7 @@ KORVEL_REQUEST_CLASS(SetUserPictureRequest,
     SetUserPictureRequest(int requestId, qint64 userId, const QByteArray& userPictureData)
         : SetUserPictureRequest(requestId, userId, userPictureData, UserPictureProperties()) {})
 
-#define KORVEL_FIELDS_SetUserPictureResponse(F)
-KORVEL_RESPONSE_CLASS(SetUserPictureResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetUserPictureResponse)
 
 // Asks for one user's picture unless the copy the client holds, known by its last-modified time, is
 // current.
@@ -349,16 +344,14 @@ KORVEL_RESULT_RESPONSE_CLASS(ClonePublicRoomResponse)
     F(QString, roomName, {}, Plain)
 KORVEL_REQUEST_CLASS(RenamePublicRoomRequest)
 
-#define KORVEL_FIELDS_RenamePublicRoomResponse(F)
-KORVEL_RESPONSE_CLASS(RenamePublicRoomResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(RenamePublicRoomResponse)
 
 // A client deletes a room; answered by DeleteRoomResponse, request id and error only.
 #define KORVEL_FIELDS_DeleteRoomRequest(F) \
     F(qint64, roomId, 0, Plain)
 KORVEL_REQUEST_CLASS(DeleteRoomRequest)
 
-#define KORVEL_FIELDS_DeleteRoomResponse(F)
-KORVEL_RESPONSE_CLASS(DeleteRoomResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(DeleteRoomResponse)
 
 // A user made a member of a public room; answered by AddUserToPublicRoomResponse, request id
 // and error only.
@@ -367,8 +360,7 @@ KORVEL_RESPONSE_CLASS(DeleteRoomResponse)
     F(qint64, roomId, 0, Plain)
 KORVEL_REQUEST_CLASS(AddUserToPublicRoomRequest)
 
-#define KORVEL_FIELDS_AddUserToPublicRoomResponse(F)
-KORVEL_RESPONSE_CLASS(AddUserToPublicRoomResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(AddUserToPublicRoomResponse)
 
 // A user made a member of several public rooms at once; answered by AddUserToPublicRoomsResponse.
 // The room ids are held sorted and once each, so they are written back that way.
@@ -390,8 +382,7 @@ KORVEL_RESPONSE_CLASS(AddUserToPublicRoomsResponse)
     F(qint64, roomId, 0, Plain)
 KORVEL_REQUEST_CLASS(RemoveUserFromPublicRoomRequest)
 
-#define KORVEL_FIELDS_RemoveUserFromPublicRoomResponse(F)
-KORVEL_RESPONSE_CLASS(RemoveUserFromPublicRoomResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(RemoveUserFromPublicRoomResponse)
 
 // A member of a public room made its moderator, or relieved of the role; answered by
 // SetPublicRoomModeratorResponse, request id and error only.
@@ -401,8 +392,7 @@ KORVEL_RESPONSE_CLASS(RemoveUserFromPublicRoomResponse)
     F(bool, isModerator, false, Plain)
 KORVEL_REQUEST_CLASS(SetPublicRoomModeratorRequest)
 
-#define KORVEL_FIELDS_SetPublicRoomModeratorResponse(F)
-KORVEL_RESPONSE_CLASS(SetPublicRoomModeratorResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetPublicRoomModeratorResponse)
 
 // A client sets the switch of a room that makes every newly created user a member; answered by
 // SetAutoAddNewUsersToRoomResponse, request id and error only. The flag is required.
@@ -411,8 +401,7 @@ KORVEL_RESPONSE_CLASS(SetPublicRoomModeratorResponse)
     F(bool, autoAddNewUsersToRoom, false, Plain)
 KORVEL_REQUEST_CLASS(SetAutoAddNewUsersToRoomRequest)
 
-#define KORVEL_FIELDS_SetAutoAddNewUsersToRoomResponse(F)
-KORVEL_RESPONSE_CLASS(SetAutoAddNewUsersToRoomResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetAutoAddNewUsersToRoomResponse)
 
 // A client sets the switch of a room that lets users add themselves; answered by
 // SetCanUsersSelfAddToRoomResponse, request id and error only. The flag is required.
@@ -421,8 +410,7 @@ KORVEL_RESPONSE_CLASS(SetAutoAddNewUsersToRoomResponse)
     F(bool, canUsersSelfAddToRoom, false, Plain)
 KORVEL_REQUEST_CLASS(SetCanUsersSelfAddToRoomRequest)
 
-#define KORVEL_FIELDS_SetCanUsersSelfAddToRoomResponse(F)
-KORVEL_RESPONSE_CLASS(SetCanUsersSelfAddToRoomResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetCanUsersSelfAddToRoomResponse)
 
 // A client sets the switch of a room that lets users remove themselves; answered by
 // SetCanUsersSelfRemoveFromRoomResponse, request id and error only. The flag is required.
@@ -431,8 +419,7 @@ KORVEL_RESPONSE_CLASS(SetCanUsersSelfAddToRoomResponse)
     F(bool, canUsersSelfRemoveFromRoom, false, Plain)
 KORVEL_REQUEST_CLASS(SetCanUsersSelfRemoveFromRoomRequest)
 
-#define KORVEL_FIELDS_SetCanUsersSelfRemoveFromRoomResponse(F)
-KORVEL_RESPONSE_CLASS(SetCanUsersSelfRemoveFromRoomResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetCanUsersSelfRemoveFromRoomResponse)
 
 // The requesting user marks its own membership of a room archived or not; answered by
 // SetRoomArchivedResponse, request id and error only.
@@ -443,8 +430,7 @@ KORVEL_RESPONSE_CLASS(SetCanUsersSelfRemoveFromRoomResponse)
     F(bool, isRoomArchived, false, ExactTail<false>)
 KORVEL_REQUEST_CLASS(SetRoomArchivedRequest)
 
-#define KORVEL_FIELDS_SetRoomArchivedResponse(F)
-KORVEL_RESPONSE_CLASS(SetRoomArchivedResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetRoomArchivedResponse)
 
 // The requesting user marks its own membership of a room pinned or not; answered by
 // SetRoomPinnedResponse, request id and error only.
@@ -455,8 +441,7 @@ KORVEL_RESPONSE_CLASS(SetRoomArchivedResponse)
     F(bool, isRoomPinned, false, ExactTail<false>)
 KORVEL_REQUEST_CLASS(SetRoomPinnedRequest)
 
-#define KORVEL_FIELDS_SetRoomPinnedResponse(F)
-KORVEL_RESPONSE_CLASS(SetRoomPinnedResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetRoomPinnedResponse)
 
 // The requesting user marks its own membership of a room with notifications muted or not; answered by
 // SetRoomNotificationsMutedResponse, request id and error only.
@@ -467,15 +452,13 @@ KORVEL_RESPONSE_CLASS(SetRoomPinnedResponse)
     F(bool, isRoomNotificationsMuted, false, ExactTail<false>)
 KORVEL_REQUEST_CLASS(SetRoomNotificationsMutedRequest)
 
-#define KORVEL_FIELDS_SetRoomNotificationsMutedResponse(F)
-KORVEL_RESPONSE_CLASS(SetRoomNotificationsMutedResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetRoomNotificationsMutedResponse)
 
 // Permissions.
 
 // A client asks for the server-wide basic global permissions; answered by
 // BasicGlobalPermissionsResponse.
-#define KORVEL_FIELDS_BasicGlobalPermissionsRequest(F)
-KORVEL_REQUEST_CLASS(BasicGlobalPermissionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(BasicGlobalPermissionsRequest)
 
 // The answer to a BasicGlobalPermissionsRequest: the server-wide basic global permissions. The set
 // also reads in its older two-Bool form; bytes of neither form make it null. No error on the wire;
@@ -491,13 +474,11 @@ KORVEL_RESULT_RESPONSE_CLASS(BasicGlobalPermissionsResponse)
     F(GlobalPermissions, basicGlobalPermissions, {}, CheckedRecord)
 KORVEL_REQUEST_CLASS(SetBasicGlobalPermissionsRequest)
 
-#define KORVEL_FIELDS_SetBasicGlobalPermissionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetBasicGlobalPermissionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetBasicGlobalPermissionsResponse)
 
 // A client asks for the server-wide basic permissions of public rooms; answered by
 // BasicPublicRoomPermissionsResponse.
-#define KORVEL_FIELDS_BasicPublicRoomPermissionsRequest(F)
-KORVEL_REQUEST_CLASS(BasicPublicRoomPermissionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(BasicPublicRoomPermissionsRequest)
 
 // The answer to a BasicPublicRoomPermissionsRequest: the server-wide basic permissions of public
 // rooms; bytes that are no permission set make it null. No error on the wire; the error-response
@@ -513,13 +494,11 @@ KORVEL_RESULT_RESPONSE_CLASS(BasicPublicRoomPermissionsResponse)
     F(RoomPermissions, basicPublicRoomPermissions, {}, CheckedRecord)
 KORVEL_REQUEST_CLASS(SetBasicPublicRoomPermissionsRequest)
 
-#define KORVEL_FIELDS_SetBasicPublicRoomPermissionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetBasicPublicRoomPermissionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetBasicPublicRoomPermissionsResponse)
 
 // A client asks for the server-wide basic permissions of private rooms; answered by
 // BasicPrivateRoomPermissionsResponse.
-#define KORVEL_FIELDS_BasicPrivateRoomPermissionsRequest(F)
-KORVEL_REQUEST_CLASS(BasicPrivateRoomPermissionsRequest)
+KORVEL_FIELDLESS_REQUEST_CLASS(BasicPrivateRoomPermissionsRequest)
 
 // The answer to a BasicPrivateRoomPermissionsRequest: the server-wide basic permissions of private
 // rooms; bytes that are no permission set make it null. No error on the wire; the error-response
@@ -535,8 +514,7 @@ KORVEL_RESULT_RESPONSE_CLASS(BasicPrivateRoomPermissionsResponse)
     F(RoomPermissions, basicPrivateRoomPermissions, {}, CheckedRecord)
 KORVEL_REQUEST_CLASS(SetBasicPrivateRoomPermissionsRequest)
 
-#define KORVEL_FIELDS_SetBasicPrivateRoomPermissionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetBasicPrivateRoomPermissionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetBasicPrivateRoomPermissionsResponse)
 
 // A client stores the personal global permissions of one user; answered by
 // SetPersonalGlobalPermissionsResponse, request id and error only. The set also reads in its older
@@ -546,8 +524,7 @@ KORVEL_RESPONSE_CLASS(SetBasicPrivateRoomPermissionsResponse)
     F(GlobalPermissions, personalGlobalPermissions, {}, CheckedRecord)
 KORVEL_REQUEST_CLASS(SetPersonalGlobalPermissionsRequest)
 
-#define KORVEL_FIELDS_SetPersonalGlobalPermissionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetPersonalGlobalPermissionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetPersonalGlobalPermissionsResponse)
 
 // A client stores the personal permissions of one member in one room; answered by
 // SetPersonalRoomPermissionsResponse, request id and error only. The user comes before the room on
@@ -559,8 +536,7 @@ KORVEL_RESPONSE_CLASS(SetPersonalGlobalPermissionsResponse)
     F(RoomPermissions, personalRoomPermissions, {}, CheckedRecord)
 KORVEL_REQUEST_CLASS(SetPersonalRoomPermissionsRequest)
 
-#define KORVEL_FIELDS_SetPersonalRoomPermissionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetPersonalRoomPermissionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetPersonalRoomPermissionsResponse)
 
 // A client stores the specific permissions of one room; answered by
 // SetSpecificRoomPermissionsResponse, request id and error only.
@@ -569,6 +545,5 @@ KORVEL_RESPONSE_CLASS(SetPersonalRoomPermissionsResponse)
     F(RoomPermissions, specificRoomPermissions, {}, CheckedRecord)
 KORVEL_REQUEST_CLASS(SetSpecificRoomPermissionsRequest)
 
-#define KORVEL_FIELDS_SetSpecificRoomPermissionsResponse(F)
-KORVEL_RESPONSE_CLASS(SetSpecificRoomPermissionsResponse)
+KORVEL_FIELDLESS_RESPONSE_CLASS(SetSpecificRoomPermissionsResponse)
 }
