@@ -23,6 +23,29 @@ namespace client_server_protocol
 // non-null event, without a log line. Shown as "DataSyncRequiredEvent[]".
 KORVEL_FIELDLESS_EVENT_CLASS(DataSyncRequiredEvent)
 
+// Text messages and attachments synchronise alike: each request and answer below has one layout
+// for both, and only its debug labels name the entity ("textMessage" or "attachment"; the
+// capitalised form where the label goes on after another word).
+#define KORVEL_SYNC_SUMMARY_CHECKSUMS_REQUEST_FIELDS(F, entity, Entity) \
+    F(qint32, entitiesPerPage, 0, Labelled<"m_" entity "sPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+#define KORVEL_SYNC_SUMMARY_CHECKSUMS_RESPONSE_FIELDS(F, entity, Entity) \
+    F(RoomChecksums, roomIdToChecksumMap, {}, ChecksumMap)
+#define KORVEL_SYNC_PAGES_REQUEST_FIELDS(F, entity, Entity) \
+    F(qint64, roomId, 0, Plain)                             \
+    KORVEL_SYNC_SUMMARY_CHECKSUMS_REQUEST_FIELDS(F, entity, Entity)
+#define KORVEL_SYNC_PAGES_RESPONSE_FIELDS(F, entity, Entity) \
+    F(qint64, roomId, 0, Plain)                              \
+    F(EntityPageList, pages, {}, Labelled<"m_" entity "Pages">::Of<ByText<UtilForm>>)
+#define KORVEL_SYNC_ID_TO_LAST_MODIFIED_REQUEST_FIELDS(F, entity, Entity) \
+    F(qint64, roomId, 0, Plain)                                           \
+    F(EntityIdRange, idRange, {}, Labelled<"m_" entity "IdRange">::Of<IdRange>)
+#define KORVEL_SYNC_ID_TO_LAST_MODIFIED_RESPONSE_FIELDS(F, entity, Entity)                        \
+    F(qint64, roomId, 0, Plain)                                                                   \
+    F(EntityIdRange, requestedIdRange, {}, Labelled<"m_requested" Entity "IdRange">::Of<IdRange>) \
+    F(EntityIdToLastModifiedMap, idToLastModifiedMap, {}, Labelled<"m_" entity "IdToLastModifiedMap">::Of<ByText<UtilForm>>)
+#define KORVEL_SYNC_BY_IDS_REQUEST_FIELDS(F, entity, Entity) \
+    F(FlatSet<qint64>, ids, {}, Labelled<"m_" entity "Ids">::Of<PackedIds>)
+
 // Text messages.
 
 // Asks for one summary checksum per room of the requesting user, over text message pages of the given
@@ -30,51 +53,46 @@ KORVEL_FIELDLESS_EVENT_CLASS(DataSyncRequiredEvent)
 // length that holds it, else it is 10 (a longer list leaves it unread); the null message holds 0.
 // Page sizes come from the client: 0 and negative values parse, and the engine guards them.
 #define KORVEL_FIELDS_TextMessageSummaryChecksumsRequest(F) \
-    F(qint32, entitiesPerPage, 0, Labelled<"m_textMessagesPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+    KORVEL_SYNC_SUMMARY_CHECKSUMS_REQUEST_FIELDS(F, "textMessage", "TextMessage")
 KORVEL_REQUEST_CLASS(TextMessageSummaryChecksumsRequest)
 
 // One summary checksum of text messages per room of the requesting user, for the page size the
 // request named: [Int32 request id, ByteArray room id -> checksum map]. No error on the wire: the
 // error-response constructor exists for the factories, and that error is never written.
 #define KORVEL_FIELDS_TextMessageSummaryChecksumsResponse(F) \
-    F(RoomChecksums, roomIdToChecksumMap, {}, ChecksumMap)
+    KORVEL_SYNC_SUMMARY_CHECKSUMS_RESPONSE_FIELDS(F, "textMessage", "TextMessage")
 KORVEL_RESULT_RESPONSE_CLASS(TextMessageSummaryChecksumsResponse)
 
 // Asks for the checksummed pages of one room's text message id-to-last-modified map:
 // [Int32 request id, Int64 room id, Int32 page size?], the page size as in
 // TextMessageSummaryChecksumsRequest.
 #define KORVEL_FIELDS_TextMessagePagesRequest(F) \
-    F(qint64, roomId, 0, Plain)                  \
-    F(qint32, entitiesPerPage, 0, Labelled<"m_textMessagesPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+    KORVEL_SYNC_PAGES_REQUEST_FIELDS(F, "textMessage", "TextMessage")
 KORVEL_REQUEST_CLASS(TextMessagePagesRequest)
 
 // The checksummed pages of one room's text message id-to-last-modified map:
 // [Int32 request id, Int64 room id, ByteArray page list]. No error on the wire.
 #define KORVEL_FIELDS_TextMessagePagesResponse(F) \
-    F(qint64, roomId, 0, Plain)                   \
-    F(EntityPageList, pages, {}, Labelled<"m_textMessagePages">::Of<ByText<UtilForm>>)
+    KORVEL_SYNC_PAGES_RESPONSE_FIELDS(F, "textMessage", "TextMessage")
 KORVEL_RESULT_RESPONSE_CLASS(TextMessagePagesResponse)
 
 // Asks for the entries of one room's text message id-to-last-modified map within an id range:
 // [Int32 request id, Int64 room id, Int64 first, Int64 last].
 #define KORVEL_FIELDS_TextMessageIdToLastModifiedRequest(F) \
-    F(qint64, roomId, 0, Plain)                             \
-    F(EntityIdRange, idRange, {}, Labelled<"m_textMessageIdRange">::Of<IdRange>)
+    KORVEL_SYNC_ID_TO_LAST_MODIFIED_REQUEST_FIELDS(F, "textMessage", "TextMessage")
 KORVEL_REQUEST_CLASS(TextMessageIdToLastModifiedRequest)
 
 // The entries of one room's text message id-to-last-modified map within the requested id range, with
 // the room and the range echoed: [Int32 request id, Int64 room id, Int64 first, Int64 last,
 // ByteArray id -> last-modified map]. No error on the wire.
-#define KORVEL_FIELDS_TextMessageIdToLastModifiedResponse(F)                                       \
-    F(qint64, roomId, 0, Plain)                                                                    \
-    F(EntityIdRange, requestedIdRange, {}, Labelled<"m_requestedTextMessageIdRange">::Of<IdRange>) \
-    F(EntityIdToLastModifiedMap, idToLastModifiedMap, {}, Labelled<"m_textMessageIdToLastModifiedMap">::Of<ByText<UtilForm>>)
+#define KORVEL_FIELDS_TextMessageIdToLastModifiedResponse(F) \
+    KORVEL_SYNC_ID_TO_LAST_MODIFIED_RESPONSE_FIELDS(F, "textMessage", "TextMessage")
 KORVEL_RESULT_RESPONSE_CLASS(TextMessageIdToLastModifiedResponse)
 
 // Asks for text messages by id; answered by TextMessagesResponse: [Int32 request id, ByteArray
 // packed ids (PackedIdList.h)].
 #define KORVEL_FIELDS_TextMessagesRequest(F) \
-    F(FlatSet<qint64>, ids, {}, Labelled<"m_textMessageIds">::Of<PackedIds>)
+    KORVEL_SYNC_BY_IDS_REQUEST_FIELDS(F, "textMessage", "TextMessage")
 KORVEL_REQUEST_CLASS(TextMessagesRequest)
 
 // The text messages a TextMessagesRequest asked for. Its list is cut at the response budget
@@ -105,50 +123,45 @@ KORVEL_RESULT_RESPONSE_CLASS(TextMessagesResponse)
 // length that holds it, else it is 10 (a longer list leaves it unread); the null message holds 0.
 // Page sizes come from the client: 0 and negative values parse, and the engine guards them.
 #define KORVEL_FIELDS_AttachmentSummaryChecksumsRequest(F) \
-    F(qint32, entitiesPerPage, 0, Labelled<"m_attachmentsPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+    KORVEL_SYNC_SUMMARY_CHECKSUMS_REQUEST_FIELDS(F, "attachment", "Attachment")
 KORVEL_REQUEST_CLASS(AttachmentSummaryChecksumsRequest)
 
 // One summary checksum of attachments per room of the requesting user, for the page size the
 // request named: [Int32 request id, ByteArray room id -> checksum map]. No error on the wire: the
 // error-response constructor exists for the factories, and that error is never written.
 #define KORVEL_FIELDS_AttachmentSummaryChecksumsResponse(F) \
-    F(RoomChecksums, roomIdToChecksumMap, {}, ChecksumMap)
+    KORVEL_SYNC_SUMMARY_CHECKSUMS_RESPONSE_FIELDS(F, "attachment", "Attachment")
 KORVEL_RESULT_RESPONSE_CLASS(AttachmentSummaryChecksumsResponse)
 
 // Asks for the checksummed pages of one room's attachment id-to-last-modified map:
 // [Int32 request id, Int64 room id, Int32 page size?], the page size as in
 // AttachmentSummaryChecksumsRequest.
 #define KORVEL_FIELDS_AttachmentPagesRequest(F) \
-    F(qint64, roomId, 0, Plain)                 \
-    F(qint32, entitiesPerPage, 0, Labelled<"m_attachmentsPerPage">::Of<ExactTail<kDefaultEntitiesPerPage>>)
+    KORVEL_SYNC_PAGES_REQUEST_FIELDS(F, "attachment", "Attachment")
 KORVEL_REQUEST_CLASS(AttachmentPagesRequest)
 
 // The checksummed pages of one room's attachment id-to-last-modified map:
 // [Int32 request id, Int64 room id, ByteArray page list]. No error on the wire.
 #define KORVEL_FIELDS_AttachmentPagesResponse(F) \
-    F(qint64, roomId, 0, Plain)                  \
-    F(EntityPageList, pages, {}, Labelled<"m_attachmentPages">::Of<ByText<UtilForm>>)
+    KORVEL_SYNC_PAGES_RESPONSE_FIELDS(F, "attachment", "Attachment")
 KORVEL_RESULT_RESPONSE_CLASS(AttachmentPagesResponse)
 
 // Asks for the entries of one room's attachment id-to-last-modified map within an id range:
 // [Int32 request id, Int64 room id, Int64 first, Int64 last].
 #define KORVEL_FIELDS_AttachmentIdToLastModifiedRequest(F) \
-    F(qint64, roomId, 0, Plain)                            \
-    F(EntityIdRange, idRange, {}, Labelled<"m_attachmentIdRange">::Of<IdRange>)
+    KORVEL_SYNC_ID_TO_LAST_MODIFIED_REQUEST_FIELDS(F, "attachment", "Attachment")
 KORVEL_REQUEST_CLASS(AttachmentIdToLastModifiedRequest)
 
 // The entries of one room's attachment id-to-last-modified map within the requested id range, with
 // the room and the range echoed: [Int32 request id, Int64 room id, Int64 first, Int64 last,
 // ByteArray id -> last-modified map]. No error on the wire.
-#define KORVEL_FIELDS_AttachmentIdToLastModifiedResponse(F)                                       \
-    F(qint64, roomId, 0, Plain)                                                                   \
-    F(EntityIdRange, requestedIdRange, {}, Labelled<"m_requestedAttachmentIdRange">::Of<IdRange>) \
-    F(EntityIdToLastModifiedMap, idToLastModifiedMap, {}, Labelled<"m_attachmentIdToLastModifiedMap">::Of<ByText<UtilForm>>)
+#define KORVEL_FIELDS_AttachmentIdToLastModifiedResponse(F) \
+    KORVEL_SYNC_ID_TO_LAST_MODIFIED_RESPONSE_FIELDS(F, "attachment", "Attachment")
 KORVEL_RESULT_RESPONSE_CLASS(AttachmentIdToLastModifiedResponse)
 
 // Asks for attachments by id: [Int32 request id, ByteArray packed ids (PackedIdList.h)].
 #define KORVEL_FIELDS_AttachmentsRequest(F) \
-    F(FlatSet<qint64>, ids, {}, Labelled<"m_attachmentIds">::Of<PackedIds>)
+    KORVEL_SYNC_BY_IDS_REQUEST_FIELDS(F, "attachment", "Attachment")
 KORVEL_REQUEST_CLASS(AttachmentsRequest)
 
 // The attachments fetched by id, in ascending id order. The argument list carries no error: the
