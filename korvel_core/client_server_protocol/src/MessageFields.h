@@ -136,9 +136,6 @@ private:                                                                        
 #define KORVEL_MF_VALID_NetworkMessage(Name)                                                       \
     explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}
 
-// The field list of a class that has none.
-#define KORVEL_MF_NO_FIELDS(F)
-
 // A kind declared from the class's field list; Base (possibly empty) is the further base.
 #define KORVEL_MF_LISTED(Name, Kind, Ctors, Base, ...)                                             \
     KORVEL_MF_CLASS(Name, KORVEL_FIELDS_##Name, Kind, Base, Ctors, __VA_ARGS__)
@@ -148,8 +145,6 @@ private:                                                                        
     Name(int requestId Fields(KORVEL_MF_PARAM)) : Request(NetworkMessageType::Name, requestId) Fields(KORVEL_MF_INIT) {}
 #define KORVEL_REQUEST_CLASS(Name, ...) KORVEL_REQUEST_CLASS_WITH_BASE(Name, , __VA_ARGS__)
 #define KORVEL_REQUEST_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, Request, KORVEL_MF_REQUEST_CTORS, __VA_ARGS__)
-#define KORVEL_FIELDLESS_REQUEST_CLASS(Name)                                                       \
-    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Request, , KORVEL_MF_REQUEST_CTORS)
 
 #define KORVEL_MF_RESPONSE_CTORS(Name, Fields)                                                     \
     Name() : Response(NetworkMessageType::Name) {}                                                 \
@@ -159,8 +154,6 @@ private:                                                                        
     }
 #define KORVEL_RESPONSE_CLASS(Name, ...) KORVEL_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
 #define KORVEL_RESPONSE_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, Response, KORVEL_MF_RESPONSE_CTORS, __VA_ARGS__)
-#define KORVEL_FIELDLESS_RESPONSE_CLASS(Name)                                                      \
-    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Response, , KORVEL_MF_RESPONSE_CTORS)
 
 // A response built either with its result (and NoError) or with an error (and the defaults).
 #define KORVEL_MF_RESULT_CTORS(Name, Fields)                                                       \
@@ -180,7 +173,13 @@ private:                                                                        
 #define KORVEL_EVENT_CLASS(Name, ...) KORVEL_EVENT_CLASS_WITH_BASE(Name, , __VA_ARGS__)
 #define KORVEL_EVENT_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, NetworkMessage, KORVEL_MF_EVENT_CTORS, __VA_ARGS__)
 
-// An event without fields: any list reads as the valid event, Name(false).
+// The classes without fields; an event without fields reads any list as the valid event,
+// Name(false).
+#define KORVEL_MF_NO_FIELDS(F)
+#define KORVEL_FIELDLESS_REQUEST_CLASS(Name)                                                       \
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Request, , KORVEL_MF_REQUEST_CTORS)
+#define KORVEL_FIELDLESS_RESPONSE_CLASS(Name)                                                      \
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Response, , KORVEL_MF_RESPONSE_CTORS)
 #define KORVEL_MF_FIELDLESS_EVENT_CTORS(Name, Fields)                                              \
     explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}
 #define KORVEL_FIELDLESS_EVENT_CLASS(Name)                                                         \
