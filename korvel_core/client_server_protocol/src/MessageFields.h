@@ -28,7 +28,8 @@
 // request whose enumeration codec marks numbers outside the table (ExtraFieldCodecs.h), or a struct
 // that holds a nested type the fields use (declared before the class, so the rows can name it).
 //
-// The bodies are defined once per class, in its family's source, with the class's Form:
+// A class is declared in its family's header (ConnectionMessages.h, ...) and its bodies are defined
+// once, in the family's source, with the class's Form:
 //   KORVEL_DEFINE_MESSAGE(RemoteUserInputEvent, kUsualForm)
 // The Form holds the few switches a class may need (see below); a field's own wire rule (an
 // optional tail, an enumeration number, a record in bytes) is its codec's (FieldList.h).
