@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 
-#include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/UserEngine.h>

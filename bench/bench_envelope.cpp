@@ -2,7 +2,7 @@
 // read against a memcpy of the same bytes in the same run. The message is a LogoutResponse whose
 // error text fills the arguments with words, as text messages do; writing includes toArgs, reading
 // the class's fromArgs and the heap copy.
-#include <client_server_protocol/src/LogoutRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 
 #include <benchmark/benchmark.h>
 

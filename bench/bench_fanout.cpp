@@ -13,7 +13,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>
 #include <persistent_data_entities/TextMessage.h>

@@ -13,8 +13,8 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
 #include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>

@@ -10,8 +10,8 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/ImportUsersRequest.h>
 #include <client_server_protocol/src/Response.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/UserEngine.h>

@@ -2,10 +2,8 @@
 // its bytes), each against a plain ArgList of the same elements parsed and read, or appended, in
 // the same run: PingRequest (the keep-alive, the most frequent message), LoginRequest, and a
 // HandshakeResponse listing all 294 message types.
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/LoginRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/NetworkMessageType.h>
-#include <client_server_protocol/src/PingRequest.h>
 
 #include "MessageBench.h"
 

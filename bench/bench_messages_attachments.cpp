@@ -3,8 +3,7 @@
 // written into its envelope, plain and compressed. Baselines in the same run: one memcpy of 1 MiB,
 // a plain ArgList of the same elements parsed and read or appended, and qCompress of the same
 // argument bytes.
-#include <client_server_protocol/src/AppendAttachmentChunkRequest.h>
-#include <client_server_protocol/src/AttachmentChunkResponse.h>
+#include <client_server_protocol/src/AttachmentMessages.h>
 
 #include "MessageBench.h"
 

@@ -3,9 +3,7 @@
 // TextMessageCreatedEvent (a 1 KiB text, written once per fan-out; its baseline serializes the
 // message too, since the element's bytes must be made either way) and TypingStateBroadcast (read
 // once per relayed notice).
-#include <client_server_protocol/src/AudioFrameEvent.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
-#include <client_server_protocol/src/TypingStateBroadcast.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 
 #include "MessageBench.h"

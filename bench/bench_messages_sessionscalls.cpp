@@ -4,9 +4,7 @@
 //   SVC: a TransmitSvcVideoFrameRequest of 3 layers, 64 KiB in all, as SvcVideoFrameEvent; the
 //   baseline appends the frame's bytes, written once; a further row writes the frame per event.
 //   Screen: a 64 KiB ScreenVideoFrameEvent.
-#include <client_server_protocol/src/ScreenVideoFrameEvent.h>
-#include <client_server_protocol/src/SvcVideoFrameEvent.h>
-#include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <client_server_protocol/src/impl/SvcVideoFrameSerializer.h>
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // TextMessagesResponse written at the response budget (toArgs; the envelope's copy of the list is
 // the same for every message), against the
 // serializer's list form of the same set without a budget.
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/TextMessagesResponse.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 
 #include "MessageBench.h"

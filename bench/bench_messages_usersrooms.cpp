@@ -2,7 +2,7 @@
 // client-bound user list writer alone on the same users in the same run. The response is built
 // outside the loop, as the handler builds it once; what it adds on writing is the ArgList around
 // the bytes.
-#include <client_server_protocol/src/UsersByUserIdsResponse.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/UserSerializer.h>
 
 #include <benchmark/benchmark.h>

@@ -10,8 +10,8 @@
 #include <network_message_processor/impl/PermissionChecker.h>
 #include <permission_watchers/restrictUserIntercomSummaryByPermissions.h>
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/StartCallRequest.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>

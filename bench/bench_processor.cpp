@@ -13,10 +13,9 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/PingRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Response.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
-#include <client_server_protocol/src/SetIdleStateRequest.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/Engine.h>
 #include <qtaux_core/serialization/DataFrame.h>
 #include <storage/StorageCache.h>

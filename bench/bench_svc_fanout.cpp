@@ -18,10 +18,9 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/Response.h>
-#include <client_server_protocol/src/SvcVideoFrameEvent.h>
-#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
-#include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/Engine.h>
 #include <persistent_data_entities/UserIntercomSummary.h>
 #include <tcp_connection/TcpConnection.h>

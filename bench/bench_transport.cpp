@@ -7,7 +7,7 @@
 
 #include <tcp_connection/TcpConnectionPool.h>
 
-#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <qtaux_core/serialization/DataFrame.h>
 #include <qtaux_network/SslCertificateUtil.h>
 #include <qtaux_network/TcpListener.h>

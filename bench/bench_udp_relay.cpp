@@ -7,8 +7,8 @@
 
 #include <udp_datagram_processor/UdpDatagramProcessor.h>
 
-#include <client_server_protocol/src/PingRequest.h>
-#include <client_server_protocol/src/TransmitAudioFrameCommand.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 #include <qtaux_core/prime/RandomUtil.h>

@@ -8,7 +8,7 @@
 #include <http_request_processor/impl/ShareFilesJsonRequestHandler.h>
 #include <http_request_processor/impl/TextMessageJsonRequestHandlers.h>
 
-#include <client_server_protocol/src/LoginRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
 

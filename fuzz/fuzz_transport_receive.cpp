@@ -5,7 +5,7 @@
 // over is a real one, and the compression flag is what the last handshake said.
 #include <tcp_connection/impl/TcpSocketWorker.h>
 
-#include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
 #include <QtGlobal>

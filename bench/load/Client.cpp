@@ -2,13 +2,9 @@
 
 #include "Wire.h"
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/LogoutRequest.h>
-#include <client_server_protocol/src/PingRequest.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 
 #include <QDateTime>
 

@@ -3,9 +3,7 @@
 #include "Net.h"
 #include "Wire.h"
 
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/PingRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Response.h>
 #include <qtaux_core/serialization/DataFrame.h>
 

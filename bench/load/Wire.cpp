@@ -1,7 +1,6 @@
 #include "Wire.h"
 
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/LoginRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 
 #include <persistent_data_entities/PasswordHash.h>
 #include <qtaux_core/serialization/DataFrame.h>

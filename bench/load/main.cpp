@@ -6,15 +6,9 @@
 #include "Server.h"
 #include "Wire.h"
 
-#include <client_server_protocol/src/AddUserToPublicRoomRequest.h>
-#include <client_server_protocol/src/CreatePublicRoomRequest.h>
-#include <client_server_protocol/src/CreatePublicRoomResponse.h>
-#include <client_server_protocol/src/CreateUserRequest.h>
-#include <client_server_protocol/src/CreateUserResponse.h>
-#include <client_server_protocol/src/ImportUsersRequest.h>
-#include <client_server_protocol/src/ImportUsersResponse.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
-#include <client_server_protocol/src/SetServerSslOptionsRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/OptionMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
 

@@ -7,9 +7,7 @@
 #include <push_notification_sender/PushNotificationRecords.h>
 #include <push_notification_sender/PushNotificationSender.h>
 
-#include <client_server_protocol/src/CallAcceptedEvent.h>
-#include <client_server_protocol/src/CallEndedEvent.h>
-#include <client_server_protocol/src/IncomingCallEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/GreenTimerContext.h>

@@ -2,7 +2,7 @@
 
 #include <korvel_server_core/TcpConnectionFinder.h>
 
-#include <client_server_protocol/src/DataSyncRequiredEvent.h>
+#include <client_server_protocol/src/SyncMessages.h>
 #include <qtaux_core/prime/GreenTimer.h>
 
 DataSyncRequiredEventSender::DataSyncRequiredEventSender(KorvelServer* server, QObject* parent)

@@ -8,13 +8,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/AttachmentCreatedEvent.h>
-#include <client_server_protocol/src/AttachmentDeletedEvent.h>
-#include <client_server_protocol/src/AttachmentUpdatedEvent.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
-#include <client_server_protocol/src/TextMessageDeletedEvent.h>
-#include <client_server_protocol/src/TextMessageUpdatedEvent.h>
-#include <client_server_protocol/src/UserPictureChangedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>
 #include <engine/RoomEngine.h>

@@ -5,7 +5,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/UserIntercomSummaryUpdatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <persistent_data_entities/FlatSet.h>
 
 IntercomSummaryManager::IntercomSummaryManager(KorvelServer* server) : QObject(server), m_server(server)

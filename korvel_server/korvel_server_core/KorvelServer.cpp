@@ -20,7 +20,7 @@
 #include <korvel_server_core/UserSessionPreserver.h>
 #include <korvel_server_core/UsersIntercomPermissionsChangeWatcher.h>
 
-#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <push_notification_sender/PushNotificationSender.h>
 #include <tcp_connection/TcpConnectionPool.h>
 #include <udp_datagram_processor/UdpDatagramProcessor.h>

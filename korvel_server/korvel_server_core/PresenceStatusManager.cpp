@@ -6,7 +6,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/PresenceStatusChangedEvent.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/RemoteControlEnabledEvent.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 
 #include <QMetaObject>
 

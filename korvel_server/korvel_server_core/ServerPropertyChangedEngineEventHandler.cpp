@@ -4,13 +4,7 @@
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
 
-#include <client_server_protocol/src/BasicGlobalPermissionsChangedEvent.h>
-#include <client_server_protocol/src/BasicPrivateRoomPermissionsChangedEvent.h>
-#include <client_server_protocol/src/BasicPublicRoomPermissionsChangedEvent.h>
-#include <client_server_protocol/src/DirectoryServerOptionsChangedEvent.h>
-#include <client_server_protocol/src/PushNotificationOptionsChangedEvent.h>
-#include <client_server_protocol/src/ServerSslOptionsChangedEvent.h>
-#include <client_server_protocol/src/SmtpServerOptionsChangedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>
 #include <engine/ServerPropertyEngine.h>

@@ -2,7 +2,7 @@
 
 #include <korvel_server_core/UserSession.h>
 
-#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
 

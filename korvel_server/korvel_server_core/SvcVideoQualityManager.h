@@ -11,7 +11,7 @@
 // monotonic clock of the timers, so a wall-clock change fakes no congestion and tests can set it.
 // One per session, its child. Main thread only.
 
-#include <client_server_protocol/src/SvcVideoFrameEvent.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <persistent_data_entities/SvcVideoFrame.h>
 
 #include <QByteArray>

@@ -5,9 +5,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/UserSessionCreatedEvent.h>
-#include <client_server_protocol/src/UserSessionDeletedEvent.h>
-#include <client_server_protocol/src/UserSessionInfoUpdatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <QTimer>

@@ -1,21 +1,7 @@
 // Attachments and their transfer: the parsers, writers and debug texts of the family's classes, from their field lists.
+#include <client_server_protocol/src/AttachmentMessages.h>
+
 #include <client_server_protocol/src/MessageFieldsImpl.h>
-#include <client_server_protocol/src/AppendAttachmentChunkRequest.h>
-#include <client_server_protocol/src/AppendAttachmentChunkResponse.h>
-#include <client_server_protocol/src/AttachmentChunkRequest.h>
-#include <client_server_protocol/src/AttachmentChunkResponse.h>
-#include <client_server_protocol/src/AttachmentFileInfoRequest.h>
-#include <client_server_protocol/src/AttachmentFileInfoResponse.h>
-#include <client_server_protocol/src/AttachmentThumbnailRequest.h>
-#include <client_server_protocol/src/AttachmentThumbnailResponse.h>
-#include <client_server_protocol/src/CreateAttachmentRequest.h>
-#include <client_server_protocol/src/CreateAttachmentResponse.h>
-#include <client_server_protocol/src/DeleteAttachmentRequest.h>
-#include <client_server_protocol/src/MoveAttachmentToAnotherTextMessageRequest.h>
-#include <client_server_protocol/src/RenameAttachmentRequest.h>
-#include <client_server_protocol/src/SetAttachmentFileChecksumRequest.h>
-#include <client_server_protocol/src/SetAttachmentThumbnailRequest.h>
-#include <client_server_protocol/src/UpdateAttachmentStateRequest.h>
 
 KORVEL_ENUMERATION_DEFINITIONS(AppendAttachmentChunkError, "Unexpected value:", AppendAttachmentChunkError::UnknownError)
 

@@ -1,44 +1,8 @@
 // The second half of the catalogue (calls, intercom, entity changes, option changes, media): the
 // parsers, writers and debug texts of its classes, from their field lists.
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+
 #include <client_server_protocol/src/MessageFieldsImpl.h>
-#include <client_server_protocol/src/AcceptInviteResponse.h>
-#include <client_server_protocol/src/AttachmentChecksumCalculationProgressBroadcast.h>
-#include <client_server_protocol/src/AttachmentCreatedEvent.h>
-#include <client_server_protocol/src/AttachmentDeletedEvent.h>
-#include <client_server_protocol/src/AttachmentUpdatedEvent.h>
-#include <client_server_protocol/src/AttachmentUploadProgressEvent.h>
-#include <client_server_protocol/src/AudioFrameEvent.h>
-#include <client_server_protocol/src/BasicGlobalPermissionsChangedEvent.h>
-#include <client_server_protocol/src/BasicPrivateRoomPermissionsChangedEvent.h>
-#include <client_server_protocol/src/BasicPublicRoomPermissionsChangedEvent.h>
-#include <client_server_protocol/src/CallAcceptedEvent.h>
-#include <client_server_protocol/src/CallEndedEvent.h>
-#include <client_server_protocol/src/CameraSnapshotBroadcast.h>
-#include <client_server_protocol/src/DeclineInviteResponse.h>
-#include <client_server_protocol/src/DirectoryServerOptionsChangedEvent.h>
-#include <client_server_protocol/src/IncomingCallEvent.h>
-#include <client_server_protocol/src/InviteAcceptedEvent.h>
-#include <client_server_protocol/src/InviteDeclinedEvent.h>
-#include <client_server_protocol/src/InviteReceivedEvent.h>
-#include <client_server_protocol/src/NotifyScreenSharingFinishedCommand.h>
-#include <client_server_protocol/src/PushNotificationOptionsChangedEvent.h>
-#include <client_server_protocol/src/RemoteUserInputEvent.h>
-#include <client_server_protocol/src/SendInviteRequest.h>
-#include <client_server_protocol/src/SendInviteResponse.h>
-#include <client_server_protocol/src/ServerSslOptionsChangedEvent.h>
-#include <client_server_protocol/src/SmtpServerOptionsChangedEvent.h>
-#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
-#include <client_server_protocol/src/TextMessageDeletedEvent.h>
-#include <client_server_protocol/src/TextMessageUpdatedEvent.h>
-#include <client_server_protocol/src/TransmitAudioFrameCommand.h>
-#include <client_server_protocol/src/TypingStateBroadcast.h>
-#include <client_server_protocol/src/UserIntercomSummaryUpdatedEvent.h>
-#include <client_server_protocol/src/UserPictureChangedEvent.h>
-#include <client_server_protocol/src/UserSelfRegistrationOptionsChangedEvent.h>
-#include <client_server_protocol/src/UserSessionCreatedEvent.h>
-#include <client_server_protocol/src/UserSessionDeletedEvent.h>
-#include <client_server_protocol/src/UserSessionInfoUpdatedEvent.h>
 
 #include <persistent_data_entities/FlatSet.h>
 
@@ -84,6 +48,7 @@ void message_fields::IntercomSummaryElements::write(ArgList& args, const UserInt
     args.append(ascendingIds(summary.peersToStreamCameraTo()));
 }
 
+KORVEL_DEFINE_MESSAGE(AcceptInviteRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AcceptInviteResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentChecksumCalculationProgressBroadcast, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AttachmentCreatedEvent, kUsualForm)
@@ -97,6 +62,7 @@ KORVEL_DEFINE_MESSAGE(BasicPublicRoomPermissionsChangedEvent, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(CallAcceptedEvent, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CallEndedEvent, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CameraSnapshotBroadcast, kUsualForm)
+KORVEL_DEFINE_MESSAGE(DeclineInviteRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(DeclineInviteResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(DirectoryServerOptionsChangedEvent, kUsualForm)
 KORVEL_DEFINE_MESSAGE(IncomingCallEvent, kUsualForm)

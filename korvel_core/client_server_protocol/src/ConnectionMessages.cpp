@@ -1,18 +1,7 @@
 // Connection, login and session: the parsers, writers and debug texts of the family's classes, from their field lists.
+#include <client_server_protocol/src/ConnectionMessages.h>
+
 #include <client_server_protocol/src/MessageFieldsImpl.h>
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/InitConnectionRequest.h>
-#include <client_server_protocol/src/InitConnectionResponse.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/LogoutRequest.h>
-#include <client_server_protocol/src/PingRequest.h>
-#include <client_server_protocol/src/PingResponse.h>
-#include <client_server_protocol/src/RenewWebApiAccessTokenResponse.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
-#include <client_server_protocol/src/SimulateServerCrashRequest.h>
-#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
 
 KORVEL_ENUMERATION_DEFINITIONS(LoginResponseStatus, "Unexpected value:", LoginResponseStatus::UnknownError)
 
@@ -35,6 +24,7 @@ KORVEL_DEFINE_MESSAGE(LogoutRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(LogoutResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(PingRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(PingResponse, kNoWireError)
+KORVEL_DEFINE_MESSAGE(RenewWebApiAccessTokenRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(RenewWebApiAccessTokenResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(ServerErrorEvent, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SimulateServerCrashRequest, kNeverWrongForm)

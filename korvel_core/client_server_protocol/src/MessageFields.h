@@ -20,12 +20,16 @@
 //                          Name(), Name(requestId, error = NoError, fields... = defaults)
 //   KORVEL_RESULT_RESPONSE_CLASS  the same list; Name(), Name(requestId, error), Name(requestId, fields...)
 //   KORVEL_EVENT_CLASS     [fields...]                          Name(), Name(fields...)
+// A class without fields needs no list: KORVEL_FIELDLESS_REQUEST_CLASS(Name) (the request id
+// alone), KORVEL_FIELDLESS_RESPONSE_CLASS(Name) (request id and error) and
+// KORVEL_FIELDLESS_EVENT_CLASS(Name) (any list reads as the valid event).
 // Anything after the class name is added to the class's public part (further accessors).
 // The *_WITH_BASE forms take one more base class after the name: OutOfTableEnumerationMark for a
 // request whose enumeration codec marks numbers outside the table (ExtraFieldCodecs.h), or a struct
 // that holds a nested type the fields use (declared before the class, so the rows can name it).
 //
-// The bodies are defined once per class, in its family's source, with the class's Form:
+// A class is declared in its family's header (ConnectionMessages.h, ...) and its bodies are defined
+// once, in the family's source, with the class's Form:
 //   KORVEL_DEFINE_MESSAGE(RemoteUserInputEvent, kUsualForm)
 // The Form holds the few switches a class may need (see below); a field's own wire rule (an
 // optional tail, an enumeration number, a record in bytes) is its codec's (FieldList.h).
@@ -92,12 +96,12 @@ inline constexpr message_fields::Form kSecondShownFirst{.showsSecondFirst = true
 #define KORVEL_MF_MORE_BASES(...) __VA_OPT__(, public __VA_ARGS__)
 
 // What every kind shares: the visit over the fields, the parser and writers, the members.
-#define KORVEL_MF_COMMON(Name, ...)                                                                \
+#define KORVEL_MF_COMMON(Name, Fields, ...)                                                        \
     static constexpr NetworkMessageType::Value kMessageType = NetworkMessageType::Name;            \
     static Name fromArgs(const ArgList& args);                                                     \
     ArgList toArgs() const override;                                                               \
     QString toString() const override;                                                             \
-    KORVEL_FIELDS_##Name(KORVEL_MF_GETTER) __VA_ARGS__                                              \
+    Fields(KORVEL_MF_GETTER) __VA_ARGS__                                                           \
                                                                                                    \
 private:                                                                                           \
     friend struct ::client_server_protocol::message_fields::Access;                                \
@@ -106,88 +110,81 @@ private:                                                                        
     {                                                                                              \
         (void)self;                                                                                \
         (void)visit;                                                                               \
-        KORVEL_FIELDS_##Name(KORVEL_MF_VISIT)                                                      \
+        Fields(KORVEL_MF_VISIT)                                                                    \
     }                                                                                              \
-    KORVEL_FIELDS_##Name(KORVEL_MF_MEMBER)
+    Fields(KORVEL_MF_MEMBER)
 
-#define KORVEL_MF_RESPONSE_COMMON(Name, ...)                                                       \
-    KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                            \
+// The frame of every kind: the class on the kind's base, the kind's public constructors
+// (Ctors(Name, Fields)), what every kind shares, the private constructor of a valid message that
+// fromArgs fills, and the class's entry in the factories' table.
+#define KORVEL_MF_CLASS(Name, Fields, Kind, Base, Ctors, ...)                                      \
+    class Name : public Kind KORVEL_MF_MORE_BASES(Base)                                            \
+    {                                                                                              \
+    public:                                                                                        \
+        Ctors(Name, Fields)                                                                        \
+        KORVEL_MF_COMMON(Name, Fields, __VA_ARGS__)                                                \
+        KORVEL_MF_VALID_##Kind(Name)                                                               \
+    };                                                                                             \
+    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+
+#define KORVEL_MF_VALID_Request(Name)                                                              \
+    Name(message_fields::Valid, int requestId) : Request(NetworkMessageType::Name, requestId) {}
+#define KORVEL_MF_VALID_Response(Name)                                                             \
     Name(message_fields::Valid, int requestId, const ResponseError& error)                         \
         : Response(NetworkMessageType::Name, requestId, error)                                     \
     {                                                                                              \
     }
+#define KORVEL_MF_VALID_NetworkMessage(Name)                                                       \
+    explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}
 
+// A kind declared from the class's field list; Base (possibly empty) is the further base.
+#define KORVEL_MF_LISTED(Name, Kind, Ctors, Base, ...)                                             \
+    KORVEL_MF_CLASS(Name, KORVEL_FIELDS_##Name, Kind, Base, Ctors, __VA_ARGS__)
+
+#define KORVEL_MF_REQUEST_CTORS(Name, Fields)                                                      \
+    Name() : Request(NetworkMessageType::Name) {}                                                  \
+    Name(int requestId Fields(KORVEL_MF_PARAM)) : Request(NetworkMessageType::Name, requestId) Fields(KORVEL_MF_INIT) {}
 #define KORVEL_REQUEST_CLASS(Name, ...) KORVEL_REQUEST_CLASS_WITH_BASE(Name, , __VA_ARGS__)
-#define KORVEL_REQUEST_CLASS_WITH_BASE(Name, Base, ...)                                            \
-    class Name : public Request KORVEL_MF_MORE_BASES(Base)                                         \
-    {                                                                                              \
-    public:                                                                                        \
-        Name() : Request(NetworkMessageType::Name) {}                                              \
-        Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                  \
-            : Request(NetworkMessageType::Name, requestId) KORVEL_FIELDS_##Name(KORVEL_MF_INIT)    \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
-        Name(message_fields::Valid, int requestId) : Request(NetworkMessageType::Name, requestId) {} \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+#define KORVEL_REQUEST_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, Request, KORVEL_MF_REQUEST_CTORS, __VA_ARGS__)
 
-#define KORVEL_RESPONSE_CLASS(Name, ...) KORVEL_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
-#define KORVEL_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                           \
-    class Name : public Response KORVEL_MF_MORE_BASES(Base)                                        \
+#define KORVEL_MF_RESPONSE_CTORS(Name, Fields)                                                     \
+    Name() : Response(NetworkMessageType::Name) {}                                                 \
+    Name(int requestId, const ResponseError& error = ResponseError() Fields(KORVEL_MF_DEFAULTED_PARAM)) \
+        : Response(NetworkMessageType::Name, requestId, error) Fields(KORVEL_MF_INIT)              \
     {                                                                                              \
-    public:                                                                                        \
-        Name() : Response(NetworkMessageType::Name) {}                                             \
-        Name(int requestId, const ResponseError& error = ResponseError()                           \
-                 KORVEL_FIELDS_##Name(KORVEL_MF_DEFAULTED_PARAM))                                  \
-            : Response(NetworkMessageType::Name, requestId, error) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+    }
+#define KORVEL_RESPONSE_CLASS(Name, ...) KORVEL_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
+#define KORVEL_RESPONSE_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, Response, KORVEL_MF_RESPONSE_CTORS, __VA_ARGS__)
 
 // A response built either with its result (and NoError) or with an error (and the defaults).
+#define KORVEL_MF_RESULT_CTORS(Name, Fields)                                                       \
+    Name() : Response(NetworkMessageType::Name) {}                                                 \
+    Name(int requestId, const ResponseError& error) : Response(NetworkMessageType::Name, requestId, error) {} \
+    Name(int requestId Fields(KORVEL_MF_PARAM))                                                    \
+        : Response(NetworkMessageType::Name, requestId, ResponseError()) Fields(KORVEL_MF_INIT)    \
+    {                                                                                              \
+    }
 #define KORVEL_RESULT_RESPONSE_CLASS(Name, ...) KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, , __VA_ARGS__)
-#define KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, Base, ...)                                    \
-    class Name : public Response KORVEL_MF_MORE_BASES(Base)                                        \
-    {                                                                                              \
-    public:                                                                                        \
-        Name() : Response(NetworkMessageType::Name) {}                                             \
-        Name(int requestId, const ResponseError& error) : Response(NetworkMessageType::Name, requestId, error) {} \
-        Name(int requestId KORVEL_FIELDS_##Name(KORVEL_MF_PARAM))                                  \
-            : Response(NetworkMessageType::Name, requestId, ResponseError()) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_RESPONSE_COMMON(Name, __VA_ARGS__)                                               \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+#define KORVEL_RESULT_RESPONSE_CLASS_WITH_BASE(Name, ...)                                          \
+    KORVEL_MF_LISTED(Name, Response, KORVEL_MF_RESULT_CTORS, __VA_ARGS__)
 
+#define KORVEL_MF_EVENT_CTORS(Name, Fields)                                                        \
+    Name() : NetworkMessage(NetworkMessageType::Name, true) {}                                     \
+    Name(KORVEL_MF_PARAMS(Fields)) : NetworkMessage(NetworkMessageType::Name, false) Fields(KORVEL_MF_INIT) {}
 #define KORVEL_EVENT_CLASS(Name, ...) KORVEL_EVENT_CLASS_WITH_BASE(Name, , __VA_ARGS__)
-#define KORVEL_EVENT_CLASS_WITH_BASE(Name, Base, ...)                                              \
-    class Name : public NetworkMessage KORVEL_MF_MORE_BASES(Base)                                  \
-    {                                                                                              \
-    public:                                                                                        \
-        Name() : NetworkMessage(NetworkMessageType::Name, true) {}                                 \
-        Name(KORVEL_MF_PARAMS(KORVEL_FIELDS_##Name))                                               \
-            : NetworkMessage(NetworkMessageType::Name, false) KORVEL_FIELDS_##Name(KORVEL_MF_INIT) \
-        {                                                                                          \
-        }                                                                                          \
-        KORVEL_MF_COMMON(Name, __VA_ARGS__)                                                        \
-        explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+#define KORVEL_EVENT_CLASS_WITH_BASE(Name, ...) KORVEL_MF_LISTED(Name, NetworkMessage, KORVEL_MF_EVENT_CTORS, __VA_ARGS__)
 
-// An event without fields: any list reads as the valid event, Name(false).
+// The classes without fields; an event without fields reads any list as the valid event,
+// Name(false).
+#define KORVEL_MF_NO_FIELDS(F)
+#define KORVEL_FIELDLESS_REQUEST_CLASS(Name)                                                       \
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Request, , KORVEL_MF_REQUEST_CTORS)
+#define KORVEL_FIELDLESS_RESPONSE_CLASS(Name)                                                      \
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, Response, , KORVEL_MF_RESPONSE_CTORS)
+#define KORVEL_MF_FIELDLESS_EVENT_CTORS(Name, Fields)                                              \
+    explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}
 #define KORVEL_FIELDLESS_EVENT_CLASS(Name)                                                         \
-    class Name : public NetworkMessage                                                             \
-    {                                                                                              \
-    public:                                                                                        \
-        explicit Name(bool isNull = true) : NetworkMessage(NetworkMessageType::Name, isNull) {}    \
-        KORVEL_MF_COMMON(Name)                                                                     \
-        explicit Name(message_fields::Valid) : NetworkMessage(NetworkMessageType::Name, false) {}  \
-    };                                                                                             \
-    KORVEL_NETWORK_MESSAGE_CLASS(Name)
+    KORVEL_MF_CLASS(Name, KORVEL_MF_NO_FIELDS, NetworkMessage, , KORVEL_MF_FIELDLESS_EVENT_CTORS)
 
 // In the family's source, after including MessageFieldsImpl.h.
 #define KORVEL_DEFINE_MESSAGE(Name, form)                                                          \

@@ -50,24 +50,40 @@ enum class Shown
 
 namespace message_shapes_impl
 {
-template <Shown shown, typename T>
-void addField(ToStringBuilder& builder, const char* label, const T& value)
+// The one value of a shape and its debug entry; what the request and the response shape share.
+template <typename T, FieldLabel label, Shown shown>
+class OneValue
 {
-    if constexpr (shown == Shown::Size)
-        builder.add(QString::fromLatin1(label), value.size());
-    else if constexpr (std::is_same_v<T, QList<qint64>>)
-        builder.appendInt64List(QString::fromLatin1(label), value);
-    else
-        builder.add(QString::fromLatin1(label), value);
-}
+protected:
+    OneValue() = default;
+    explicit OneValue(const T& value) : m_value(value) {}
+
+    const T& value() const { return m_value; }
+
+    void addValueEntry(ToStringBuilder& builder) const
+    {
+        const QString name = QString::fromLatin1(label.text);
+        if constexpr (shown == Shown::Size)
+            builder.add(name, m_value.size());
+        else if constexpr (std::is_same_v<T, QList<qint64>>)
+            builder.appendInt64List(name, m_value);
+        else
+            builder.add(name, m_value);
+    }
+
+private:
+    T m_value{};
+};
 }
 
 template <typename Derived, NetworkMessageType::Value kType, typename T, FieldLabel label, Shown shown = Shown::Value>
-class RequestWithValue : public Request
+class RequestWithValue : public Request, public message_shapes_impl::OneValue<T, label, shown>
 {
+    using Value = message_shapes_impl::OneValue<T, label, shown>;
+
 public:
     RequestWithValue() : Request(kType) {}
-    RequestWithValue(int requestId, const T& value) : Request(kType, requestId), m_value(value) {}
+    RequestWithValue(int requestId, const T& value) : Request(kType, requestId), Value(value) {}
 
     static Derived fromArgs(const ArgList& args)
     {
@@ -84,7 +100,7 @@ public:
     {
         ArgList args;
         args.append(qint32(requestId()));
-        args.append(m_value);
+        args.append(this->value());
         return args;
     }
 
@@ -93,25 +109,21 @@ public:
         ToStringBuilder builder(type().name());
         builder.add("m_isNull", isNull());
         builder.add("requestId()", requestId());
-        message_shapes_impl::addField<shown>(builder, label.text, m_value);
+        this->addValueEntry(builder);
         return builder.toString();
     }
-
-protected:
-    const T& value() const { return m_value; }
-
-private:
-    T m_value{};
 };
 
 template <typename Derived, NetworkMessageType::Value kType, typename T, FieldLabel label, Shown shown = Shown::Value>
-class ResponseWithValue : public Response
+class ResponseWithValue : public Response, public message_shapes_impl::OneValue<T, label, shown>
 {
+    using Value = message_shapes_impl::OneValue<T, label, shown>;
+
 public:
     ResponseWithValue() : Response(kType) {}
     ResponseWithValue(int requestId, const ResponseError& error) : Response(kType, requestId, error) {}
     ResponseWithValue(int requestId, const ResponseError& error, const T& value)
-        : Response(kType, requestId, error), m_value(value)
+        : Response(kType, requestId, error), Value(value)
     {
     }
 
@@ -133,21 +145,15 @@ public:
         ArgList args;
         args.append(qint32(requestId()));
         args.append(error().toByteArray());
-        args.append(m_value);
+        args.append(this->value());
         return args;
     }
 
     QString toString() const override
     {
         ToStringBuilder builder(type().name(), Response::toString());
-        message_shapes_impl::addField<shown>(builder, label.text, m_value);
+        this->addValueEntry(builder);
         return builder.toString();
     }
-
-protected:
-    const T& value() const { return m_value; }
-
-private:
-    T m_value{};
 };
 }

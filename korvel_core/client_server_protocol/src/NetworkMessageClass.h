@@ -4,7 +4,9 @@
 // createErrorResponse), which dispatch on the type over the catalogue table:
 //   1. its header says, inside namespace client_server_protocol after the class,
 //        KORVEL_NETWORK_MESSAGE_CLASS(HandshakeRequest)
-//   2. NetworkMessageClasses.h includes that header: the one line of the class table.
+//      (the class macros of MessageFields.h say it for the classes declared from field lists);
+//   2. NetworkMessageClasses.h includes that header, the family header (ConnectionMessages.h, ...)
+//      for a class of the catalogue.
 // Until a class has joined, the factories log "Unhandled case:" for its type and give null.
 //
 // What the factories need of a class X, checked where they are compiled:

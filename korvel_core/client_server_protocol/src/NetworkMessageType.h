@@ -19,12 +19,15 @@
 // message factory, clone and the error-response factory (NetworkMessageClass.h) all come from it.
 //
 // Adding a message class (the row is already here):
-//   1. mark its row SecretArgs if it carries a secret, and check NoWireError against its Part;
-//   2. write X.h from its field list (MessageFields.h; PingRequest.h is one) and its
-//      KORVEL_DEFINE_MESSAGE line in its family's source (UserRoomMessages.cpp, ...); a wire rule
-//      of its own is a codec (FieldList.h, ExtraFieldCodecs.h), not a hand-written parser;
-//   3. close the class with KORVEL_NETWORK_MESSAGE_CLASS(X) and add its include line to
-//      NetworkMessageClasses.h;
+//   1. mark its row SecretArgs if it carries a secret, and check NoWireError against its layout;
+//   2. declare X from its field list (MessageFields.h) in its family's header, beside its request
+//      or response and under a comment with its wire layout (PingRequest in ConnectionMessages.h
+//      is one), and add its KORVEL_DEFINE_MESSAGE line to the family's source
+//      (ConnectionMessages.cpp, ...); a wire rule of its own is a codec (FieldList.h,
+//      ExtraFieldCodecs.h), not a hand-written parser;
+//   3. nothing more joins it to the factories: the class macro closes it with
+//      KORVEL_NETWORK_MESSAGE_CLASS(X), and NetworkMessageClasses.h includes every family header
+//      (a new family is a header and a source of its own, and one include line there);
 //   4. give it a sample row in tests/tst_messagecatalogue.cpp (the test fails without one) and its
 //      edge cases in that file's deviation table; the fuzz target and the benchmark pick it up.
 //

@@ -1,40 +1,7 @@
-// Self-registration, server options, basic permissions and health: the parsers, writers and debug texts of the family's classes, from their field lists.
+// Self-registration, server options and health: the parsers, writers and debug texts of the family's classes, from their field lists.
+#include <client_server_protocol/src/OptionMessages.h>
+
 #include <client_server_protocol/src/MessageFieldsImpl.h>
-#include <client_server_protocol/src/BasicGlobalPermissionsResponse.h>
-#include <client_server_protocol/src/BasicPrivateRoomPermissionsResponse.h>
-#include <client_server_protocol/src/BasicPublicRoomPermissionsResponse.h>
-#include <client_server_protocol/src/CheckEmailAddressVerificationCodeRequest.h>
-#include <client_server_protocol/src/CheckEmailAddressVerificationCodeResponse.h>
-#include <client_server_protocol/src/DeleteServerCrashReportsRequest.h>
-#include <client_server_protocol/src/DirectoryServerOptionsRequest.h>
-#include <client_server_protocol/src/DirectoryServerOptionsResponse.h>
-#include <client_server_protocol/src/IsUserNameAvailableRequest.h>
-#include <client_server_protocol/src/IsUserNameAvailableResponse.h>
-#include <client_server_protocol/src/PushNotificationOptionsRequest.h>
-#include <client_server_protocol/src/PushNotificationOptionsResponse.h>
-#include <client_server_protocol/src/SendEmailAddressVerificationCodeRequest.h>
-#include <client_server_protocol/src/SendEmailAddressVerificationCodeResponse.h>
-#include <client_server_protocol/src/SendTestEmailResponse.h>
-#include <client_server_protocol/src/ServerCrashReportsRequest.h>
-#include <client_server_protocol/src/ServerCrashReportsResponse.h>
-#include <client_server_protocol/src/ServerHealthRequest.h>
-#include <client_server_protocol/src/ServerHealthResponse.h>
-#include <client_server_protocol/src/ServerSslOptionsRequest.h>
-#include <client_server_protocol/src/ServerSslOptionsResponse.h>
-#include <client_server_protocol/src/SetDirectoryServerOptionsRequest.h>
-#include <client_server_protocol/src/SetPushNotificationOptionsRequest.h>
-#include <client_server_protocol/src/SetServerSslOptionsRequest.h>
-#include <client_server_protocol/src/SetSmtpServerOptionsRequest.h>
-#include <client_server_protocol/src/SetUserSelfRegistrationOptionsRequest.h>
-#include <client_server_protocol/src/SmtpServerOptionsRequest.h>
-#include <client_server_protocol/src/SmtpServerOptionsResponse.h>
-#include <client_server_protocol/src/TestPushNotificationRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationOptionsRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationOptionsResponse.h>
-#include <client_server_protocol/src/UserSelfRegistrationRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationRequirementsRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationRequirementsResponse.h>
-#include <client_server_protocol/src/UserSelfRegistrationResponse.h>
 
 namespace client_server_protocol
 {
@@ -61,9 +28,6 @@ QString TestPushNotificationTarget::name(qint32 value)
     }
 }
 
-KORVEL_DEFINE_MESSAGE(BasicGlobalPermissionsResponse, kNoWireError)
-KORVEL_DEFINE_MESSAGE(BasicPrivateRoomPermissionsResponse, kNoWireError)
-KORVEL_DEFINE_MESSAGE(BasicPublicRoomPermissionsResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(CheckEmailAddressVerificationCodeRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(CheckEmailAddressVerificationCodeResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(DeleteServerCrashReportsRequest, kUsualForm)
@@ -76,6 +40,7 @@ KORVEL_DEFINE_MESSAGE(PushNotificationOptionsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(PushNotificationOptionsResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SendEmailAddressVerificationCodeRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(SendEmailAddressVerificationCodeResponse, kNoWireError)
+KORVEL_DEFINE_MESSAGE(SendTestEmailRequest, kNoNullEntry)
 KORVEL_DEFINE_MESSAGE(SendTestEmailResponse, kNoWireError)
 KORVEL_DEFINE_MESSAGE(ServerCrashReportsRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(ServerCrashReportsResponse, kCrashReportsForm)

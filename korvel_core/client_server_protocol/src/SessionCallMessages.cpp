@@ -1,39 +1,7 @@
 // Sessions, presence, media frames and calls: the parsers, writers and debug texts of the family's classes, from their field lists.
+#include <client_server_protocol/src/SessionCallMessages.h>
+
 #include <client_server_protocol/src/MessageFieldsImpl.h>
-#include <client_server_protocol/src/AcceptCallRequest.h>
-#include <client_server_protocol/src/AcceptInviteRequest.h>
-#include <client_server_protocol/src/DeclineInviteRequest.h>
-#include <client_server_protocol/src/DeleteUserSessionRequest.h>
-#include <client_server_protocol/src/EndCallRequest.h>
-#include <client_server_protocol/src/KeyFrameForScreenSharingRequiredEvent.h>
-#include <client_server_protocol/src/KeyFrameForScreenSharingRequiredRequest.h>
-#include <client_server_protocol/src/NudgeEvent.h>
-#include <client_server_protocol/src/PingScoresRequest.h>
-#include <client_server_protocol/src/PingScoresResponse.h>
-#include <client_server_protocol/src/PingTimesRequest.h>
-#include <client_server_protocol/src/PingTimesResponse.h>
-#include <client_server_protocol/src/PresenceStatusChangedEvent.h>
-#include <client_server_protocol/src/PresenceStatusesRequest.h>
-#include <client_server_protocol/src/PresenceStatusesResponse.h>
-#include <client_server_protocol/src/RemoteControlEnabledEvent.h>
-#include <client_server_protocol/src/ScreenSharingFinishedEvent.h>
-#include <client_server_protocol/src/ScreenVideoFrameEvent.h>
-#include <client_server_protocol/src/SendScreenVideoFrameRequest.h>
-#include <client_server_protocol/src/SetIdleStateRequest.h>
-#include <client_server_protocol/src/SetPresenceStatusRequest.h>
-#include <client_server_protocol/src/SetPushNotificationEncryptionKeyRequest.h>
-#include <client_server_protocol/src/SetRemoteControlEnabledRequest.h>
-#include <client_server_protocol/src/SetUserIntercomSummaryRequest.h>
-#include <client_server_protocol/src/SetUserSessionSettingsRequest.h>
-#include <client_server_protocol/src/SetVoIPDeviceTokenRequest.h>
-#include <client_server_protocol/src/StartCallRequest.h>
-#include <client_server_protocol/src/SvcVideoFrameEvent.h>
-#include <client_server_protocol/src/TransmitSvcVideoFrameRequest.h>
-#include <client_server_protocol/src/TransmitSvcVideoFrameResponse.h>
-#include <client_server_protocol/src/UserIntercomSummariesRequest.h>
-#include <client_server_protocol/src/UserIntercomSummariesResponse.h>
-#include <client_server_protocol/src/UserSessionInfosRequest.h>
-#include <client_server_protocol/src/UserSessionInfosResponse.h>
 
 namespace client_server_protocol
 {
@@ -45,8 +13,6 @@ constexpr message_fields::Form kRemoteControlForm{.nullLabel = "isNull()", .logs
 
 KORVEL_DEFINE_MESSAGE(AcceptCallRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(AcceptCallResponse, kUsualForm)
-KORVEL_DEFINE_MESSAGE(AcceptInviteRequest, kUsualForm)
-KORVEL_DEFINE_MESSAGE(DeclineInviteRequest, kUsualForm)
 KORVEL_DEFINE_MESSAGE(DeleteUserSessionRequest, kReaderTextForm)
 KORVEL_DEFINE_MESSAGE(DeleteUserSessionResponse, kUsualForm)
 KORVEL_DEFINE_MESSAGE(EndCallRequest, kUsualForm)

@@ -1,27 +1,8 @@
 // Synchronisation, fetching by id and history slices of text messages and attachments: the
 // parsers, writers and debug texts of the family's classes, from their field lists.
+#include <client_server_protocol/src/SyncMessages.h>
+
 #include <client_server_protocol/src/MessageFieldsImpl.h>
-#include <client_server_protocol/src/AttachmentIdToLastModifiedRequest.h>
-#include <client_server_protocol/src/AttachmentIdToLastModifiedResponse.h>
-#include <client_server_protocol/src/AttachmentPagesRequest.h>
-#include <client_server_protocol/src/AttachmentPagesResponse.h>
-#include <client_server_protocol/src/AttachmentSummaryChecksumsRequest.h>
-#include <client_server_protocol/src/AttachmentSummaryChecksumsResponse.h>
-#include <client_server_protocol/src/AttachmentsRequest.h>
-#include <client_server_protocol/src/AttachmentsResponse.h>
-#include <client_server_protocol/src/DataSyncRequiredEvent.h>
-#include <client_server_protocol/src/LatestTextMessagesInRoomRequest.h>
-#include <client_server_protocol/src/LatestTextMessagesInRoomResponse.h>
-#include <client_server_protocol/src/TextMessageIdToLastModifiedRequest.h>
-#include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
-#include <client_server_protocol/src/TextMessagePagesRequest.h>
-#include <client_server_protocol/src/TextMessagePagesResponse.h>
-#include <client_server_protocol/src/TextMessageSummaryChecksumsRequest.h>
-#include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
-#include <client_server_protocol/src/TextMessagesInRoomRequest.h>
-#include <client_server_protocol/src/TextMessagesInRoomResponse.h>
-#include <client_server_protocol/src/TextMessagesRequest.h>
-#include <client_server_protocol/src/TextMessagesResponse.h>
 
 namespace client_server_protocol
 {

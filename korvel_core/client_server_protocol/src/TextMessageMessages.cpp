@@ -1,28 +1,8 @@
 // Text messages, and the users, rooms and picture checksums fetched beside them: the parsers,
 // writers and debug texts of the family's classes, from their field lists.
+#include <client_server_protocol/src/TextMessageMessages.h>
+
 #include <client_server_protocol/src/MessageFieldsImpl.h>
-#include <client_server_protocol/src/BroadcastTextMessageRequest.h>
-#include <client_server_protocol/src/ClearChatHistoryRequest.h>
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/DeleteTextMessageRequest.h>
-#include <client_server_protocol/src/RoomsByRoomIdsRequest.h>
-#include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
-#include <client_server_protocol/src/SendNudgeRequest.h>
-#include <client_server_protocol/src/SetIssueAssigneesRequest.h>
-#include <client_server_protocol/src/SetIssueStatusRequest.h>
-#include <client_server_protocol/src/SetIssueTypeRequest.h>
-#include <client_server_protocol/src/SetMeetingDateTimeDurationRequest.h>
-#include <client_server_protocol/src/SetTextMessagePriorityRequest.h>
-#include <client_server_protocol/src/SetTextMessageTypeRequest.h>
-#include <client_server_protocol/src/SetTextMessageUserReactionRequest.h>
-#include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
-#include <client_server_protocol/src/UpdateTextMessageRequest.h>
-#include <client_server_protocol/src/UpdateTextMessageResponse.h>
-#include <client_server_protocol/src/UserPicturesChecksumRequest.h>
-#include <client_server_protocol/src/UserPicturesChecksumResponse.h>
-#include <client_server_protocol/src/UsersByUserIdsRequest.h>
-#include <client_server_protocol/src/UsersByUserIdsResponse.h>
 
 #include <QDateTime>
 #include <QDebug>

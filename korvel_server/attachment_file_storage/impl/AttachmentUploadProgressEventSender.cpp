@@ -3,7 +3,7 @@
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
 
-#include <client_server_protocol/src/AttachmentUploadProgressEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>

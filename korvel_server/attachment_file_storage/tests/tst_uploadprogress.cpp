@@ -8,9 +8,9 @@
 
 #include <korvel_server_core/UserSession.h>
 
-#include <client_server_protocol/src/AttachmentUploadProgressEvent.h>
-#include <client_server_protocol/src/DataSyncRequiredEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/NetworkMessageType.h>
+#include <client_server_protocol/src/SyncMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>

@@ -6,10 +6,8 @@
 #include <korvel_server_core/KorvelServer.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
-#include <client_server_protocol/src/AttachmentsRequest.h>
-#include <client_server_protocol/src/AttachmentsResponse.h>
-#include <client_server_protocol/src/UserThumbnailsRequest.h>
-#include <client_server_protocol/src/UserThumbnailsResponse.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/UserEngine.h>

@@ -7,10 +7,8 @@
 #include <network_message_processor/RequestHandler.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
-#include <client_server_protocol/src/CreateAttachmentRequest.h>
-#include <client_server_protocol/src/CreateAttachmentResponse.h>
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
+#include <client_server_protocol/src/AttachmentMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <persistent_data_entities/Attachment.h>

@@ -5,10 +5,8 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/ServerHealthRequest.h>
-#include <client_server_protocol/src/ServerHealthResponse.h>
-#include <client_server_protocol/src/UsersToRoomsChartRequest.h>
-#include <client_server_protocol/src/UsersToRoomsChartResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>

@@ -2,9 +2,7 @@
 
 #include "KorvelUserSessionIdCookie.h"
 
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/LogoutRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
 

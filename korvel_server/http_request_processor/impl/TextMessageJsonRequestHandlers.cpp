@@ -5,10 +5,8 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
-#include <client_server_protocol/src/TextMessagesInRoomRequest.h>
-#include <client_server_protocol/src/TextMessagesInRoomResponse.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>

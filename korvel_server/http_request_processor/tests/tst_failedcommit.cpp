@@ -12,10 +12,9 @@
 #include <http_request_processor/impl/WebSocketServer.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>
 #include <persistent_data_entities/TextMessageSet.h>

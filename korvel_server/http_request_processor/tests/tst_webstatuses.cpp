@@ -8,13 +8,9 @@
 #include "TlsTestPeer.h"
 #include "WebFixture.h"
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/SetUserStatusRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>

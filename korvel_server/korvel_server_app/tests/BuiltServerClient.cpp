@@ -2,12 +2,7 @@
 
 #include "TlsTestPeer.h"
 
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/PingRequest.h>
-#include <client_server_protocol/src/PingResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 
 #include <QtDebug>
 

@@ -8,20 +8,10 @@
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
 
-#include <client_server_protocol/src/AcceptCallRequest.h>
-#include <client_server_protocol/src/CallAcceptedEvent.h>
-#include <client_server_protocol/src/CallEndedEvent.h>
-#include <client_server_protocol/src/EndCallRequest.h>
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/IncomingCallEvent.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/NudgeEvent.h>
-#include <client_server_protocol/src/PingRequest.h>
-#include <client_server_protocol/src/PingResponse.h>
-#include <client_server_protocol/src/SendNudgeRequest.h>
-#include <client_server_protocol/src/StartCallRequest.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 
 #include <QRegularExpression>
 #include <QSslSocket>

@@ -7,9 +7,7 @@
 #include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/SimulateServerCrashRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 
 #include <QDir>
 #include <QDirIterator>

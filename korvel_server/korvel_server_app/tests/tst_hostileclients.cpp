@@ -8,13 +8,8 @@
 #include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/PingRequest.h>
-#include <client_server_protocol/src/PingResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <qtaux_core/serialization/DataFrame.h>
 

@@ -9,9 +9,8 @@
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 
 #include <QHash>
 #include <QRandomGenerator>

@@ -7,7 +7,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/ServerPropertyEngine.h>

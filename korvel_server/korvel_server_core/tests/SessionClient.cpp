@@ -2,12 +2,8 @@
 
 #include <korvel_server_core/UserSession.h>
 
-#include <client_server_protocol/src/CallAcceptedEvent.h>
-#include <client_server_protocol/src/CallEndedEvent.h>
-#include <client_server_protocol/src/IncomingCallEvent.h>
-#include <client_server_protocol/src/RemoteControlEnabledEvent.h>
-#include <client_server_protocol/src/ScreenSharingFinishedEvent.h>
-#include <client_server_protocol/src/TypingStateBroadcast.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 
 using namespace client_server_protocol;
 

@@ -11,11 +11,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/DirectoryServerOptionsChangedEvent.h>
-#include <client_server_protocol/src/ServerSslOptionsChangedEvent.h>
-#include <client_server_protocol/src/SmtpServerOptionsChangedEvent.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
-#include <client_server_protocol/src/UserPictureChangedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>

@@ -14,8 +14,7 @@
 #include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/TcpIntervals.h>
 
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <persistent_data_entities/SelfSignedSslCertificateOptions.h>

@@ -11,11 +11,8 @@
 #include <korvel_server_core/UserSessionPool.h>
 #include <korvel_server_core/UserSessionPreserver.h>
 
-#include <client_server_protocol/src/PresenceStatusChangedEvent.h>
-#include <client_server_protocol/src/UserIntercomSummaryUpdatedEvent.h>
-#include <client_server_protocol/src/UserSessionCreatedEvent.h>
-#include <client_server_protocol/src/UserSessionDeletedEvent.h>
-#include <client_server_protocol/src/UserSessionInfoUpdatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>

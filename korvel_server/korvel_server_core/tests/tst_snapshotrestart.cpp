@@ -7,9 +7,7 @@
 #include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>

@@ -3,7 +3,7 @@
 
 #include <korvel_server_core/SvcVideoQualityManager.h>
 
-#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
 
 #include <test_support/TestMain.h>

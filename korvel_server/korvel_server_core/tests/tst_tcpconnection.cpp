@@ -12,10 +12,8 @@
 #include <tcp_connection/impl/TcpSocketWorker.h>
 #include <tcp_connection/impl/TcpSocketWorkerThread.h>
 
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
-#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <qtaux_core/serialization/DataFrame.h>
 #include <qtaux_network/TcpListener.h>
 #include <storage/CommitGate.h>

@@ -11,7 +11,7 @@
 #include <korvel_server_core/UserSessionIntervals.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>

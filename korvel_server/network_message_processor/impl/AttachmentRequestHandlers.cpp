@@ -13,16 +13,9 @@
 #include <korvel_server_core/KorvelServer.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
-#include <client_server_protocol/src/AppendAttachmentChunkResponse.h>
-#include <client_server_protocol/src/AttachmentChunkResponse.h>
-#include <client_server_protocol/src/AttachmentFileInfoResponse.h>
-#include <client_server_protocol/src/AttachmentIdToLastModifiedResponse.h>
-#include <client_server_protocol/src/AttachmentPagesResponse.h>
-#include <client_server_protocol/src/AttachmentSummaryChecksumsResponse.h>
-#include <client_server_protocol/src/AttachmentThumbnailResponse.h>
-#include <client_server_protocol/src/AttachmentsResponse.h>
-#include <client_server_protocol/src/CreateAttachmentResponse.h>
-#include <client_server_protocol/src/DeleteTextMessageRequest.h>
+#include <client_server_protocol/src/AttachmentMessages.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>

@@ -13,11 +13,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/KeyFrameForScreenSharingRequiredEvent.h>
-#include <client_server_protocol/src/NudgeEvent.h>
-#include <client_server_protocol/src/ScreenVideoFrameEvent.h>
-#include <client_server_protocol/src/SvcVideoFrameEvent.h>
-#include <client_server_protocol/src/TransmitSvcVideoFrameResponse.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/Engine.h>
 #include <engine/UserToRoomRelationEngine.h>
 #include <persistent_data_entities/FlatSet.h>

@@ -7,8 +7,8 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/ScreenSharingFinishedEvent.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/UserToRoomRelationEngine.h>

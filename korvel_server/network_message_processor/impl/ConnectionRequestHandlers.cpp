@@ -7,10 +7,8 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/InitConnectionResponse.h>
-#include <client_server_protocol/src/PingResponse.h>
-#include <client_server_protocol/src/PingScoresResponse.h>
-#include <client_server_protocol/src/PingTimesResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/Engine.h>
 #include <engine/UserToRoomRelationEngine.h>
 #include <tcp_connection/TcpConnection.h>

@@ -6,8 +6,7 @@
 // returns, so `done` (connected queued) may arrive after the task is gone; the receiver owns the
 // response. Touches nothing but its own copies.
 
-#include <client_server_protocol/src/TextMessagePagesRequest.h>
-#include <client_server_protocol/src/TextMessagePagesResponse.h>
+#include <client_server_protocol/src/SyncMessages.h>
 #include <persistent_data_entities/EntityIdToLastModifiedMap.h>
 
 #include <QObject>

@@ -7,8 +7,7 @@
 // run returns, so `done` (connected queued) may arrive after the task is gone: the receiver owns
 // the response and needs nothing else of the task. Touches nothing but its own copies.
 
-#include <client_server_protocol/src/UsersToRoomsChartRequest.h>
-#include <client_server_protocol/src/UsersToRoomsChartResponse.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <persistent_data_entities/UsersToRoomsChart.h>
 
 #include <QObject>

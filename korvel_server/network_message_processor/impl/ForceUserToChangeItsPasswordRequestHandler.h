@@ -7,7 +7,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/ForceUserToChangeItsPasswordRequest.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 
 #include <QPointer>
 

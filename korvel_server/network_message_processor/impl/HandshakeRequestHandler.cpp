@@ -1,6 +1,6 @@
 #include "HandshakeRequestHandler.h"
 
-#include <client_server_protocol/src/HandshakeResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <tcp_connection/TcpConnection.h>
 
 using client_server_protocol::HandshakeResponse;

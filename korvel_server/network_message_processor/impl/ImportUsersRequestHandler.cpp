@@ -3,8 +3,8 @@
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
 
-#include <client_server_protocol/src/DataSyncRequiredEvent.h>
-#include <client_server_protocol/src/ImportUsersResponse.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/UserEngine.h>

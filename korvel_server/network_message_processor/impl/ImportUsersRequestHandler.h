@@ -20,7 +20,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/ImportUsersRequest.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 
 #include <QPointer>
 #include <QSet>

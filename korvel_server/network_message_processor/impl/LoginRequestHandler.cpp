@@ -6,7 +6,7 @@
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/UserSession.h>
 
-#include <client_server_protocol/src/UdpCryptKeyChangedEvent.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>

@@ -11,8 +11,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <tcp_connection/TcpConnection.h>
 
 #include <QPointer>

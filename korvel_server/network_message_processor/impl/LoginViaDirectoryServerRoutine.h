@@ -14,8 +14,7 @@
 // A change of the directory options ends the login with 6. Password hashing and verification run
 // on the global thread pool. Main thread only; the password is never logged.
 
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -14,8 +14,7 @@
 // deletes itself (deleteLater) once it has reported; deleting it earlier drops the pending report.
 // Main thread only, apart from the check itself.
 
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <korvel_server_core/PasswordCheckQueue.h>
 
 #include <QObject>

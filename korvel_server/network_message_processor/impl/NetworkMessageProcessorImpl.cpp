@@ -13,9 +13,9 @@
 #include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Request.h>
 #include <client_server_protocol/src/Response.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/User.h>

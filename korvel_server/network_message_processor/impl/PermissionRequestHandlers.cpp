@@ -5,9 +5,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/BasicGlobalPermissionsResponse.h>
-#include <client_server_protocol/src/BasicPrivateRoomPermissionsResponse.h>
-#include <client_server_protocol/src/BasicPublicRoomPermissionsResponse.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/RoomEngine.h>

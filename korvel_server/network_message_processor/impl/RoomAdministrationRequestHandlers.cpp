@@ -9,8 +9,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/CreatePrivateRoomResponse.h>
-#include <client_server_protocol/src/CreatePublicRoomResponse.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/RoomEngine.h>

@@ -7,8 +7,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/AddUserToPublicRoomsResponse.h>
-#include <client_server_protocol/src/ClonePublicRoomResponse.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/RoomEngine.h>

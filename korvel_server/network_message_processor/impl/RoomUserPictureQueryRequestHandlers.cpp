@@ -10,13 +10,9 @@
 #include <korvel_server_core/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/RoomsByRoomIdsResponse.h>
-#include <client_server_protocol/src/SearchUserResponse.h>
-#include <client_server_protocol/src/UserIntercomSummariesResponse.h>
-#include <client_server_protocol/src/UserPictureResponse.h>
-#include <client_server_protocol/src/UserPicturesChecksumResponse.h>
-#include <client_server_protocol/src/UserThumbnailsResponse.h>
-#include <client_server_protocol/src/UsersByUserIdsResponse.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/UserEngine.h>

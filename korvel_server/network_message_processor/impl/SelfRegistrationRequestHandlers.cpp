@@ -7,9 +7,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/CheckEmailAddressVerificationCodeResponse.h>
-#include <client_server_protocol/src/IsUserNameAvailableResponse.h>
-#include <client_server_protocol/src/UserSelfRegistrationRequirementsResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>

@@ -6,8 +6,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/SendEmailAddressVerificationCodeRequest.h>
-#include <client_server_protocol/src/SendEmailAddressVerificationCodeResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 
 #include <email_kit/SmtpClientError.h>
 

@@ -4,7 +4,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/SendTestEmailResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 
 #include <email_kit/MailMessage.h>
 #include <email_kit/SmtpClient.h>

@@ -9,7 +9,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/SendTestEmailRequest.h>
+#include <client_server_protocol/src/OptionMessages.h>
 
 #include <email_kit/SmtpClientError.h>
 

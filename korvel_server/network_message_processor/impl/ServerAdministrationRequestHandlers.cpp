@@ -8,7 +8,7 @@
 #include <korvel_server_core/UserSessionPool.h>
 
 #include <application_logger/ApplicationLogger.h>
-#include <client_server_protocol/src/ServerHealthResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <qtaux_core/prime/TimeRange.h>

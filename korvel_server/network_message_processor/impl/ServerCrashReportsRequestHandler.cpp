@@ -1,7 +1,7 @@
 #include "ServerCrashReportsRequestHandler.h"
 
 #include <application_logger/ApplicationLogger.h>
-#include <client_server_protocol/src/ServerCrashReportsResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 
 #include <QFile>
 

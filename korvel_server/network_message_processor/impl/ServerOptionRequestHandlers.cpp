@@ -7,15 +7,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/DirectoryServerOptionsResponse.h>
-#include <client_server_protocol/src/PushNotificationOptionsResponse.h>
-#include <client_server_protocol/src/ServerSslOptionsResponse.h>
-#include <client_server_protocol/src/SetDirectoryServerOptionsRequest.h>
-#include <client_server_protocol/src/SetPushNotificationOptionsRequest.h>
-#include <client_server_protocol/src/SetServerSslOptionsRequest.h>
-#include <client_server_protocol/src/SetSmtpServerOptionsRequest.h>
-#include <client_server_protocol/src/SmtpServerOptionsResponse.h>
-#include <client_server_protocol/src/UserSelfRegistrationOptionsResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <push_notification_sender/PushNotificationSender.h>

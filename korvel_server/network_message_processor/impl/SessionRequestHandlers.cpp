@@ -8,9 +8,8 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/PresenceStatusesResponse.h>
-#include <client_server_protocol/src/RenewWebApiAccessTokenResponse.h>
-#include <client_server_protocol/src/UserSessionInfosResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/ServerPropertyEngine.h>

@@ -1,6 +1,6 @@
 #include "SimulateServerCrashRequestHandler.h"
 
-#include <client_server_protocol/src/SimulateServerCrashRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <execution_monitor/ExecutionMonitor.h>
 
 namespace network_message_processor_impl

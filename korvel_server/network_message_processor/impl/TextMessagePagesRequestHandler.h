@@ -5,7 +5,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/TextMessagePagesRequest.h>
+#include <client_server_protocol/src/SyncMessages.h>
 
 namespace network_message_processor_impl
 {

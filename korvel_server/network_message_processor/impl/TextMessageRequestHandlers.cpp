@@ -7,13 +7,8 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/LatestTextMessagesInRoomResponse.h>
-#include <client_server_protocol/src/TextMessageIdToLastModifiedResponse.h>
-#include <client_server_protocol/src/TextMessageSummaryChecksumsResponse.h>
-#include <client_server_protocol/src/TextMessagesInRoomResponse.h>
-#include <client_server_protocol/src/TextMessagesResponse.h>
-#include <client_server_protocol/src/UpdateTextMessageResponse.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>

@@ -9,13 +9,8 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/DeleteTextMessageRequest.h>
-#include <client_server_protocol/src/SetIssueAssigneesRequest.h>
-#include <client_server_protocol/src/TextMessageIdToLastModifiedRequest.h>
-#include <client_server_protocol/src/TextMessageSummaryChecksumsRequest.h>
-#include <client_server_protocol/src/TextMessagesInRoomRequest.h>
-#include <client_server_protocol/src/UpdateTextMessageRequest.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 
 namespace network_message_processor_impl
 {

@@ -7,9 +7,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/CreateUserResponse.h>
-#include <client_server_protocol/src/SetUserNameResponse.h>
-#include <client_server_protocol/src/SetUserPasswordResponse.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/EngineUserNameLookup.h>

@@ -9,12 +9,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/CreateUserRequest.h>
-#include <client_server_protocol/src/SetUserAdminRoleRequest.h>
-#include <client_server_protocol/src/SetUserNameRequest.h>
-#include <client_server_protocol/src/SetUserPasswordRequest.h>
-#include <client_server_protocol/src/SetUserProfileFieldsRequest.h>
-#include <client_server_protocol/src/SetUserStatusRequest.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 
 namespace network_message_processor_impl
 {

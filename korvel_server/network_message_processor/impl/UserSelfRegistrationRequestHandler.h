@@ -7,8 +7,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/UserSelfRegistrationRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 
 namespace network_message_processor_impl
 {

@@ -5,7 +5,7 @@
 
 #include <network_message_processor/impl/RequestHandlerOf.h>
 
-#include <client_server_protocol/src/UsersToRoomsChartRequest.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 
 namespace network_message_processor_impl
 {

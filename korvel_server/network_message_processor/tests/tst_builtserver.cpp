@@ -6,19 +6,11 @@
 #include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/ImportUsersRequest.h>
-#include <client_server_protocol/src/ImportUsersResponse.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/LogoutRequest.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
-#include <client_server_protocol/src/TextMessagesInRoomRequest.h>
-#include <client_server_protocol/src/TextMessagesInRoomResponse.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/ServerPropertyEngine.h>

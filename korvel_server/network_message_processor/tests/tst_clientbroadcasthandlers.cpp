@@ -13,12 +13,7 @@
 #include <korvel_server_core/SvcVideoQualityManager.h>
 #include <korvel_server_core/UserSession.h>
 
-#include <client_server_protocol/src/AttachmentChecksumCalculationProgressBroadcast.h>
-#include <client_server_protocol/src/CameraSnapshotBroadcast.h>
-#include <client_server_protocol/src/NotifyScreenSharingFinishedCommand.h>
-#include <client_server_protocol/src/RemoteUserInputEvent.h>
-#include <client_server_protocol/src/SvcVideoFrameEventConfirmationCommand.h>
-#include <client_server_protocol/src/TypingStateBroadcast.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>

@@ -15,10 +15,7 @@
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionPool.h>
 
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineEvent.h>
 #include <engine/ServerPropertyEngine.h>

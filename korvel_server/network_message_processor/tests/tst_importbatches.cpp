@@ -14,10 +14,9 @@
 #include <korvel_server_core/DataSyncRequiredEventSender.h>
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/ImportUsersRequest.h>
-#include <client_server_protocol/src/ImportUsersResponse.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/NetworkMessageType.h>
-#include <client_server_protocol/src/PingRequest.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/UserEngine.h>
 #include <engine/UserToRoomRelationEngine.h>
 #include <persistent_data_entities/PasswordHash.h>

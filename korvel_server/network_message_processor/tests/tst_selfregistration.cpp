@@ -13,19 +13,7 @@
 #include <network_message_processor/impl/createSessionRequestHandler.h>
 #include <network_message_processor/impl/createSessionlessRequestHandler.h>
 
-#include <client_server_protocol/src/CheckEmailAddressVerificationCodeRequest.h>
-#include <client_server_protocol/src/CheckEmailAddressVerificationCodeResponse.h>
-#include <client_server_protocol/src/IsUserNameAvailableRequest.h>
-#include <client_server_protocol/src/IsUserNameAvailableResponse.h>
-#include <client_server_protocol/src/SendEmailAddressVerificationCodeRequest.h>
-#include <client_server_protocol/src/SetUserSelfRegistrationOptionsRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationOptionsRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationOptionsResponse.h>
-#include <client_server_protocol/src/UserSelfRegistrationRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationResponse.h>
-#include <client_server_protocol/src/SendEmailAddressVerificationCodeResponse.h>
-#include <client_server_protocol/src/UserSelfRegistrationRequirementsRequest.h>
-#include <client_server_protocol/src/UserSelfRegistrationRequirementsResponse.h>
+#include <client_server_protocol/src/OptionMessages.h>
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>
 #include <engine/UserEngine.h>

@@ -34,14 +34,9 @@
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 
-#include <client_server_protocol/src/CreateTextMessageRequest.h>
-#include <client_server_protocol/src/CreateTextMessageResponse.h>
-#include <client_server_protocol/src/HandshakeRequest.h>
-#include <client_server_protocol/src/HandshakeResponse.h>
-#include <client_server_protocol/src/LoginRequest.h>
-#include <client_server_protocol/src/LoginResponse.h>
-#include <client_server_protocol/src/SetTextMessagesReadTimestampsRequest.h>
-#include <client_server_protocol/src/TextMessageCreatedEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 
 #include <qtaux_network/CaCertificateLoader.h>
 

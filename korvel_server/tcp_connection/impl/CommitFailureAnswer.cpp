@@ -2,9 +2,9 @@
 
 #include <storage/CommitGate.h>
 
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Request.h>
 #include <client_server_protocol/src/Response.h>
-#include <client_server_protocol/src/ServerErrorEvent.h>
 
 #include <QHash>
 

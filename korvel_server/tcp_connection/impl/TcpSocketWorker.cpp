@@ -5,7 +5,7 @@
 
 #include <tcp_connection/TcpIntervals.h>
 
-#include <client_server_protocol/src/HandshakeRequest.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/serialization/DataFrame.h>
 

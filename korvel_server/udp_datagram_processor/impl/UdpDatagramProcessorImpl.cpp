@@ -4,8 +4,7 @@
 #include "UdpConnectionPool.h"
 #include "UdpDatagramDispatcher.h"
 
-#include <client_server_protocol/src/AudioFrameEvent.h>
-#include <client_server_protocol/src/TransmitAudioFrameCommand.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "UdpTestClient.h"
 
-#include <client_server_protocol/src/PingRequest.h>
-#include <client_server_protocol/src/TransmitAudioFrameCommand.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_network/AesCrypt.h>

@@ -4,7 +4,7 @@
 // format for one session, sealed with AesCrypt. Its hash is computed here from SHA-1 directly,
 // not with the code under test.
 
-#include <client_server_protocol/src/AudioFrameEvent.h>
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 
 #include <QByteArray>
 #include <QUdpSocket>
