@@ -12,24 +12,36 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
+#include <client_server_protocol/src/impl/EntityForm.h>
+
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/AttachmentSet.h>
 
-#include <QByteArray>
 #include <QList>
+
+namespace client_server_protocol_impl
+{
+struct AttachmentForm : EntityFields<Attachment,
+                                     Field<&Attachment::attachmentId>,
+                                     Field<&Attachment::textMessageId>,
+                                     Field<&Attachment::roomId>,
+                                     Field<&Attachment::attachmentState, AsEnum<qint8>>,
+                                     Field<&Attachment::fileName>,
+                                     Field<&Attachment::fileSize>,
+                                     Field<&Attachment::fileChecksum>,
+                                     Field<&Attachment::properties, AsRecord>,
+                                     Field<&Attachment::createdUtcMillis>,
+                                     Field<&Attachment::lastModifiedUtcMillis>>
+{
+};
+}
 
 namespace client_server_protocol
 {
+// A list is read in any order into the set, which sorts by id; an empty element adds a null attachment.
 class AttachmentSerializer
+    : public client_server_protocol_impl::EntityListSerializer<client_server_protocol_impl::AttachmentForm,
+                                                               AttachmentSet, QList<Attachment>>
 {
-public:
-    AttachmentSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, Attachment* attachment);
-    // Any order; the set sorts by id. An empty element adds a null attachment.
-    static bool fromByteArray(const QByteArray& bytes, AttachmentSet* attachments);
-
-    static QByteArray toByteArray(const Attachment& attachment);
-    static QByteArray toByteArray(const QList<Attachment>& attachments);
 };
 }

@@ -1,6 +1,6 @@
 #include "NetworkMessageUtil.h"
 
-#include "EntityListForm.h"
+#include "EntityForm.h"
 
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 
@@ -131,27 +131,25 @@ QByteArray NetworkMessageUtil::toByteArray(const QMap<qint64, qint64>& map)
 
 // ---- pages
 
+namespace
+{
+struct EntityPageForm : EntityFields<EntityPage,
+                                     Field<&EntityPage::firstEntityId>,
+                                     Field<&EntityPage::lastEntityId>,
+                                     Field<&EntityPage::checksum>>
+{
+    static constexpr EntityEnvelope kEnvelope = EntityEnvelope::Whole;
+};
+}
+
 bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, EntityPage* page)
 {
-    ArgList args;
-    if (!parseArgs(bytes, &args))
-        return false;
-    qint64 firstEntityId = 0;
-    qint64 lastEntityId = 0;
-    QByteArray checksum;
-    if (!args.read(0, &firstEntityId) || !args.read(1, &lastEntityId) || !args.read(2, &checksum))
-        return refuse(args);
-    *page = EntityPage(firstEntityId, lastEntityId, checksum);
-    return true;
+    return readForm<EntityPageForm>(bytes, page);
 }
 
 QByteArray NetworkMessageUtil::toByteArray(const EntityPage& page)
 {
-    ArgList args;
-    args.append(page.firstEntityId());
-    args.append(page.lastEntityId());
-    args.append(page.checksum());
-    return args.toByteArray();
+    return writeForm<EntityPageForm>(page);
 }
 
 bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, EntityPageList* pages)

@@ -11,18 +11,29 @@
 // The reader writes its target only on success and logs nothing: a frame that is not complete is
 // simply dropped. Stateless: any thread.
 
-#include <persistent_data_entities/SvcVideoFrame.h>
+#include <client_server_protocol/src/impl/EntityForm.h>
 
-#include <QByteArray>
+#include <persistent_data_entities/SvcVideoFrame.h>
 
 namespace client_server_protocol_impl
 {
-class SvcVideoFrameSerializer
+struct SvcVideoFrameLayerForm : EntityFields<SvcVideoFrameLayer,
+                                             Field<&SvcVideoFrameLayer::size>,
+                                             Field<&SvcVideoFrameLayer::layerParameter>,
+                                             Field<&SvcVideoFrameLayer::data>>
 {
-public:
-    SvcVideoFrameSerializer() = delete;
+};
 
-    static bool fromByteArray(const QByteArray& bytes, SvcVideoFrame* frame);
-    static QByteArray toByteArray(const SvcVideoFrame& frame);
+struct SvcVideoFrameForm : EntityFields<SvcVideoFrame,
+                                        Field<&SvcVideoFrame::sequenceNumber>,
+                                        Field<&SvcVideoFrame::isKeyFrame>,
+                                        Field<&SvcVideoFrame::layers, AsCountedList<SvcVideoFrameLayerForm>>,
+                                        Field<&SvcVideoFrame::originalSize>>
+{
+    static constexpr EntityEnvelope kEnvelope = EntityEnvelope::NullAsEmptySilent;
+};
+
+class SvcVideoFrameSerializer : public EntitySerializer<SvcVideoFrameForm>
+{
 };
 }

@@ -11,18 +11,22 @@
 // The reader writes its target only on success and logs a refusal at Critical level with the
 // ArgReader's text. Stateless: any thread.
 
-#include <persistent_data_entities/UserPicture.h>
+#include <client_server_protocol/src/impl/EntityForm.h>
 
-#include <QByteArray>
+#include <persistent_data_entities/UserPicture.h>
 
 namespace client_server_protocol_impl
 {
-class UserPictureSerializer
+struct UserPictureForm : EntityFields<UserPicture,
+                                      Field<&UserPicture::userId>,
+                                      Field<&UserPicture::imageData>,
+                                      Field<&UserPicture::properties, AsRecord>,
+                                      Field<&UserPicture::createdUtcMillis>,
+                                      Field<&UserPicture::lastModifiedUtcMillis>>
 {
-public:
-    UserPictureSerializer() = delete;
+};
 
-    static bool fromByteArray(const QByteArray& bytes, UserPicture* picture);
-    static QByteArray toByteArray(const UserPicture& picture);
+class UserPictureSerializer : public EntitySerializer<UserPictureForm>
+{
 };
 }

@@ -16,21 +16,27 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
+#include <client_server_protocol/src/impl/EntityForm.h>
+
 #include <persistent_data_entities/User.h>
 
-#include <QByteArray>
 #include <QList>
 
 namespace client_server_protocol_impl
 {
-class UserSerializer
+struct UserForm : EntityFields<User,
+                               Field<&User::userId>,
+                               Field<&User::userName>,
+                               Field<&User::passwordHash, AsBlank>,
+                               Field<&User::status, AsEnum<qint8>>,
+                               Field<&User::isAdmin>,
+                               Field<&User::properties, AsRecord>,
+                               Field<&User::createdUtcMillis>,
+                               Field<&User::lastModifiedUtcMillis>>
 {
-public:
-    UserSerializer() = delete;
+};
 
-    static bool fromByteArray(const QByteArray& bytes, User* user);
-    static bool fromByteArray(const QByteArray& bytes, QList<User>* users);
-    static QByteArray toByteArray(const User& user);
-    static QByteArray toByteArray(const QList<User>& users);
+class UserSerializer : public EntityListSerializer<UserForm, QList<User>>
+{
 };
 }

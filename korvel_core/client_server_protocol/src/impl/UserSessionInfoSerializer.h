@@ -12,20 +12,21 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
-#include <persistent_data_entities/UserSessionInfo.h>
+#include <client_server_protocol/src/impl/EntityForm.h>
 
-#include <QByteArray>
+#include <persistent_data_entities/UserSessionInfo.h>
 
 namespace client_server_protocol_impl
 {
-class UserSessionInfoSerializer
+struct UserSessionInfoForm : EntityFields<UserSessionInfo,
+                                          Field<&UserSessionInfo::userSessionIdHash>,
+                                          Field<&UserSessionInfo::userSessionCreatedUtcInMillis>,
+                                          Field<&UserSessionInfo::clientIpV4Address>,
+                                          Field<&UserSessionInfo::clientType, AsEnum<qint8>>>
 {
-public:
-    UserSessionInfoSerializer() = delete;
+};
 
-    static bool fromByteArray(const QByteArray& bytes, UserSessionInfo* info);
-    static bool fromByteArray(const QByteArray& bytes, UserSessionInfoList* infos);
-    static QByteArray toByteArray(const UserSessionInfo& info);
-    static QByteArray toByteArray(const UserSessionInfoList& infos);
+class UserSessionInfoSerializer : public EntityListSerializer<UserSessionInfoForm, UserSessionInfoList>
+{
 };
 }
