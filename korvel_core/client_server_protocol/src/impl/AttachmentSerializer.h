@@ -12,29 +12,12 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/AttachmentSet.h>
 
 #include <QList>
-
-namespace client_server_protocol_impl
-{
-struct AttachmentForm : EntityFields<Attachment,
-                                     Field<&Attachment::attachmentId>,
-                                     Field<&Attachment::textMessageId>,
-                                     Field<&Attachment::roomId>,
-                                     Field<&Attachment::attachmentState, AsEnum<qint8>>,
-                                     Field<&Attachment::fileName>,
-                                     Field<&Attachment::fileSize>,
-                                     Field<&Attachment::fileChecksum>,
-                                     Field<&Attachment::properties, AsRecord>,
-                                     Field<&Attachment::createdUtcMillis>,
-                                     Field<&Attachment::lastModifiedUtcMillis>>
-{
-};
-}
 
 namespace client_server_protocol
 {

@@ -1,6 +1,6 @@
 #include "NetworkMessageUtil.h"
 
-#include "EntityForm.h"
+#include "EntityForms.h"
 
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 
@@ -130,17 +130,6 @@ QByteArray NetworkMessageUtil::toByteArray(const QMap<qint64, qint64>& map)
 }
 
 // ---- pages
-
-namespace
-{
-struct EntityPageForm : EntityFields<EntityPage,
-                                     Field<&EntityPage::firstEntityId>,
-                                     Field<&EntityPage::lastEntityId>,
-                                     Field<&EntityPage::checksum>>
-{
-    static constexpr EntityEnvelope kEnvelope = EntityEnvelope::Whole;
-};
-}
 
 bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, EntityPage* page)
 {

@@ -10,23 +10,13 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/RoomSet.h>
 
 namespace client_server_protocol_impl
 {
-struct RoomForm : EntityFields<Room,
-                               Field<&Room::roomId>,
-                               Field<&Room::roomType, AsEnum<qint8>>,
-                               Field<&Room::roomName>,
-                               Field<&Room::properties, AsRecord>,
-                               Field<&Room::createdUtcMillis>,
-                               Field<&Room::lastModifiedUtcMillis>>
-{
-};
-
 class RoomSerializer : public EntityListSerializer<RoomForm, RoomSet>
 {
 };

@@ -11,32 +11,9 @@
 // logged at Critical level as "Cannot create args" or "Wrong args:" with the argument list.
 // Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/KorvelServerHealth.h>
-
-namespace client_server_protocol_impl
-{
-struct ServerHealthForm : EntityFields<KorvelServerHealth,
-                                       Field<&KorvelServerHealth::serverUptimeInMillis>,
-                                       Field<&KorvelServerHealth::samplingTimestampInMillis>,
-                                       Field<&KorvelServerHealth::totalDiskSpaceInBytes>,
-                                       Field<&KorvelServerHealth::diskSpaceUsedByDatabaseInBytes>,
-                                       Field<&KorvelServerHealth::diskSpaceUsedByAttachmentsInBytes>,
-                                       Field<&KorvelServerHealth::totalRamInBytes>,
-                                       Field<&KorvelServerHealth::freeRamInBytes>,
-                                       Field<&KorvelServerHealth::ramUsedByCurrentProcessInBytes>,
-                                       Field<&KorvelServerHealth::totalCpuUsageInPercents>,
-                                       Field<&KorvelServerHealth::cpuUsageByCurrentProcessInPercents>,
-                                       Field<&KorvelServerHealth::cpuUsageByMainThreadInPercents>,
-                                       Field<&KorvelServerHealth::tcpDataInputInBytesPerSecond>,
-                                       Field<&KorvelServerHealth::tcpDataOutputInBytesPerSecond>,
-                                       Field<&KorvelServerHealth::udpDataInputInBytesPerSecond>,
-                                       Field<&KorvelServerHealth::udpDataOutputInBytesPerSecond>>
-{
-    static constexpr EntityEnvelope kEnvelope = EntityEnvelope::Whole;
-};
-}
 
 namespace client_server_protocol
 {

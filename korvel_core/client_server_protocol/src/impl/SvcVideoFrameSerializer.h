@@ -11,28 +11,12 @@
 // The reader writes its target only on success and logs nothing: a frame that is not complete is
 // simply dropped. Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/SvcVideoFrame.h>
 
 namespace client_server_protocol_impl
 {
-struct SvcVideoFrameLayerForm : EntityFields<SvcVideoFrameLayer,
-                                             Field<&SvcVideoFrameLayer::size>,
-                                             Field<&SvcVideoFrameLayer::layerParameter>,
-                                             Field<&SvcVideoFrameLayer::data>>
-{
-};
-
-struct SvcVideoFrameForm : EntityFields<SvcVideoFrame,
-                                        Field<&SvcVideoFrame::sequenceNumber>,
-                                        Field<&SvcVideoFrame::isKeyFrame>,
-                                        Field<&SvcVideoFrame::layers, AsCountedList<SvcVideoFrameLayerForm>>,
-                                        Field<&SvcVideoFrame::originalSize>>
-{
-    static constexpr EntityEnvelope kEnvelope = EntityEnvelope::NullAsEmptySilent;
-};
-
 class SvcVideoFrameSerializer : public EntitySerializer<SvcVideoFrameForm>
 {
 };

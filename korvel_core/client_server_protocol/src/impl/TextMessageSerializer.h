@@ -12,7 +12,7 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/TextMessage.h>
 #include <persistent_data_entities/TextMessageSet.h>
@@ -20,23 +20,6 @@
 
 #include <QByteArray>
 #include <QList>
-
-namespace client_server_protocol_impl
-{
-struct TextMessageForm : EntityFields<TextMessage,
-                                      Field<&TextMessage::textMessageId>,
-                                      Field<&TextMessage::userId>,
-                                      Field<&TextMessage::roomId>,
-                                      Field<&TextMessage::parentTextMessageId>,
-                                      Field<&TextMessage::textMessageType, AsEnum<qint16>>,
-                                      Field<&TextMessage::textMarkupType, AsEnum<qint8>>,
-                                      Field<&TextMessage::text>,
-                                      Field<constGetter(&TextMessage::properties), AsRecord>,
-                                      Field<&TextMessage::createdUtcMillis>,
-                                      Field<&TextMessage::lastModifiedUtcMillis>>
-{
-};
-}
 
 namespace client_server_protocol
 {

@@ -11,21 +11,12 @@
 // The reader writes its target only on success and logs a refusal at Critical level with the
 // ArgReader's text. Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/UserPicture.h>
 
 namespace client_server_protocol_impl
 {
-struct UserPictureForm : EntityFields<UserPicture,
-                                      Field<&UserPicture::userId>,
-                                      Field<&UserPicture::imageData>,
-                                      Field<&UserPicture::properties, AsRecord>,
-                                      Field<&UserPicture::createdUtcMillis>,
-                                      Field<&UserPicture::lastModifiedUtcMillis>>
-{
-};
-
 class UserPictureSerializer : public EntitySerializer<UserPictureForm>
 {
 };

@@ -16,7 +16,7 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/User.h>
 
@@ -24,18 +24,6 @@
 
 namespace client_server_protocol_impl
 {
-struct UserForm : EntityFields<User,
-                               Field<&User::userId>,
-                               Field<&User::userName>,
-                               Field<&User::passwordHash, AsBlank>,
-                               Field<&User::status, AsEnum<qint8>>,
-                               Field<&User::isAdmin>,
-                               Field<&User::properties, AsRecord>,
-                               Field<&User::createdUtcMillis>,
-                               Field<&User::lastModifiedUtcMillis>>
-{
-};
-
 class UserSerializer : public EntityListSerializer<UserForm, QList<User>>
 {
 };

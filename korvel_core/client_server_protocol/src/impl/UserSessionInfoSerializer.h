@@ -12,20 +12,12 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
-#include <client_server_protocol/src/impl/EntityForm.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
 #include <persistent_data_entities/UserSessionInfo.h>
 
 namespace client_server_protocol_impl
 {
-struct UserSessionInfoForm : EntityFields<UserSessionInfo,
-                                          Field<&UserSessionInfo::userSessionIdHash>,
-                                          Field<&UserSessionInfo::userSessionCreatedUtcInMillis>,
-                                          Field<&UserSessionInfo::clientIpV4Address>,
-                                          Field<&UserSessionInfo::clientType, AsEnum<qint8>>>
-{
-};
-
 class UserSessionInfoSerializer : public EntityListSerializer<UserSessionInfoForm, UserSessionInfoList>
 {
 };

@@ -1,6 +1,6 @@
 #include "UserToImport.h"
 
-#include "EntityForm.h"
+#include "EntityForms.h"
 
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_core/serialization/ArgReader.h>
@@ -17,21 +17,6 @@ UserToImport::UserToImport(const QString& userName, const QString& password, Use
     , m_roomIds(roomIds)
     , m_moderatedRoomIds(moderatedRoomIds)
 {
-}
-
-namespace client_server_protocol_impl
-{
-struct UserToImportForm : EntityFields<UserToImport,
-                                       Field<&UserToImport::userName>,
-                                       Field<&UserToImport::password>,
-                                       Field<&UserToImport::status, AsEnum<qint8>>,
-                                       Field<&UserToImport::isAdmin>,
-                                       Field<&UserToImport::properties, AsRecord>,
-                                       Field<&UserToImport::roomIds, AsIdList>,
-                                       Field<&UserToImport::moderatedRoomIds, AsIdList>>
-{
-    static constexpr EntityEnvelope kEnvelope = EntityEnvelope::NullAsEmptySilent;
-};
 }
 
 bool UserToImport::fromByteArray(const QByteArray& bytes, UserToImport* out)
