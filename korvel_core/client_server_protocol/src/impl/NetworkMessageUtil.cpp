@@ -28,6 +28,20 @@ bool refuse(const ArgList& args)
     return false;
 }
 
+// Packed records of the two packed maps, in key order and without a header: the key's 8 bytes, then
+// what `writeValue` puts after them.
+template <qsizetype recordSize, typename Map, typename WriteValue>
+QByteArray packRecords(const Map& map, WriteValue writeValue)
+{
+    QByteArray bytes(map.size() * recordSize, Qt::Uninitialized);
+    char* record = bytes.data();
+    for (auto it = map.cbegin(); it != map.cend(); ++it, record += recordSize) {
+        qToLittleEndian<qint64>(it.key(), record);
+        writeValue(it.value(), record + 8);
+    }
+    return bytes;
+}
+
 // The list form of pages and memberships, as EntityListForm.h writes it but with this class's log lines:
 // each entry is read by `readOne`, which logs its own refusal before this reader logs the list.
 template <typename Entry, typename ReadOne>
@@ -120,13 +134,7 @@ bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, QMap<qint64, qin
 
 QByteArray NetworkMessageUtil::toByteArray(const QMap<qint64, qint64>& map)
 {
-    QByteArray bytes(map.size() * kLastModifiedRecordSize, Qt::Uninitialized);
-    char* record = bytes.data();
-    for (auto it = map.cbegin(); it != map.cend(); ++it, record += kLastModifiedRecordSize) {
-        qToLittleEndian<qint64>(it.key(), record);
-        qToLittleEndian<qint64>(it.value(), record + 8);
-    }
-    return bytes;
+    return packRecords<kLastModifiedRecordSize>(map, [](qint64 time, char* at) { qToLittleEndian<qint64>(time, at); });
 }
 
 // ---- pages
@@ -305,12 +313,7 @@ bool NetworkMessageUtil::presenceStatusesFromByteArray(const QByteArray& bytes,
 
 QByteArray NetworkMessageUtil::presenceStatusesToByteArray(const QMap<qint64, PresenceStatus>& statuses)
 {
-    QByteArray bytes(statuses.size() * kPresenceRecordSize, Qt::Uninitialized);
-    char* record = bytes.data();
-    for (auto it = statuses.cbegin(); it != statuses.cend(); ++it, record += kPresenceRecordSize) {
-        qToLittleEndian<qint64>(it.key(), record);
-        record[8] = char(it.value().intValue());
-    }
-    return bytes;
+    return packRecords<kPresenceRecordSize>(statuses,
+                                            [](PresenceStatus status, char* at) { *at = char(status.intValue()); });
 }
 }
