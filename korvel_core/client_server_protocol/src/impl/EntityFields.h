@@ -31,6 +31,20 @@
 
 namespace client_server_protocol_impl
 {
+// The ArgReader read of each wire type.
+template <typename T>
+inline constexpr auto kReaderRead = nullptr;
+template <> inline constexpr auto kReaderRead<bool> = &ArgReader::readBool;
+template <> inline constexpr auto kReaderRead<qint8> = &ArgReader::readInt8;
+template <> inline constexpr auto kReaderRead<qint16> = &ArgReader::readInt16;
+template <> inline constexpr auto kReaderRead<qint32> = &ArgReader::readInt32;
+template <> inline constexpr auto kReaderRead<quint32> = &ArgReader::readUInt32;
+template <> inline constexpr auto kReaderRead<qint64> = &ArgReader::readInt64;
+template <> inline constexpr auto kReaderRead<QList<qint64>> = &ArgReader::readInt64List;
+template <> inline constexpr auto kReaderRead<QByteArray> = &ArgReader::readByteArray;
+template <> inline constexpr auto kReaderRead<QString> = &ArgReader::readString;
+template <> inline constexpr auto kReaderRead<QSize> = &ArgReader::readSize;
+
 // Reads front to back through an ArgReader, which keeps the first error and its text.
 class ReaderCursor
 {
@@ -44,28 +58,8 @@ public:
     template <typename T>
     T take()
     {
-        if constexpr (std::is_same_v<T, bool>)
-            return m_reader.readBool();
-        else if constexpr (std::is_same_v<T, qint8>)
-            return m_reader.readInt8();
-        else if constexpr (std::is_same_v<T, qint16>)
-            return m_reader.readInt16();
-        else if constexpr (std::is_same_v<T, qint32>)
-            return m_reader.readInt32();
-        else if constexpr (std::is_same_v<T, quint32>)
-            return m_reader.readUInt32();
-        else if constexpr (std::is_same_v<T, qint64>)
-            return m_reader.readInt64();
-        else if constexpr (std::is_same_v<T, QList<qint64>>)
-            return m_reader.readInt64List();
-        else if constexpr (std::is_same_v<T, QByteArray>)
-            return m_reader.readByteArray();
-        else if constexpr (std::is_same_v<T, QString>)
-            return m_reader.readString();
-        else if constexpr (std::is_same_v<T, QSize>)
-            return m_reader.readSize();
-        else
-            static_assert(sizeof(T) == 0, "ArgReader has no read for this type: use an ArgCursor");
+        static_assert(kReaderRead<T> != nullptr, "ArgReader has no read for this type: use an ArgCursor");
+        return (m_reader.*kReaderRead<T>)();
     }
 
 private:
@@ -223,8 +217,41 @@ enum class EntityEnvelope {
     Whole, // always written whole; a refusal logs "Cannot create args" or "Wrong args:"
 };
 
+// Rows that several forms share, written as one row of each form.
+template <typename... Fields>
+struct FieldGroup
+{
+};
+
+template <typename Row>
+struct GroupOf
+{
+    using Type = FieldGroup<Row>;
+};
+template <typename... Fields>
+struct GroupOf<FieldGroup<Fields...>>
+{
+    using Type = FieldGroup<Fields...>;
+};
+
+template <typename... Groups>
+struct JoinedGroups;
+template <typename... Fields>
+struct JoinedGroups<FieldGroup<Fields...>>
+{
+    using Type = FieldGroup<Fields...>;
+};
+template <typename... First, typename... Second, typename... Rest>
+struct JoinedGroups<FieldGroup<First...>, FieldGroup<Second...>, Rest...>
+    : JoinedGroups<FieldGroup<First..., Second...>, Rest...>
+{
+};
+
+template <typename EntityType, typename Group>
+struct FieldsOf;
+
 template <typename EntityType, typename... Fields>
-struct EntityFields
+struct FieldsOf<EntityType, FieldGroup<Fields...>>
 {
     using Entity = EntityType;
     using Wires = std::tuple<typename Fields::Wire...>;
@@ -248,6 +275,16 @@ private:
         return Entity(Fields::build(std::get<index>(std::move(wires)))...);
     }
 };
+
+// The form of an entity from its rows: Fields and FieldGroups, in wire order.
+template <typename Entity, typename... Rows>
+using EntityFields = FieldsOf<Entity, typename JoinedGroups<typename GroupOf<Rows>::Type...>::Type>;
+
+// The tail of every stored entity's form: its properties' record and its two times.
+template <typename Entity>
+using StoredEntityTail = FieldGroup<Field<constGetter(&Entity::properties), AsRecord>,
+                                    Field<&Entity::createdUtcMillis>,
+                                    Field<&Entity::lastModifiedUtcMillis>>;
 
 // A list of records of `Form` inline, after their count (Int32). The count comes from the sender:
 // nothing is reserved from it, a count of zero or less gives no records, and the first failed read

@@ -30,9 +30,7 @@ struct TextMessageForm : EntityFields<TextMessage,
                                       Field<&TextMessage::textMessageType, AsEnum<qint16>>,
                                       Field<&TextMessage::textMarkupType, AsEnum<qint8>>,
                                       Field<&TextMessage::text>,
-                                      Field<constGetter(&TextMessage::properties), AsRecord>,
-                                      Field<&TextMessage::createdUtcMillis>,
-                                      Field<&TextMessage::lastModifiedUtcMillis>>
+                                      StoredEntityTail<TextMessage>>
 {
 };
 
@@ -44,9 +42,7 @@ struct AttachmentForm : EntityFields<Attachment,
                                      Field<&Attachment::fileName>,
                                      Field<&Attachment::fileSize>,
                                      Field<&Attachment::fileChecksum>,
-                                     Field<&Attachment::properties, AsRecord>,
-                                     Field<&Attachment::createdUtcMillis>,
-                                     Field<&Attachment::lastModifiedUtcMillis>>
+                                     StoredEntityTail<Attachment>>
 {
 };
 
@@ -56,9 +52,7 @@ struct UserForm : EntityFields<User,
                                Field<&User::passwordHash, AsBlank>,
                                Field<&User::status, AsEnum<qint8>>,
                                Field<&User::isAdmin>,
-                               Field<&User::properties, AsRecord>,
-                               Field<&User::createdUtcMillis>,
-                               Field<&User::lastModifiedUtcMillis>>
+                               StoredEntityTail<User>>
 {
 };
 
@@ -66,9 +60,7 @@ struct RoomForm : EntityFields<Room,
                                Field<&Room::roomId>,
                                Field<&Room::roomType, AsEnum<qint8>>,
                                Field<&Room::roomName>,
-                               Field<&Room::properties, AsRecord>,
-                               Field<&Room::createdUtcMillis>,
-                               Field<&Room::lastModifiedUtcMillis>>
+                               StoredEntityTail<Room>>
 {
 };
 
@@ -83,9 +75,7 @@ struct UserSessionInfoForm : EntityFields<UserSessionInfo,
 struct UserPictureForm : EntityFields<UserPicture,
                                       Field<&UserPicture::userId>,
                                       Field<&UserPicture::imageData>,
-                                      Field<&UserPicture::properties, AsRecord>,
-                                      Field<&UserPicture::createdUtcMillis>,
-                                      Field<&UserPicture::lastModifiedUtcMillis>>
+                                      StoredEntityTail<UserPicture>>
 {
 };
 
