@@ -21,7 +21,8 @@
 
 namespace client_server_protocol
 {
-// A list is read in any order into the set, which sorts by id; an empty element adds a null attachment.
+// fromByteArray and toByteArray of one Attachment (EntityForm.h); a list is read into an AttachmentSet, in
+// any order as the set sorts by id, with a null attachment for an empty element, and written from a QList.
 class AttachmentSerializer
     : public client_server_protocol_impl::EntityListSerializer<client_server_protocol_impl::AttachmentForm,
                                                                AttachmentSet, QList<Attachment>>

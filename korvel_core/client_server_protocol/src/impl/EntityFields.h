@@ -6,6 +6,8 @@
 //
 //   struct RoomForm : EntityFields<Room, Field<&Room::roomId>, Field<&Room::roomType, AsEnum<qint8>>, ...> {};
 //
+// A FieldGroup stands for the rows it holds, so that rows several forms share are written once.
+//
 // A codec (the second column) has
 //   append(args, value)       appends the value's elements
 //   take<Value>(cursor)       reads them and gives the wire value; a failed read leaves the cursor
@@ -203,14 +205,10 @@ struct Field
     {
         return Codec::template take<Value>(cursor);
     }
-    template <typename Wire>
-    static Value build(Wire&& wire)
-    {
-        return Codec::template build<Value>(std::forward<Wire>(wire));
-    }
+    static Value build(Wire&& wire) { return Codec::template build<Value>(std::move(wire)); }
 };
 
-// The field list of an entity, and the envelope its serializer puts around it (EntityForm.h).
+// How a serializer wraps a form (EntityForm.h).
 enum class EntityEnvelope {
     NullAsEmpty, // a null entity is empty bytes; a refusal logs the ArgReader's text
     NullAsEmptySilent, // as NullAsEmpty, logging nothing

@@ -17,6 +17,7 @@
 
 namespace client_server_protocol_impl
 {
+// fromByteArray and toByteArray of one Room and of a RoomSet (EntityForm.h).
 class RoomSerializer : public EntityListSerializer<RoomForm, RoomSet>
 {
 };

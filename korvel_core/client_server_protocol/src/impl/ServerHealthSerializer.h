@@ -17,7 +17,9 @@
 
 namespace client_server_protocol
 {
-class ServerHealthSerializer : public client_server_protocol_impl::EntitySerializer<client_server_protocol_impl::ServerHealthForm>
+// fromByteArray and toByteArray of one KorvelServerHealth (EntityForm.h).
+class ServerHealthSerializer
+    : public client_server_protocol_impl::EntitySerializer<client_server_protocol_impl::ServerHealthForm>
 {
 };
 }

@@ -23,8 +23,8 @@
 
 namespace client_server_protocol
 {
-// A list is read in any order into the set, which sorts by id; an empty element adds a null message.
-// A list is written only cut at a budget.
+// fromByteArray and toByteArray of one TextMessage (EntityForm.h); a list is read into a TextMessageSet, in
+// any order as the set sorts by id, with a null message for an empty element, and written only cut at a budget.
 class TextMessageSerializer
     : public client_server_protocol_impl::EntityListReader<client_server_protocol_impl::TextMessageForm, TextMessageSet>
 {

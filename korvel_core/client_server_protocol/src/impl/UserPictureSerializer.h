@@ -17,6 +17,7 @@
 
 namespace client_server_protocol_impl
 {
+// fromByteArray and toByteArray of one UserPicture (EntityForm.h).
 class UserPictureSerializer : public EntitySerializer<UserPictureForm>
 {
 };

@@ -24,6 +24,7 @@
 
 namespace client_server_protocol_impl
 {
+// fromByteArray and toByteArray of one User and of a QList<User> (EntityForm.h).
 class UserSerializer : public EntityListSerializer<UserForm, QList<User>>
 {
 };

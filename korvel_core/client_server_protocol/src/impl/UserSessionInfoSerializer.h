@@ -18,6 +18,7 @@
 
 namespace client_server_protocol_impl
 {
+// fromByteArray and toByteArray of one UserSessionInfo and of a UserSessionInfoList (EntityForm.h).
 class UserSessionInfoSerializer : public EntityListSerializer<UserSessionInfoForm, UserSessionInfoList>
 {
 };

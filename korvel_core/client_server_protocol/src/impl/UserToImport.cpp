@@ -48,6 +48,7 @@ bool usersFromArgs(const QByteArray& bytes, QList<UserToImport>* out)
 
 QByteArray usersToArgs(const QList<UserToImport>& users)
 {
-    return client_server_protocol_impl::writeEntityList(users, [](const UserToImport& user) { return user.toByteArray(); });
+    const auto writeOne = [](const UserToImport& user) { return user.toByteArray(); };
+    return client_server_protocol_impl::writeEntityList(users, writeOne);
 }
 }
