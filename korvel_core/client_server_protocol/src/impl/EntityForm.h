@@ -7,7 +7,7 @@
 // otherwise the fields are read in order through an ArgReader and the entity is built only when every
 // read has succeeded. Whole forms are always written whole and read from the parsed ArgList. Later
 // elements are ignored. A failed read logs at Critical level (but for NullAsEmptySilent) and leaves the
-// target untouched; the line is logged under the caller's file, line and function.
+// target untouched; the line is logged under this reader's function, which names the form.
 // Stateless: any thread.
 
 #include <client_server_protocol/src/impl/EntityFields.h>
@@ -20,30 +20,23 @@
 #include <QDebug>
 #include <QList>
 
-#include <source_location>
 #include <type_traits>
 
 namespace client_server_protocol_impl
 {
-inline QDebug criticalAt(const std::source_location& caller)
-{
-    return QMessageLogger(caller.file_name(), int(caller.line()), caller.function_name()).critical();
-}
-
 template <typename Form>
-bool readForm(const QByteArray& bytes, typename Form::Entity* out,
-              std::source_location caller = std::source_location::current())
+bool readForm(const QByteArray& bytes, typename Form::Entity* out)
 {
     if constexpr (Form::kEnvelope == EntityEnvelope::Whole) {
         ArgList args;
         if (!ArgList::fromByteArray(bytes, &args)) {
-            criticalAt(caller) << "Cannot create args";
+            qCritical() << "Cannot create args";
             return false;
         }
         ArgCursor cursor(args);
         auto wires = Form::take(cursor);
         if (cursor.hasError()) {
-            criticalAt(caller) << "Wrong args:" << args.toString();
+            qCritical() << "Wrong args:" << args.toString();
             return false;
         }
         *out = Form::build(std::move(wires));
@@ -57,7 +50,7 @@ bool readForm(const QByteArray& bytes, typename Form::Entity* out,
         auto wires = Form::take(cursor);
         if (reader.hasError()) {
             if constexpr (Form::kEnvelope == EntityEnvelope::NullAsEmpty)
-                criticalAt(caller) << reader.errorText();
+                qCritical() << reader.errorText();
             return false;
         }
         *out = Form::build(std::move(wires));
