@@ -168,46 +168,50 @@ using AfterEmptyBytes = AfterSkipped<Codec, true>;
 template <typename Codec>
 using AfterAnyElement = AfterSkipped<Codec, false>;
 
-// An id range as its two Int64 bounds, rebuilt non-null from them as they come (50..20 stays
-// 50..20); a null range goes out as 0, 0. Shown by its toString under "m_<name>.toString()".
-struct IdRange : ByText<Plain>
+// A range as its two Int64 bounds, from the getters `low` and `high`; a null range goes out as 0, 0.
+template <auto low, auto high>
+struct Bounds : Plain
 {
     static constexpr int kWidth = 2;
+    static bool readBounds(const ArgList& args, qint64 index, qint64* first, qint64* last)
+    {
+        return args.read(index, first) && args.read(index + 1, last);
+    }
+    template <typename Range>
+    static void write(ArgList& args, const Range& range)
+    {
+        args.append((range.*low)());
+        args.append((range.*high)());
+    }
+};
+
+// An id range, rebuilt non-null from its bounds as they come (50..20 stays 50..20). Shown by its
+// toString under "m_<name>.toString()".
+struct IdRange : ByText<Bounds<&EntityIdRange::first, &EntityIdRange::last>>
+{
     static bool read(const ArgList& args, qint64 index, EntityIdRange* out)
     {
         qint64 first = 0;
         qint64 last = 0;
-        if (!args.read(index, &first) || !args.read(index + 1, &last))
+        if (!readBounds(args, index, &first, &last))
             return false;
         *out = EntityIdRange(first, last);
         return true;
     }
-    static void write(ArgList& args, const EntityIdRange& range)
-    {
-        args.append(range.first());
-        args.append(range.last());
-    }
 };
 
-// A time range as its two Int64 bounds after an age: the range holds only when the age before it is
-// -1, else it reads null. A null range goes out as 0, 0.
-struct TimeRangeAfterAge : Plain
+// A time range after an age: the range holds only when the age before it is -1, else it reads null.
+struct TimeRangeAfterAge : Bounds<&TimeRange::fromUtcMillis, &TimeRange::toUtcMillis>
 {
-    static constexpr int kWidth = 2;
     static bool read(const ArgList& args, qint64 index, TimeRange* out)
     {
         qint64 age = 0;
         qint64 from = 0;
         qint64 to = 0;
-        if (!args.read(index - 1, &age) || !args.read(index, &from) || !args.read(index + 1, &to))
+        if (!args.read(index - 1, &age) || !readBounds(args, index, &from, &to))
             return false;
         *out = age == -1 ? TimeRange(from, to) : TimeRange();
         return true;
-    }
-    static void write(ArgList& args, const TimeRange& range)
-    {
-        args.append(range.fromUtcMillis());
-        args.append(range.toUtcMillis());
     }
 };
 

@@ -103,11 +103,22 @@ QSharedPointer<Response> errorResponseTo(const Request& request, const ResponseE
         }
     }
 }
-}
 
-#define KORVEL_CASE_CREATE_FROM_ARGS(Name, number, traits)                                         \
+#define KORVEL_CASE_ON_TYPE(Name, number, traits)                                                  \
     case Type::Name:                                                                               \
-        return createFromArgs<Type::Name>(args);
+        return forType.template operator()<Type::Name>();
+
+// The one switch over the catalogue: `forType.template operator()<Type::Name>()` for the type's row,
+// `outsideTable()` for a number that names no row.
+template <typename Result, typename ForType, typename OutsideTable>
+Result onType(Type type, ForType forType, OutsideTable outsideTable)
+{
+    switch (type.value()) {
+        KORVEL_NETWORK_MESSAGE_TYPES(KORVEL_CASE_ON_TYPE)
+    }
+    return outsideTable();
+}
+}
 
 NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serializedNetworkMessage)
 {
@@ -115,35 +126,28 @@ NetworkMessage* NetworkMessage::createFromByteArray(const QByteArray& serialized
     ArgList args;
     if (!client_server_protocol_impl::NetworkMessageEnvelope::read(serializedNetworkMessage, &type, &args))
         return nullptr;
-    switch (type.value()) {
-        KORVEL_NETWORK_MESSAGE_TYPES(KORVEL_CASE_CREATE_FROM_ARGS)
-    }
-    logUnhandledCase(type.intValue());
-    return nullptr;
+    return onType<NetworkMessage*>(
+        type, [&]<Type::Value name>() { return createFromArgs<name>(args); },
+        [&] {
+            logUnhandledCase(type.intValue());
+            return nullptr;
+        });
 }
-
-#define KORVEL_CASE_CLONE(Name, number, traits)                                                    \
-    case Type::Name:                                                                               \
-        return cloneAs<Type::Name>(*this);
 
 NetworkMessage* NetworkMessage::clone() const
 {
-    switch (m_type.value()) {
-        KORVEL_NETWORK_MESSAGE_TYPES(KORVEL_CASE_CLONE)
-    }
-    logUnhandledCase(m_type.intValue());
-    return nullptr;
+    return onType<NetworkMessage*>(
+        m_type, [&]<Type::Value name>() { return cloneAs<name>(*this); },
+        [&] {
+            logUnhandledCase(m_type.intValue());
+            return nullptr;
+        });
 }
-
-#define KORVEL_CASE_ERROR_RESPONSE(Name, number, traits)                                           \
-    case Type::Name:                                                                               \
-        return errorResponseTo<Type::Name>(request, error);
 
 QSharedPointer<Response> NetworkMessage::createErrorResponse(const Request& request, const ResponseError& error)
 {
-    switch (request.type().value()) {
-        KORVEL_NETWORK_MESSAGE_TYPES(KORVEL_CASE_ERROR_RESPONSE)
-    }
-    return {};
+    return onType<QSharedPointer<Response>>(
+        request.type(), [&]<Type::Value name>() { return errorResponseTo<name>(request, error); },
+        [] { return QSharedPointer<Response>(); });
 }
 }

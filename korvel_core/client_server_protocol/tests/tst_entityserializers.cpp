@@ -639,6 +639,49 @@ private Q_SLOTS:
         QCOMPARE(log.texts(), QStringList());
     }
 
+    // ---- every element of every form is required: each shorter list is refused, one more is ignored
+
+    void everyShortenedFormIsRefused_data()
+    {
+        QTest::addColumn<QString>("readerName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("logLines");
+
+        QTest::newRow("text message") << "text message" << TextMessageSerializer::toByteArray(textMessage(1)) << 1;
+        QTest::newRow("attachment") << "attachment" << AttachmentSerializer::toByteArray(attachment(1)) << 1;
+        QTest::newRow("server health") << "server health" << ServerHealthSerializer::toByteArray(health()) << 1;
+        QTest::newRow("user to import") << "user to import" << userToImport("ann").toByteArray() << 0;
+        QTest::newRow("session info") << "session info" << UserSessionInfoSerializer::toByteArray(sessionInfo(1)) << 1;
+        QTest::newRow("user") << "user" << UserSerializer::toByteArray(user(1, "bob")) << 1;
+        QTest::newRow("room") << "room" << RoomSerializer::toByteArray(room(1)) << 1;
+        QTest::newRow("picture") << "picture" << UserPictureSerializer::toByteArray(picture()) << 1;
+        QTest::newRow("frame of two layers") << "video frame" << SvcVideoFrameSerializer::toByteArray(frame(2)) << 0;
+    }
+    void everyShortenedFormIsRefused()
+    {
+        QFETCH(QString, readerName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, logLines);
+        const Reader& read = readers().value(readerName);
+
+        ArgList longer;
+        QVERIFY(ArgList::fromByteArray(bytes, &longer));
+        longer.append(QStringLiteral("extra"));
+        bool targetKept = false;
+        QVERIFY(read(longer.toByteArray(), &targetKept));
+
+        ArgList args;
+        QVERIFY(ArgList::fromByteArray(bytes, &args));
+        while (args.count() > 1) {
+            args.removeLast();
+            LogCapture log;
+            targetKept = false;
+            QVERIFY2(!read(args.toByteArray(), &targetKept), qPrintable(QString::number(args.count())));
+            QVERIFY(targetKept);
+            QCOMPARE(log.lines().size(), logLines);
+        }
+    }
+
     // ---- refused and odd inputs: result, log lines, and a target left as it was on refusal
 
     void malformedInputs_data()

@@ -12,24 +12,20 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
+#include <client_server_protocol/src/impl/EntityForms.h>
+
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/AttachmentSet.h>
 
-#include <QByteArray>
 #include <QList>
 
 namespace client_server_protocol
 {
+// fromByteArray and toByteArray of one Attachment (EntityForm.h); a list is read into an AttachmentSet, in
+// any order as the set sorts by id, with a null attachment for an empty element, and written from a QList.
 class AttachmentSerializer
+    : public client_server_protocol_impl::EntityListSerializer<client_server_protocol_impl::AttachmentForm,
+                                                               AttachmentSet, QList<Attachment>>
 {
-public:
-    AttachmentSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, Attachment* attachment);
-    // Any order; the set sorts by id. An empty element adds a null attachment.
-    static bool fromByteArray(const QByteArray& bytes, AttachmentSet* attachments);
-
-    static QByteArray toByteArray(const Attachment& attachment);
-    static QByteArray toByteArray(const QList<Attachment>& attachments);
 };
 }

@@ -1,6 +1,6 @@
 #include "NetworkMessageUtil.h"
 
-#include "EntityListForm.h"
+#include "EntityForms.h"
 
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 
@@ -26,6 +26,20 @@ bool refuse(const ArgList& args)
 {
     qCritical() << "Wrong args:" << args.toString();
     return false;
+}
+
+// Packed records of the two packed maps, in key order and without a header: the key's 8 bytes, then
+// what `writeValue` puts after them.
+template <qsizetype recordSize, typename Map, typename WriteValue>
+QByteArray packRecords(const Map& map, WriteValue writeValue)
+{
+    QByteArray bytes(map.size() * recordSize, Qt::Uninitialized);
+    char* record = bytes.data();
+    for (auto it = map.cbegin(); it != map.cend(); ++it, record += recordSize) {
+        qToLittleEndian<qint64>(it.key(), record);
+        writeValue(it.value(), record + 8);
+    }
+    return bytes;
 }
 
 // The list form of pages and memberships, as EntityListForm.h writes it but with this class's log lines:
@@ -120,38 +134,19 @@ bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, QMap<qint64, qin
 
 QByteArray NetworkMessageUtil::toByteArray(const QMap<qint64, qint64>& map)
 {
-    QByteArray bytes(map.size() * kLastModifiedRecordSize, Qt::Uninitialized);
-    char* record = bytes.data();
-    for (auto it = map.cbegin(); it != map.cend(); ++it, record += kLastModifiedRecordSize) {
-        qToLittleEndian<qint64>(it.key(), record);
-        qToLittleEndian<qint64>(it.value(), record + 8);
-    }
-    return bytes;
+    return packRecords<kLastModifiedRecordSize>(map, [](qint64 time, char* at) { qToLittleEndian<qint64>(time, at); });
 }
 
 // ---- pages
 
 bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, EntityPage* page)
 {
-    ArgList args;
-    if (!parseArgs(bytes, &args))
-        return false;
-    qint64 firstEntityId = 0;
-    qint64 lastEntityId = 0;
-    QByteArray checksum;
-    if (!args.read(0, &firstEntityId) || !args.read(1, &lastEntityId) || !args.read(2, &checksum))
-        return refuse(args);
-    *page = EntityPage(firstEntityId, lastEntityId, checksum);
-    return true;
+    return readForm<EntityPageForm>(bytes, page);
 }
 
 QByteArray NetworkMessageUtil::toByteArray(const EntityPage& page)
 {
-    ArgList args;
-    args.append(page.firstEntityId());
-    args.append(page.lastEntityId());
-    args.append(page.checksum());
-    return args.toByteArray();
+    return writeForm<EntityPageForm>(page);
 }
 
 bool NetworkMessageUtil::fromByteArray(const QByteArray& bytes, EntityPageList* pages)
@@ -318,12 +313,7 @@ bool NetworkMessageUtil::presenceStatusesFromByteArray(const QByteArray& bytes,
 
 QByteArray NetworkMessageUtil::presenceStatusesToByteArray(const QMap<qint64, PresenceStatus>& statuses)
 {
-    QByteArray bytes(statuses.size() * kPresenceRecordSize, Qt::Uninitialized);
-    char* record = bytes.data();
-    for (auto it = statuses.cbegin(); it != statuses.cend(); ++it, record += kPresenceRecordSize) {
-        qToLittleEndian<qint64>(it.key(), record);
-        record[8] = char(it.value().intValue());
-    }
-    return bytes;
+    return packRecords<kPresenceRecordSize>(statuses,
+                                            [](PresenceStatus status, char* at) { *at = char(status.intValue()); });
 }
 }

@@ -10,21 +10,15 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
+#include <client_server_protocol/src/impl/EntityForms.h>
+
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/RoomSet.h>
 
-#include <QByteArray>
-
 namespace client_server_protocol_impl
 {
-class RoomSerializer
+// fromByteArray and toByteArray of one Room and of a RoomSet (EntityForm.h).
+class RoomSerializer : public EntityListSerializer<RoomForm, RoomSet>
 {
-public:
-    RoomSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, Room* room);
-    static bool fromByteArray(const QByteArray& bytes, RoomSet* rooms);
-    static QByteArray toByteArray(const Room& room);
-    static QByteArray toByteArray(const RoomSet& rooms);
 };
 }

@@ -11,18 +11,15 @@
 // logged at Critical level as "Cannot create args" or "Wrong args:" with the argument list.
 // Stateless: any thread.
 
-#include <persistent_data_entities/KorvelServerHealth.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
-#include <QByteArray>
+#include <persistent_data_entities/KorvelServerHealth.h>
 
 namespace client_server_protocol
 {
+// fromByteArray and toByteArray of one KorvelServerHealth (EntityForm.h).
 class ServerHealthSerializer
+    : public client_server_protocol_impl::EntitySerializer<client_server_protocol_impl::ServerHealthForm>
 {
-public:
-    ServerHealthSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, KorvelServerHealth* health);
-    static QByteArray toByteArray(const KorvelServerHealth& health);
 };
 }

@@ -11,18 +11,14 @@
 // The reader writes its target only on success and logs nothing: a frame that is not complete is
 // simply dropped. Stateless: any thread.
 
-#include <persistent_data_entities/SvcVideoFrame.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
-#include <QByteArray>
+#include <persistent_data_entities/SvcVideoFrame.h>
 
 namespace client_server_protocol_impl
 {
-class SvcVideoFrameSerializer
+// fromByteArray and toByteArray of one SvcVideoFrame (EntityForm.h).
+class SvcVideoFrameSerializer : public EntitySerializer<SvcVideoFrameForm>
 {
-public:
-    SvcVideoFrameSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, SvcVideoFrame* frame);
-    static QByteArray toByteArray(const SvcVideoFrame& frame);
 };
 }

@@ -1,66 +1,11 @@
 #include "TextMessageSerializer.h"
 
-#include "EntityForm.h"
-#include "EntityListForm.h"
-
 #include <qtaux_core/serialization/ArgList.h>
-#include <qtaux_core/serialization/ArgReader.h>
 
 #include <QDebug>
 
 namespace client_server_protocol
 {
-bool TextMessageSerializer::fromByteArray(const QByteArray& bytes, TextMessage* textMessage)
-{
-    return client_server_protocol_impl::readEntity(bytes, textMessage, [](ArgReader& reader) {
-        // One local per element: the reads must happen in the order of the form.
-        const qint64 textMessageId = reader.readInt64();
-        const qint64 userId = reader.readInt64();
-        const qint64 roomId = reader.readInt64();
-        const qint64 parentTextMessageId = reader.readInt64();
-        const qint16 textMessageType = reader.readInt16();
-        const qint8 textMarkupType = reader.readInt8();
-        const QString text = reader.readString();
-        const QByteArray properties = reader.readByteArray();
-        const qint64 createdUtcMillis = reader.readInt64();
-        const qint64 lastModifiedUtcMillis = reader.readInt64();
-        return [=] {
-            return TextMessage(textMessageId, userId, roomId, parentTextMessageId,
-                               TextMessageType::fromInt(textMessageType), TextMarkupType::fromInt(textMarkupType),
-                               text, TextMessageProperties::fromByteArray(properties), createdUtcMillis,
-                               lastModifiedUtcMillis);
-        };
-    });
-}
-
-bool TextMessageSerializer::fromByteArray(const QByteArray& bytes, TextMessageSet* textMessages)
-{
-    QList<TextMessage> list;
-    const auto readOne = [](const QByteArray& one, TextMessage* out) { return fromByteArray(one, out); };
-    if (!client_server_protocol_impl::readEntityList(bytes, readOne, &list))
-        return false;
-    *textMessages = TextMessageSet(list);
-    return true;
-}
-
-QByteArray TextMessageSerializer::toByteArray(const TextMessage& textMessage)
-{
-    if (textMessage.isNull())
-        return QByteArray();
-    ArgList args;
-    args.append(textMessage.textMessageId());
-    args.append(textMessage.userId());
-    args.append(textMessage.roomId());
-    args.append(textMessage.parentTextMessageId());
-    args.append(qint16(textMessage.textMessageType().intValue()));
-    args.append(qint8(textMessage.textMarkupType().intValue()));
-    args.append(textMessage.text());
-    args.append(textMessage.properties().toByteArray());
-    args.append(textMessage.createdUtcMillis());
-    args.append(textMessage.lastModifiedUtcMillis());
-    return args.toByteArray();
-}
-
 QByteArray TextMessageSerializer::toByteArray(QList<TextMessage> textMessages, int byteBudget, int* writtenCount)
 {
     if (writtenCount)

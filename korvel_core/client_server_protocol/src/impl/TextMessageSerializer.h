@@ -12,6 +12,8 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
+#include <client_server_protocol/src/impl/EntityForms.h>
+
 #include <persistent_data_entities/TextMessage.h>
 #include <persistent_data_entities/TextMessageSet.h>
 #include <qtaux_core/serialization/DataFrame.h>
@@ -21,10 +23,14 @@
 
 namespace client_server_protocol
 {
+// fromByteArray and toByteArray of one TextMessage (EntityForm.h); a list is read into a TextMessageSet, in
+// any order as the set sorts by id, with a null message for an empty element, and written only cut at a budget.
 class TextMessageSerializer
+    : public client_server_protocol_impl::EntityListReader<client_server_protocol_impl::TextMessageForm, TextMessageSet>
 {
 public:
-    TextMessageSerializer() = delete;
+    using EntityListReader::fromByteArray;
+    using EntityListReader::toByteArray;
 
     // What a response may spend on its message list: nine tenths of a DataFrame's data, leaving room
     // for the rest of the answer (its attachments, ids, envelope).
@@ -38,11 +44,6 @@ public:
     // one answer's budget. `whyNot`, when not null, receives the refusal's text.
     static bool fitsOneResponse(const TextMessage& textMessage, QString* whyNot = nullptr);
 
-    static bool fromByteArray(const QByteArray& bytes, TextMessage* textMessage);
-    // Any order of messages; the set sorts them by id. An empty element adds a null message.
-    static bool fromByteArray(const QByteArray& bytes, TextMessageSet* textMessages);
-
-    static QByteArray toByteArray(const TextMessage& textMessage);
     // The longest prefix of the list whose list form is at most `byteBudget` bytes; each message costs
     // its own form plus 5 bytes. The first message that does not fit ends the list: later, smaller
     // ones are not tried. `writtenCount`, when not null, receives the number of messages written.

@@ -11,18 +11,14 @@
 // The reader writes its target only on success and logs a refusal at Critical level with the
 // ArgReader's text. Stateless: any thread.
 
-#include <persistent_data_entities/UserPicture.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
-#include <QByteArray>
+#include <persistent_data_entities/UserPicture.h>
 
 namespace client_server_protocol_impl
 {
-class UserPictureSerializer
+// fromByteArray and toByteArray of one UserPicture (EntityForm.h).
+class UserPictureSerializer : public EntitySerializer<UserPictureForm>
 {
-public:
-    UserPictureSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, UserPicture* picture);
-    static QByteArray toByteArray(const UserPicture& picture);
 };
 }

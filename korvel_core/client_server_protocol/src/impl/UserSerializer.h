@@ -16,21 +16,16 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
+#include <client_server_protocol/src/impl/EntityForms.h>
+
 #include <persistent_data_entities/User.h>
 
-#include <QByteArray>
 #include <QList>
 
 namespace client_server_protocol_impl
 {
-class UserSerializer
+// fromByteArray and toByteArray of one User and of a QList<User> (EntityForm.h).
+class UserSerializer : public EntityListSerializer<UserForm, QList<User>>
 {
-public:
-    UserSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, User* user);
-    static bool fromByteArray(const QByteArray& bytes, QList<User>* users);
-    static QByteArray toByteArray(const User& user);
-    static QByteArray toByteArray(const QList<User>& users);
 };
 }

@@ -12,20 +12,14 @@
 // Readers write their target only on success and log a refusal at Critical level with the ArgReader's
 // text. Stateless: any thread.
 
-#include <persistent_data_entities/UserSessionInfo.h>
+#include <client_server_protocol/src/impl/EntityForms.h>
 
-#include <QByteArray>
+#include <persistent_data_entities/UserSessionInfo.h>
 
 namespace client_server_protocol_impl
 {
-class UserSessionInfoSerializer
+// fromByteArray and toByteArray of one UserSessionInfo and of a UserSessionInfoList (EntityForm.h).
+class UserSessionInfoSerializer : public EntityListSerializer<UserSessionInfoForm, UserSessionInfoList>
 {
-public:
-    UserSessionInfoSerializer() = delete;
-
-    static bool fromByteArray(const QByteArray& bytes, UserSessionInfo* info);
-    static bool fromByteArray(const QByteArray& bytes, UserSessionInfoList* infos);
-    static QByteArray toByteArray(const UserSessionInfo& info);
-    static QByteArray toByteArray(const UserSessionInfoList& infos);
 };
 }

@@ -1,5 +1,7 @@
 #include "UserToImport.h"
 
+#include "EntityForms.h"
+
 #include <qtaux_core/serialization/ArgList.h>
 #include <qtaux_core/serialization/ArgReader.h>
 
@@ -19,39 +21,12 @@ UserToImport::UserToImport(const QString& userName, const QString& password, Use
 
 bool UserToImport::fromByteArray(const QByteArray& bytes, UserToImport* out)
 {
-    if (bytes.isEmpty()) {
-        *out = UserToImport();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const QString userName = reader.readString();
-    const QString password = reader.readString();
-    const qint8 status = reader.readInt8();
-    const bool isAdmin = reader.readBool();
-    const QByteArray properties = reader.readByteArray();
-    const QList<qint64> roomIds = reader.readInt64List();
-    const QList<qint64> moderatedRoomIds = reader.readInt64List();
-    if (reader.hasError())
-        return false;
-    *out = UserToImport(userName, password, UserStatus::fromInt(status), isAdmin,
-                        UserProperties::fromByteArray(properties), FlatSet<qint64>(roomIds),
-                        FlatSet<qint64>(moderatedRoomIds));
-    return true;
+    return client_server_protocol_impl::readForm<client_server_protocol_impl::UserToImportForm>(bytes, out);
 }
 
 QByteArray UserToImport::toByteArray() const
 {
-    if (m_isNull)
-        return QByteArray();
-    ArgList args;
-    args.append(m_userName);
-    args.append(m_password);
-    args.append(qint8(m_status.intValue()));
-    args.append(m_isAdmin);
-    args.append(m_properties.toByteArray());
-    args.append(m_roomIds.values());
-    args.append(m_moderatedRoomIds.values());
-    return args.toByteArray();
+    return client_server_protocol_impl::writeForm<client_server_protocol_impl::UserToImportForm>(*this);
 }
 
 namespace client_server_protocol
@@ -73,9 +48,7 @@ bool usersFromArgs(const QByteArray& bytes, QList<UserToImport>* out)
 
 QByteArray usersToArgs(const QList<UserToImport>& users)
 {
-    ArgList args;
-    for (const UserToImport& user : users)
-        args.append(user.toByteArray());
-    return args.toByteArray();
+    const auto writeOne = [](const UserToImport& user) { return user.toByteArray(); };
+    return client_server_protocol_impl::writeEntityList(users, writeOne);
 }
 }
