@@ -34,7 +34,7 @@ UserPopulator::UserPopulator(TestDataFillerContext* context)
         if (TestCharacter::isPortrait(info))
             m_characters.append(TestCharacter::fromPortrait(info));
     }
-    std::mt19937 generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    std::mt19937 generator{quint32(QDateTime::currentMSecsSinceEpoch())};
     for (qsizetype i = 1; i < m_characters.size(); ++i)
         std::swap(m_characters[i], m_characters[std::uniform_int_distribution<qsizetype>(0, i)(generator)]);
 }

@@ -257,7 +257,10 @@ private slots:
             {"If-Range the ETag", "Range: bytes=4-\r\nIf-Range: @etag\r\n", "206 Partial Content", "bytes 4-9/10", "456789"},
         };
         for (const auto& [name, headers, status, contentRange, body] : rows) {
-            addTransportRows(name, [=](QTestData& row) { row << headers << status << contentRange << body; });
+            // Named captures: clang before 16 cannot capture structured bindings.
+            addTransportRows(name, [headers = headers, status = status, contentRange = contentRange, body = body](QTestData& row) {
+                row << headers << status << contentRange << body;
+            });
         }
     }
     void ranges()
