@@ -62,7 +62,7 @@ KORVEL_REQUEST_CLASS(SendInviteRequest)
 // error-response factory, since it handles no invitations. Its wire form is the Response base's.
 KORVEL_FIELDLESS_RESPONSE_CLASS(SendInviteResponse)
 
-// To the recipient: the sender invited it into the room. Part of the catalogue; the server builds
+// To the recipient: the sender invited it into the room. In the catalogue; the server builds
 // none.
 #define KORVEL_FIELDS_InviteReceivedEvent(F) \
     F(qint64, roomId, 0, Plain)              \
@@ -80,7 +80,7 @@ KORVEL_REQUEST_CLASS(AcceptInviteRequest)
 // error-response factory, since it handles no invitations. Its wire form is the Response base's.
 KORVEL_FIELDLESS_RESPONSE_CLASS(AcceptInviteResponse)
 
-// To the sender: the recipient accepted the invitation into the room. Part of the catalogue; the
+// To the sender: the recipient accepted the invitation into the room. In the catalogue; the
 // server builds none.
 #define KORVEL_FIELDS_InviteAcceptedEvent(F) \
     F(qint64, roomId, 0, Plain)              \
@@ -98,7 +98,7 @@ KORVEL_REQUEST_CLASS(DeclineInviteRequest)
 // error-response factory, since it handles no invitations. Its wire form is the Response base's.
 KORVEL_FIELDLESS_RESPONSE_CLASS(DeclineInviteResponse)
 
-// To the sender: the recipient declined the invitation into the room. Part of the catalogue; the
+// To the sender: the recipient declined the invitation into the room. In the catalogue; the
 // server builds none.
 #define KORVEL_FIELDS_InviteDeclinedEvent(F) \
     F(qint64, roomId, 0, Plain)              \
