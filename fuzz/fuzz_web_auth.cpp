@@ -19,6 +19,8 @@
 #include <engine/UserEngine.h>
 #include <http_server_core/HttpRequest.h>
 #include <persistent_data_entities/PasswordHash.h>
+#include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
+#include <qtaux_network/impl/SslCertificateUtilImpl.h>
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/WebApiAccessTokens.h>
 #include <persistent_data_entities/TextMessage.h>
@@ -64,6 +66,13 @@ struct Web
         PasswordCheckQueue::setDefaultThrottle({1 << 30, 1, 1});
         auto* storage = new StorageImpl(dir.path() + QStringLiteral("/korvel.db"), nullptr);
         engine = Engine::create(createStorageCache(storage, nullptr), nullptr);
+        // A certificate stored beforehand, as an earlier start leaves it: otherwise the server
+        // makes its own on the pool while inputs run, and what that thread holds when the run
+        // ends reads as leaked.
+        QStringList errors;
+        const SslCertificate made = qtaux_network_impl::SslCertificateUtilImpl::createSelfSigned(2048, {}, &errors);
+        engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(
+            SelfSignedSslCertificateOptions(made.certificate().toPem(), made.privateKey().toPem()));
         server = new KorvelServer(KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false,
                                                      dir.path() + QStringLiteral("/attachments"), 1800, 604800),
                                   engine, nullptr);
