@@ -27,20 +27,27 @@ using namespace client_server_protocol;
 
 namespace load
 {
+void readStat(const QString& path, double* cpuSeconds, int* threads)
+{
+    QFile stat(path);
+    if (!stat.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = stat.readAll();
+    // The command name may hold spaces: fields count from the closing parenthesis.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 19) {
+        const double ticks = double(sysconf(_SC_CLK_TCK));
+        *cpuSeconds = (fields[11].toDouble() + fields[12].toDouble()) / ticks;
+        if (threads)
+            *threads = fields[17].toInt();
+    }
+}
+
 ProcFigures procFigures(pid_t pid, bool isThread)
 {
     ProcFigures figures;
-    QFile stat(isThread ? QStringLiteral("/proc/self/task/%1/stat").arg(pid) : QStringLiteral("/proc/%1/stat").arg(pid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray text = stat.readAll();
-        // The command name may hold spaces: fields count from the closing parenthesis.
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 19) {
-            const double ticks = double(sysconf(_SC_CLK_TCK));
-            figures.cpuSeconds = (fields[11].toDouble() + fields[12].toDouble()) / ticks;
-            figures.threads = fields[17].toInt();
-        }
-    }
+    readStat(isThread ? QStringLiteral("/proc/self/task/%1/stat").arg(pid) : QStringLiteral("/proc/%1/stat").arg(pid),
+             &figures.cpuSeconds, &figures.threads);
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {

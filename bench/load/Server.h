@@ -26,6 +26,8 @@ struct ProcFigures
 };
 // `isThread`: a thread of this process (/proc/self/task/<tid>).
 ProcFigures procFigures(pid_t pid, bool isThread = false);
+// The CPU seconds (and, if asked, the thread count) of a /proc stat file; untouched if unreadable.
+void readStat(const QString& path, double* cpuSeconds, int* threads = nullptr);
 
 class ServerChild
 {

@@ -108,16 +108,18 @@ void raiseDescriptorLimit(rlim_t needed)
     }
 }
 
-// CPU seconds of this process's threads whose names start with `prefix`.
-double threadCpuSeconds(const QByteArray& prefix)
+// CPU seconds of the threads of a process (this one by default) whose names start with `prefix`.
+double threadCpuSeconds(const QByteArray& prefix, pid_t process = 0)
 {
     double total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QDir tasks(process > 0 ? QStringLiteral("/proc/%1/task").arg(process) : QStringLiteral("/proc/self/task"));
     for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
         if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix))
             continue;
-        total += procFigures(pid_t(tid.toInt()), true).cpuSeconds;
+        double seconds = 0;
+        readStat(tasks.filePath(tid + QStringLiteral("/stat")), &seconds);
+        total += seconds;
     }
     return total;
 }
@@ -700,6 +702,9 @@ int Run::logins()
     m_shared.address = m_address;
     connectAll();
     const ProcFigures before = procFigures(m_serverPid);
+    // The server hashes on Qt's pool, whose threads are named so: their share of the server's
+    // CPU is the hashes' share, steadier than a verify timed apart on this machine.
+    const double poolBefore = threadCpuSeconds("Thread (pooled)", m_serverPid);
     const int64_t fromNs = nowNs();
     m_shared.loginLoop = true;
     uint64_t last = 0;
@@ -713,6 +718,7 @@ int Run::logins()
     const double seconds = double(nowNs() - fromNs) / 1e9;
     m_shared.loginLoop = false;
     const ProcFigures after = procFigures(m_serverPid);
+    const double poolSeconds = threadCpuSeconds("Thread (pooled)", m_serverPid) - poolBefore;
     for (auto& worker : m_workers)
         worker->stop();
     // The logins still in the server's hands finish first.
@@ -742,6 +748,7 @@ int Run::logins()
         {QStringLiteral("hash_limit_per_s"), hashLimit},
         {QStringLiteral("fraction_of_hash_limit"), rate / hashLimit},
         {QStringLiteral("server_cpu_s"), after.cpuSeconds - before.cpuSeconds},
+        {QStringLiteral("server_pool_cpu_share"), poolSeconds / std::max(after.cpuSeconds - before.cpuSeconds, 1e-9)},
         {QStringLiteral("server_peak_rss_kib"), double(after.peakRssKiB)},
         {QStringLiteral("connections_lost"), double(sum(&WorkerFigures::closedLater))},
     };
