@@ -17,6 +17,21 @@ QString nameFor(const QString& stamp, int sequence)
         return stamp + QStringLiteral(".log");
     return stamp + QLatin1Char('_') + QString::number(sequence).rightJustified(3, u'0') + QStringLiteral(".log");
 }
+
+// One past the highest sequence of the second's files in `folder`. A file of this second that
+// rotation already deleted leaves no gap to fill: its name, given again, would sort before the
+// second's older files, and the next rotation would take the new file for the oldest.
+int nextSequence(const QDir& folder, const QString& stamp)
+{
+    int next = 0;
+    for (const QString& name : folder.entryList({stamp + QStringLiteral("*.log")}, QDir::Files)) {
+        if (!LogFile::isLogFileName(name))
+            continue;
+        const int sequence = name.size() > stamp.size() + 4 ? name.mid(stamp.size() + 1, 3).toInt() : 0;
+        next = qMax(next, sequence + 1);
+    }
+    return next;
+}
 }
 
 bool LogFile::open(const QDir& folder, int maxCount)
@@ -24,7 +39,7 @@ bool LogFile::open(const QDir& folder, int maxCount)
     close();
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
     const QString base = folder.absolutePath() + QLatin1Char('/');
-    for (int sequence = 0; sequence <= kMaxSameSecondFiles; ++sequence) {
+    for (int sequence = nextSequence(folder, stamp); sequence <= kMaxSameSecondFiles; ++sequence) {
         m_file.setFileName(QDir::toNativeSeparators(base + nameFor(stamp, sequence)));
         if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::NewOnly,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner))

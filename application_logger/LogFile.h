@@ -4,7 +4,8 @@
 // logger calls it under its mutex.
 //
 // Files are named by the UTC time they were started, "yyyy-MM-dd-hh-mm-ss.log"; a file started
-// in a second that already has one gets "_001", "_002", ... in front of ".log", so names still
+// in a second that already has files gets the number after the highest of them ("_001", "_002",
+// ...) in front of ".log", also where rotation deleted the second's earlier files, so names still
 // sort in the order the files were started. Rotation counts and deletes only files named so:
 // other ".log" files in a shared folder are left alone.
 

@@ -400,6 +400,28 @@ private Q_SLOTS:
         QVERIFY(isOwnerOnly(QFile::permissions(m_logs->filePath(names[0]))));
     }
 
+    void fileOfASecondWhoseFirstFileWasDeletedSortsLast()
+    {
+        // The second's first file is gone (rotation took it) while a later one of it remains: the
+        // name of the gone file must not come back, or the new file sorts before the older one.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QStringList kept;
+        for (int s = 0; s < 5; ++s) {
+            kept << now.addSecs(s).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral("_001.log");
+            QFile file(m_logs->filePath(kept.last()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        ApplicationLogger::instance()->setSettings(filesOnly());
+        logRaw(QtInfoMsg, "void Gone::first()", 1, "default", "newest");
+        QStringList names = logFileNames();
+        QCOMPARE(names.size(), 6);
+        for (const QString& name : kept)
+            names.removeOne(name);
+        QCOMPARE(names.size(), 1);
+        QVERIFY2(names[0].endsWith("_002.log"), qPrintable(names[0]));
+        QVERIFY(readAll(m_logs->filePath(names[0])).endsWith(" - newest\r\n"));
+    }
+
     void changedFolderOrFileOutputStartsANewFile()
     {
         ApplicationLogger* logger = ApplicationLogger::instance();
