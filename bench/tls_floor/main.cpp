@@ -136,8 +136,7 @@ int main(int argc, char** argv)
         servers.push_back(server);
     }
     const size_t after = heapInUse();
-    std::printf("{\"connections\": %d, \"key\": \"%s\", \"openssl\": \"%s\", \"heap_per_connection_kb\": %.2f}\n",
-                count, kind.c_str(), OpenSSL_version(OPENSSL_VERSION),
-                double(after - before) / 1024.0 / count);
+    std::printf("{\"connections\": %d, \"key\": \"%s\", \"openssl\": \"%s\", \"heap_bytes_per_connection\": %.0f}\n",
+                count, kind.c_str(), OpenSSL_version(OPENSSL_VERSION), double(after - before) / count);
     return 0;
 }
