@@ -93,7 +93,7 @@ void TcpConnection::sendNow(const OutgoingMessagePtr& message)
 
 void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> message, qint64 frameBytes)
 {
-    if (m_loginsUnderWay >= MaxLoginsUnderWay || !m_heldMessages.empty()) {
+    if (m_loginsUnderWay >= MaxLoginsUnderWay || !m_heldMessages.isEmpty()) {
         m_heldMessages.emplace_back(message, frameBytes);
         return;
     }
@@ -132,13 +132,15 @@ void TcpConnection::dispatchHeldMessages()
         return;
     m_isDispatching = true;
     QPointer<TcpConnection> self(this);
-    while (self && !m_heldMessages.empty() && m_loginsUnderWay < MaxLoginsUnderWay) {
-        auto [message, frameBytes] = std::move(m_heldMessages.front());
-        m_heldMessages.pop_front();
+    while (self && !m_heldMessages.isEmpty() && m_loginsUnderWay < MaxLoginsUnderWay) {
+        auto [message, frameBytes] = m_heldMessages.takeFirst();
         dispatch(message, frameBytes);
     }
-    if (self)
-        m_isDispatching = false;
+    if (!self)
+        return;
+    m_isDispatching = false;
+    if (m_heldMessages.isEmpty())
+        m_heldMessages = decltype(m_heldMessages)();
 }
 
 void TcpConnection::onDisconnectedFromHost()

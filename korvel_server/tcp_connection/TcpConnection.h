@@ -20,10 +20,10 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 
-#include <deque>
 #include <memory>
 
 class QTcpSocket;
@@ -97,7 +97,8 @@ private:
     HeldOutgoingMessages* m_held;
     QHostAddress m_peerAddress;
     std::shared_ptr<tcp_connection_impl::InboundQueueGauge> m_inboundQueue;
-    std::deque<std::pair<QSharedPointer<client_server_protocol::NetworkMessage>, qint64>> m_heldMessages;
+    // Empty and without storage for a connection that is not logging in.
+    QList<std::pair<QSharedPointer<client_server_protocol::NetworkMessage>, qint64>> m_heldMessages;
     int m_loginsUnderWay = 0;
     bool m_isDispatching = false;
 };

@@ -24,10 +24,12 @@
 // bounded too, so the TCP window slows the sender and a flood of requests costs a bounded amount
 // of memory per connection.
 //
-// Memory: an idle connection keeps no buffer blocks; once it has neither read nor written for a
-// whole TcpIntervals::idleBufferReleaseMs, its thread's SocketBufferSweep has the worker give back
-// the empty blocks of its own input buffer and of the socket (SocketBufferRelease). A busy
-// connection keeps them, so the sweep costs nothing per message.
+// Memory: an idle connection keeps no buffer blocks. The socket's read blocks are sized by each
+// read and freed once read out, and so is the worker's input buffer; once the connection has
+// neither read nor written for a whole TcpIntervals::idleBufferReleaseMs, its thread's
+// SocketBufferSweep has the worker give back the empty write blocks of the socket and its output
+// queue (SocketBufferRelease). A busy connection keeps its write blocks, so the sweep costs
+// nothing per message. Nothing of the worker allocates before it is used.
 //
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
@@ -38,11 +40,11 @@
 #include <tcp_connection/OutgoingMessage.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -133,7 +135,17 @@ public Q_SLOTS:
     // Queued by the main thread once the inbound queue has drained, and run whenever output left.
     void resumeReading();
 
+private Q_SLOTS:
+    void onEncryptedBytesWritten();
+    void onBytesWritten();
+    void onTimerDue();
+
 private:
+    // The silence limit and the write retry share one GreenTimer, set for the earlier of their
+    // deadlines; each fires as its own timer started at the same moment would.
+    void startSilenceLimit();
+    void startFlushRetry();
+    void armTimer();
     qint64 pendingOutputBytes() const;
     bool isOutputOverReadBound() const;
     // Appends at most SocketReadBufferSize bytes of the socket to the receive buffer.
@@ -150,10 +162,16 @@ private:
     bool m_isCompressionAllowed = false;
     QByteArray m_inBuffer;
     // Frames not yet given to the socket; the front one may be partly written.
-    std::deque<QByteArray> m_outBuffer;
+    QList<QByteArray> m_outBuffer;
     qint64 m_outBufferSize = 0;
-    GreenTimer* m_pingTimer = nullptr;
-    GreenTimer* m_flushRetryTimer = nullptr;
+    GreenTimer* m_timer = nullptr;
+    // When each of the timer's two uses is due (GreenTimerContext::now()), while it is armed.
+    qint64 m_silenceLimitAt = 0;
+    qint64 m_flushRetryAt = 0;
+    // The deadline the timer was last started for.
+    qint64 m_timerAt = 0;
+    bool m_isSilenceLimitArmed = false;
+    bool m_isFlushRetryArmed = false;
     bool m_isDisconnected = false;
     const std::shared_ptr<InboundQueueGauge> m_inboundQueue = std::make_shared<InboundQueueGauge>();
     bool m_isPausedForOutput = false;
