@@ -1,5 +1,6 @@
 #include "TcpConnection.h"
 
+#include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/impl/SocketWorkerOutbox.h>
 #include <tcp_connection/impl/TcpSocketWorker.h>
 #include <tcp_connection/impl/TcpSocketWorkerThread.h>
@@ -14,8 +15,9 @@ using client_server_protocol::NetworkMessage;
 using tcp_connection_impl::SocketWorkerOutbox;
 using tcp_connection_impl::TcpSocketWorker;
 
-TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QObject* parent)
-    : QObject(parent)
+TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, TcpConnectionPool* pool)
+    : QObject(pool)
+    , m_pool(pool)
     , m_id(RandomUtil::randomBytes(16))
     , m_worker(new TcpSocketWorker(socket))
     , m_held(held)
@@ -35,6 +37,8 @@ TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QOb
 
 TcpConnection::~TcpConnection()
 {
+    if (m_pool)
+        m_pool->onConnectionIsAboutToBeDestroyed(this);
     Q_EMIT isAboutToBeDestroyed(this);
     // Runs on the worker's thread after every message already handed to it, which it writes out
     // before it closes the socket and deletes itself.
@@ -57,7 +61,11 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
         return;
     }
     m_userSessionId = userSessionId;
-    Q_EMIT userSessionIdSet(this);
+    QPointer<TcpConnection> self(this);
+    if (m_pool)
+        m_pool->onUserSessionIdSet(this);
+    if (self)
+        Q_EMIT userSessionIdSet(this);
 }
 
 qint64 TcpConnection::receiveBufferPeak() const
@@ -104,7 +112,9 @@ void TcpConnection::dispatch(const QSharedPointer<NetworkMessage>& message, qint
 {
     const std::shared_ptr<tcp_connection_impl::InboundQueueGauge> queue = m_inboundQueue;
     QPointer<TcpConnection> self(this);
-    if (message)
+    if (message && m_pool)
+        Q_EMIT m_pool->networkMessage(*message, this);
+    if (message && self)
         Q_EMIT networkMessage(*message, this);
     queue->messages.fetch_sub(1);
     queue->bytes.fetch_sub(frameBytes);
@@ -145,5 +155,6 @@ void TcpConnection::dispatchHeldMessages()
 
 void TcpConnection::onDisconnectedFromHost()
 {
+    deleteLater();
     Q_EMIT disconnectedFromHost(this);
 }
