@@ -508,18 +508,17 @@ private Q_SLOTS:
     // is closed after the limit all the same.
     void silenceLimitHoldsWhileOutputWaits()
     {
-        TcpIntervals intervals;
-        intervals.silenceLimitMs = 800;
-        TcpIntervals::setForTesting(intervals);
+        LogCapture log;
+        TcpIntervals::setForTesting(TcpIntervals{.silenceLimitMs = 800});
         Link link = connectBinary();
         QVERIFY(link.connection);
+        // More frames than the socket is given at once, to a client that soon stops reading:
+        // the rest waits for the retry.
         link.client->setReadBufferSize(16384);
+        const QList<UdpCryptKeyChangedEvent> frames(20, UdpCryptKeyChangedEvent(QByteArray(1048576, 'f')));
+        for (const UdpCryptKeyChangedEvent& frame : frames)
+            link.connection->sendToClient(frame);
         QSignalSpy destroyed(m_pool.get(), &TcpConnectionPool::connectionDestroyed);
-        LogCapture log;
-        // More frames than the socket is given at once: the rest waits for the retry.
-        const UdpCryptKeyChangedEvent big(QByteArray(1048576, 'b'));
-        for (int i = 0; i < 20; ++i)
-            link.connection->sendToClient(big);
         const QString retry = QStringLiteral("Not all data has been sent to the client. Another flushOutBuffer call will be made.");
         QDeadlineTimer keptFor(2400);
         for (int requestId = 1; !keptFor.hasExpired(); ++requestId) {
