@@ -26,17 +26,16 @@ TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, Tcp
 {
     qRegisterMetaType<OutgoingMessagePtr>();
     qRegisterMetaType<QSharedPointer<NetworkMessage>>();
-    // Connected before the worker starts on its thread: it may read and report at once.
-    connect(m_worker, &TcpSocketWorker::networkMessageCreated, this, &TcpConnection::onNetworkMessageCreated,
-            Qt::QueuedConnection);
-    connect(m_worker, &TcpSocketWorker::disconnectedFromHost, this, &TcpConnection::onDisconnectedFromHost,
-            Qt::QueuedConnection);
+    // Set before the worker starts on its thread: it may read and report at once.
+    m_inboundQueue->connection = this;
     m_outbox = tcp_connection_impl::TcpSocketWorkerThread::place(m_worker);
     qDebug().noquote() << "TcpConnection created";
 }
 
 TcpConnection::~TcpConnection()
 {
+    // Reports of the worker still on their way are dropped, as queued calls to a deleted object.
+    m_inboundQueue->connection = nullptr;
     if (m_pool)
         m_pool->onConnectionIsAboutToBeDestroyed(this);
     Q_EMIT isAboutToBeDestroyed(this);

@@ -3,6 +3,7 @@
 #include "SocketBufferRelease.h"
 #include "SocketBufferSweep.h"
 
+#include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/TcpIntervals.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
@@ -10,6 +11,7 @@
 #include <qtaux_core/prime/GreenTimerContext.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QSslSocket>
 #include <QThread>
@@ -33,6 +35,19 @@ constexpr qint64 SocketWriteWindow = 4 * 1024 * 1024;
 // A GreenTimer times out up to this long before its interval (GreenTimer.h): a use of the shared
 // timer whose deadline lies this close is due in the same tick, as its own timer would be.
 constexpr qint64 GreenTimerEarlyMs = 25;
+
+// Queued on the main thread in the order of the calls, as a queued signal would be.
+template <typename Call>
+void reportToConnection(const std::shared_ptr<InboundQueueGauge>& queue, Call call)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [queue, call = std::move(call)] {
+            if (TcpConnection* connection = queue->connection)
+                call(connection);
+        },
+        Qt::QueuedConnection);
+}
 }
 
 bool InboundQueueGauge::isOverBound() const
@@ -128,7 +143,10 @@ void TcpSocketWorker::onSocketReadyRead()
     const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
         queue.messages.fetch_add(1);
         queue.bytes.fetch_add(frameBytes);
-        Q_EMIT networkMessageCreated(QSharedPointer<NetworkMessage>(message), frameBytes);
+        // `frameBytes` is what the message counts in the inbound queue's byte bound.
+        reportToConnection(m_inboundQueue, [message = QSharedPointer<NetworkMessage>(message), frameBytes](TcpConnection* to) {
+            to->onNetworkMessageCreated(message, frameBytes);
+        });
     };
     const auto wantsMore = [&queue] { return !queue.isOverBound(); };
     // Bytes are read only once the buffer holds no whole frame, so it never holds more than one
@@ -439,6 +457,6 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
     if (m_isClosing)
         deleteLater();
     else
-        Q_EMIT disconnectedFromHost();
+        reportToConnection(m_inboundQueue, [](TcpConnection* to) { to->onDisconnectedFromHost(); });
 }
 }

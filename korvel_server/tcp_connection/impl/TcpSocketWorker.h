@@ -5,8 +5,9 @@
 // bounded output queue, and closes the connection after the silence limit.
 //
 // Thread: constructed on the main thread, then moved to a TcpSocketWorkerThread; from init on,
-// every slot runs there. It never touches main-thread objects: messages leave through
-// networkMessageCreated, each in an owning handle, and arrive through its thread's
+// every slot runs there. It never touches main-thread objects: messages leave as calls queued to
+// the main thread, each in an owning handle, which reach its connection only while the connection
+// exists (InboundQueueGauge::connection), and messages arrive through its thread's
 // SocketWorkerOutbox (start, messages, close in the main thread's order), which queues them with
 // queueOutput and flushes once per drain, so a connection's messages of one drain leave in one
 // write.
@@ -50,6 +51,7 @@
 
 class GreenTimer;
 class QTcpSocket;
+class TcpConnection;
 
 namespace tcp_connection_impl
 {
@@ -65,6 +67,10 @@ struct InboundQueueGauge
     std::atomic<bool> isReadingPaused{false};
     // The most bytes the worker's receive buffer has held.
     std::atomic<qint64> receiveBufferPeak{0};
+    // Main thread only: the connection the worker reports to, null once it is going, so that a
+    // report still on its way is dropped. A call queued per report, not a signal connection per
+    // connection.
+    TcpConnection* connection = nullptr;
 
     bool isOverBound() const;
     bool isDrained() const;
@@ -119,11 +125,6 @@ public:
     // Called by the sweep: false while the buffers were used since its last call or output is
     // still on its way; otherwise gives back the empty blocks and returns true (no longer noted).
     bool releaseBuffersIfIdle();
-
-Q_SIGNALS:
-    // `frameBytes` is what the message counts in the inbound queue's byte bound.
-    void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
-    void disconnectedFromHost();
 
 public Q_SLOTS:
     void onSocketReadyRead();
