@@ -1,5 +1,6 @@
 #include "TcpConnection.h"
 
+#include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/impl/SocketWorkerOutbox.h>
 #include <tcp_connection/impl/TcpSocketWorker.h>
 #include <tcp_connection/impl/TcpSocketWorkerThread.h>
@@ -14,8 +15,9 @@ using client_server_protocol::NetworkMessage;
 using tcp_connection_impl::SocketWorkerOutbox;
 using tcp_connection_impl::TcpSocketWorker;
 
-TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QObject* parent)
-    : QObject(parent)
+TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, TcpConnectionPool* pool)
+    : QObject(pool)
+    , m_pool(pool)
     , m_id(RandomUtil::randomBytes(16))
     , m_worker(new TcpSocketWorker(socket))
     , m_held(held)
@@ -24,17 +26,18 @@ TcpConnection::TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QOb
 {
     qRegisterMetaType<OutgoingMessagePtr>();
     qRegisterMetaType<QSharedPointer<NetworkMessage>>();
-    // Connected before the worker starts on its thread: it may read and report at once.
-    connect(m_worker, &TcpSocketWorker::networkMessageCreated, this, &TcpConnection::onNetworkMessageCreated,
-            Qt::QueuedConnection);
-    connect(m_worker, &TcpSocketWorker::disconnectedFromHost, this, &TcpConnection::onDisconnectedFromHost,
-            Qt::QueuedConnection);
+    // Set before the worker starts on its thread: it may read and report at once.
+    m_inboundQueue->connection = this;
     m_outbox = tcp_connection_impl::TcpSocketWorkerThread::place(m_worker);
     qDebug().noquote() << "TcpConnection created";
 }
 
 TcpConnection::~TcpConnection()
 {
+    // Reports of the worker still on their way are dropped, as queued calls to a deleted object.
+    m_inboundQueue->connection = nullptr;
+    if (m_pool)
+        m_pool->onConnectionIsAboutToBeDestroyed(this);
     Q_EMIT isAboutToBeDestroyed(this);
     // Runs on the worker's thread after every message already handed to it, which it writes out
     // before it closes the socket and deletes itself.
@@ -57,7 +60,11 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
         return;
     }
     m_userSessionId = userSessionId;
-    Q_EMIT userSessionIdSet(this);
+    QPointer<TcpConnection> self(this);
+    if (m_pool)
+        m_pool->onUserSessionIdSet(this);
+    if (self)
+        Q_EMIT userSessionIdSet(this);
 }
 
 qint64 TcpConnection::receiveBufferPeak() const
@@ -93,7 +100,7 @@ void TcpConnection::sendNow(const OutgoingMessagePtr& message)
 
 void TcpConnection::onNetworkMessageCreated(QSharedPointer<NetworkMessage> message, qint64 frameBytes)
 {
-    if (m_loginsUnderWay >= MaxLoginsUnderWay || !m_heldMessages.empty()) {
+    if (m_loginsUnderWay >= MaxLoginsUnderWay || !m_heldMessages.isEmpty()) {
         m_heldMessages.emplace_back(message, frameBytes);
         return;
     }
@@ -104,7 +111,9 @@ void TcpConnection::dispatch(const QSharedPointer<NetworkMessage>& message, qint
 {
     const std::shared_ptr<tcp_connection_impl::InboundQueueGauge> queue = m_inboundQueue;
     QPointer<TcpConnection> self(this);
-    if (message)
+    if (message && m_pool)
+        Q_EMIT m_pool->networkMessage(*message, this);
+    if (message && self)
         Q_EMIT networkMessage(*message, this);
     queue->messages.fetch_sub(1);
     queue->bytes.fetch_sub(frameBytes);
@@ -132,16 +141,19 @@ void TcpConnection::dispatchHeldMessages()
         return;
     m_isDispatching = true;
     QPointer<TcpConnection> self(this);
-    while (self && !m_heldMessages.empty() && m_loginsUnderWay < MaxLoginsUnderWay) {
-        auto [message, frameBytes] = std::move(m_heldMessages.front());
-        m_heldMessages.pop_front();
+    while (self && !m_heldMessages.isEmpty() && m_loginsUnderWay < MaxLoginsUnderWay) {
+        auto [message, frameBytes] = m_heldMessages.takeFirst();
         dispatch(message, frameBytes);
     }
-    if (self)
-        m_isDispatching = false;
+    if (!self)
+        return;
+    m_isDispatching = false;
+    if (m_heldMessages.isEmpty())
+        m_heldMessages = decltype(m_heldMessages)();
 }
 
 void TcpConnection::onDisconnectedFromHost()
 {
+    deleteLater();
     Q_EMIT disconnectedFromHost(this);
 }

@@ -20,13 +20,14 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 
-#include <deque>
 #include <memory>
 
 class QTcpSocket;
+class TcpConnectionPool;
 
 namespace tcp_connection_impl
 {
@@ -41,8 +42,10 @@ class TcpConnection : public QObject
 
 public:
     // Only TcpConnectionPool::createConnection makes connections; the worker takes the socket.
-    // `held` (the pool's, may be null) keeps what is sent while the storage's turn is open.
-    TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, QObject* parent);
+    // `held` (the pool's, may be null) keeps what is sent while the storage's turn is open. The
+    // pool is told of the connection's messages, binding and end directly, before the signals
+    // below, and the connection deletes itself (deleteLater) when its client disconnects.
+    TcpConnection(QTcpSocket* socket, HeldOutgoingMessages* held, TcpConnectionPool* pool);
     ~TcpConnection() override;
 
     const QByteArray& id() const { return m_id; }
@@ -86,9 +89,12 @@ private:
     void dispatchHeldMessages();
     void dispatch(const QSharedPointer<client_server_protocol::NetworkMessage>& message, qint64 frameBytes);
     friend void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted);
+    friend class TcpConnectionPool;
     // Past the commit gate: to the worker at once.
     void sendNow(const OutgoingMessagePtr& message);
 
+    // Null once the pool is being destroyed: shutdown tells it nothing.
+    TcpConnectionPool* m_pool;
     QByteArray m_id;
     qint32 m_clientProtocolVersion = -1;
     QByteArray m_userSessionId;
@@ -97,7 +103,8 @@ private:
     HeldOutgoingMessages* m_held;
     QHostAddress m_peerAddress;
     std::shared_ptr<tcp_connection_impl::InboundQueueGauge> m_inboundQueue;
-    std::deque<std::pair<QSharedPointer<client_server_protocol::NetworkMessage>, qint64>> m_heldMessages;
+    // Empty and without storage for a connection that is not logging in.
+    QList<std::pair<QSharedPointer<client_server_protocol::NetworkMessage>, qint64>> m_heldMessages;
     int m_loginsUnderWay = 0;
     bool m_isDispatching = false;
 };

@@ -4,9 +4,13 @@ TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent), m_held(
 {
 }
 
-// The connections go with the QObject base, after it has cut their signals to the pool: shutdown
-// emits no pool signal.
-TcpConnectionPool::~TcpConnectionPool() = default;
+// The connections go with the QObject base; cut from the pool first, they tell it nothing at
+// shutdown, so it emits no signal then.
+TcpConnectionPool::~TcpConnectionPool()
+{
+    for (TcpConnection* connection : findChildren<TcpConnection*>(QString(), Qt::FindDirectChildrenOnly))
+        connection->m_pool = nullptr;
+}
 
 void TcpConnectionPool::setCommitGate(CommitGate* gate)
 {
@@ -39,11 +43,8 @@ void TcpConnectionPool::closeReleaseBatch()
 TcpConnection* TcpConnectionPool::createConnection(QTcpSocket* socket)
 {
     auto* connection = new TcpConnection(socket, &m_held, this);
+    // The connection calls the pool itself: no signal connections per connection.
     m_connectionsById.insert(connection->id(), connection);
-    connect(connection, &TcpConnection::networkMessage, this, &TcpConnectionPool::networkMessage);
-    connect(connection, &TcpConnection::disconnectedFromHost, connection, &QObject::deleteLater);
-    connect(connection, &TcpConnection::userSessionIdSet, this, &TcpConnectionPool::onUserSessionIdSet);
-    connect(connection, &TcpConnection::isAboutToBeDestroyed, this, &TcpConnectionPool::onConnectionIsAboutToBeDestroyed);
     Q_EMIT connectionCreated(connection);
     return connection;
 }

@@ -24,7 +24,7 @@ struct TcpIntervals
     qint64 closeLingerMs = 10000;
     // A binary connection that has neither read nor written for this long (up to twice it) gives
     // back its empty socket buffers; a connection busier than that keeps them between messages.
-    qint64 idleBufferReleaseMs = 250;
+    qint64 idleBufferReleaseMs = 100;
 
     static const TcpIntervals& current();
     static void setForTesting(const TcpIntervals& intervals);

@@ -22,6 +22,7 @@
 #include <test_support/TestMain.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTemporaryDir>
@@ -377,9 +378,62 @@ private Q_SLOTS:
         QVERIFY(link.connection);
         link.client->setReadBufferSize(16384);
         LogCapture log;
-        link.connection->sendToClient(UdpCryptKeyChangedEvent(QByteArray(20 * 1048576, 'b')));
+        // More frames than the socket is given at once: the rest waits for the retry.
+        const UdpCryptKeyChangedEvent big(QByteArray(1048576, 'b'));
+        for (int i = 0; i < 20; ++i)
+            link.connection->sendToClient(big);
         delete link.connection;
         QTRY_VERIFY_WITH_TIMEOUT(log.texts(QtDebugMsg).contains(QStringLiteral("Disconnected From Host.")), 30000);
+    }
+
+    // What a connection read leaves nothing behind in its sockets or its worker for the idle
+    // sweep to free, and it is served as before: read blocks are sized by each read and freed
+    // once read out, those of a request larger than Qt's own block as well.
+    void readsLeaveNoSocketBlocksBehind_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::addColumn<qsizetype>("requestBytes");
+        QTest::newRow("30 links, small requests") << 30 << qsizetype(0);
+        QTest::newRow("20 links, requests of 64 KB") << 20 << qsizetype(65536);
+    }
+
+    void readsLeaveNoSocketBlocksBehind()
+    {
+        if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
+            QSKIP("built without Qt's private headers: the socket buffers are kept");
+        QFETCH(int, links);
+        QFETCH(qsizetype, requestBytes);
+        TcpIntervals intervals;
+        intervals.idleBufferReleaseMs = 500;
+        TcpIntervals::setForTesting(intervals);
+        // Two passes of the sweep from a use to the release, and a tick's slack.
+        const int sweepMs = int(2.5 * intervals.idleBufferReleaseMs) + 100;
+        std::vector<Link> all;
+        for (int i = 0; i < links; ++i) {
+            all.push_back(connectBinary());
+            QVERIFY(all.back().connection);
+        }
+        // The blocks the TLS handshakes wrote with go first. (The sweep's timer may still run at
+        // the interval of an earlier test: this test comes before the one with the long interval.)
+        QTest::qWait(sweepMs);
+        const QByteArray request = requestBytes ? frameWithData(envelopeOfSize(requestBytes)) : frameOf(handshake(1));
+        for (Link& link : all)
+            link.client->write(request);
+        QTRY_COMPARE_WITH_TIMEOUT(m_received.size(), qsizetype(links), 60000);
+        // The clients' own blocks are not the server's.
+        for (Link& link : all)
+            tcp_connection_impl::SocketBufferRelease::releaseEmptyBuffers(link.client.get());
+        // The sweep frees a block only a whole quiet interval after the read, so it is still
+        // held here if the read kept it.
+        const qint64 read = heapInUse();
+        QTest::qWait(sweepMs);
+        const qint64 sweptPerLink = (read - heapInUse()) / links;
+        QVERIFY2(sweptPerLink < 4096, qPrintable(QStringLiteral("%1 bytes per link left for the sweep").arg(sweptPerLink)));
+        for (int i = 0; i < links; ++i) {
+            Link& link = all[size_t(i)];
+            link.connection->sendToClient(tagged(i, 1));
+            QCOMPARE(readEnvelopes(link.client.get(), link.buffer, 1), QList<QByteArray>{tagged(i, 1).toByteArray(false)});
+        }
     }
 
     // Idle connections give their socket buffers back and are served as before: the release
@@ -447,6 +501,38 @@ private Q_SLOTS:
         // Served after their workers released their buffers, in both directions.
         for (Link& link : all)
             QVERIFY(roundTrip(link, 3));
+    }
+
+    // The silence limit and the write retry share the worker's timer: a client that goes on
+    // writing while its output waits is kept, with the retry running, and one that falls silent
+    // is closed after the limit all the same.
+    void silenceLimitHoldsWhileOutputWaits()
+    {
+        LogCapture log;
+        TcpIntervals::setForTesting(TcpIntervals{.silenceLimitMs = 800});
+        Link link = connectBinary();
+        QVERIFY(link.connection);
+        // More frames than the socket is given at once, to a client that soon stops reading:
+        // the rest waits for the retry.
+        link.client->setReadBufferSize(16384);
+        const QList<UdpCryptKeyChangedEvent> frames(20, UdpCryptKeyChangedEvent(QByteArray(1048576, 'f')));
+        for (const UdpCryptKeyChangedEvent& frame : frames)
+            link.connection->sendToClient(frame);
+        QSignalSpy destroyed(m_pool.get(), &TcpConnectionPool::connectionDestroyed);
+        const QString retry = QStringLiteral("Not all data has been sent to the client. Another flushOutBuffer call will be made.");
+        QDeadlineTimer keptFor(2400);
+        for (int requestId = 1; !keptFor.hasExpired(); ++requestId) {
+            link.client->write(frameOf(handshake(requestId)));
+            QTest::qWait(200);
+            QVERIFY(destroyed.isEmpty());
+        }
+        QVERIFY2(log.texts(QtDebugMsg).count(retry) >= 2, qPrintable(log.texts(QtDebugMsg).join(QLatin1Char('\n'))));
+        QVERIFY(!log.texts(QtDebugMsg).contains(QStringLiteral("Ping timeout.")));
+        QElapsedTimer silent;
+        silent.start();
+        QVERIFY(destroyed.wait(30000));
+        QVERIFY(log.texts(QtDebugMsg).contains(QStringLiteral("Ping timeout.")));
+        QVERIFY2(silent.elapsed() >= 300, qPrintable(QString::number(silent.elapsed())));
     }
 
     void poolAnnouncesDestructionWhileTheConnectionIsFound()

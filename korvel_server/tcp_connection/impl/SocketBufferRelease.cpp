@@ -24,13 +24,25 @@ QIODevicePrivate* privateOf(QIODevice* device)
     return static_cast<QIODevicePrivate*>(QObjectPrivate::get(device));
 }
 
+// The smallest block size Qt allows for a buffered device (0 would give every append a block of
+// its own): each block is then sized by the read that makes it, and a block larger than this is
+// freed when it is read empty.
+constexpr int ReadBlockSize = 1;
+
 template <typename Buffers>
 void releaseEmpty(Buffers& buffers)
 {
     for (QRingBuffer& buffer : buffers) {
+        // A fresh buffer holds neither a block nor the list of its blocks.
         if (buffer.isEmpty())
-            buffer.clear();
+            buffer = QRingBuffer(buffer.chunkSize());
     }
+}
+
+void useReadBlockSize(QIODevice* device)
+{
+    for (QRingBuffer& buffer : privateOf(device)->readBuffers)
+        buffer.setChunkSize(ReadBlockSize);
 }
 }
 #endif
@@ -41,6 +53,17 @@ bool SocketBufferRelease::isAvailable()
     return true;
 #else
     return false;
+#endif
+}
+
+void SocketBufferRelease::useReadBlocksOfTheirUse(QIODevice* device)
+{
+#if defined(KORVEL_HAVE_QT_PRIVATE_IODEVICE)
+    useReadBlockSize(device);
+    if (QTcpSocket* inner = innerSocket(device))
+        useReadBlockSize(inner);
+#else
+    Q_UNUSED(device);
 #endif
 }
 

@@ -3,12 +3,15 @@
 #include "SocketBufferRelease.h"
 #include "SocketBufferSweep.h"
 
+#include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/TcpIntervals.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <qtaux_core/prime/GreenTimer.h>
+#include <qtaux_core/prime/GreenTimerContext.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QSslSocket>
 #include <QThread>
@@ -16,6 +19,7 @@
 #include <QtDebug>
 
 #include <cstring>
+#include <limits>
 
 using client_server_protocol::HandshakeRequest;
 using client_server_protocol::NetworkMessage;
@@ -28,6 +32,22 @@ namespace
 // The socket is given at most this much at a time; the rest waits in the worker's queue, where
 // the output bound counts it and the next flush takes it.
 constexpr qint64 SocketWriteWindow = 4 * 1024 * 1024;
+// A GreenTimer times out up to this long before its interval (GreenTimer.h): a use of the shared
+// timer whose deadline lies this close is due in the same tick, as its own timer would be.
+constexpr qint64 GreenTimerEarlyMs = 25;
+
+// Queued on the main thread in the order of the calls, as a queued signal would be.
+template <typename Call>
+void reportToConnection(const std::shared_ptr<InboundQueueGauge>& queue, Call call)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [queue, call = std::move(call)] {
+            if (TcpConnection* connection = queue->connection)
+                call(connection);
+        },
+        Qt::QueuedConnection);
+}
 }
 
 bool InboundQueueGauge::isOverBound() const
@@ -58,30 +78,16 @@ void TcpSocketWorker::init()
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Bytes the worker does not take stay in the kernel, where the TCP window holds the sender.
     m_socket->setReadBufferSize(SocketReadBufferSize);
-    m_pingTimer = new GreenTimer(this);
-    connect(m_pingTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPingTimeout);
-    m_pingTimer->setInterval(TcpIntervals::current().silenceLimitMs);
-    m_pingTimer->setSingleShot(true);
-    m_pingTimer->start();
-    m_flushRetryTimer = new GreenTimer(this);
-    m_flushRetryTimer->setSingleShot(true);
-    m_flushRetryTimer->setInterval(TcpIntervals::current().flushRetryMs);
-    connect(m_flushRetryTimer, &GreenTimer::timeout, this, &TcpSocketWorker::flushOutBuffer);
+    SocketBufferRelease::useReadBlocksOfTheirUse(m_socket);
+    m_timer = new GreenTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &GreenTimer::timeout, this, &TcpSocketWorker::onTimerDue);
+    startSilenceLimit();
     connect(m_socket, &QTcpSocket::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
-    if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket)) {
-        connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, [this] {
-            if (!m_outBuffer.empty())
-                flushOutBuffer();
-        });
-    }
-    auto resumeWhenOutputLeft = [this] {
-        if (m_isPausedForOutput && !isOutputOverReadBound())
-            resumeReading();
-    };
-    connect(m_socket, &QTcpSocket::bytesWritten, this, resumeWhenOutputLeft);
     if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket))
-        connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, resumeWhenOutputLeft);
+        connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, &TcpSocketWorker::onEncryptedBytesWritten);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &TcpSocketWorker::onBytesWritten);
     QTimer::singleShot(0, this, &TcpSocketWorker::onSocketReadyRead);
     // The blocks the handshake used.
     noteBufferUse();
@@ -131,13 +137,16 @@ void TcpSocketWorker::onSocketReadyRead()
         m_socket->skip(m_socket->bytesAvailable());
         return;
     }
-    m_pingTimer->start();
+    startSilenceLimit();
     noteBufferUse();
     InboundQueueGauge& queue = *m_inboundQueue;
     const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
         queue.messages.fetch_add(1);
         queue.bytes.fetch_add(frameBytes);
-        Q_EMIT networkMessageCreated(QSharedPointer<NetworkMessage>(message), frameBytes);
+        // `frameBytes` is what the message counts in the inbound queue's byte bound.
+        reportToConnection(m_inboundQueue, [message = QSharedPointer<NetworkMessage>(message), frameBytes](TcpConnection* to) {
+            to->onNetworkMessageCreated(message, frameBytes);
+        });
     };
     const auto wantsMore = [&queue] { return !queue.isOverBound(); };
     // Bytes are read only once the buffer holds no whole frame, so it never holds more than one
@@ -147,8 +156,12 @@ void TcpSocketWorker::onSocketReadyRead()
             return;
         if (takeMessages(m_inBuffer, m_isCompressionAllowed, deliver, wantsMore))
             continue;
-        if (m_socket->bytesAvailable() <= 0)
+        if (m_socket->bytesAvailable() <= 0) {
+            // Every frame read has left: the next read gets a buffer sized for it anyway.
+            if (m_inBuffer.isEmpty())
+                m_inBuffer = QByteArray();
             return;
+        }
         readIntoBuffer();
     }
 }
@@ -177,6 +190,8 @@ bool TcpSocketWorker::releaseBuffersIfIdle()
     // A partial frame stays; an empty buffer gives back the block of the last read.
     if (m_inBuffer.isEmpty())
         m_inBuffer = QByteArray();
+    // The queue keeps the room of its longest burst until it is replaced.
+    m_outBuffer = QList<QByteArray>();
     SocketBufferRelease::releaseEmptyBuffers(m_socket);
     return true;
 }
@@ -209,7 +224,7 @@ void TcpSocketWorker::notePeak()
 
 bool TcpSocketWorker::isOutputOverReadBound() const
 {
-    return pendingOutputBytes() > ReadPauseOutputBytes || qint64(m_outBuffer.size()) > ReadPauseOutputFrames;
+    return pendingOutputBytes() > ReadPauseOutputBytes || m_outBuffer.size() > ReadPauseOutputFrames;
 }
 
 bool TcpSocketWorker::mustPauseReading()
@@ -297,7 +312,7 @@ void TcpSocketWorker::flushOutBuffer()
     do {
         m_isFlushAgain = false;
         qint64 held = pendingOutputBytes() - m_outBufferSize;
-        while (!m_outBuffer.empty() && held < SocketWriteWindow) {
+        while (!m_outBuffer.isEmpty() && held < SocketWriteWindow) {
             const QByteArray frame = m_outBuffer.front();
             const qint64 written = m_socket->write(frame);
             if (written < 0) {
@@ -311,7 +326,7 @@ void TcpSocketWorker::flushOutBuffer()
                 m_outBuffer.front() = frame.mid(written);
                 break;
             }
-            m_outBuffer.pop_front();
+            m_outBuffer.removeFirst();
         }
         // What was queued since the last flush leaves now, as one TLS record and one write where
         // it fits, not with the socket's own deferred flush and write notification one pass later.
@@ -320,12 +335,12 @@ void TcpSocketWorker::flushOutBuffer()
     } while (m_isFlushAgain && !m_isDisconnected);
     if (m_isDisconnected)
         return;
-    if (!m_outBuffer.empty() && !m_flushRetryTimer->isActive()) {
+    if (!m_outBuffer.isEmpty() && !m_isFlushRetryArmed) {
         qDebug().noquote() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
-        m_flushRetryTimer->start();
+        startFlushRetry();
     }
     // disconnectFromHost waits for what the socket still holds.
-    if (m_isClosing && m_outBuffer.empty())
+    if (m_isClosing && m_outBuffer.isEmpty())
         m_socket->disconnectFromHost();
 }
 
@@ -337,7 +352,8 @@ void TcpSocketWorker::closeAfterOutput()
         deleteLater();
         return;
     }
-    m_pingTimer->stop();
+    m_isSilenceLimitArmed = false;
+    armTimer();
     // The thread may end first (shutdown): the worker goes with it.
     connect(thread(), &QThread::finished, this, &TcpSocketWorker::abortConnection, Qt::DirectConnection);
     auto* lingerTimer = new GreenTimer(this);
@@ -348,6 +364,69 @@ void TcpSocketWorker::closeAfterOutput()
     });
     lingerTimer->start(TcpIntervals::current().closeLingerMs);
     flushOutBuffer();
+}
+
+void TcpSocketWorker::onEncryptedBytesWritten()
+{
+    if (!m_outBuffer.isEmpty())
+        flushOutBuffer();
+    onBytesWritten();
+}
+
+void TcpSocketWorker::onBytesWritten()
+{
+    if (m_isPausedForOutput && !isOutputOverReadBound())
+        resumeReading();
+}
+
+void TcpSocketWorker::startSilenceLimit()
+{
+    m_silenceLimitAt = GreenTimerContext::now() + TcpIntervals::current().silenceLimitMs;
+    m_isSilenceLimitArmed = true;
+    armTimer();
+}
+
+void TcpSocketWorker::startFlushRetry()
+{
+    m_flushRetryAt = GreenTimerContext::now() + TcpIntervals::current().flushRetryMs;
+    m_isFlushRetryArmed = true;
+    armTimer();
+}
+
+void TcpSocketWorker::armTimer()
+{
+    if (!m_isSilenceLimitArmed && !m_isFlushRetryArmed) {
+        m_timer->stop();
+        return;
+    }
+    qint64 at = std::numeric_limits<qint64>::max();
+    if (m_isSilenceLimitArmed)
+        at = m_silenceLimitAt;
+    if (m_isFlushRetryArmed)
+        at = qMin(at, m_flushRetryAt);
+    // A read while a retry waits leaves the timer alone.
+    if (at == m_timerAt && m_timer->isActive())
+        return;
+    m_timerAt = at;
+    m_timer->start(at - GreenTimerContext::now());
+}
+
+void TcpSocketWorker::onTimerDue()
+{
+    const qint64 now = GreenTimerContext::now();
+    const bool isRetryDue = m_isFlushRetryArmed && m_flushRetryAt - GreenTimerEarlyMs < now;
+    const bool isSilenceDue = m_isSilenceLimitArmed && m_silenceLimitAt - GreenTimerEarlyMs < now;
+    m_isFlushRetryArmed = m_isFlushRetryArmed && !isRetryDue;
+    m_isSilenceLimitArmed = m_isSilenceLimitArmed && !isSilenceDue;
+    armTimer();
+    // Both due in one tick: in the order of their deadlines, as two timers would fire.
+    const bool isSilenceFirst = isSilenceDue && (!isRetryDue || m_silenceLimitAt < m_flushRetryAt);
+    if (isSilenceFirst)
+        onPingTimeout();
+    if (isRetryDue)
+        flushOutBuffer();
+    if (isSilenceDue && !isSilenceFirst)
+        onPingTimeout();
 }
 
 void TcpSocketWorker::onPingTimeout()
@@ -371,12 +450,13 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
     if (m_isDisconnected)
         return;
     m_isDisconnected = true;
-    m_pingTimer->stop();
-    m_flushRetryTimer->stop();
+    m_isSilenceLimitArmed = false;
+    m_isFlushRetryArmed = false;
+    m_timer->stop();
     qDebug().noquote() << "Disconnected From Host.";
     if (m_isClosing)
         deleteLater();
     else
-        Q_EMIT disconnectedFromHost();
+        reportToConnection(m_inboundQueue, [](TcpConnection* to) { to->onDisconnectedFromHost(); });
 }
 }

@@ -5,8 +5,9 @@
 // bounded output queue, and closes the connection after the silence limit.
 //
 // Thread: constructed on the main thread, then moved to a TcpSocketWorkerThread; from init on,
-// every slot runs there. It never touches main-thread objects: messages leave through
-// networkMessageCreated, each in an owning handle, and arrive through its thread's
+// every slot runs there. It never touches main-thread objects: messages leave as calls queued to
+// the main thread, each in an owning handle, which reach its connection only while the connection
+// exists (InboundQueueGauge::connection), and messages arrive through its thread's
 // SocketWorkerOutbox (start, messages, close in the main thread's order), which queues them with
 // queueOutput and flushes once per drain, so a connection's messages of one drain leave in one
 // write.
@@ -24,10 +25,12 @@
 // bounded too, so the TCP window slows the sender and a flood of requests costs a bounded amount
 // of memory per connection.
 //
-// Memory: an idle connection keeps no buffer blocks; once it has neither read nor written for a
-// whole TcpIntervals::idleBufferReleaseMs, its thread's SocketBufferSweep has the worker give back
-// the empty blocks of its own input buffer and of the socket (SocketBufferRelease). A busy
-// connection keeps them, so the sweep costs nothing per message.
+// Memory: an idle connection keeps no buffer blocks. The socket's read blocks are sized by each
+// read and freed once read out, and so is the worker's input buffer; once the connection has
+// neither read nor written for a whole TcpIntervals::idleBufferReleaseMs, its thread's
+// SocketBufferSweep has the worker give back the empty write blocks of the socket and its output
+// queue (SocketBufferRelease). A busy connection keeps its write blocks, so the sweep costs
+// nothing per message. Nothing of the worker allocates before it is used.
 //
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
@@ -38,16 +41,17 @@
 #include <tcp_connection/OutgoingMessage.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 
 class GreenTimer;
 class QTcpSocket;
+class TcpConnection;
 
 namespace tcp_connection_impl
 {
@@ -63,6 +67,10 @@ struct InboundQueueGauge
     std::atomic<bool> isReadingPaused{false};
     // The most bytes the worker's receive buffer has held.
     std::atomic<qint64> receiveBufferPeak{0};
+    // Main thread only: the connection the worker reports to, null once it is going, so that a
+    // report still on its way is dropped. A call queued per report, not a signal connection per
+    // connection.
+    TcpConnection* connection = nullptr;
 
     bool isOverBound() const;
     bool isDrained() const;
@@ -118,11 +126,6 @@ public:
     // still on its way; otherwise gives back the empty blocks and returns true (no longer noted).
     bool releaseBuffersIfIdle();
 
-Q_SIGNALS:
-    // `frameBytes` is what the message counts in the inbound queue's byte bound.
-    void networkMessageCreated(QSharedPointer<client_server_protocol::NetworkMessage> message, qint64 frameBytes);
-    void disconnectedFromHost();
-
 public Q_SLOTS:
     void onSocketReadyRead();
     void flushOutBuffer();
@@ -133,7 +136,17 @@ public Q_SLOTS:
     // Queued by the main thread once the inbound queue has drained, and run whenever output left.
     void resumeReading();
 
+private Q_SLOTS:
+    void onEncryptedBytesWritten();
+    void onBytesWritten();
+    void onTimerDue();
+
 private:
+    // The silence limit and the write retry share one GreenTimer, set for the earlier of their
+    // deadlines; each fires as its own timer started at the same moment would.
+    void startSilenceLimit();
+    void startFlushRetry();
+    void armTimer();
     qint64 pendingOutputBytes() const;
     bool isOutputOverReadBound() const;
     // Appends at most SocketReadBufferSize bytes of the socket to the receive buffer.
@@ -150,10 +163,16 @@ private:
     bool m_isCompressionAllowed = false;
     QByteArray m_inBuffer;
     // Frames not yet given to the socket; the front one may be partly written.
-    std::deque<QByteArray> m_outBuffer;
+    QList<QByteArray> m_outBuffer;
     qint64 m_outBufferSize = 0;
-    GreenTimer* m_pingTimer = nullptr;
-    GreenTimer* m_flushRetryTimer = nullptr;
+    GreenTimer* m_timer = nullptr;
+    // When each of the timer's two uses is due (GreenTimerContext::now()), while it is armed.
+    qint64 m_silenceLimitAt = 0;
+    qint64 m_flushRetryAt = 0;
+    // The deadline the timer was last started for.
+    qint64 m_timerAt = 0;
+    bool m_isSilenceLimitArmed = false;
+    bool m_isFlushRetryArmed = false;
     bool m_isDisconnected = false;
     const std::shared_ptr<InboundQueueGauge> m_inboundQueue = std::make_shared<InboundQueueGauge>();
     bool m_isPausedForOutput = false;
