@@ -5,12 +5,14 @@
 #include <korvel_server_core/SvcVideoQualityManager.h>
 #include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionIntervals.h>
+#include <korvel_server_core/UserSessionPool.h>
 
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/User.h>
 #include <qtaux_core/prime/GreenTimer.h>
+#include <qtaux_core/prime/GreenTimerContext.h>
 #include <qtaux_core/prime/RandomUtil.h>
 #include <qtaux_network/AesCrypt.h>
 #include <tcp_connection/TcpConnectionPool.h>
@@ -22,8 +24,8 @@
 UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
                          const QString& clientDeviceToken, const QString& voIpDeviceToken,
                          const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
-                         KorvelServer* server, QObject* parent)
-    : QObject(parent)
+                         KorvelServer* server, UserSessionPool* pool)
+    : QObject(pool)
     , m_userId(userId)
     , m_userSessionId(userSessionId)
     , m_userSessionIdHash(client_server_protocol::userSessionIdHash(userSessionId))
@@ -31,9 +33,9 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     , m_clientType(clientType)
     , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
     , m_server(server)
-    , m_expirer(new UserSessionExpirer(this))
-    , m_svcVideoQualityManager(new SvcVideoQualityManager(this))
-    , m_remoteControlAccessKeeper(std::make_unique<RemoteControlAccessKeeper>(server, m_userSessionId))
+    , m_pool(pool)
+    , m_creationMonotonicMillis(GreenTimerContext::now())
+    , m_expirer(this)
     , m_userIntercomSummary(emptyUserIntercomSummary())
     , m_clientDeviceToken(clientDeviceToken)
     , m_voIpDeviceToken(voIpDeviceToken)
@@ -50,6 +52,8 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
 
 UserSession::~UserSession()
 {
+    if (m_pool)
+        m_pool->onUserSessionIsAboutToBeDestroyed(this);
     Q_EMIT isAboutToBeDestroyed(this);
     m_remoteControlAccessKeeper.reset();
 
@@ -73,6 +77,7 @@ void UserSession::setUserSessionSettings(const UserSessionSettings& settings)
     if (settings == m_userSessionSettings)
         return;
     m_userSessionSettings = settings;
+    tellPool(&UserSessionPool::userSessionClientSettingsChanged);
     Q_EMIT userSessionSettingsChanged(this);
 }
 
@@ -81,6 +86,7 @@ void UserSession::setIdle(bool idle)
     if (idle == m_idle)
         return;
     m_idle = idle;
+    tellPool(&UserSessionPool::userSessionIdleStateChanged);
     Q_EMIT idleStateChanged();
 }
 
@@ -89,6 +95,7 @@ void UserSession::setUserIntercomSummary(const UserIntercomSummary& summary)
     if (summary == m_userIntercomSummary)
         return;
     m_userIntercomSummary = summary;
+    tellPool(&UserSessionPool::userSessionUserIntercomSummaryChanged);
     Q_EMIT userIntercomSummaryChanged();
 }
 
@@ -102,6 +109,7 @@ void UserSession::setVoIpDeviceToken(const QString& token)
     if (token == m_voIpDeviceToken)
         return;
     m_voIpDeviceToken = token;
+    tellPool(&UserSessionPool::userSessionVoIpDeviceTokenChanged);
     Q_EMIT voIpDeviceTokenChanged(this);
 }
 
@@ -110,6 +118,7 @@ void UserSession::setPushNotificationEncryptionKey(const QByteArray& key)
     if (key == m_pushNotificationEncryptionKey)
         return;
     m_pushNotificationEncryptionKey = key;
+    tellPool(&UserSessionPool::userSessionPushNotificationEncryptionKeyChanged);
     Q_EMIT pushNotificationEncryptionKeyChanged(this);
 }
 
@@ -144,7 +153,28 @@ void UserSession::rotateUdpCryptKey()
 {
     m_udpCryptKey = AesCrypt::generateCryptKey();
     m_udpCryptKeyRotationTimer->start(UserSessionIntervals::current().udpCryptKeyRotationMs);
+    tellPool(&UserSessionPool::userSessionUdpCryptKeyChanged);
     Q_EMIT udpCryptKeyChanged(this);
+}
+
+SvcVideoQualityManager* UserSession::svcVideoQualityManager()
+{
+    if (!m_svcVideoQualityManager)
+        m_svcVideoQualityManager = new SvcVideoQualityManager(this, m_creationMonotonicMillis);
+    return m_svcVideoQualityManager;
+}
+
+RemoteControlAccessKeeper* UserSession::remoteControlAccessKeeper()
+{
+    if (!m_remoteControlAccessKeeper)
+        m_remoteControlAccessKeeper = std::make_unique<RemoteControlAccessKeeper>(m_server, m_userSessionId);
+    return m_remoteControlAccessKeeper.get();
+}
+
+void UserSession::tellPool(void (UserSessionPool::*poolSignal)(UserSession*))
+{
+    if (m_pool)
+        m_pool->onUserSessionChanged(this, poolSignal);
 }
 
 UserIntercomSummary UserSession::emptyUserIntercomSummary() const

@@ -10,7 +10,12 @@
 // the first event-loop turn after construction, then 32 bytes, replaced every hour; the session
 // ends itself only by a deferred deletion (expiry, last connection gone). Its destructor first
 // announces isAboutToBeDestroyed (the pool forgets it there), then deletes every connection
-// still bound to it. Main thread only.
+// still bound to it. The pool hears each change by a direct call before the session's own signal
+// is emitted, as a connection made first would; a connection per session and signal would cost
+// memory. The video quality manager and the remote-control keeper are made on first use: most
+// sessions never need them. Main thread only.
+
+#include <korvel_server_core/UserSessionExpirer.h>
 
 #include <persistent_data_entities/ClientType.h>
 #include <persistent_data_entities/PingTimeHistory.h>
@@ -28,7 +33,7 @@ class GreenTimer;
 class KorvelServer;
 class RemoteControlAccessKeeper;
 class SvcVideoQualityManager;
-class UserSessionExpirer;
+class UserSessionPool;
 
 class UserSession : public QObject
 {
@@ -39,7 +44,7 @@ public:
     UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
                 const QString& clientDeviceToken, const QString& voIpDeviceToken,
                 const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
-                KorvelServer* server, QObject* parent);
+                KorvelServer* server, UserSessionPool* pool);
     ~UserSession() override;
 
     // 32 random bytes: the id of a new login's session.
@@ -53,9 +58,11 @@ public:
     ClientType clientType() const { return m_clientType; }
     bool isClientSignedByProductionCertificate() const { return m_isClientSignedByProductionCertificate; }
     KorvelServer* server() const { return m_server; }
-    UserSessionExpirer* expirer() const { return m_expirer; }
-    SvcVideoQualityManager* svcVideoQualityManager() const { return m_svcVideoQualityManager; }
-    RemoteControlAccessKeeper* remoteControlAccessKeeper() const { return m_remoteControlAccessKeeper.get(); }
+    UserSessionExpirer* expirer() { return &m_expirer; }
+    const UserSessionExpirer* expirer() const { return &m_expirer; }
+    // Made on the first call, as it would have been at the session's creation.
+    SvcVideoQualityManager* svcVideoQualityManager();
+    RemoteControlAccessKeeper* remoteControlAccessKeeper();
 
     const UserSessionSettings& userSessionSettings() const { return m_userSessionSettings; }
     void setUserSessionSettings(const UserSessionSettings& settings);
@@ -89,7 +96,7 @@ Q_SIGNALS:
     void userIntercomSummaryChanged();
     void userSessionSettingsChanged(UserSession* session);
     void udpCryptKeyChanged(UserSession* session);
-    // Declared for the pool's relay; the client device token is fixed at creation.
+    // Never emitted: the client device token is fixed at creation. Kept for listeners that name it.
     void clientDeviceTokenChanged(UserSession* session);
     void voIpDeviceTokenChanged(UserSession* session);
     void pushNotificationEncryptionKeyChanged(UserSession* session);
@@ -98,7 +105,11 @@ private Q_SLOTS:
     void rotateUdpCryptKey();
 
 private:
+    friend class UserSessionPool;
+
     UserIntercomSummary emptyUserIntercomSummary() const;
+    // The pool's relay of a change, emitted by the pool for this session.
+    void tellPool(void (UserSessionPool::*poolSignal)(UserSession*));
 
     qint64 m_userId;
     QByteArray m_userSessionId;
@@ -107,8 +118,13 @@ private:
     ClientType m_clientType;
     bool m_isClientSignedByProductionCertificate;
     KorvelServer* m_server;
-    UserSessionExpirer* m_expirer;
-    SvcVideoQualityManager* m_svcVideoQualityManager;
+    // Null once the pool is being deleted: it then hears nothing more, as its connections would
+    // have been cut.
+    UserSessionPool* m_pool;
+    // GreenTimerContext::now at creation, the start of a lazily made video quality manager.
+    qint64 m_creationMonotonicMillis;
+    UserSessionExpirer m_expirer;
+    SvcVideoQualityManager* m_svcVideoQualityManager = nullptr; // a child once made
     // Owned, not a child: deleted first in the destructor.
     std::unique_ptr<RemoteControlAccessKeeper> m_remoteControlAccessKeeper;
     UserSessionSettings m_userSessionSettings;

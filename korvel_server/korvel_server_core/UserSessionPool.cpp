@@ -16,10 +16,15 @@ UserSessionPool::UserSessionPool(KorvelServer* server) : QObject(server), m_serv
 }
 
 // The sessions go with the QObject base, after it has cut every connection of the pool: no pool
-// signal reaches the listeners, so the session preserver keeps the snapshots. The session
-// destructors still delete their connections, which the server keeps alive until then.
+// signal reaches the listeners, so the session preserver keeps the snapshots, and the sessions no
+// longer call the pool, whose members are gone by then. The session destructors still delete
+// their connections, which the server keeps alive until then.
 UserSessionPool::~UserSessionPool()
 {
+    for (QObject* child : children()) {
+        if (auto* session = qobject_cast<UserSession*>(child))
+            session->m_pool = nullptr;
+    }
     m_userSessionsById.clear();
     m_userSessionsByIdHash.clear();
     m_userSessionsByUserId.clear();
@@ -41,25 +46,9 @@ void UserSessionPool::registerUserSession(UserSession* session)
     m_userSessionsById.insert(session->userSessionId(), session);
     m_userSessionsByIdHash.insert(session->userSessionIdHash(), session);
     m_userSessionsByUserId.insert(session->userId(), session);
-
-    connect(session, &UserSession::isAboutToBeDestroyed, this, &UserSessionPool::onUserSessionIsAboutToBeDestroyed);
-    connect(session, &UserSession::idleStateChanged, this, &UserSessionPool::onUserSessionIdleStateChanged);
-    connect(session, &UserSession::userIntercomSummaryChanged, this,
-            &UserSessionPool::onUserSessionUserIntercomSummaryChanged);
-    connect(session, &UserSession::userSessionSettingsChanged, this, &UserSessionPool::userSessionClientSettingsChanged);
-    connect(session, &UserSession::udpCryptKeyChanged, this, &UserSessionPool::userSessionUdpCryptKeyChanged);
-    const auto noteClientDeviceToken = [this](UserSession* changed) {
-        if (changed->clientDeviceToken().isEmpty())
-            m_withClientDeviceToken.remove(changed);
-        else
-            m_withClientDeviceToken.insert(changed);
-    };
-    noteClientDeviceToken(session);
-    connect(session, &UserSession::clientDeviceTokenChanged, this, noteClientDeviceToken);
-    connect(session, &UserSession::clientDeviceTokenChanged, this, &UserSessionPool::userSessionClientDeviceTokenChanged);
-    connect(session, &UserSession::voIpDeviceTokenChanged, this, &UserSessionPool::userSessionVoIpDeviceTokenChanged);
-    connect(session, &UserSession::pushNotificationEncryptionKeyChanged, this,
-            &UserSessionPool::userSessionPushNotificationEncryptionKeyChanged);
+    // The client device token is fixed at creation, so this set changes only with the sessions.
+    if (!session->clientDeviceToken().isEmpty())
+        m_withClientDeviceToken.insert(session);
 
     Q_EMIT userSessionCreated(session);
 }
@@ -123,14 +112,9 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession* session)
     m_userSessionsByUserId.remove(session->userId(), session);
 }
 
-void UserSessionPool::onUserSessionIdleStateChanged()
+void UserSessionPool::onUserSessionChanged(UserSession* session, void (UserSessionPool::*poolSignal)(UserSession*))
 {
-    Q_EMIT userSessionIdleStateChanged(static_cast<UserSession*>(sender()));
-}
-
-void UserSessionPool::onUserSessionUserIntercomSummaryChanged()
-{
-    Q_EMIT userSessionUserIntercomSummaryChanged(static_cast<UserSession*>(sender()));
+    Q_EMIT(this->*poolSignal)(session);
 }
 
 void UserSessionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection)

@@ -8,7 +8,8 @@
 // What holds: a live session is in all three indexes from its registration until the first thing
 // its destructor does; userSessionIsAboutToBeDestroyed is emitted while it is still found there.
 // Deleting the pool emits no pool signal (saved snapshots stay for the next start). All
-// connections are direct: listeners have run when the emitting call returns. Main thread only.
+// connections are direct: listeners have run when the emitting call returns. Sessions tell the
+// pool of their changes by direct calls, not connections. Main thread only.
 
 #include <persistent_data_entities/ClientType.h>
 
@@ -65,12 +66,14 @@ Q_SIGNALS:
     void lastConnectionForUserSessionIsAboutToBeDestroyed(UserSession* session);
 
 private Q_SLOTS:
-    void onUserSessionIsAboutToBeDestroyed(UserSession* session);
-    void onUserSessionIdleStateChanged();
-    void onUserSessionUserIntercomSummaryChanged();
     void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
 
 private:
+    // What a session tells its pool about itself.
+    friend class UserSession;
+    void onUserSessionIsAboutToBeDestroyed(UserSession* session);
+    void onUserSessionChanged(UserSession* session, void (UserSessionPool::*poolSignal)(UserSession*));
+
     void registerUserSession(UserSession* session);
 
     KorvelServer* m_server;
