@@ -5,12 +5,14 @@
 #include "ServerFixture.h"
 
 #include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/SvcVideoQualityManager.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionIntervals.h>
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <engine/Engine.h>
@@ -244,6 +246,43 @@ private Q_SLOTS:
         const qint64 beforeTouch = QDateTime::currentMSecsSinceEpoch();
         session->expirer()->touch();
         QVERIFY(session->expirer()->lastAccessedByClientUtcMillis() >= beforeTouch);
+    }
+
+    // The manager is made at its first use, yet its quiet start is counted from the session's
+    // creation: 41 frames waiting for confirmation lower a limit only once 2500 ms have passed.
+    void videoQualityManagerMadeLateStartsAtCreation_data()
+    {
+        QTest::addColumn<qint64>("firstUseAfterMs");
+        QTest::addColumn<qint32>("limit");
+        QTest::newRow("within the quiet start") << qint64(1000) << 3;
+        QTest::newRow("after it") << qint64(3000) << 2;
+    }
+
+    void videoQualityManagerMadeLateStartsAtCreation()
+    {
+        QFETCH(qint64, firstUseAfterMs);
+        QFETCH(qint32, limit);
+        ServerFixture fixture;
+        QVERIFY(fixture.isValid());
+        fixture.addUser(1);
+        fixture.addUser(2);
+        s_testNow = GreenTimerContext::now();
+        GreenTimerContext::setClock(&testNow);
+        UserSession* receiver = fixture.createSession(1, ClientType::Windows);
+        UserSession* sender = fixture.createSession(2, ClientType::Windows);
+        s_testNow += firstUseAfterMs;
+        SvcVideoQualityManager* manager = receiver->svcVideoQualityManager();
+        QCOMPARE(receiver->svcVideoQualityManager(), manager);
+        const QList<SvcVideoFrameLayer> layers{SvcVideoFrameLayer(QSize(160, 120), 0, "a"),
+                                               SvcVideoFrameLayer(QSize(320, 240), 1, "b"),
+                                               SvcVideoFrameLayer(QSize(640, 480), 2, "c")};
+        for (int i = 0; i < 41; ++i) {
+            client_server_protocol::SvcVideoFrameEvent event;
+            manager->processSvcVideoFrame(*sender, SvcVideoFrame(i, i == 0, layers, QSize(640, 480)), &event);
+        }
+        QCOMPARE(manager->pendingEventCount(), 40);
+        QCOMPARE(manager->senderStats().size(), 1);
+        QCOMPARE(manager->senderStats().first().layerLimit, limit);
     }
 
     void timeoutTable()
