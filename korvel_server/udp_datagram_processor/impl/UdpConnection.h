@@ -2,7 +2,8 @@
 
 // What the relay knows of one user session: who it is, its audio channel, its intercom choices,
 // its echo switch, its UDP key and where its datagrams last came from. Made and owned by the
-// UdpConnectionPool; relay thread only.
+// UdpConnectionPool, whose one cipher context serves every connection (each call sets key and IV
+// again): a context per session would cost its memory for every idle session. Relay thread only.
 //
 // What holds: the address is null (port 0) until the first datagram that decrypted to this
 // session's own id under its current key and repeated no recent IV; after that it follows the
@@ -23,8 +24,9 @@ namespace udp_datagram_processor_impl
 class UdpConnection
 {
 public:
+    // `cipher` outlives the connection.
     UdpConnection(qint64 userId, const QByteArray& userSessionId, const QByteArray& userSessionIdHash,
-                  qint32 audioChannelId);
+                  qint32 audioChannelId, AesCrypt* cipher);
     Q_DISABLE_COPY_MOVE(UdpConnection)
 
     qint64 userId() const { return m_userId; }
@@ -63,7 +65,7 @@ private:
     QHostAddress m_lastSeenAddress;
     quint16 m_lastSeenPort = 0;
     QByteArray m_udpCryptKey;
-    AesCrypt m_cipher;
+    AesCrypt* m_cipher;
     IvReplayWindow m_recentIvs;
 };
 }
