@@ -18,7 +18,6 @@ UdpConnection::UdpConnection(qint64 userId, const QByteArray& userSessionId, con
     , m_userSessionId(userSessionId)
     , m_userSessionIdHash(userSessionIdHash)
     , m_audioChannelId(audioChannelId)
-    , m_userIntercomSummary(userId, {}, {}, {}, {})
     , m_lastSeenAddress(nullAddress())
     , m_cipher(cipher)
 {
@@ -26,7 +25,6 @@ UdpConnection::UdpConnection(qint64 userId, const QByteArray& userSessionId, con
 
 void UdpConnection::setUserIntercomSummary(const UserIntercomSummary& summary)
 {
-    m_userIntercomSummary = summary;
     m_roomsToReceiveAudioFrom = FlatSet<qint64>(summary.peersToReceiveAudioFrom().roomIds());
     m_roomsToStreamAudioTo = FlatSet<qint64>(summary.peersToStreamAudioTo().roomIds());
 }
