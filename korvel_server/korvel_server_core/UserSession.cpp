@@ -11,7 +11,6 @@
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/User.h>
-#include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
 #include <qtaux_core/prime/RandomUtil.h>
 #include <qtaux_network/AesCrypt.h>
@@ -40,10 +39,7 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     , m_clientDeviceToken(clientDeviceToken)
     , m_voIpDeviceToken(voIpDeviceToken)
     , m_pushNotificationEncryptionKey(pushNotificationEncryptionKey)
-    , m_udpCryptKeyRotationTimer(new GreenTimer(this))
 {
-    m_udpCryptKeyRotationTimer->setSingleShot(true);
-    connect(m_udpCryptKeyRotationTimer, &GreenTimer::timeout, this, &UserSession::rotateUdpCryptKey);
     // The first key comes a turn later, so whoever binds a connection to the new session in this
     // turn (the login) receives it.
     QTimer::singleShot(0, this, &UserSession::rotateUdpCryptKey);
@@ -152,7 +148,8 @@ void UserSession::onLastTcpConnectionForThisSessionIsAboutToBeDestroyed()
 void UserSession::rotateUdpCryptKey()
 {
     m_udpCryptKey = AesCrypt::generateCryptKey();
-    m_udpCryptKeyRotationTimer->start(UserSessionIntervals::current().udpCryptKeyRotationMs);
+    if (m_pool)
+        m_pool->scheduleUdpCryptKeyRotation(this, UserSessionIntervals::current().udpCryptKeyRotationMs);
     tellPool(&UserSessionPool::userSessionUdpCryptKeyChanged);
     Q_EMIT udpCryptKeyChanged(this);
 }

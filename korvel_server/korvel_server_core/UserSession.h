@@ -29,7 +29,6 @@
 
 #include <memory>
 
-class GreenTimer;
 class KorvelServer;
 class RemoteControlAccessKeeper;
 class SvcVideoQualityManager;
@@ -102,6 +101,7 @@ Q_SIGNALS:
     void pushNotificationEncryptionKeyChanged(UserSession* session);
 
 private Q_SLOTS:
+    // A new key, the next rotation scheduled with the pool.
     void rotateUdpCryptKey();
 
 private:
@@ -135,7 +135,7 @@ private:
     QString m_voIpDeviceToken;
     QByteArray m_pushNotificationEncryptionKey;
     QByteArray m_udpCryptKey;
-    // One Qt timer per session would make every timer operation of the main thread, and every
-    // object moved off it, cost time in proportion to the number of sessions.
-    GreenTimer* m_udpCryptKeyRotationTimer;
+    // Where the pool's rotation schedule holds this session, while it does.
+    bool m_udpCryptKeyRotationScheduled = false;
+    qint64 m_udpCryptKeyRotationDeadline = 0;
 };

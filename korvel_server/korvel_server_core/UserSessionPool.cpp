@@ -5,12 +5,25 @@
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
+#include <qtaux_core/prime/GreenTimer.h>
+#include <qtaux_core/prime/GreenTimerContext.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <QSet>
 
-UserSessionPool::UserSessionPool(KorvelServer* server) : QObject(server), m_server(server)
+#include <algorithm>
+
+namespace
 {
+// How much earlier than its interval a GreenTimer may fire: its deadline is start + interval - this.
+constexpr qint64 kGreenTimerEarlyMs = 25;
+}
+
+UserSessionPool::UserSessionPool(KorvelServer* server)
+    : QObject(server), m_server(server), m_udpCryptKeyRotationTimer(new GreenTimer(this))
+{
+    m_udpCryptKeyRotationTimer->setSingleShot(true);
+    connect(m_udpCryptKeyRotationTimer, &GreenTimer::timeout, this, &UserSessionPool::rotateDueUdpCryptKeys);
     connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionIsAboutToBeDestroyed, this,
             &UserSessionPool::onConnectionIsAboutToBeDestroyed);
 }
@@ -103,6 +116,7 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession* session)
 {
     // Still findable here: the intercom summary manager merges over the dying session's siblings.
     Q_EMIT userSessionIsAboutToBeDestroyed(session);
+    unscheduleUdpCryptKeyRotation(session);
     m_withClientDeviceToken.remove(session);
     // An id registered again belongs to the newer session, which keeps its entries.
     if (m_userSessionsById.value(session->userSessionId()) == session)
@@ -115,6 +129,56 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession* session)
 void UserSessionPool::onUserSessionChanged(UserSession* session, void (UserSessionPool::*poolSignal)(UserSession*))
 {
     Q_EMIT(this->*poolSignal)(session);
+}
+
+void UserSessionPool::scheduleUdpCryptKeyRotation(UserSession* session, qint64 intervalMs)
+{
+    unscheduleUdpCryptKeyRotation(session);
+    // The interval is an hour, or shorter in tests: no overflow.
+    const qint64 deadline =
+        std::max(GreenTimerContext::now() + intervalMs - kGreenTimerEarlyMs, m_udpCryptKeyRotationTickMillis);
+    const auto entry = m_udpCryptKeyRotations.emplace_hint(m_udpCryptKeyRotations.lower_bound(deadline), deadline, session);
+    session->m_udpCryptKeyRotationScheduled = true;
+    session->m_udpCryptKeyRotationDeadline = deadline;
+    if (entry == m_udpCryptKeyRotations.begin() && m_udpCryptKeyRotationTickMillis == std::numeric_limits<qint64>::min())
+        armUdpCryptKeyRotationTimer();
+}
+
+void UserSessionPool::unscheduleUdpCryptKeyRotation(UserSession* session)
+{
+    if (!session->m_udpCryptKeyRotationScheduled)
+        return;
+    session->m_udpCryptKeyRotationScheduled = false;
+    // The timer may stay armed for the entry: a timeout with nothing due only re-arms it.
+    const auto [first, last] = m_udpCryptKeyRotations.equal_range(session->m_udpCryptKeyRotationDeadline);
+    const auto entry = std::find_if(first, last, [session](const auto& scheduled) { return scheduled.second == session; });
+    if (entry != last)
+        m_udpCryptKeyRotations.erase(entry);
+}
+
+void UserSessionPool::rotateDueUdpCryptKeys()
+{
+    const qint64 tickMillis = GreenTimerContext::now();
+    m_udpCryptKeyRotationTickMillis = tickMillis;
+    while (!m_udpCryptKeyRotations.empty() && m_udpCryptKeyRotations.begin()->first < tickMillis) {
+        UserSession* session = m_udpCryptKeyRotations.begin()->second;
+        m_udpCryptKeyRotations.erase(m_udpCryptKeyRotations.begin());
+        session->m_udpCryptKeyRotationScheduled = false;
+        session->rotateUdpCryptKey();
+    }
+    m_udpCryptKeyRotationTickMillis = std::numeric_limits<qint64>::min();
+    armUdpCryptKeyRotationTimer();
+}
+
+// Armed so that its own deadline is the earliest entry's.
+void UserSessionPool::armUdpCryptKeyRotationTimer()
+{
+    if (m_udpCryptKeyRotations.empty()) {
+        m_udpCryptKeyRotationTimer->stop();
+        return;
+    }
+    m_udpCryptKeyRotationTimer->start(m_udpCryptKeyRotations.begin()->first + kGreenTimerEarlyMs -
+                                      GreenTimerContext::now());
 }
 
 void UserSessionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection)

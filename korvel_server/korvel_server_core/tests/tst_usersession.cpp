@@ -165,6 +165,46 @@ private Q_SLOTS:
         QVERIFY(session->udpCryptKey() != first);
     }
 
+    // Rotations share one schedule, yet each session keeps its own: due when its deadline (start
+    // + interval - 25 ms) lies strictly before the tick, and a session deleted leaves it.
+    void udpKeyRotationsKeepEachSessionsStart()
+    {
+        UserSessionIntervals intervals;
+        intervals.udpCryptKeyRotationMs = 1000;
+        UserSessionIntervals::setForTesting(intervals);
+        ServerFixture fixture;
+        QVERIFY(fixture.isValid());
+        fixture.addUser(1);
+        fixture.addUser(2);
+        s_testNow = GreenTimerContext::now();
+        const qint64 start = s_testNow;
+        GreenTimerContext::setClock(&testNow);
+        QPointer<UserSession> first = fixture.createSession(1, ClientType::Windows);
+        QVERIFY(waitForFirstKey(first));
+        s_testNow = start + 400;
+        UserSession* second = fixture.createSession(2, ClientType::Windows);
+        QVERIFY(waitForFirstKey(second));
+        PoolRecorder recorder(fixture.sessions());
+        const auto advanceTo = [&](qint64 millis) {
+            s_testNow = start + millis;
+            QTest::qWait(200); // several ticks
+        };
+        advanceTo(975);
+        QVERIFY(recorder.lines.isEmpty());
+        advanceTo(976);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:1"});
+        advanceTo(1375);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:1"});
+        delete first;
+        recorder.lines.clear();
+        advanceTo(1376);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:2"});
+        advanceTo(1952);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:2"});
+        advanceTo(2352);
+        QCOMPARE(recorder.lines, (QStringList{"udpKey:2", "udpKey:2"}));
+    }
+
     void udpKeyEventGoesToTheNewestBindingOnly()
     {
         ServerFixture fixture;
