@@ -63,6 +63,19 @@ public:
     QStringList lines;
 };
 
+// A server with users 1 and 2 whose deadlines are read from the test clock, set to now.
+std::unique_ptr<ServerFixture> usersOneAndTwoOnTheTestClock()
+{
+    auto fixture = std::make_unique<ServerFixture>();
+    if (fixture->isValid()) {
+        for (qint64 userId : {1, 2})
+            fixture->addUser(userId);
+    }
+    s_testNow = GreenTimerContext::now();
+    GreenTimerContext::setClock(&testNow);
+    return fixture;
+}
+
 // Waits for the session's first UDP key, so later records start clean.
 bool waitForFirstKey(UserSession* session)
 {
@@ -172,19 +185,15 @@ private Q_SLOTS:
         UserSessionIntervals intervals;
         intervals.udpCryptKeyRotationMs = 1000;
         UserSessionIntervals::setForTesting(intervals);
-        ServerFixture fixture;
-        QVERIFY(fixture.isValid());
-        fixture.addUser(1);
-        fixture.addUser(2);
-        s_testNow = GreenTimerContext::now();
+        const auto fixture = usersOneAndTwoOnTheTestClock();
+        QVERIFY(fixture->isValid());
         const qint64 start = s_testNow;
-        GreenTimerContext::setClock(&testNow);
-        QPointer<UserSession> first = fixture.createSession(1, ClientType::Windows);
+        QPointer<UserSession> first = fixture->createSession(1, ClientType::Windows);
         QVERIFY(waitForFirstKey(first));
         s_testNow = start + 400;
-        UserSession* second = fixture.createSession(2, ClientType::Windows);
+        UserSession* second = fixture->createSession(2, ClientType::Windows);
         QVERIFY(waitForFirstKey(second));
-        PoolRecorder recorder(fixture.sessions());
+        PoolRecorder recorder(fixture->sessions());
         const auto advanceTo = [&](qint64 millis) {
             s_testNow = start + millis;
             QTest::qWait(200); // several ticks
@@ -302,14 +311,10 @@ private Q_SLOTS:
     {
         QFETCH(qint64, firstUseAfterMs);
         QFETCH(qint32, limit);
-        ServerFixture fixture;
-        QVERIFY(fixture.isValid());
-        fixture.addUser(1);
-        fixture.addUser(2);
-        s_testNow = GreenTimerContext::now();
-        GreenTimerContext::setClock(&testNow);
-        UserSession* receiver = fixture.createSession(1, ClientType::Windows);
-        UserSession* sender = fixture.createSession(2, ClientType::Windows);
+        const auto fixture = usersOneAndTwoOnTheTestClock();
+        QVERIFY(fixture->isValid());
+        UserSession* receiver = fixture->createSession(1, ClientType::Windows);
+        UserSession* sender = fixture->createSession(2, ClientType::Windows);
         s_testNow += firstUseAfterMs;
         SvcVideoQualityManager* manager = receiver->svcVideoQualityManager();
         QCOMPARE(receiver->svcVideoQualityManager(), manager);
