@@ -35,7 +35,6 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     , m_pool(pool)
     , m_creationMonotonicMillis(GreenTimerContext::now())
     , m_expirer(this)
-    , m_userIntercomSummary(emptyUserIntercomSummary())
     , m_clientDeviceToken(clientDeviceToken)
     , m_voIpDeviceToken(voIpDeviceToken)
     , m_pushNotificationEncryptionKey(pushNotificationEncryptionKey)
@@ -88,11 +87,22 @@ void UserSession::setIdle(bool idle)
 
 void UserSession::setUserIntercomSummary(const UserIntercomSummary& summary)
 {
-    if (summary == m_userIntercomSummary)
+    // Compared without making the empty one: the last connection's reset sets it on every session.
+    if (m_userIntercomSummary ? summary == *m_userIntercomSummary : summary == emptyUserIntercomSummary())
         return;
-    m_userIntercomSummary = summary;
+    if (m_userIntercomSummary)
+        *m_userIntercomSummary = summary;
+    else
+        m_userIntercomSummary = std::make_unique<UserIntercomSummary>(summary);
     tellPool(&UserSessionPool::userSessionUserIntercomSummaryChanged);
     Q_EMIT userIntercomSummaryChanged();
+}
+
+const UserIntercomSummary& UserSession::userIntercomSummary() const
+{
+    if (!m_userIntercomSummary)
+        m_userIntercomSummary = std::make_unique<UserIntercomSummary>(emptyUserIntercomSummary());
+    return *m_userIntercomSummary;
 }
 
 QString UserSession::voIpDeviceToken() const

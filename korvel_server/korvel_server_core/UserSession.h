@@ -67,7 +67,7 @@ public:
     void setUserSessionSettings(const UserSessionSettings& settings);
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
-    const UserIntercomSummary& userIntercomSummary() const { return m_userIntercomSummary; }
+    const UserIntercomSummary& userIntercomSummary() const;
     void setUserIntercomSummary(const UserIntercomSummary& summary);
     // The ping handler adds to it.
     PingTimeHistory& pingTimes() { return m_pingTimes; }
@@ -117,6 +117,10 @@ private:
     qint64 m_creationUtcMillis;
     ClientType m_clientType;
     bool m_isClientSignedByProductionCertificate;
+    bool m_idle = false;
+    // Whether the pool's rotation schedule holds this session, and where.
+    bool m_udpCryptKeyRotationScheduled = false;
+    qint64 m_udpCryptKeyRotationDeadline = 0;
     KorvelServer* m_server;
     // Null once the pool is being deleted: it then hears nothing more, as its connections would
     // have been cut.
@@ -128,14 +132,11 @@ private:
     // Owned, not a child: deleted first in the destructor.
     std::unique_ptr<RemoteControlAccessKeeper> m_remoteControlAccessKeeper;
     UserSessionSettings m_userSessionSettings;
-    bool m_idle = false;
-    UserIntercomSummary m_userIntercomSummary;
+    // Null while it is the empty summary, which most sessions keep; made when first read or set.
+    mutable std::unique_ptr<UserIntercomSummary> m_userIntercomSummary;
     PingTimeHistory m_pingTimes;
     QString m_clientDeviceToken;
     QString m_voIpDeviceToken;
     QByteArray m_pushNotificationEncryptionKey;
     QByteArray m_udpCryptKey;
-    // Where the pool's rotation schedule holds this session, while it does.
-    bool m_udpCryptKeyRotationScheduled = false;
-    qint64 m_udpCryptKeyRotationDeadline = 0;
 };

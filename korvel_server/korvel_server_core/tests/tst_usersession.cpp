@@ -103,6 +103,8 @@ private Q_SLOTS:
         QTest::newRow("intercom summary") << 2 << "intercom:1";
         QTest::newRow("VoIP token") << 3 << "voIpToken:1";
         QTest::newRow("push key") << 4 << "pushKey:1";
+        // A new session's summary is the empty one already.
+        QTest::newRow("empty intercom summary") << 5 << "";
     }
 
     void changeSignalsFireOnlyOnChange()
@@ -122,11 +124,12 @@ private Q_SLOTS:
             case 2: session->setUserIntercomSummary(UserIntercomSummary(1, IntercomPeers({10}), {}, {}, {})); break;
             case 3: session->setVoIpDeviceToken(QStringLiteral("voip")); break;
             case 4: session->setPushNotificationEncryptionKey(QByteArray(32, 'k')); break;
+            case 5: session->setUserIntercomSummary(UserIntercomSummary(1, {}, {}, {}, {})); break;
             }
         };
         apply();
         apply();
-        QCOMPARE(recorder.lines, QStringList{poolSignal});
+        QCOMPARE(recorder.lines, poolSignal.isEmpty() ? QStringList() : QStringList{poolSignal});
     }
 
     void newSessionStartsAsCreated()
