@@ -68,6 +68,9 @@ public:
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
     const UserIntercomSummary& userIntercomSummary() const;
+    // Null while the session has kept the empty summary: for readers of many sessions that would
+    // otherwise make each one's.
+    const UserIntercomSummary* storedUserIntercomSummary() const { return m_userIntercomSummary.get(); }
     void setUserIntercomSummary(const UserIntercomSummary& summary);
     // The ping handler adds to it.
     PingTimeHistory& pingTimes() { return m_pingTimes; }
