@@ -28,11 +28,13 @@ UserIntercomSummary IntercomSummaryManager::userIntercomSummary(qint64 userId) c
             into.insert(roomId);
     };
     for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(userId)) {
-        const UserIntercomSummary& summary = session->userIntercomSummary();
-        unite(receiveAudio, summary.peersToReceiveAudioFrom());
-        unite(streamAudio, summary.peersToStreamAudioTo());
-        unite(receiveCamera, summary.peersToReceiveCameraFrom());
-        unite(streamCamera, summary.peersToStreamCameraTo());
+        const UserIntercomSummary* summary = session->storedUserIntercomSummary();
+        if (!summary)
+            continue;
+        unite(receiveAudio, summary->peersToReceiveAudioFrom());
+        unite(streamAudio, summary->peersToStreamAudioTo());
+        unite(receiveCamera, summary->peersToReceiveCameraFrom());
+        unite(streamCamera, summary->peersToStreamCameraTo());
     }
     return UserIntercomSummary(userId, IntercomPeers(receiveAudio.values()), IntercomPeers(streamAudio.values()),
                                IntercomPeers(receiveCamera.values()), IntercomPeers(streamCamera.values()));

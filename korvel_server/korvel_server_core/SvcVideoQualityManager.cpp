@@ -23,8 +23,13 @@ constexpr qint32 kMaxLayerLimit = 3;
 }
 
 SvcVideoQualityManager::SvcVideoQualityManager(QObject* parent)
+    : SvcVideoQualityManager(parent, GreenTimerContext::now())
+{
+}
+
+SvcVideoQualityManager::SvcVideoQualityManager(QObject* parent, qint64 startMillis)
     : QObject(parent)
-    , m_lastLoweringMillis(GreenTimerContext::now())
+    , m_lastLoweringMillis(startMillis)
     , m_lastRaisingMillis(m_lastLoweringMillis)
     , m_lastCongestionMillis(m_lastLoweringMillis)
     , m_timer(new GreenTimer(this))

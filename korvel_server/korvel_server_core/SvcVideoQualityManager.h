@@ -9,7 +9,8 @@
 // that has waited over 5000 ms is given up, so lost confirmations never stop the video for good;
 // ties go to the sender entry created first. Times are read from GreenTimerContext::now, the
 // monotonic clock of the timers, so a wall-clock change fakes no congestion and tests can set it.
-// One per session, its child. Main thread only.
+// One per receiving session, its child, made when the session first forwards or confirms SVC
+// video. Main thread only.
 
 #include <client_server_protocol/src/SessionCallMessages.h>
 #include <persistent_data_entities/SvcVideoFrame.h>
@@ -53,6 +54,9 @@ public:
     };
 
     explicit SvcVideoQualityManager(QObject* parent);
+    // As if made at `startMillis` (GreenTimerContext::now): no limit changes within the first
+    // 2500 ms (lowering) or 20000 ms (raising) after it.
+    SvcVideoQualityManager(QObject* parent, qint64 startMillis);
 
     // `event` gets the frame as this receiver is to have it, or stays as it was (null) when the
     // frame is not forwarded to this receiver.

@@ -5,12 +5,13 @@
 #include <korvel_server_core/SvcVideoQualityManager.h>
 #include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionIntervals.h>
+#include <korvel_server_core/UserSessionPool.h>
 
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/User.h>
-#include <qtaux_core/prime/GreenTimer.h>
+#include <qtaux_core/prime/GreenTimerContext.h>
 #include <qtaux_core/prime/RandomUtil.h>
 #include <qtaux_network/AesCrypt.h>
 #include <tcp_connection/TcpConnectionPool.h>
@@ -22,8 +23,8 @@
 UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
                          const QString& clientDeviceToken, const QString& voIpDeviceToken,
                          const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
-                         KorvelServer* server, QObject* parent)
-    : QObject(parent)
+                         KorvelServer* server, UserSessionPool* pool)
+    : QObject(pool)
     , m_userId(userId)
     , m_userSessionId(userSessionId)
     , m_userSessionIdHash(client_server_protocol::userSessionIdHash(userSessionId))
@@ -31,17 +32,13 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     , m_clientType(clientType)
     , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
     , m_server(server)
-    , m_expirer(new UserSessionExpirer(this))
-    , m_svcVideoQualityManager(new SvcVideoQualityManager(this))
-    , m_remoteControlAccessKeeper(std::make_unique<RemoteControlAccessKeeper>(server, m_userSessionId))
-    , m_userIntercomSummary(emptyUserIntercomSummary())
+    , m_pool(pool)
+    , m_creationMonotonicMillis(GreenTimerContext::now())
+    , m_expirer(this)
     , m_clientDeviceToken(clientDeviceToken)
     , m_voIpDeviceToken(voIpDeviceToken)
     , m_pushNotificationEncryptionKey(pushNotificationEncryptionKey)
-    , m_udpCryptKeyRotationTimer(new GreenTimer(this))
 {
-    m_udpCryptKeyRotationTimer->setSingleShot(true);
-    connect(m_udpCryptKeyRotationTimer, &GreenTimer::timeout, this, &UserSession::rotateUdpCryptKey);
     // The first key comes a turn later, so whoever binds a connection to the new session in this
     // turn (the login) receives it.
     QTimer::singleShot(0, this, &UserSession::rotateUdpCryptKey);
@@ -50,6 +47,8 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
 
 UserSession::~UserSession()
 {
+    if (m_pool)
+        m_pool->onUserSessionIsAboutToBeDestroyed(this);
     Q_EMIT isAboutToBeDestroyed(this);
     m_remoteControlAccessKeeper.reset();
 
@@ -73,6 +72,7 @@ void UserSession::setUserSessionSettings(const UserSessionSettings& settings)
     if (settings == m_userSessionSettings)
         return;
     m_userSessionSettings = settings;
+    tellPool(&UserSessionPool::userSessionClientSettingsChanged);
     Q_EMIT userSessionSettingsChanged(this);
 }
 
@@ -81,15 +81,28 @@ void UserSession::setIdle(bool idle)
     if (idle == m_idle)
         return;
     m_idle = idle;
+    tellPool(&UserSessionPool::userSessionIdleStateChanged);
     Q_EMIT idleStateChanged();
 }
 
 void UserSession::setUserIntercomSummary(const UserIntercomSummary& summary)
 {
-    if (summary == m_userIntercomSummary)
+    // Compared without making the empty one: the last connection's reset sets it on every session.
+    if (m_userIntercomSummary ? summary == *m_userIntercomSummary : summary == emptyUserIntercomSummary())
         return;
-    m_userIntercomSummary = summary;
+    if (m_userIntercomSummary)
+        *m_userIntercomSummary = summary;
+    else
+        m_userIntercomSummary = std::make_unique<UserIntercomSummary>(summary);
+    tellPool(&UserSessionPool::userSessionUserIntercomSummaryChanged);
     Q_EMIT userIntercomSummaryChanged();
+}
+
+const UserIntercomSummary& UserSession::userIntercomSummary() const
+{
+    if (!m_userIntercomSummary)
+        m_userIntercomSummary = std::make_unique<UserIntercomSummary>(emptyUserIntercomSummary());
+    return *m_userIntercomSummary;
 }
 
 QString UserSession::voIpDeviceToken() const
@@ -102,6 +115,7 @@ void UserSession::setVoIpDeviceToken(const QString& token)
     if (token == m_voIpDeviceToken)
         return;
     m_voIpDeviceToken = token;
+    tellPool(&UserSessionPool::userSessionVoIpDeviceTokenChanged);
     Q_EMIT voIpDeviceTokenChanged(this);
 }
 
@@ -110,6 +124,7 @@ void UserSession::setPushNotificationEncryptionKey(const QByteArray& key)
     if (key == m_pushNotificationEncryptionKey)
         return;
     m_pushNotificationEncryptionKey = key;
+    tellPool(&UserSessionPool::userSessionPushNotificationEncryptionKeyChanged);
     Q_EMIT pushNotificationEncryptionKeyChanged(this);
 }
 
@@ -143,8 +158,30 @@ void UserSession::onLastTcpConnectionForThisSessionIsAboutToBeDestroyed()
 void UserSession::rotateUdpCryptKey()
 {
     m_udpCryptKey = AesCrypt::generateCryptKey();
-    m_udpCryptKeyRotationTimer->start(UserSessionIntervals::current().udpCryptKeyRotationMs);
+    if (m_pool)
+        m_pool->scheduleUdpCryptKeyRotation(this, UserSessionIntervals::current().udpCryptKeyRotationMs);
+    tellPool(&UserSessionPool::userSessionUdpCryptKeyChanged);
     Q_EMIT udpCryptKeyChanged(this);
+}
+
+SvcVideoQualityManager* UserSession::svcVideoQualityManager()
+{
+    if (!m_svcVideoQualityManager)
+        m_svcVideoQualityManager = new SvcVideoQualityManager(this, m_creationMonotonicMillis);
+    return m_svcVideoQualityManager;
+}
+
+RemoteControlAccessKeeper* UserSession::remoteControlAccessKeeper()
+{
+    if (!m_remoteControlAccessKeeper)
+        m_remoteControlAccessKeeper = std::make_unique<RemoteControlAccessKeeper>(m_server, m_userSessionId);
+    return m_remoteControlAccessKeeper.get();
+}
+
+void UserSession::tellPool(void (UserSessionPool::*poolSignal)(UserSession*))
+{
+    if (m_pool)
+        m_pool->onUserSessionChanged(this, poolSignal);
 }
 
 UserIntercomSummary UserSession::emptyUserIntercomSummary() const

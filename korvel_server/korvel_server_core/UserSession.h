@@ -10,7 +10,12 @@
 // the first event-loop turn after construction, then 32 bytes, replaced every hour; the session
 // ends itself only by a deferred deletion (expiry, last connection gone). Its destructor first
 // announces isAboutToBeDestroyed (the pool forgets it there), then deletes every connection
-// still bound to it. Main thread only.
+// still bound to it. The pool hears each change by a direct call before the session's own signal
+// is emitted, as a connection made first would; a connection per session and signal would cost
+// memory. The video quality manager and the remote-control keeper are made on first use: most
+// sessions never need them. Main thread only.
+
+#include <korvel_server_core/UserSessionExpirer.h>
 
 #include <persistent_data_entities/ClientType.h>
 #include <persistent_data_entities/PingTimeHistory.h>
@@ -24,11 +29,10 @@
 
 #include <memory>
 
-class GreenTimer;
 class KorvelServer;
 class RemoteControlAccessKeeper;
 class SvcVideoQualityManager;
-class UserSessionExpirer;
+class UserSessionPool;
 
 class UserSession : public QObject
 {
@@ -39,7 +43,7 @@ public:
     UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
                 const QString& clientDeviceToken, const QString& voIpDeviceToken,
                 const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
-                KorvelServer* server, QObject* parent);
+                KorvelServer* server, UserSessionPool* pool);
     ~UserSession() override;
 
     // 32 random bytes: the id of a new login's session.
@@ -53,15 +57,20 @@ public:
     ClientType clientType() const { return m_clientType; }
     bool isClientSignedByProductionCertificate() const { return m_isClientSignedByProductionCertificate; }
     KorvelServer* server() const { return m_server; }
-    UserSessionExpirer* expirer() const { return m_expirer; }
-    SvcVideoQualityManager* svcVideoQualityManager() const { return m_svcVideoQualityManager; }
-    RemoteControlAccessKeeper* remoteControlAccessKeeper() const { return m_remoteControlAccessKeeper.get(); }
+    UserSessionExpirer* expirer() { return &m_expirer; }
+    const UserSessionExpirer* expirer() const { return &m_expirer; }
+    // Made on the first call, as it would have been at the session's creation.
+    SvcVideoQualityManager* svcVideoQualityManager();
+    RemoteControlAccessKeeper* remoteControlAccessKeeper();
 
     const UserSessionSettings& userSessionSettings() const { return m_userSessionSettings; }
     void setUserSessionSettings(const UserSessionSettings& settings);
     bool isIdle() const { return m_idle; }
     void setIdle(bool idle);
-    const UserIntercomSummary& userIntercomSummary() const { return m_userIntercomSummary; }
+    const UserIntercomSummary& userIntercomSummary() const;
+    // Null while the session has kept the empty summary: for readers of many sessions that would
+    // otherwise make each one's.
+    const UserIntercomSummary* storedUserIntercomSummary() const { return m_userIntercomSummary.get(); }
     void setUserIntercomSummary(const UserIntercomSummary& summary);
     // The ping handler adds to it.
     PingTimeHistory& pingTimes() { return m_pingTimes; }
@@ -89,16 +98,21 @@ Q_SIGNALS:
     void userIntercomSummaryChanged();
     void userSessionSettingsChanged(UserSession* session);
     void udpCryptKeyChanged(UserSession* session);
-    // Declared for the pool's relay; the client device token is fixed at creation.
+    // Never emitted: the client device token is fixed at creation. Kept for listeners that name it.
     void clientDeviceTokenChanged(UserSession* session);
     void voIpDeviceTokenChanged(UserSession* session);
     void pushNotificationEncryptionKeyChanged(UserSession* session);
 
 private Q_SLOTS:
+    // A new key, the next rotation scheduled with the pool.
     void rotateUdpCryptKey();
 
 private:
+    friend class UserSessionPool;
+
     UserIntercomSummary emptyUserIntercomSummary() const;
+    // The pool's relay of a change, emitted by the pool for this session.
+    void tellPool(void (UserSessionPool::*poolSignal)(UserSession*));
 
     qint64 m_userId;
     QByteArray m_userSessionId;
@@ -106,20 +120,26 @@ private:
     qint64 m_creationUtcMillis;
     ClientType m_clientType;
     bool m_isClientSignedByProductionCertificate;
+    bool m_idle = false;
+    // Whether the pool's rotation schedule holds this session, and where.
+    bool m_udpCryptKeyRotationScheduled = false;
+    qint64 m_udpCryptKeyRotationDeadline = 0;
     KorvelServer* m_server;
-    UserSessionExpirer* m_expirer;
-    SvcVideoQualityManager* m_svcVideoQualityManager;
+    // Null once the pool is being deleted: it then hears nothing more, as its connections would
+    // have been cut.
+    UserSessionPool* m_pool;
+    // GreenTimerContext::now at creation, the start of a lazily made video quality manager.
+    qint64 m_creationMonotonicMillis;
+    UserSessionExpirer m_expirer;
+    SvcVideoQualityManager* m_svcVideoQualityManager = nullptr; // a child once made
     // Owned, not a child: deleted first in the destructor.
     std::unique_ptr<RemoteControlAccessKeeper> m_remoteControlAccessKeeper;
     UserSessionSettings m_userSessionSettings;
-    bool m_idle = false;
-    UserIntercomSummary m_userIntercomSummary;
+    // Null while it is the empty summary, which most sessions keep; made when first read or set.
+    mutable std::unique_ptr<UserIntercomSummary> m_userIntercomSummary;
     PingTimeHistory m_pingTimes;
     QString m_clientDeviceToken;
     QString m_voIpDeviceToken;
     QByteArray m_pushNotificationEncryptionKey;
     QByteArray m_udpCryptKey;
-    // One Qt timer per session would make every timer operation of the main thread, and every
-    // object moved off it, cost time in proportion to the number of sessions.
-    GreenTimer* m_udpCryptKeyRotationTimer;
 };

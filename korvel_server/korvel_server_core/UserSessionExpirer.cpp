@@ -9,17 +9,20 @@
 #include <QtDebug>
 
 UserSessionExpirer::UserSessionExpirer(UserSession* session)
-    : QObject(session), m_session(session), m_lastAccessedByClientUtcMillis(QDateTime::currentMSecsSinceEpoch())
+    : m_session(session), m_lastAccessedByClientUtcMillis(QDateTime::currentMSecsSinceEpoch())
 {
     const qint64 lifetime = timeoutMillis(session->clientType(), session->server()->config());
     if (lifetime == -1)
         return;
-    m_timer = new GreenTimer(this);
+    m_timer = std::make_unique<GreenTimer>();
     m_timer->setSingleShot(true);
     m_timer->setInterval(lifetime);
-    connect(m_timer, &GreenTimer::timeout, this, &UserSessionExpirer::onExpireTimeout);
+    // The timer goes with this expirer, and the connection with the timer.
+    QObject::connect(m_timer.get(), &GreenTimer::timeout, session, [this] { onExpireTimeout(); });
     m_timer->start();
 }
+
+UserSessionExpirer::~UserSessionExpirer() = default;
 
 void UserSessionExpirer::touch()
 {

@@ -5,21 +5,39 @@
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
+#include <qtaux_core/prime/GreenTimer.h>
+#include <qtaux_core/prime/GreenTimerContext.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <QSet>
 
-UserSessionPool::UserSessionPool(KorvelServer* server) : QObject(server), m_server(server)
+#include <algorithm>
+
+namespace
 {
+// How much earlier than its interval a GreenTimer may fire: its deadline is start + interval - this.
+constexpr qint64 kGreenTimerEarlyMs = 25;
+}
+
+UserSessionPool::UserSessionPool(KorvelServer* server)
+    : QObject(server), m_server(server), m_udpCryptKeyRotationTimer(new GreenTimer(this))
+{
+    m_udpCryptKeyRotationTimer->setSingleShot(true);
+    connect(m_udpCryptKeyRotationTimer, &GreenTimer::timeout, this, &UserSessionPool::rotateDueUdpCryptKeys);
     connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionIsAboutToBeDestroyed, this,
             &UserSessionPool::onConnectionIsAboutToBeDestroyed);
 }
 
 // The sessions go with the QObject base, after it has cut every connection of the pool: no pool
-// signal reaches the listeners, so the session preserver keeps the snapshots. The session
-// destructors still delete their connections, which the server keeps alive until then.
+// signal reaches the listeners, so the session preserver keeps the snapshots, and the sessions no
+// longer call the pool, whose members are gone by then. The session destructors still delete
+// their connections, which the server keeps alive until then.
 UserSessionPool::~UserSessionPool()
 {
+    for (QObject* child : children()) {
+        if (auto* session = qobject_cast<UserSession*>(child))
+            session->m_pool = nullptr;
+    }
     m_userSessionsById.clear();
     m_userSessionsByIdHash.clear();
     m_userSessionsByUserId.clear();
@@ -41,25 +59,9 @@ void UserSessionPool::registerUserSession(UserSession* session)
     m_userSessionsById.insert(session->userSessionId(), session);
     m_userSessionsByIdHash.insert(session->userSessionIdHash(), session);
     m_userSessionsByUserId.insert(session->userId(), session);
-
-    connect(session, &UserSession::isAboutToBeDestroyed, this, &UserSessionPool::onUserSessionIsAboutToBeDestroyed);
-    connect(session, &UserSession::idleStateChanged, this, &UserSessionPool::onUserSessionIdleStateChanged);
-    connect(session, &UserSession::userIntercomSummaryChanged, this,
-            &UserSessionPool::onUserSessionUserIntercomSummaryChanged);
-    connect(session, &UserSession::userSessionSettingsChanged, this, &UserSessionPool::userSessionClientSettingsChanged);
-    connect(session, &UserSession::udpCryptKeyChanged, this, &UserSessionPool::userSessionUdpCryptKeyChanged);
-    const auto noteClientDeviceToken = [this](UserSession* changed) {
-        if (changed->clientDeviceToken().isEmpty())
-            m_withClientDeviceToken.remove(changed);
-        else
-            m_withClientDeviceToken.insert(changed);
-    };
-    noteClientDeviceToken(session);
-    connect(session, &UserSession::clientDeviceTokenChanged, this, noteClientDeviceToken);
-    connect(session, &UserSession::clientDeviceTokenChanged, this, &UserSessionPool::userSessionClientDeviceTokenChanged);
-    connect(session, &UserSession::voIpDeviceTokenChanged, this, &UserSessionPool::userSessionVoIpDeviceTokenChanged);
-    connect(session, &UserSession::pushNotificationEncryptionKeyChanged, this,
-            &UserSessionPool::userSessionPushNotificationEncryptionKeyChanged);
+    // The client device token is fixed at creation, so this set changes only with the sessions.
+    if (!session->clientDeviceToken().isEmpty())
+        m_withClientDeviceToken.insert(session);
 
     Q_EMIT userSessionCreated(session);
 }
@@ -114,6 +116,7 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession* session)
 {
     // Still findable here: the intercom summary manager merges over the dying session's siblings.
     Q_EMIT userSessionIsAboutToBeDestroyed(session);
+    unscheduleUdpCryptKeyRotation(session);
     m_withClientDeviceToken.remove(session);
     // An id registered again belongs to the newer session, which keeps its entries.
     if (m_userSessionsById.value(session->userSessionId()) == session)
@@ -123,14 +126,59 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession* session)
     m_userSessionsByUserId.remove(session->userId(), session);
 }
 
-void UserSessionPool::onUserSessionIdleStateChanged()
+void UserSessionPool::onUserSessionChanged(UserSession* session, void (UserSessionPool::*poolSignal)(UserSession*))
 {
-    Q_EMIT userSessionIdleStateChanged(static_cast<UserSession*>(sender()));
+    Q_EMIT(this->*poolSignal)(session);
 }
 
-void UserSessionPool::onUserSessionUserIntercomSummaryChanged()
+void UserSessionPool::scheduleUdpCryptKeyRotation(UserSession* session, qint64 intervalMs)
 {
-    Q_EMIT userSessionUserIntercomSummaryChanged(static_cast<UserSession*>(sender()));
+    unscheduleUdpCryptKeyRotation(session);
+    // The interval is an hour, or shorter in tests: no overflow.
+    const qint64 deadline =
+        std::max(GreenTimerContext::now() + intervalMs - kGreenTimerEarlyMs, m_udpCryptKeyRotationTickMillis);
+    const auto entry = m_udpCryptKeyRotations.emplace_hint(m_udpCryptKeyRotations.lower_bound(deadline), deadline, session);
+    session->m_udpCryptKeyRotationScheduled = true;
+    session->m_udpCryptKeyRotationDeadline = deadline;
+    if (entry == m_udpCryptKeyRotations.begin() && m_udpCryptKeyRotationTickMillis == std::numeric_limits<qint64>::min())
+        armUdpCryptKeyRotationTimer();
+}
+
+void UserSessionPool::unscheduleUdpCryptKeyRotation(UserSession* session)
+{
+    if (!session->m_udpCryptKeyRotationScheduled)
+        return;
+    session->m_udpCryptKeyRotationScheduled = false;
+    // The timer may stay armed for the entry: a timeout with nothing due only re-arms it.
+    const auto [first, last] = m_udpCryptKeyRotations.equal_range(session->m_udpCryptKeyRotationDeadline);
+    const auto entry = std::find_if(first, last, [session](const auto& scheduled) { return scheduled.second == session; });
+    if (entry != last)
+        m_udpCryptKeyRotations.erase(entry);
+}
+
+void UserSessionPool::rotateDueUdpCryptKeys()
+{
+    const qint64 tickMillis = GreenTimerContext::now();
+    m_udpCryptKeyRotationTickMillis = tickMillis;
+    while (!m_udpCryptKeyRotations.empty() && m_udpCryptKeyRotations.begin()->first < tickMillis) {
+        UserSession* session = m_udpCryptKeyRotations.begin()->second;
+        m_udpCryptKeyRotations.erase(m_udpCryptKeyRotations.begin());
+        session->m_udpCryptKeyRotationScheduled = false;
+        session->rotateUdpCryptKey();
+    }
+    m_udpCryptKeyRotationTickMillis = std::numeric_limits<qint64>::min();
+    armUdpCryptKeyRotationTimer();
+}
+
+// Armed so that its own deadline is the earliest entry's.
+void UserSessionPool::armUdpCryptKeyRotationTimer()
+{
+    if (m_udpCryptKeyRotations.empty()) {
+        m_udpCryptKeyRotationTimer->stop();
+        return;
+    }
+    m_udpCryptKeyRotationTimer->start(m_udpCryptKeyRotations.begin()->first + kGreenTimerEarlyMs -
+                                      GreenTimerContext::now());
 }
 
 void UserSessionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection)

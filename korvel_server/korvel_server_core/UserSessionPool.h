@@ -8,7 +8,12 @@
 // What holds: a live session is in all three indexes from its registration until the first thing
 // its destructor does; userSessionIsAboutToBeDestroyed is emitted while it is still found there.
 // Deleting the pool emits no pool signal (saved snapshots stay for the next start). All
-// connections are direct: listeners have run when the emitting call returns. Main thread only.
+// connections are direct: listeners have run when the emitting call returns. Sessions tell the
+// pool of their changes by direct calls, not connections. The pool also keeps the schedule of
+// the sessions' UDP key rotations on one timer: a timer per session would cost its memory for
+// every idle session. A rotation falls due at the tick its own GreenTimer would have fired on
+// (its deadline is start + interval - 25 ms), and among equal deadlines the one scheduled last
+// goes first, as in GreenTimerContext. Main thread only.
 
 #include <persistent_data_entities/ClientType.h>
 
@@ -20,6 +25,10 @@
 #include <QSet>
 #include <QString>
 
+#include <limits>
+#include <map>
+
+class GreenTimer;
 class KorvelServer;
 class TcpConnection;
 class UserSession;
@@ -65,12 +74,19 @@ Q_SIGNALS:
     void lastConnectionForUserSessionIsAboutToBeDestroyed(UserSession* session);
 
 private Q_SLOTS:
-    void onUserSessionIsAboutToBeDestroyed(UserSession* session);
-    void onUserSessionIdleStateChanged();
-    void onUserSessionUserIntercomSummaryChanged();
     void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
 
 private:
+    // What a session tells its pool about itself.
+    friend class UserSession;
+    void onUserSessionIsAboutToBeDestroyed(UserSession* session);
+    void onUserSessionChanged(UserSession* session, void (UserSessionPool::*poolSignal)(UserSession*));
+    // Replaces the session's scheduled rotation, if any.
+    void scheduleUdpCryptKeyRotation(UserSession* session, qint64 intervalMs);
+    void unscheduleUdpCryptKeyRotation(UserSession* session);
+    void rotateDueUdpCryptKeys();
+    void armUdpCryptKeyRotationTimer();
+
     void registerUserSession(UserSession* session);
 
     KorvelServer* m_server;
@@ -78,4 +94,9 @@ private:
     QHash<QByteArray, UserSession*> m_userSessionsByIdHash;
     QMultiHash<qint64, UserSession*> m_userSessionsByUserId;
     QSet<const UserSession*> m_withClientDeviceToken;
+    std::multimap<qint64, UserSession*> m_udpCryptKeyRotations; // by deadline
+    GreenTimer* m_udpCryptKeyRotationTimer;
+    // While due rotations run: no deadline scheduled then comes before it, so a rotation is done
+    // at most once a tick, as a re-armed timer waits for the next tick.
+    qint64 m_udpCryptKeyRotationTickMillis = std::numeric_limits<qint64>::min();
 };

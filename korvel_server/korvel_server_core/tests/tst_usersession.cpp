@@ -5,12 +5,14 @@
 #include "ServerFixture.h"
 
 #include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/SvcVideoQualityManager.h>
 #include <korvel_server_core/TcpConnectionFinder.h>
 #include <korvel_server_core/UserSession.h>
 #include <korvel_server_core/UserSessionExpirer.h>
 #include <korvel_server_core/UserSessionIntervals.h>
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <engine/Engine.h>
@@ -61,6 +63,19 @@ public:
     QStringList lines;
 };
 
+// A server with users 1 and 2 whose deadlines are read from the test clock, set to now.
+std::unique_ptr<ServerFixture> usersOneAndTwoOnTheTestClock()
+{
+    auto fixture = std::make_unique<ServerFixture>();
+    if (fixture->isValid()) {
+        for (qint64 userId : {1, 2})
+            fixture->addUser(userId);
+    }
+    s_testNow = GreenTimerContext::now();
+    GreenTimerContext::setClock(&testNow);
+    return fixture;
+}
+
 // Waits for the session's first UDP key, so later records start clean.
 bool waitForFirstKey(UserSession* session)
 {
@@ -88,6 +103,8 @@ private Q_SLOTS:
         QTest::newRow("intercom summary") << 2 << "intercom:1";
         QTest::newRow("VoIP token") << 3 << "voIpToken:1";
         QTest::newRow("push key") << 4 << "pushKey:1";
+        // A new session's summary is the empty one already.
+        QTest::newRow("empty intercom summary") << 5 << "";
     }
 
     void changeSignalsFireOnlyOnChange()
@@ -107,11 +124,12 @@ private Q_SLOTS:
             case 2: session->setUserIntercomSummary(UserIntercomSummary(1, IntercomPeers({10}), {}, {}, {})); break;
             case 3: session->setVoIpDeviceToken(QStringLiteral("voip")); break;
             case 4: session->setPushNotificationEncryptionKey(QByteArray(32, 'k')); break;
+            case 5: session->setUserIntercomSummary(UserIntercomSummary(1, {}, {}, {}, {})); break;
             }
         };
         apply();
         apply();
-        QCOMPARE(recorder.lines, QStringList{poolSignal});
+        QCOMPARE(recorder.lines, poolSignal.isEmpty() ? QStringList() : QStringList{poolSignal});
     }
 
     void newSessionStartsAsCreated()
@@ -161,6 +179,42 @@ private Q_SLOTS:
         QCOMPARE(recorder.lines.last(), QStringLiteral("udpKey:1"));
         QCOMPARE(session->udpCryptKey().size(), 32);
         QVERIFY(session->udpCryptKey() != first);
+    }
+
+    // Rotations share one schedule, yet each session keeps its own: due when its deadline (start
+    // + interval - 25 ms) lies strictly before the tick, and a session deleted leaves it.
+    void udpKeyRotationsKeepEachSessionsStart()
+    {
+        UserSessionIntervals intervals;
+        intervals.udpCryptKeyRotationMs = 1000;
+        UserSessionIntervals::setForTesting(intervals);
+        const auto fixture = usersOneAndTwoOnTheTestClock();
+        QVERIFY(fixture->isValid());
+        const qint64 start = s_testNow;
+        QPointer<UserSession> first = fixture->createSession(1, ClientType::Windows);
+        QVERIFY(waitForFirstKey(first));
+        s_testNow = start + 400;
+        UserSession* second = fixture->createSession(2, ClientType::Windows);
+        QVERIFY(waitForFirstKey(second));
+        PoolRecorder recorder(fixture->sessions());
+        const auto advanceTo = [&](qint64 millis) {
+            s_testNow = start + millis;
+            QTest::qWait(200); // several ticks
+        };
+        advanceTo(975);
+        QVERIFY(recorder.lines.isEmpty());
+        advanceTo(976);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:1"});
+        advanceTo(1375);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:1"});
+        delete first;
+        recorder.lines.clear();
+        advanceTo(1376);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:2"});
+        advanceTo(1952);
+        QCOMPARE(recorder.lines, QStringList{"udpKey:2"});
+        advanceTo(2352);
+        QCOMPARE(recorder.lines, (QStringList{"udpKey:2", "udpKey:2"}));
     }
 
     void udpKeyEventGoesToTheNewestBindingOnly()
@@ -244,6 +298,39 @@ private Q_SLOTS:
         const qint64 beforeTouch = QDateTime::currentMSecsSinceEpoch();
         session->expirer()->touch();
         QVERIFY(session->expirer()->lastAccessedByClientUtcMillis() >= beforeTouch);
+    }
+
+    // The manager is made at its first use, yet its quiet start is counted from the session's
+    // creation: 41 frames waiting for confirmation lower a limit only once 2500 ms have passed.
+    void videoQualityManagerMadeLateStartsAtCreation_data()
+    {
+        QTest::addColumn<qint64>("firstUseAfterMs");
+        QTest::addColumn<qint32>("limit");
+        QTest::newRow("within the quiet start") << qint64(1000) << 3;
+        QTest::newRow("after it") << qint64(3000) << 2;
+    }
+
+    void videoQualityManagerMadeLateStartsAtCreation()
+    {
+        QFETCH(qint64, firstUseAfterMs);
+        QFETCH(qint32, limit);
+        const auto fixture = usersOneAndTwoOnTheTestClock();
+        QVERIFY(fixture->isValid());
+        UserSession* receiver = fixture->createSession(1, ClientType::Windows);
+        UserSession* sender = fixture->createSession(2, ClientType::Windows);
+        s_testNow += firstUseAfterMs;
+        SvcVideoQualityManager* manager = receiver->svcVideoQualityManager();
+        QCOMPARE(receiver->svcVideoQualityManager(), manager);
+        const QList<SvcVideoFrameLayer> layers{SvcVideoFrameLayer(QSize(160, 120), 0, "a"),
+                                               SvcVideoFrameLayer(QSize(320, 240), 1, "b"),
+                                               SvcVideoFrameLayer(QSize(640, 480), 2, "c")};
+        for (int i = 0; i < 41; ++i) {
+            client_server_protocol::SvcVideoFrameEvent event;
+            manager->processSvcVideoFrame(*sender, SvcVideoFrame(i, i == 0, layers, QSize(640, 480)), &event);
+        }
+        QCOMPARE(manager->pendingEventCount(), 40);
+        QCOMPARE(manager->senderStats().size(), 1);
+        QCOMPARE(manager->senderStats().first().layerLimit, limit);
     }
 
     void timeoutTable()

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the relay knows of one user session: who it is, its audio channel, its intercom choices,
-// its echo switch, its UDP key and where its datagrams last came from. Made and owned by the
-// UdpConnectionPool; relay thread only.
+// What the relay knows of one user session: who it is, its audio channel, the audio rooms of its
+// intercom choices, its echo switch, its UDP key and where its datagrams last came from. Made and
+// owned by the UdpConnectionPool, whose one cipher context serves every connection (each call
+// sets key and IV again): a context per session would cost its memory for every idle session.
+// Relay thread only.
 //
 // What holds: the address is null (port 0) until the first datagram that decrypted to this
 // session's own id under its current key and repeated no recent IV; after that it follows the
@@ -23,8 +25,9 @@ namespace udp_datagram_processor_impl
 class UdpConnection
 {
 public:
+    // `cipher` outlives the connection.
     UdpConnection(qint64 userId, const QByteArray& userSessionId, const QByteArray& userSessionIdHash,
-                  qint32 audioChannelId);
+                  qint32 audioChannelId, AesCrypt* cipher);
     Q_DISABLE_COPY_MOVE(UdpConnection)
 
     qint64 userId() const { return m_userId; }
@@ -32,9 +35,9 @@ public:
     const QByteArray& userSessionIdHash() const { return m_userSessionIdHash; }
     qint32 audioChannelId() const { return m_audioChannelId; }
 
-    const UserIntercomSummary& userIntercomSummary() const { return m_userIntercomSummary; }
+    // Only its audio room sets are kept, ascending and without repeats whatever order the client
+    // gave: the relay reads nothing else of it.
     void setUserIntercomSummary(const UserIntercomSummary& summary);
-    // The summary's audio room sets, ascending and without repeats whatever order the client gave.
     const FlatSet<qint64>& roomsToReceiveAudioFrom() const { return m_roomsToReceiveAudioFrom; }
     const FlatSet<qint64>& roomsToStreamAudioTo() const { return m_roomsToStreamAudioTo; }
     bool isVoiceEchoEnabled() const { return m_isVoiceEchoEnabled; }
@@ -56,14 +59,13 @@ private:
     QByteArray m_userSessionId;
     QByteArray m_userSessionIdHash;
     qint32 m_audioChannelId;
-    UserIntercomSummary m_userIntercomSummary;
     FlatSet<qint64> m_roomsToReceiveAudioFrom;
     FlatSet<qint64> m_roomsToStreamAudioTo;
     bool m_isVoiceEchoEnabled = false;
     QHostAddress m_lastSeenAddress;
     quint16 m_lastSeenPort = 0;
     QByteArray m_udpCryptKey;
-    AesCrypt m_cipher;
+    AesCrypt* m_cipher;
     IvReplayWindow m_recentIvs;
 };
 }

@@ -14,6 +14,11 @@ qint32 nextAudioChannelId()
 }
 }
 
+UdpConnectionPool::UdpConnectionPool()
+{
+    m_cipher.setPaddingEnabled(false);
+}
+
 UdpConnectionPool::~UdpConnectionPool()
 {
     qDeleteAll(m_byUserSessionId);
@@ -26,7 +31,7 @@ void UdpConnectionPool::createUdpConnection(qint64 userId, const QByteArray& use
         qCritical() << "This UdpConnectionPool contains UdpConnection with given userSessionId";
         return;
     }
-    auto* connection = new UdpConnection(userId, userSessionId, userSessionIdHash, nextAudioChannelId());
+    auto* connection = new UdpConnection(userId, userSessionId, userSessionIdHash, nextAudioChannelId(), &m_cipher);
     m_byUserSessionId.insert(userSessionId, connection);
     m_byUserSessionIdHash.insert(userSessionIdHash, connection);
     m_byUserId[userId].append(connection);

@@ -9,6 +9,8 @@
 
 #include <udp_datagram_processor/impl/UdpConnection.h>
 
+#include <qtaux_network/AesCrypt.h>
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -18,7 +20,7 @@ namespace udp_datagram_processor_impl
 class UdpConnectionPool
 {
 public:
-    UdpConnectionPool() = default;
+    UdpConnectionPool();
     ~UdpConnectionPool();
     Q_DISABLE_COPY_MOVE(UdpConnectionPool)
 
@@ -36,5 +38,7 @@ private:
     QHash<QByteArray, UdpConnection*> m_byUserSessionId;
     QHash<QByteArray, UdpConnection*> m_byUserSessionIdHash;
     QHash<qint64, QList<UdpConnection*>> m_byUserId;
+    // Shared by every connection, which all go before it.
+    AesCrypt m_cipher;
 };
 }
