@@ -374,13 +374,26 @@ private Q_SLOTS:
         QVERIFY(readAll(m_logs->filePath(names[0])).endsWith(" - alone\r\n"));
     }
 
-    void fileOfTheSameSecondGetsASuffix()
+    void fileOfATakenSecondSortsAfterIts_data()
     {
-        // Take the names of the coming seconds, so the logger must start a file of a taken second.
+        QTest::addColumn<QString>("takenSuffix");
+        QTest::addColumn<QString>("newSuffix");
+        QTest::newRow("the second's first file exists") << QStringLiteral(".log") << QStringLiteral("_001.log");
+        // Rotation took the second's first file and a later one remains: the gone file's name must
+        // not come back, or the new file sorts before the older one and the next rotation takes it.
+        QTest::newRow("only a later file of the second exists")
+            << QStringLiteral("_001.log") << QStringLiteral("_002.log");
+    }
+
+    void fileOfATakenSecondSortsAfterIts()
+    {
+        QFETCH(QString, takenSuffix);
+        QFETCH(QString, newSuffix);
+        // Take names of the coming seconds, so the logger must start a file of a taken second.
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QStringList taken;
         for (int s = 0; s < 5; ++s) {
-            taken << now.addSecs(s).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral(".log");
+            taken << now.addSecs(s).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + takenSuffix;
             QFile file(m_logs->filePath(taken.last()));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -388,38 +401,17 @@ private Q_SLOTS:
         logRaw(QtInfoMsg, "void Same::second()", 1, "default", "kept");
         QStringList names = QDir(m_logs->path()).entryList({"*.log"}, QDir::Files, QDir::Name);
         QCOMPARE(names.size(), 6);
+        QCOMPARE(logFileNames().size(), 6);
         for (const QString& name : taken)
             names.removeOne(name);
         QCOMPARE(names.size(), 1);
-        QVERIFY2(names[0].endsWith("_001.log"), qPrintable(names[0]));
+        QVERIFY2(names[0].endsWith(newSuffix), qPrintable(names[0]));
         QVERIFY(readAll(m_logs->filePath(names[0])).endsWith(" - kept\r\n"));
-        // Still sorts after the file of its second and before the next second's.
+        // Sorts after the file of its second and before the next second's.
         QStringList all = taken + names;
         all.sort();
         QVERIFY(all.indexOf(names[0]) >= 1 && all.indexOf(names[0]) <= 5);
         QVERIFY(isOwnerOnly(QFile::permissions(m_logs->filePath(names[0]))));
-    }
-
-    void fileOfASecondWhoseFirstFileWasDeletedSortsLast()
-    {
-        // The second's first file is gone (rotation took it) while a later one of it remains: the
-        // name of the gone file must not come back, or the new file sorts before the older one.
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        QStringList kept;
-        for (int s = 0; s < 5; ++s) {
-            kept << now.addSecs(s).toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")) + QStringLiteral("_001.log");
-            QFile file(m_logs->filePath(kept.last()));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        ApplicationLogger::instance()->setSettings(filesOnly());
-        logRaw(QtInfoMsg, "void Gone::first()", 1, "default", "newest");
-        QStringList names = logFileNames();
-        QCOMPARE(names.size(), 6);
-        for (const QString& name : kept)
-            names.removeOne(name);
-        QCOMPARE(names.size(), 1);
-        QVERIFY2(names[0].endsWith("_002.log"), qPrintable(names[0]));
-        QVERIFY(readAll(m_logs->filePath(names[0])).endsWith(" - newest\r\n"));
     }
 
     void changedFolderOrFileOutputStartsANewFile()

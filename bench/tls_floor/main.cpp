@@ -6,6 +6,8 @@
 //
 //   korvel_tls_floor [connections] [rsa4096|ec]
 
+#include <SelfSignedCertificate.h>
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
@@ -34,21 +36,6 @@ EVP_PKEY* makeKey(const std::string& kind)
     if (kind == "ec")
         return EVP_EC_gen("P-256");
     return EVP_RSA_gen(4096);
-}
-
-X509* selfSigned(EVP_PKEY* key)
-{
-    X509* certificate = X509_new();
-    X509_set_version(certificate, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
-    X509_set_pubkey(certificate, key);
-    X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
-    X509_set_issuer_name(certificate, name);
-    X509_sign(certificate, key, EVP_sha256());
-    return certificate;
 }
 
 // Both ends are non-blocking on one thread, so each is stepped until neither has more to do.
@@ -111,7 +98,7 @@ int main(int argc, char** argv)
         return 2;
     }
     EVP_PKEY* key = makeKey(kind);
-    X509* certificate = key ? selfSigned(key) : nullptr;
+    X509* certificate = key ? load::selfSignedCertificate(key) : nullptr;
     SSL_CTX* serverContext = SSL_CTX_new(TLS_server_method());
     SSL_CTX* clientContext = SSL_CTX_new(TLS_client_method());
     if (!certificate || SSL_CTX_use_certificate(serverContext, certificate) != 1
