@@ -168,6 +168,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_pool.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(tcp_connection_impl::TcpSocketWorker::liveCount(), 0, 20000);
         TcpIntervals::setForTesting(TcpIntervals());
     }
 
@@ -733,7 +734,8 @@ private Q_SLOTS:
         QThread* thread = m_threadOf.value(slow.connection);
         QVERIFY(thread);
         std::vector<Link> neighbours;
-        for (int i = 0; i < 64 && neighbours.size() < 2; ++i) {
+        // Workers go to threads at random: with 16 threads, 64 tries found none 1.6 % of the time.
+        for (int i = 0; i < 256 && neighbours.size() < 2; ++i) {
             Link link = connectBinary();
             QVERIFY(link.connection);
             if (m_threadOf.value(link.connection) == thread)

@@ -32,6 +32,8 @@ namespace
 // The socket is given at most this much at a time; the rest waits in the worker's queue, where
 // the output bound counts it and the next flush takes it.
 constexpr qint64 SocketWriteWindow = 4 * 1024 * 1024;
+// Made and not yet deleted, on every thread (liveCount).
+std::atomic<int> liveWorkers{0};
 // A GreenTimer times out up to this long before its interval (GreenTimer.h): a use of the shared
 // timer whose deadline lies this close is due in the same tick, as its own timer would be.
 constexpr qint64 GreenTimerEarlyMs = 25;
@@ -50,6 +52,11 @@ void reportToConnection(const std::shared_ptr<InboundQueueGauge>& queue, Call ca
 }
 }
 
+int TcpSocketWorker::liveCount()
+{
+    return liveWorkers.load();
+}
+
 bool InboundQueueGauge::isOverBound() const
 {
     return messages.load() > TcpSocketWorker::MaxQueuedMessages || bytes.load() > TcpSocketWorker::MaxQueuedBytes;
@@ -64,10 +71,12 @@ bool InboundQueueGauge::isDrained() const
 TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket)
 {
     m_socket->setParent(this);
+    liveWorkers.fetch_add(1);
 }
 
 TcpSocketWorker::~TcpSocketWorker()
 {
+    liveWorkers.fetch_sub(1);
     if (m_isNotedForSweep)
         m_bufferSweep->forget(this);
     delete m_socket;

@@ -95,6 +95,10 @@ public:
     explicit TcpSocketWorker(QTcpSocket* socket);
     ~TcpSocketWorker() override;
 
+    // Workers not yet deleted, on any thread. Tests wait for none before the next case: a worker
+    // that logs its close while Qt Test moves to the next case can crash Qt Test's logger.
+    static int liveCount();
+
     // Called once, queued, on the worker thread right after the move.
     Q_INVOKABLE void init();
     // Called once, queued, when the connection is destroyed: after every message it sent before.
