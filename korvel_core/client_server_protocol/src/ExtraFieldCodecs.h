@@ -9,7 +9,6 @@
 
 #include <client_server_protocol/src/FieldList.h>
 #include <client_server_protocol/src/MessageFields.h>
-#include <client_server_protocol/src/MessageShapes.h>
 #include <client_server_protocol/src/OutOfTableEnumeration.h>
 #include <client_server_protocol/src/PackedIdList.h>
 
@@ -18,6 +17,8 @@
 #include <persistent_data_entities/UserSet.h>
 #include <qtaux_core/prime/TimeRange.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 namespace client_server_protocol
@@ -27,6 +28,14 @@ inline constexpr message_fields::Form kNoWireErrorEmptyTail{.errorOnWire = false
 
 namespace message_fields
 {
+// A debug label given as a template argument: Labelled<"target">.
+template <std::size_t N>
+struct FieldLabel
+{
+    constexpr FieldLabel(const char (&text)[N]) { std::copy_n(text, N, this->text); }
+    char text[N];
+};
+
 // Shown under `label` instead of "m_<name>"; the codec's own suffix still follows. Written
 // Labelled<"m_attachmentIds">::Of<PackedIds>, so that a field row needs no comma.
 template <FieldLabel label>

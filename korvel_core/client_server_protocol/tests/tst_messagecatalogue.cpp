@@ -83,21 +83,6 @@ public:
     QString toString() const override { return "StrayRequest"; }
 };
 
-// The shapes no class of the catalogue uses yet, on rows whose classes have not joined.
-class RoomIdResponse
-    : public ResponseWithValue<RoomIdResponse, NetworkMessageType::ClonePublicRoomResponse, qint64, "m_roomId">
-{
-public:
-    using ResponseWithValue::ResponseWithValue;
-};
-
-class IdsRequest
-    : public RequestWithValue<IdsRequest, NetworkMessageType::UsersByUserIdsRequest, QList<qint64>, "m_userIds">
-{
-public:
-    using RequestWithValue::RequestWithValue;
-};
-
 const QByteArray kMark = hex("007f");
 const QString kNoError = "m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=]";
 }
@@ -297,29 +282,6 @@ private Q_SLOTS:
         QVERIFY(response);
         QCOMPARE(response->toString(), text);
         QCOMPARE(response->toArgs().toByteArray(), args);
-    }
-
-    void shapesNotYetInTheCatalogue()
-    {
-        const RoomIdResponse response(4, ResponseError("gone"), 77);
-        QCOMPARE(response.toArgs(), argsOf(qint32(4), ResponseError("gone").toByteArray(), qint64(77)));
-        QCOMPARE(response.toString(), QString("ClonePublicRoomResponse[m_requestId=4, m_error=ResponseError[m_errorCode.name()="
-                                              "CommonError, m_errorText=gone], m_roomId=77]"));
-        QCOMPARE(RoomIdResponse::fromArgs(response.toArgs()).toArgs(), response.toArgs());
-        QCOMPARE(RoomIdResponse(4, ResponseError("x")).toArgs(), argsOf(qint32(4), ResponseError("x").toByteArray(), qint64(0)));
-
-        const IdsRequest request(5, QList<qint64>{3, 1});
-        QCOMPARE(request.toString(), QString("UsersByUserIdsRequest[requestId()=5, m_userIds={3,1}]"));
-        QCOMPARE(IdsRequest::fromArgs(request.toArgs()).toArgs(), request.toArgs());
-
-        LogCapture capture;
-        QVERIFY(RoomIdResponse::fromArgs(argsOf(qint32(4), QByteArray(), qint32(77))).isNull());
-        QVERIFY(IdsRequest::fromArgs(argsOf(qint32(5))).isNull());
-        // Damaged error bytes in a list that is wrong anyway: one line, for the list.
-        QVERIFY(RoomIdResponse::fromArgs(argsOf(qint32(4), hex("ff"))).isNull());
-        QCOMPARE(capture.texts(), (QStringList{"Wrong args: \"ArgList[Int32:4, ByteArray(0)[], Int32:77]\"",
-                                               "Wrong args: \"ArgList[Int32:5]\"",
-                                               "Wrong args: \"ArgList[Int32:4, ByteArray(1)[-1]]\""}));
     }
 
     // Exactly the request types of the error-response list whose response has joined get one.
