@@ -22,6 +22,7 @@
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -145,17 +146,29 @@ void ServerFixture::addRoom(qint64 roomId, const QList<qint64>& memberIds)
 std::unique_ptr<TestClient> ServerFixture::connectClient(bool handshaken, const QSslCertificate& trusted)
 {
     QSignalSpy created(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated);
+    // Listening before the socket exists: the dispatch cannot come before this sees it.
+    QObject listener;
+    QSet<TcpConnection*> dispatched;
+    QObject::connect(m_server->tcpConnectionPool(), &TcpConnectionPool::networkMessage, &listener,
+                     [&dispatched](const NetworkMessage&, TcpConnection* connection) { dispatched.insert(connection); });
     auto client = std::make_unique<TestClient>();
     client->socket = connectTlsClient(m_server->listenHostPort().port(),
                                       trusted.isNull() ? m_server->sslCertificateManager()->sslCertificate().certificate()
                                                        : trusted);
     if (!client->socket)
         return nullptr;
-    // Any first frame makes the socket a binary client; nothing here answers it.
+    // Any first frame makes the socket a binary client. It is dispatched before this returns: coming
+    // later, it would be answered by a processor attached meanwhile, and a client meant to stay
+    // without a handshake would get one.
     client->socket->write(frameOf(client_server_protocol::HandshakeRequest(1, 21, HostPort(), {1})));
     if (created.isEmpty() && !created.wait(30000))
         return nullptr;
     client->connection = created.first().first().value<TcpConnection*>();
+    const QDeadlineTimer patience(30000);
+    while (client->connection && !dispatched.contains(client->connection) && !patience.hasExpired())
+        QTest::qWait(1);
+    if (!client->connection || !dispatched.contains(client->connection))
+        return nullptr;
     if (handshaken)
         client->connection->setClientProtocolVersion(21);
     return client;

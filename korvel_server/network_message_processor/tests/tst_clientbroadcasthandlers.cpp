@@ -194,6 +194,18 @@ private Q_SLOTS:
                                              "a2: ScreenSharingFinishedEvent room=5 publisher=1"}));
     }
 
+    // What the processor case above relies on: a client's own first frame is never left for a
+    // processor attached after connecting to answer (and so handshake a client meant to stay without).
+    void aClientsFirstFrameIsDispatchedWhenItIsConnected()
+    {
+        int dispatched = 0;
+        QObject listener;
+        connect(m_fixture->server(), &KorvelServer::networkMessage, &listener, [&dispatched] { ++dispatched; });
+        const std::unique_ptr<TestClient> client = m_fixture->connectClient(false);
+        QVERIFY(client);
+        QCOMPARE(dispatched, 1);
+    }
+
     void otherMessagesAreNotBroadcasts() { QVERIFY(!send(SvcVideoFrameEvent(), m_a1)); }
 };
 
