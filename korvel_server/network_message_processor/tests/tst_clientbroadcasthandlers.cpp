@@ -22,6 +22,7 @@
 #include <persistent_data_entities/TextMessageProperties.h>
 #include <persistent_data_entities/TextMessageType.h>
 #include <persistent_data_entities/UserSessionSettings.h>
+#include <tcp_connection/impl/TcpSocketWorker.h>
 
 #include <QTest>
 
@@ -89,6 +90,9 @@ private Q_SLOTS:
             *party = {};
         m_noHandshake.reset();
         m_fixture.reset();
+        // The workers close on their threads and log it: past the last case, into Qt Test's logger
+        // while it ends.
+        QTRY_COMPARE_WITH_TIMEOUT(tcp_connection_impl::TcpSocketWorker::liveCount(), 0, 20000);
     }
 
     void typingNeverEchoesToTheSendingSession()
@@ -181,8 +185,10 @@ private Q_SLOTS:
     // (typing in a room the user is not in) answered with a ServerErrorEvent.
     void clientsReachTheHandlersThroughTheProcessor()
     {
-        NetworkMessageProcessor processor(m_fixture->server(), nullptr);
-        connect(m_fixture->server(), &KorvelServer::networkMessage, &processor,
+        // Its parent deletes the processor's implementation too.
+        QObject parent;
+        auto* processor = new NetworkMessageProcessor(m_fixture->server(), &parent);
+        connect(m_fixture->server(), &KorvelServer::networkMessage, processor,
                 &NetworkMessageProcessor::onNetworkMessage);
         m_a1.client->socket->write(frameOf(TypingStateBroadcast(1, 5, true, -1)));
         QCOMPARE(m_b.next(1), QStringList{"TypingStateBroadcast user=1 room=5 typing"});
