@@ -20,7 +20,9 @@
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnectionPool.h>
+#include <tcp_connection/impl/TcpSocketWorker.h>
 
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QSignalSpy>
@@ -74,6 +76,7 @@ bool TestClient::closeAndWait()
 ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSessionTimeoutInSec)
     : m_webApiSessionTimeoutInSec(webApiSessionTimeoutInSec), m_mobileSessionTimeoutInSec(mobileSessionTimeoutInSec)
 {
+    ++s_liveFixtures;
     KorvelServer::setPushNotificationSenderFactoryForTesting(
         [](Engine*, QObject* parent) -> PushNotificationSender* { return new RecordingPushNotificationSender(parent); });
     if (!m_dir.isValid())
@@ -106,6 +109,12 @@ ServerFixture::~ServerFixture()
 {
     m_server.reset();
     m_engine.reset();
+    // The socket workers close on their threads and log it; one still closing after the case would
+    // log into the next one, or into Qt Test's logger as it ends. Another fixture's workers may
+    // still be live, so only the last fixture waits.
+    if (--s_liveFixtures == 0
+        && !QTest::qWaitFor([] { return tcp_connection_impl::TcpSocketWorker::liveCount() == 0; }, 20000))
+        qWarning() << "Socket workers still live after 20 s:" << tcp_connection_impl::TcpSocketWorker::liveCount();
 }
 
 StorageImpl* ServerFixture::storage() const

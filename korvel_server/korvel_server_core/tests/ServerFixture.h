@@ -103,4 +103,5 @@ private:
     QPointer<StorageImpl> m_storage;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<KorvelServer> m_server;
+    static inline int s_liveFixtures = 0;
 };

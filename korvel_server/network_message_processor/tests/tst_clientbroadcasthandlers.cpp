@@ -22,7 +22,6 @@
 #include <persistent_data_entities/TextMessageProperties.h>
 #include <persistent_data_entities/TextMessageType.h>
 #include <persistent_data_entities/UserSessionSettings.h>
-#include <tcp_connection/impl/TcpSocketWorker.h>
 
 #include <QTest>
 
@@ -90,9 +89,6 @@ private Q_SLOTS:
             *party = {};
         m_noHandshake.reset();
         m_fixture.reset();
-        // The workers close on their threads and log it: past the last case, into Qt Test's logger
-        // while it ends.
-        QTRY_COMPARE_WITH_TIMEOUT(tcp_connection_impl::TcpSocketWorker::liveCount(), 0, 20000);
     }
 
     void typingNeverEchoesToTheSendingSession()
