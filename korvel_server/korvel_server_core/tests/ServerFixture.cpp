@@ -20,8 +20,11 @@
 #include <storage_cache/createStorageCache.h>
 #include <storage_impl/StorageImpl.h>
 #include <tcp_connection/TcpConnectionPool.h>
+#include <tcp_connection/impl/TcpSocketWorker.h>
 
+#include <QDebug>
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,6 +76,7 @@ bool TestClient::closeAndWait()
 ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSessionTimeoutInSec)
     : m_webApiSessionTimeoutInSec(webApiSessionTimeoutInSec), m_mobileSessionTimeoutInSec(mobileSessionTimeoutInSec)
 {
+    ++s_liveFixtures;
     KorvelServer::setPushNotificationSenderFactoryForTesting(
         [](Engine*, QObject* parent) -> PushNotificationSender* { return new RecordingPushNotificationSender(parent); });
     if (!m_dir.isValid())
@@ -105,6 +109,12 @@ ServerFixture::~ServerFixture()
 {
     m_server.reset();
     m_engine.reset();
+    // The socket workers close on their threads and log it; one still closing after the case would
+    // log into the next one, or into Qt Test's logger as it ends. Another fixture's workers may
+    // still be live, so only the last fixture waits.
+    if (--s_liveFixtures == 0
+        && !QTest::qWaitFor([] { return tcp_connection_impl::TcpSocketWorker::liveCount() == 0; }, 20000))
+        qWarning() << "Socket workers still live after 20 s:" << tcp_connection_impl::TcpSocketWorker::liveCount();
 }
 
 StorageImpl* ServerFixture::storage() const
@@ -145,17 +155,29 @@ void ServerFixture::addRoom(qint64 roomId, const QList<qint64>& memberIds)
 std::unique_ptr<TestClient> ServerFixture::connectClient(bool handshaken, const QSslCertificate& trusted)
 {
     QSignalSpy created(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionCreated);
+    // Listening before the socket exists: the dispatch cannot come before this sees it.
+    QObject listener;
+    QSet<TcpConnection*> dispatched;
+    QObject::connect(m_server->tcpConnectionPool(), &TcpConnectionPool::networkMessage, &listener,
+                     [&dispatched](const NetworkMessage&, TcpConnection* connection) { dispatched.insert(connection); });
     auto client = std::make_unique<TestClient>();
     client->socket = connectTlsClient(m_server->listenHostPort().port(),
                                       trusted.isNull() ? m_server->sslCertificateManager()->sslCertificate().certificate()
                                                        : trusted);
     if (!client->socket)
         return nullptr;
-    // Any first frame makes the socket a binary client; nothing here answers it.
+    // Any first frame makes the socket a binary client. It is dispatched before this returns: coming
+    // later, it would be answered by a processor attached meanwhile, and a client meant to stay
+    // without a handshake would get one.
     client->socket->write(frameOf(client_server_protocol::HandshakeRequest(1, 21, HostPort(), {1})));
     if (created.isEmpty() && !created.wait(30000))
         return nullptr;
     client->connection = created.first().first().value<TcpConnection*>();
+    const QDeadlineTimer patience(30000);
+    while (client->connection && !dispatched.contains(client->connection) && !patience.hasExpired())
+        QTest::qWait(1);
+    if (!client->connection || !dispatched.contains(client->connection))
+        return nullptr;
     if (handshaken)
         client->connection->setClientProtocolVersion(21);
     return client;

@@ -89,6 +89,7 @@ public:
     void addRoom(qint64 roomId, const QList<qint64>& memberIds);
 
     // A connected binary client; handshaken as version 21 unless told otherwise. Null on failure.
+    // Its first frame (a HandshakeRequest) has reached the server's listeners when this returns.
     // It trusts the server's own certificate unless given the CA that issued it.
     std::unique_ptr<TestClient> connectClient(bool handshaken = true, const QSslCertificate& trusted = QSslCertificate());
     UserSession* createSession(qint64 userId, ClientType clientType, const QString& clientDeviceToken = {});
@@ -102,4 +103,5 @@ private:
     QPointer<StorageImpl> m_storage;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<KorvelServer> m_server;
+    static inline int s_liveFixtures = 0;
 };

@@ -181,8 +181,10 @@ private Q_SLOTS:
     // (typing in a room the user is not in) answered with a ServerErrorEvent.
     void clientsReachTheHandlersThroughTheProcessor()
     {
-        NetworkMessageProcessor processor(m_fixture->server(), nullptr);
-        connect(m_fixture->server(), &KorvelServer::networkMessage, &processor,
+        // Its parent deletes the processor's implementation too.
+        QObject parent;
+        auto* processor = new NetworkMessageProcessor(m_fixture->server(), &parent);
+        connect(m_fixture->server(), &KorvelServer::networkMessage, processor,
                 &NetworkMessageProcessor::onNetworkMessage);
         m_a1.client->socket->write(frameOf(TypingStateBroadcast(1, 5, true, -1)));
         QCOMPARE(m_b.next(1), QStringList{"TypingStateBroadcast user=1 room=5 typing"});
@@ -192,6 +194,18 @@ private Q_SLOTS:
         QCOMPARE(m_b.next(1), QStringList{"ScreenSharingFinishedEvent room=5 publisher=1"});
         QCOMPARE(everyoneGot(), (QStringList{"a2: TypingStateBroadcast user=1 room=5 typing",
                                              "a2: ScreenSharingFinishedEvent room=5 publisher=1"}));
+    }
+
+    // What the processor case above relies on: a client's own first frame is never left for a
+    // processor attached after connecting to answer (and so handshake a client meant to stay without).
+    void aClientsFirstFrameIsDispatchedWhenItIsConnected()
+    {
+        int dispatched = 0;
+        QObject listener;
+        connect(m_fixture->server(), &KorvelServer::networkMessage, &listener, [&dispatched] { ++dispatched; });
+        const std::unique_ptr<TestClient> client = m_fixture->connectClient(false);
+        QVERIFY(client);
+        QCOMPARE(dispatched, 1);
     }
 
     void otherMessagesAreNotBroadcasts() { QVERIFY(!send(SvcVideoFrameEvent(), m_a1)); }
