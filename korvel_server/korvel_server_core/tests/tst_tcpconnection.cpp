@@ -71,6 +71,18 @@ QByteArray envelopeOfSize(qsizetype size)
     return envelope;
 }
 
+// A sanitizer's allocator takes the blocks: glibc's figures then stay still.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVEL_TEST_HEAP_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KORVEL_TEST_HEAP_SANITIZED)
+constexpr bool kHeapIsGlibcs = false;
+#else
+constexpr bool kHeapIsGlibcs = true;
+#endif
+
 // Bytes this process has taken from malloc and not given back, over every thread's arena.
 qint64 heapInUse()
 {
@@ -402,6 +414,8 @@ private Q_SLOTS:
     {
         if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
             QSKIP("built without Qt's private headers: the socket buffers are kept");
+        if (!kHeapIsGlibcs)
+            QSKIP("the heap is a sanitizer's: glibc's figures do not count it");
         QFETCH(int, links);
         QFETCH(qsizetype, requestBytes);
         TcpIntervals intervals;
@@ -453,6 +467,8 @@ private Q_SLOTS:
     {
         if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
             QSKIP("built without Qt's private headers: the socket buffers are kept");
+        if (!kHeapIsGlibcs)
+            QSKIP("the heap is a sanitizer's: glibc's figures do not count it");
         QFETCH(int, links);
         QFETCH(int, replyBytes);
         const UdpCryptKeyChangedEvent reply(QByteArray(replyBytes, 'r'));
