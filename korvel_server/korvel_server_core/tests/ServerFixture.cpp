@@ -109,11 +109,8 @@ ServerFixture::~ServerFixture()
 {
     m_server.reset();
     m_engine.reset();
-    // The socket workers close on their threads and log it; one still closing after the case would
-    // log into the next one, or into Qt Test's logger as it ends. Another fixture's workers may
-    // still be live, so only the last fixture waits.
-    if (--s_liveFixtures == 0
-        && !QTest::qWaitFor([] { return tcp_connection_impl::TcpSocketWorker::liveCount() == 0; }, 20000))
+    // Another fixture's workers may still be live, so only the last fixture waits.
+    if (--s_liveFixtures == 0 && !socketWorkersEnded())
         qWarning() << "Socket workers still live after 20 s:" << tcp_connection_impl::TcpSocketWorker::liveCount();
 }
 

@@ -1,6 +1,7 @@
 #include "TlsTestPeer.h"
 
 #include <qtaux_core/serialization/DataFrame.h>
+#include <tcp_connection/impl/TcpSocketWorker.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -99,4 +100,9 @@ QList<QByteArray> readEnvelopes(QSslSocket* socket, QByteArray& buffer, int coun
             envelopes.append(frame.data());
     }
     return envelopes;
+}
+
+bool socketWorkersEnded()
+{
+    return QTest::qWaitFor([] { return tcp_connection_impl::TcpSocketWorker::liveCount() == 0; }, 20000);
 }

@@ -43,3 +43,8 @@ QByteArray frameOf(const client_server_protocol::NetworkMessage& message, bool c
 // closed (no clock assertion: a long patience only keeps a broken run from hanging). Gives the
 // envelopes.
 QList<QByteArray> readEnvelopes(QSslSocket* socket, QByteArray& buffer, int count);
+
+// Serves the event loop until no server socket worker is left, for at most 20 s; false if one is.
+// A case that deleted its server calls it before it ends: the workers close on their threads and
+// log it, and one still closing would log into the next case, or into Qt Test's logger as it ends.
+bool socketWorkersEnded();

@@ -13,7 +13,6 @@
 
 #include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/TcpIntervals.h>
-#include <tcp_connection/impl/TcpSocketWorker.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>
@@ -119,7 +118,7 @@ private Q_SLOTS:
     {
         qDeleteAll(m_httpSockets);
         m_server.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(tcp_connection_impl::TcpSocketWorker::liveCount(), 0, 20000);
+        QVERIFY(socketWorkersEnded());
         TcpIntervals::setForTesting(TcpIntervals());
         setSslOptions(ServerSslOptions::defaultOptions());
     }

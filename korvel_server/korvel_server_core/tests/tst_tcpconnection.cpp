@@ -180,7 +180,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_pool.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(tcp_connection_impl::TcpSocketWorker::liveCount(), 0, 20000);
+        QVERIFY(socketWorkersEnded());
         TcpIntervals::setForTesting(TcpIntervals());
     }
 

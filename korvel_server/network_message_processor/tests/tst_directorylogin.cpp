@@ -244,6 +244,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_parent.reset();
+        QVERIFY(socketWorkersEnded());
         LoginViaDirectoryServerRoutine::setTimeouts(LoginViaDirectoryServerRoutine::DefaultBindTimeoutMillis,
                                                     LoginViaDirectoryServerRoutine::DefaultSearchTimeoutMillis);
     }

@@ -250,6 +250,7 @@ private Q_SLOTS:
     {
         m_clients.clear();
         m_parent.reset();
+        QVERIFY(socketWorkersEnded());
         setDirectoryEnabled(false);
     }
 
