@@ -35,6 +35,7 @@
 #include <qtaux_core/process_signals/QuitSignalNotifier.h>
 
 #include <qtaux_network/CaCertificateLoader.h>
+#include <qtaux_network/OpenSslThreadState.h>
 #include <qtaux_network/TcpListener.h>
 
 #include <QDebug>
@@ -52,7 +53,8 @@
 
 namespace
 {
-// Runs `work` on Qt's global thread pool; its result comes in the future.
+// Runs `work` on Qt's global thread pool; its result comes in the future. The pool thread's crypto
+// state goes with the work (certificates are parsed here), not with the thread's exit.
 template <typename Work>
 QFuture<std::invoke_result_t<Work>> runOnPool(Work work)
 {
@@ -61,7 +63,9 @@ QFuture<std::invoke_result_t<Work>> runOnPool(Work work)
     QFuture<Result> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->addResult(work());
+        Result result = work();
+        releaseOpenSslThreadState();
+        promise->addResult(std::move(result));
         promise->finish();
     });
     return future;

@@ -7,9 +7,11 @@
 #include <tcp_connection/TcpIntervals.h>
 
 #include <execution_monitor/MonitoredThread.h>
+#include <qtaux_network/OpenSslThreadState.h>
 #include <qtaux_core/prime/GreenTimer.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QTcpSocket>
 #include <QThread>
@@ -19,16 +21,28 @@
 
 namespace
 {
-// Never destroyed, for the post routine below (see TcpSocketWorkerThread.cpp).
-QList<MonitoredThread*>& handshakeThreads()
+class HandshakeThread : public MonitoredThread
 {
-    static auto* threads = new QList<MonitoredThread*>;
+protected:
+    void run() override
+    {
+        MonitoredThread::run();
+        // The sockets still on their way are freed here, so that the crypto state goes last.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseOpenSslThreadState();
+    }
+};
+
+// Never destroyed, for the post routine below (see TcpSocketWorkerThread.cpp).
+QList<HandshakeThread*>& handshakeThreads()
+{
+    static auto* threads = new QList<HandshakeThread*>;
     return *threads;
 }
 
 void deleteHandshakeThreads()
 {
-    for (MonitoredThread* thread : handshakeThreads()) {
+    for (HandshakeThread* thread : handshakeThreads()) {
         thread->quit();
         thread->wait();
         delete thread;
@@ -38,13 +52,13 @@ void deleteHandshakeThreads()
 
 QThread* nextHandshakeThread()
 {
-    QList<MonitoredThread*>& threads = handshakeThreads();
+    QList<HandshakeThread*>& threads = handshakeThreads();
     if (threads.isEmpty()) {
         // Half the cores: enough handshakes for every login the password checks allow, while
         // the main thread and the socket workers keep CPUs to run on during a login storm.
         const int count = qMax(1, QThread::idealThreadCount() / 2);
         for (int i = 0; i < count; ++i) {
-            auto* thread = new MonitoredThread;
+            auto* thread = new HandshakeThread;
             thread->setObjectName(QStringLiteral("TlsHandshakeThread-%1").arg(i));
             thread->start();
             threads.append(thread);

@@ -1,5 +1,6 @@
 #include "SslCertificateUtil.h"
 
+#include <qtaux_network/OpenSslThreadState.h>
 #include <qtaux_network/impl/SslCertificateUtilImpl.h>
 
 #include <QPromise>
@@ -31,6 +32,7 @@ SslCertificateUtil::createSelfSignedCertificateAsync(const QStringList& hostName
     QThreadPool::globalInstance()->start([promise, hostNames] {
         GeneratedCertificate generated;
         generated.certificate = createSelfSignedCertificate(&generated.errors, hostNames);
+        releaseOpenSslThreadState();
         promise->addResult(std::move(generated));
         promise->finish();
     });

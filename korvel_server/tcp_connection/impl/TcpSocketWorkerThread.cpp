@@ -4,6 +4,8 @@
 #include "SocketWorkerOutbox.h"
 #include "TcpSocketWorker.h"
 
+#include <qtaux_network/OpenSslThreadState.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
@@ -54,6 +56,7 @@ void TcpSocketWorkerThread::run()
     // ones still waiting for their client are aborted as the thread finishes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseOpenSslThreadState();
 }
 
 SocketWorkerOutbox* TcpSocketWorkerThread::place(TcpSocketWorker* worker)
