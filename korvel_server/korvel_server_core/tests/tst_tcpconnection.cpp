@@ -83,6 +83,16 @@ constexpr bool kHeapIsGlibcs = false;
 constexpr bool kHeapIsGlibcs = true;
 #endif
 
+// Why the socket buffers this process keeps cannot be measured in this build, or null.
+const char* whySocketBuffersCannotBeMeasured()
+{
+    if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
+        return "built without Qt's private headers: the socket buffers are kept";
+    if (!kHeapIsGlibcs)
+        return "the heap is a sanitizer's: glibc's figures do not count it";
+    return nullptr;
+}
+
 // Bytes this process has taken from malloc and not given back, over every thread's arena.
 qint64 heapInUse()
 {
@@ -412,10 +422,8 @@ private Q_SLOTS:
 
     void readsLeaveNoSocketBlocksBehind()
     {
-        if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
-            QSKIP("built without Qt's private headers: the socket buffers are kept");
-        if (!kHeapIsGlibcs)
-            QSKIP("the heap is a sanitizer's: glibc's figures do not count it");
+        if (const char* why = whySocketBuffersCannotBeMeasured())
+            QSKIP(why);
         QFETCH(int, links);
         QFETCH(qsizetype, requestBytes);
         TcpIntervals intervals;
@@ -465,10 +473,8 @@ private Q_SLOTS:
 
     void idleConnectionsHoldNoSocketBuffers()
     {
-        if (!tcp_connection_impl::SocketBufferRelease::isAvailable())
-            QSKIP("built without Qt's private headers: the socket buffers are kept");
-        if (!kHeapIsGlibcs)
-            QSKIP("the heap is a sanitizer's: glibc's figures do not count it");
+        if (const char* why = whySocketBuffersCannotBeMeasured())
+            QSKIP(why);
         QFETCH(int, links);
         QFETCH(int, replyBytes);
         const UdpCryptKeyChangedEvent reply(QByteArray(replyBytes, 'r'));
