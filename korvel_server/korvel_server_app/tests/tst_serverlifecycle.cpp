@@ -199,12 +199,16 @@ private Q_SLOTS:
             server.environment().insert(it.key(), it.value());
         server.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
                       QStringLiteral("--storage-dir"), storagePath()});
-        // Knocks until the listener answers, as long as the server runs.
+        // Knocks until the listener answers, as long as the server runs. A knock that connects before
+        // the server says it is bound reached something else: the port was free only when probed
+        // (another program may have taken it since), or the knock met itself (a loopback connection
+        // to a port in the ephemeral range can get that very port as its own).
+        const QString bound = QStringLiteral("Successfully bound to 127.0.0.1:%1.").arg(port);
         bool isConnected = false;
         while (!isConnected && server.processId() != 0) {
             QTcpSocket knock;
             knock.connectToHost(QHostAddress::LocalHost, port);
-            isConnected = knock.waitForConnected(1000);
+            isConnected = knock.waitForConnected(1000) && server.output().contains(bound);
             if (!isConnected)
                 QTest::qWait(5);
         }
