@@ -170,10 +170,8 @@ std::unique_ptr<TestClient> ServerFixture::connectClient(bool handshaken, const 
     if (created.isEmpty() && !created.wait(30000))
         return nullptr;
     client->connection = created.first().first().value<TcpConnection*>();
-    const QDeadlineTimer patience(30000);
-    while (client->connection && !dispatched.contains(client->connection) && !patience.hasExpired())
-        QTest::qWait(1);
-    if (!client->connection || !dispatched.contains(client->connection))
+    if (!QTest::qWaitFor([&] { return !client->connection || dispatched.contains(client->connection); }, 30000)
+        || !client->connection)
         return nullptr;
     if (handshaken)
         client->connection->setClientProtocolVersion(21);
