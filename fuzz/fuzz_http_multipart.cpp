@@ -52,7 +52,7 @@ Outcome run(const QByteArray& boundary, const QByteArray& body, const QList<qsiz
         }
     });
     QObject::connect(&reader, &HttpRequestStreamReader::error, &reader, [&] { outcome.failed = true; });
-    device.append("POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=\"" + boundary + "\"\r\n\r\n");
+    device.append("POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"" + boundary + "\"\r\n\r\n");
     qsizetype at = 0;
     for (qsizetype size : segments) {
         if (outcome.failed || outcome.published)

@@ -52,6 +52,20 @@ void HttpHeaders::addHeader(const QString& name, const QString& value)
     m_headers.append(HttpHeader(name, value));
 }
 
+void HttpHeaders::replaceHeader(const QString& name, const QString& value)
+{
+    const auto first = std::find_if(m_headers.begin(), m_headers.end(),
+                                    [&](const HttpHeader& header) { return sameName(header.name, name); });
+    if (first == m_headers.end())
+        return addHeader(name, value);
+    first->value = value;
+    const qsizetype at = first - m_headers.begin();
+    for (qsizetype i = m_headers.size() - 1; i > at; --i) {
+        if (sameName(m_headers[i].name, name))
+            m_headers.removeAt(i);
+    }
+}
+
 void HttpHeaders::removeHeader(const QString& name)
 {
     m_headers.removeIf([&](const HttpHeader& header) { return sameName(header.name, name); });

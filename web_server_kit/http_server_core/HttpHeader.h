@@ -35,6 +35,9 @@ public:
     bool hasHeader(const QString& name) const;
     void setHeader(const QString& name, const QString& value);
     void addHeader(const QString& name, const QString& value);
+    // The first header of that name takes the value where it stands and later ones go; appended
+    // when there is none.
+    void replaceHeader(const QString& name, const QString& value);
     void removeHeader(const QString& name);
 
     QString connection() const { return header(QStringLiteral("Connection")); }

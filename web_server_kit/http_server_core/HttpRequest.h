@@ -43,9 +43,10 @@ public:
     const QByteArray& messageBody() const { return m_messageBody; }
     const HttpMultipartFormData& multipartFormData() const { return m_multipartFormData; }
 
-    // A request the reader refused before its body (413) or within its headers (431): the status
-    // to answer with and a text saying why; 0 for a request read whole. Its body is empty; the
-    // connection answers it itself and then closes.
+    // A request the reader refused before its body (413, or 400 for its framing) or within its
+    // headers (431, or 400 for a malformed line): the status to answer with and a text saying
+    // why; 0 for a request read whole. Its body is empty; the connection answers it itself and
+    // then closes.
     void setRefusal(int statusCode, const QString& text)
     {
         m_refusalStatusCode = statusCode;

@@ -39,6 +39,11 @@ public:
     void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
     std::chrono::milliseconds readTimeout() const { return m_readTimeout; }
     void setReadTimeout(std::chrono::milliseconds timeout) { m_readTimeout = timeout; }
+    // After answering a refused request the connection drops what still arrives for this long
+    // before it closes, so that a client still sending its body reads the answer rather than a
+    // reset; a client that closes first ends it sooner.
+    std::chrono::milliseconds refusalLinger() const { return m_refusalLinger; }
+    void setRefusalLinger(std::chrono::milliseconds linger) { m_refusalLinger = linger; }
 
 signals:
     void httpRequest(HttpRequestContext* context);
@@ -51,4 +56,5 @@ private:
     HttpRequestLimits* m_requestLimits;
     std::chrono::milliseconds m_idleTimeout{60000};
     std::chrono::milliseconds m_readTimeout{30000};
+    std::chrono::milliseconds m_refusalLinger{2000};
 };

@@ -61,7 +61,7 @@ private Q_SLOTS:
     {
         const CurlReply reply = m_web->curl(QStringLiteral("/api/v1/anything"), {QStringLiteral("-X"), QStringLiteral("OPTIONS")});
         QCOMPARE(reply.head, QByteArray("HTTP/1.1 200 OK\r\n"
-                                        "Connection: keep-alive\r\n"
+                                        "Connection: close\r\n"
                                         "Access-Control-Allow-Headers: Authorization, Origin, X-Requested-With, "
                                         "Content-Type, Accept, X-Filter\r\n"
                                         "Access-Control-Allow-Methods: HEAD, GET, OPTIONS, POST, PUT, DELETE\r\n"

@@ -57,7 +57,7 @@ private Q_SLOTS:
         const ProcessOutput options = curl(QStringLiteral("/api/v1/login"), {QStringLiteral("-X"), QStringLiteral("OPTIONS")});
         QCOMPARE(options.exitCode, 0);
         QCOMPARE(options.output, QByteArray("HTTP/1.1 200 OK\r\n"
-                                            "Connection: keep-alive\r\n"
+                                            "Connection: close\r\n"
                                             "Access-Control-Allow-Headers: Authorization, Origin, X-Requested-With, "
                                             "Content-Type, Accept, X-Filter\r\n"
                                             "Access-Control-Allow-Methods: HEAD, GET, OPTIONS, POST, PUT, DELETE\r\n"

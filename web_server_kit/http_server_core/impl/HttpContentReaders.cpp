@@ -1,5 +1,7 @@
 #include "HttpContentReaders.h"
 
+#include "HttpRequestFraming.h"
+
 #include <QIODevice>
 
 namespace http_server_core_impl
@@ -74,6 +76,11 @@ int HttpContentHeadersReader::read(QIODevice* device)
             break;
         }
         line.chop(2);
+        if (m_checksRequestLines) {
+            m_lineFault = headerLineFault(line);
+            if (!m_lineFault.isEmpty())
+                return ReadMalformed;
+        }
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             return ReadMalformed;

@@ -82,18 +82,24 @@ private:
     QString m_version;
 };
 
-// Request headers, and the header block of each multipart part.
+// Request headers, and the header block of each multipart part. A request's own header lines are
+// held to headerLineFault (HttpRequestFraming.h) as well; a part's are not.
 class HttpContentHeadersReader final : public HttpContentAbstractReader
 {
 public:
+    explicit HttpContentHeadersReader(bool checksRequestLines = false) : m_checksRequestLines(checksRequestLines) {}
     HttpContentReaderType type() const override { return HttpContentReaderType::Headers; }
     int read(QIODevice* device) override;
     bool isFinished() const override { return m_finished; }
 
     const HttpHeaders& headers() const { return m_headers; }
     HttpHeaders takeHeaders() { return std::move(m_headers); }
+    // Why a request header line was refused when `read` reported ReadMalformed for it; else empty.
+    const QString& lineFault() const { return m_lineFault; }
 
 private:
+    bool m_checksRequestLines;
+    QString m_lineFault;
     bool m_finished = false;
     HttpHeaders m_headers;
     qint64 m_bytesRead = 0;

@@ -3,6 +3,7 @@
 #include "http_server_core/HttpRequest.h"
 #include "http_server_core/HttpRequestLimits.h"
 #include "http_server_core/impl/HttpMultipartReaders.h"
+#include "http_server_core/impl/HttpRequestFraming.h"
 
 #include <QAbstractSocket>
 #include <QTimer>
@@ -191,6 +192,11 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
         if (result == ReadTooLarge && m_currentReader->type() == HttpContentReaderType::Headers)
             return refuse(431, QStringLiteral("The request header fields are too large: at most %1 bytes are accepted.")
                                    .arg(kMaxHeaderBlockLength));
+        if (result == ReadMalformed && m_currentReader->type() == HttpContentReaderType::Headers) {
+            const QString fault = static_cast<HttpContentHeadersReader*>(m_currentReader.get())->lineFault();
+            if (!fault.isEmpty())
+                return refuse(400, fault);
+        }
         if (result != ReadOk)
             return fail();
         if (!m_currentReader->isFinished())
@@ -201,12 +207,16 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             m_parseState->method = lineReader->method();
             m_parseState->uri = lineReader->uri();
             m_parseState->version = lineReader->version();
-            m_currentReader = std::make_unique<HttpContentHeadersReader>();
+            m_currentReader = std::make_unique<HttpContentHeadersReader>(true);
             break;
         }
         case HttpContentReaderType::Headers: {
             m_parseState->headers = static_cast<HttpContentHeadersReader*>(m_currentReader.get())->takeHeaders();
             m_currentReader.reset();
+            const HttpFramingFault fault =
+                requestFramingFault(m_parseState->method, m_parseState->version, m_parseState->headers);
+            if (!fault.isNull())
+                return refuse(fault.statusCode, fault.text);
             const BodyStart start = startBody();
             if (start == BodyStart::Failed)
                 return fail();

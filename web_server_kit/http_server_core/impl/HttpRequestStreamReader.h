@@ -8,6 +8,8 @@
 // Limits (with HttpRequestLimits set): a header block over its limit, or a body announced or
 // grown over the limit of its request, publishes a refused request instead (431 or 413, see
 // HttpRequest::refusalStatusCode) and from then on every byte that arrives is discarded unread.
+// So does a request whose framing a proxy could read otherwise than this server (400, see
+// HttpRequestFraming.h).
 // A sized body is held in memory only once it fits the shared in-memory bound; until then it
 // waits unread. While paused (the connection has enough responses to prepare) nothing is read.
 // Main thread only.

@@ -36,6 +36,11 @@ bool HttpResponseStreamWriter::write(HttpRequestContext* context)
         connect(m_socket, &QIODevice::bytesWritten, this, &HttpResponseStreamWriter::onBytesWritten);
     m_context = context;
     context->setParent(this);
+    const HttpRequest* request = context->request();
+    m_keepAlive = request->headers().connection().contains(QLatin1String("keep-alive"), Qt::CaseInsensitive);
+    m_headersOnly = request->method() == HttpRequestMethod::Head;
+    context->response()->headers().replaceHeader(QStringLiteral("Connection"),
+                                                 m_keepAlive ? QStringLiteral("keep-alive") : QStringLiteral("close"));
     // First the body: it may change the status and sets the framing headers the block carries.
     m_bodyReader = HttpResponseBodyReader::create(context, this);
     if (!m_bodyReader)
@@ -59,7 +64,7 @@ qint64 HttpResponseStreamWriter::write()
         if (!m_headersReader->atEnd())
             return total;
     }
-    if (m_socket->bytesToWrite() > kMaxWaitingBytes)
+    if (m_headersOnly || m_socket->bytesToWrite() > kMaxWaitingBytes)
         return total;
     const qint64 written = m_bodyReader->writeTo(m_socket, kBodyStep);
     if (written < 0)
@@ -76,9 +81,10 @@ void HttpResponseStreamWriter::onBytesWritten(qint64 bytes)
     const qint64 written = write();
     if (written == -1)
         return emit error();
-    if (!m_headersReader->atEnd() || !m_bodyReader->atEnd() || m_socket->bytesToWrite() > 0 || written > 0)
+    if (!m_headersReader->atEnd() || (!m_headersOnly && !m_bodyReader->atEnd()) || m_socket->bytesToWrite() > 0
+        || written > 0)
         return;
-    const bool keepAlive = m_context->request()->headers().connection().contains(QLatin1String("keep-alive"), Qt::CaseInsensitive);
+    const bool keepAlive = m_keepAlive;
     reset();
     emit finished(keepAlive);
 }

@@ -3,7 +3,9 @@
 // Writes one response at a time onto a connection: the header block 2048 bytes a step, then the
 // body 16384 bytes a step, no body bytes while 8192 or more wait in the socket, driven by the
 // socket's written-bytes notifications (the encrypted ones on TLS). `finished` only ever comes
-// from such a notification, once everything has left the socket. Main thread only.
+// from such a notification, once everything has left the socket. The response's "Connection"
+// header says what `finished` will report: "keep-alive" when the request asked for it, else
+// "close". A HEAD response is its header block alone, framed as the GET would be. Main thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -45,5 +47,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     HttpResponseHeadersReader* m_headersReader = nullptr;
     HttpResponseBodyReader* m_bodyReader = nullptr;
+    bool m_keepAlive = false;
+    bool m_headersOnly = false;
 };
 }

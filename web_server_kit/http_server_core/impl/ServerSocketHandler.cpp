@@ -65,8 +65,17 @@ void ServerSocketHandler::closeSocket()
     m_closing = true;
     m_idleTimer->stop();
     m_readTimer->stop();
-    if (m_socket)
-        m_socket->close();
+    disconnectSocket();
+}
+
+void ServerSocketHandler::disconnectSocket()
+{
+    if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState)
+        return;
+    // QSslSocket::close would drop the TLS session without its alert.
+    m_socket->disconnectFromHost();
+    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+        QTimer::singleShot(kCloseGraceMs, m_socket, &QAbstractSocket::abort);
 }
 
 void ServerSocketHandler::updateTimers()
@@ -140,10 +149,8 @@ void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAliveConne
         m_idleTimer->stop();
         m_readTimer->stop();
         if (m_socket) {
-            if (m_streamReader->isRefused())
-                QTimer::singleShot(kRefusalLingerMs, m_socket, &QTcpSocket::close);
-            else
-                QMetaObject::invokeMethod(m_socket, &QTcpSocket::close, Qt::QueuedConnection);
+            const int delayMs = m_streamReader->isRefused() ? int(m_server->refusalLinger().count()) : 0;
+            QTimer::singleShot(delayMs, this, &ServerSocketHandler::disconnectSocket);
         }
         return;
     }

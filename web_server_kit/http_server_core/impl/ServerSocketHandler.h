@@ -4,7 +4,8 @@
 // after another and published as contexts; their responses are written strictly in request order,
 // one at a time, however they become ready. A read or write error, the idle time-out between
 // requests or the read time-out of a started request (a deadline for its request line and
-// headers, a stall limit for its body) closes the connection without a response.
+// headers, a stall limit for its body) closes the connection without a response. Every close is
+// orderly: on TLS the peer gets a close_notify alert after the last response byte.
 // Main thread only.
 
 #include <QList>
@@ -30,10 +31,9 @@ public:
     // one has been answered, so a pipelining client holds a bounded amount of work and memory.
     static constexpr int kMaxPendingRequests = 4;
     static constexpr qint64 kSocketReadBufferSize = 1048576;
-    // After answering a refused request the connection drops what still arrives for this long
-    // before it closes, so that the client, still sending its body, reads the answer rather than
-    // a reset.
-    static constexpr int kRefusalLingerMs = 2000;
+    // A closing connection whose peer does not take its last bytes (on TLS the close_notify
+    // alert) is cut off after this long.
+    static constexpr int kCloseGraceMs = 10000;
 
     ServerSocketHandler(QTcpSocket* socket, HttpServer* server);
 
@@ -51,6 +51,8 @@ private:
     void writeReadyResponses();
     void updateTimers();
     void closeSocket();
+    // Orderly: what is queued goes out first, on TLS followed by the close_notify alert.
+    void disconnectSocket();
 
     HttpServer* m_server;
     // Guarded: the handler outlives its socket by one turn of the event loop.

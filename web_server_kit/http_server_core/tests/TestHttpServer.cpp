@@ -201,6 +201,15 @@ void TestHttpServer::respond(HttpRequestContext* context)
     }
 }
 
+bool TestHttpServers::start()
+{
+    if (!certificates.make())
+        return false;
+    plainServer = std::make_unique<TestHttpServer>();
+    tlsServer = std::make_unique<TestHttpServer>(&certificates);
+    return plainServer->listen() && tlsServer->listen();
+}
+
 RawClient::RawClient(const TestCertificates* certificates) : m_tls(certificates)
 {
     if (certificates) {
@@ -279,4 +288,22 @@ int temporaryFilesIn(const QString& path)
             ++count;
     }
     return count;
+}
+
+void addTransportRows(const char* name, const std::function<void(QTestData&)>& fill)
+{
+    for (bool tls : {false, true}) {
+        QTestData& row = QTest::newRow(QByteArray(name + QByteArray(tls ? " tls" : " plain")).constData());
+        row << tls;
+        fill(row);
+    }
+}
+
+QByteArray headerValue(const QByteArray& response, const QByteArray& name)
+{
+    for (const QByteArray& line : response.left(response.indexOf("\r\n\r\n")).split('\n')) {
+        if (line.toLower().startsWith(name.toLower() + ": "))
+            return line.mid(name.size() + 2).trimmed();
+    }
+    return {};
 }

@@ -16,7 +16,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+
+class QTestData;
 
 
 // A CA and a server certificate for 127.0.0.1 in a temporary folder, made with the openssl tool.
@@ -58,6 +61,19 @@ private:
     int m_requestCount = 0;
 };
 
+// A plain and a TLS server side by side, for cases run over both transports.
+struct TestHttpServers
+{
+    // Makes the certificates and starts both listening.
+    bool start();
+    TestHttpServer& server(bool tls) { return tls ? *tlsServer : *plainServer; }
+    const TestCertificates* certificatesFor(bool tls) const { return tls ? &certificates : nullptr; }
+
+    TestCertificates certificates;
+    std::unique_ptr<TestHttpServer> plainServer;
+    std::unique_ptr<TestHttpServer> tlsServer;
+};
+
 // A raw client: every byte received, and whether the server closed the connection.
 class RawClient : public QObject
 {
@@ -94,3 +110,10 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments);
 // Named files in the folder plus open unnamed ones (Linux makes temporary files without a name
 // until one is asked for).
 int temporaryFilesIn(const QString& path);
+
+// The rows of a case once over plain TCP and once over TLS: the name gets " plain" or " tls" and
+// the row starts with the bool column "tls"; `fill` adds the rest.
+void addTransportRows(const char* name, const std::function<void(QTestData&)>& fill);
+
+// The value of the first header of that name (any case) in a response's header block.
+QByteArray headerValue(const QByteArray& response, const QByteArray& name);

@@ -2,6 +2,7 @@
 // phrases, responses, sessions, and the request stream reader and multipart reader fed by hand.
 
 #include "FeedDevice.h"
+#include "ReaderProbe.h"
 #include "TestHttpServer.h"
 
 #include "http_server_core/HttpRange.h"
@@ -24,20 +25,6 @@ using http_server_core_impl::HttpRequestStreamReader;
 
 namespace
 {
-// Every request the reader publishes, and how often it failed.
-struct ReaderProbe
-{
-    explicit ReaderProbe(QIODevice* device) : reader(device, nullptr)
-    {
-        QObject::connect(&reader, &HttpRequestStreamReader::httpRequestReady, &reader,
-                         [this](HttpRequest* request) { requests.emplace_back(request); });
-        QObject::connect(&reader, &HttpRequestStreamReader::error, &reader, [this] { ++errors; });
-    }
-    HttpRequestStreamReader reader;
-    std::vector<std::unique_ptr<HttpRequest>> requests;
-    int errors = 0;
-};
-
 QByteArray readAll(const std::shared_ptr<QIODevice>& device)
 {
     device->seek(0);
@@ -300,7 +287,7 @@ private slots:
     {
         FeedDevice device;
         ReaderProbe probe(&device);
-        device.append("get /a?x=1 HTTP/1.1\r\nHost:h\r\nX:  two\r\nY: a:b:c\r\n\r\nGET /b HTTP/1.1\r\n\r\n");
+        device.append("get /a?x=1 HTTP/1.1\r\nHost:h\r\nX:  two\r\nY: a:b:c\r\n\r\nGET /b HTTP/1.1\r\nHost: h\r\n\r\n");
         QCOMPARE(probe.requests.size(), size_t(1));
         const HttpRequest& first = *probe.requests[0];
         QCOMPARE(first.method(), HttpRequestMethod::Get);
@@ -317,7 +304,7 @@ private slots:
     {
         FeedDevice device;
         ReaderProbe probe(&device);
-        device.append("POST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\n");
+        device.append("POST /p HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\n");
         for (char c : QByteArray("abcd")) {
             device.append(QByteArray(1, c));
             QCOMPARE(probe.requests.size(), size_t(0));
@@ -326,13 +313,17 @@ private slots:
         QCOMPARE(probe.requests.size(), size_t(1));
         QCOMPARE(probe.requests[0]->messageBody(), QByteArray("abcde"));
 
-        // No length and no type: an empty body at once; a GET body is read as the next request.
-        device.append("POST /q HTTP/1.1\r\n\r\n");
+        // No length and no type: an empty body at once. A GET announcing a body is refused rather
+        // than its body read as the next request.
+        device.append("POST /q HTTP/1.1\r\nHost: h\r\n\r\n");
         QCOMPARE(probe.requests.size(), size_t(2));
         QVERIFY(probe.requests[1]->messageBody().isEmpty());
-        device.append("GET /g HTTP/1.1\r\nContent-Length: 10\r\n\r\n0123456789\r\n");
+        device.append("GET /g HTTP/1.1\r\nHost: h\r\nContent-Length: 10\r\n\r\n0123456789\r\n");
         QCOMPARE(probe.requests.size(), size_t(3));
-        QTRY_COMPARE(probe.errors, 1);
+        QCOMPARE(probe.requests[2]->refusalStatusCode(), 400);
+        QTest::qWait(20);
+        QCOMPARE(probe.requests.size(), size_t(3));
+        QCOMPARE(probe.errors, 0);
     }
 
     void multipartFedOneByteAtATime()
@@ -347,7 +338,7 @@ private slots:
                                 "\r\n--xyz\r\n"
                                 "\r\n"
                                 "tail\r\n--xyz--\r\n";
-        const QByteArray head = "POST /up HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=\"xyz\"\r\n\r\n";
+        const QByteArray head = "POST /up HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"xyz\"\r\n\r\n";
         for (int step : {1, 7, int(body.size())}) {
             FeedDevice device;
             ReaderProbe probe(&device);
@@ -386,7 +377,7 @@ private slots:
         QFETCH(QByteArray, body);
         FeedDevice device;
         ReaderProbe probe(&device);
-        device.append("PUT /up HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n" + body);
+        device.append("PUT /up HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n" + body);
         QCOMPARE(probe.errors, 1);
         QCOMPARE(probe.requests.size(), size_t(0));
         QCOMPARE(temporaryFilesIn(m_tempDir.path()), 0);

@@ -22,17 +22,8 @@ QByteArray requestLineOfLength(int length)
 
 QByteArray headerBlockOfLength(int length)
 {
-    // One header line and the empty line make up the block.
-    return "X: " + QByteArray(length - 3 - 2 - 2, 'v') + "\r\n\r\n";
-}
-
-QByteArray headerValue(const QByteArray& response, const QByteArray& name)
-{
-    for (const QByteArray& line : response.left(response.indexOf("\r\n\r\n")).split('\n')) {
-        if (line.toLower().startsWith(name.toLower() + ": "))
-            return line.mid(name.size() + 2).trimmed();
-    }
-    return {};
+    // The Host line, one more header line and the empty line make up the block.
+    return "Host: x\r\nX: " + QByteArray(length - 9 - 3 - 2 - 2, 'v') + "\r\n\r\n";
 }
 
 QByteArray bodyOf(const QByteArray& response)
@@ -46,32 +37,17 @@ class tst_HttpServer : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_tempDir;
-    TestCertificates m_certificates;
-    std::unique_ptr<TestHttpServer> m_plain;
-    std::unique_ptr<TestHttpServer> m_tls;
+    TestHttpServers m_servers;
 
-    TestHttpServer& server(bool tls) { return tls ? *m_tls : *m_plain; }
-    const TestCertificates* certificatesFor(bool tls) const { return tls ? &m_certificates : nullptr; }
-
-    static void addTransportRows(const char* name, const std::function<void(QTestData&)>& fill)
-    {
-        for (bool tls : {false, true}) {
-            QTestData& row = QTest::newRow(QByteArray(name + QByteArray(tls ? " tls" : " plain")).constData());
-            row << tls;
-            fill(row);
-        }
-    }
+    TestHttpServer& server(bool tls) { return m_servers.server(tls); }
+    const TestCertificates* certificatesFor(bool tls) const { return m_servers.certificatesFor(tls); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_tempDir.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_tempDir.path()));
-        QVERIFY(m_certificates.make());
-        m_plain = std::make_unique<TestHttpServer>();
-        m_tls = std::make_unique<TestHttpServer>(&m_certificates);
-        QVERIFY(m_plain->listen());
-        QVERIFY(m_tls->listen());
+        QVERIFY(m_servers.start());
     }
 
     void malformedInputClosesWithoutResponse_data()
@@ -88,10 +64,9 @@ private slots:
             {"bare LF as the empty line", "GET / HTTP/1.1\r\nHost: x\r\n\n"},
             {"header without colon", "GET / HTTP/1.1\r\nHost\r\n\r\n"},
             {"32771 bytes without a line end", QByteArray(32771, 'G')},
-            {"POST with Content-Type and no Content-Length", "POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\n"},
-            {"negative Content-Length", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\nabcde"},
-            {"multipart preamble", "POST / HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\npre\r\n--b\r\n\r\nx\r\n--b--\r\n"},
-            {"multipart delimiter with spaces", "POST / HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b  \r\n"},
+            {"POST with Content-Type and no Content-Length", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n\r\n"},
+            {"multipart preamble", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\npre\r\n--b\r\n\r\nx\r\n--b--\r\n"},
+            {"multipart delimiter with spaces", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b  \r\n"},
         };
         for (const auto& [name, input] : rows)
             addTransportRows(name, [input = input](QTestData& row) { row << input; });
@@ -121,7 +96,7 @@ private slots:
             row << "GET / HTTP/1.1\r\n" + headerBlockOfLength(32769) << QByteArray("HTTP/1.1 431 ");
         });
         addTransportRows("Content-Length 209715201", [](QTestData& row) {
-            row << QByteArray("POST / HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n") << QByteArray("HTTP/1.1 413 ");
+            row << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 209715201\r\n\r\n") << QByteArray("HTTP/1.1 413 ");
         });
     }
     void oversizeInputIsRefused()
@@ -143,10 +118,10 @@ private slots:
     {
         QTest::addColumn<bool>("tls");
         QTest::addColumn<QByteArray>("input");
-        addTransportRows("32768-byte request line", [](QTestData& row) { row << requestLineOfLength(32768) + "\r\n"; });
+        addTransportRows("32768-byte request line", [](QTestData& row) { row << requestLineOfLength(32768) + "Host: x\r\n\r\n"; });
         addTransportRows("32768-byte header block", [](QTestData& row) { row << "GET / HTTP/1.1\r\n" + headerBlockOfLength(32768); });
-        addTransportRows("lower-case method", [](QTestData& row) { row << QByteArray("get /hello HTTP/1.1\r\n\r\n"); });
-        addTransportRows("POST without length or type", [](QTestData& row) { row << QByteArray("POST /echo HTTP/1.1\r\n\r\n"); });
+        addTransportRows("lower-case method", [](QTestData& row) { row << QByteArray("get /hello HTTP/1.1\r\nHost: x\r\n\r\n"); });
+        addTransportRows("POST without length or type", [](QTestData& row) { row << QByteArray("POST /echo HTTP/1.1\r\nHost: x\r\n\r\n"); });
     }
     void limitsThatPass()
     {
@@ -167,44 +142,44 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("staysOpen");
         addTransportRows("no Connection header closes", [](QTestData& row) {
-            row << QByteArray("GET /hello HTTP/1.1\r\n\r\n")
-                << QByteArray("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello")
+            row << QByteArray("GET /hello HTTP/1.1\r\nHost: x\r\n\r\n")
+                << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello")
                 << false;
         });
         addTransportRows("keep-alive in any case, twice", [](QTestData& row) {
             const QByteArray one = "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello";
-            row << QByteArray("GET /hello HTTP/1.1\r\nConnection: KEEP-ALIVE\r\n\r\nGET /hello HTTP/1.0\r\nConnection: Upgrade, keep-alive\r\n\r\n")
+            row << QByteArray("GET /hello HTTP/1.1\r\nHost: x\r\nConnection: KEEP-ALIVE\r\n\r\nGET /hello HTTP/1.0\r\nConnection: Upgrade, keep-alive\r\n\r\n")
                 << one + one << true;
         });
         addTransportRows("cookies, framing headers replaced", [](QTestData& row) {
-            row << QByteArray("GET /cookies HTTP/1.1\r\n\r\n")
-                << QByteArray("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nSet-Cookie: a=1;\r\n"
+            row << QByteArray("GET /cookies HTTP/1.1\r\nHost: x\r\n\r\n")
+                << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\nSet-Cookie: a=1;\r\n"
                               "Set-Cookie: KorvelUserSessionId=00ff;Path=/api/v1;Secure;HttpOnly;SameSite=Strict;\r\n"
                               "Content-Length: 1\r\n\r\nc")
                 << false;
         });
         addTransportRows("no reply", [](QTestData& row) {
-            row << QByteArray("GET /nothing HTTP/1.1\r\n\r\n")
-                << QByteArray("HTTP/1.1 404 Not Found\r\nConnection: keep-alive\r\nContent-Length: 0\r\n\r\n") << false;
+            row << QByteArray("GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n")
+                << QByteArray("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n") << false;
         });
         addTransportRows("text file ranged without Accept-Ranges", [](QTestData& row) {
-            row << QByteArray("GET /text-file HTTP/1.1\r\nRange: bytes=2-\r\n\r\n")
-                << QByteArray("HTTP/1.1 206 Partial Content\r\nConnection: keep-alive\r\nContent-Type: text/plain\r\n"
+            row << QByteArray("GET /text-file HTTP/1.1\r\nHost: x\r\nRange: bytes=2-\r\n\r\n")
+                << QByteArray("HTTP/1.1 206 Partial Content\r\nConnection: close\r\nContent-Type: text/plain\r\n"
                               "Content-Range: bytes 2-9/10\r\nContent-Length: 8\r\n\r\n23456789")
                 << false;
         });
         addTransportRows("range on a status other than 200", [](QTestData& row) {
-            row << QByteArray("GET /not-found-file HTTP/1.1\r\nRange: bytes=2-\r\n\r\n")
-                << QByteArray("HTTP/1.1 404 Not Found\r\nConnection: keep-alive\r\nContent-Length: 10\r\n\r\n0123456789") << false;
+            row << QByteArray("GET /not-found-file HTTP/1.1\r\nHost: x\r\nRange: bytes=2-\r\n\r\n")
+                << QByteArray("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 10\r\n\r\n0123456789") << false;
         });
         addTransportRows("header over 2048 bytes", [](QTestData& row) {
-            row << QByteArray("GET /big-header HTTP/1.1\r\n\r\n")
-                << "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nX-Big: " + QByteArray(5000, 'h') + "\r\nContent-Length: 1\r\n\r\nx"
+            row << QByteArray("GET /big-header HTTP/1.1\r\nHost: x\r\n\r\n")
+                << "HTTP/1.1 200 OK\r\nConnection: close\r\nX-Big: " + QByteArray(5000, 'h') + "\r\nContent-Length: 1\r\n\r\nx"
                 << false;
         });
         addTransportRows("query and sized body", [](QTestData& row) {
-            row << QByteArray("PATCH /echo?a=1 HTTP/1.1\r\nContent-Length: 3\r\n\r\nxyz")
-                << QByteArray("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: 19\r\n\r\nPatch /echo?a=1\nxyz") << false;
+            row << QByteArray("PATCH /echo?a=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nxyz")
+                << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 19\r\n\r\nPatch /echo?a=1\nxyz") << false;
         });
     }
     void byteExactReplies()
@@ -219,7 +194,7 @@ private slots:
         if (staysOpen) {
             QVERIFY(client.waitForResponses(2));
             // A further request proves the connection is still served.
-            client.send("GET /hello HTTP/1.1\r\n\r\n");
+            client.send("GET /hello HTTP/1.1\r\nHost: x\r\n\r\n");
             QVERIFY(client.waitForClose());
             QCOMPARE(client.responses().size(), 3);
             QCOMPARE(client.received.left(reply.size()), reply);
@@ -232,12 +207,12 @@ private slots:
     void controlCharactersInHeadersAreLeftOut()
     {
         RawClient client;
-        QVERIFY(client.connectTo(m_plain->port()));
+        QVERIFY(client.connectTo(server(false).port()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Response header left out, it holds a control character: X-Name$"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Response header left out, it holds a control character: X-Bell%07$"));
-        client.send("GET /inject HTTP/1.1\r\n\r\n");
+        client.send("GET /inject HTTP/1.1\r\nHost: x\r\n\r\n");
         QVERIFY(client.waitForClose());
-        QCOMPARE(client.received, QByteArray("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nX-Tab: a\tb\r\nContent-Length: 2\r\n\r\nok"));
+        QCOMPARE(client.received, QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\nX-Tab: a\tb\r\nContent-Length: 2\r\n\r\nok"));
     }
 
     void ranges_data()
@@ -272,7 +247,7 @@ private slots:
         QFETCH(QByteArray, body);
         RawClient client(certificatesFor(tls));
         QVERIFY(client.connectTo(server(tls).port()));
-        client.send("GET /file HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        client.send("GET /file HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
         QVERIFY(client.waitForResponses(1));
         const QByteArray whole = client.responses().first();
         QCOMPARE(headerValue(whole, "Accept-Ranges"), QByteArray("bytes"));
@@ -280,7 +255,7 @@ private slots:
         QCOMPARE(etag.size(), 40);
 
         extraHeaders.replace("@etag", etag);
-        client.send("GET /file HTTP/1.1\r\nConnection: keep-alive\r\n" + extraHeaders + "\r\n");
+        client.send("GET /file HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n" + extraHeaders + "\r\n");
         QVERIFY(client.waitForResponses(2));
         const QByteArray ranged = client.responses().at(1);
         QCOMPARE(ranged.left(ranged.indexOf("\r\n")), "HTTP/1.1 " + status);
@@ -288,7 +263,7 @@ private slots:
         QCOMPARE(headerValue(ranged, "Content-Length"), QByteArray::number(body.size()));
         QCOMPARE(bodyOf(ranged), body);
         // The connection carries on, after a 416 too.
-        client.send("GET /hello HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        client.send("GET /hello HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
         QVERIFY(client.waitForResponses(3));
         QVERIFY(!client.closed);
     }
@@ -298,7 +273,7 @@ private slots:
         for (bool tls : {false, true}) {
             RawClient client(certificatesFor(tls));
             QVERIFY(client.connectTo(server(tls).port()));
-            client.send("GET /hold HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET /release HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+            client.send("GET /hold HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\nGET /release HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
             QVERIFY(client.waitForResponses(2));
             const QList<QByteArray> responses = client.responses();
             QCOMPARE(bodyOf(responses[0]), QByteArray("held"));
@@ -318,11 +293,11 @@ private slots:
         TestHttpServer& s = server(tls);
         QStringList common{"-s", "--http1.1"};
         if (tls)
-            common << "--cacert" << m_certificates.caPath;
+            common << "--cacert" << m_servers.certificates.caPath;
 
         ProcessResult plain = runProcess("curl", common + QStringList{"-i", s.url("/hello")});
         QCOMPARE(plain.exitCode, 0);
-        QCOMPARE(plain.output, QByteArray("HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello"));
+        QCOMPARE(plain.output, QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello"));
 
         ProcessResult kept = runProcess("curl", common + QStringList{"-v", "-H", "Connection: keep-alive", s.url("/hello"), s.url("/hello")});
         QCOMPARE(kept.exitCode, 0);
@@ -349,7 +324,7 @@ private slots:
 
         // An upload far larger than the socket's read buffer and the reader's windows, with CR LF
         // and hyphens inside the data.
-        const QString bigPath = QDir(m_certificates.dir.path()).filePath("big.bin");
+        const QString bigPath = QDir(m_servers.certificates.dir.path()).filePath("big.bin");
         QByteArray big;
         for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
             big += QByteArray::number(i) + (i % 7 == 0 ? "\r\n--" : i % 5 == 0 ? "\r" : " ");
@@ -369,7 +344,7 @@ private slots:
         for (bool tls : {false, true}) {
             RawClient client(certificatesFor(tls));
             QVERIFY(client.connectTo(server(tls).port()));
-            client.send("POST /echo HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n"
+            client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n"
                         "--b\r\nContent-Disposition: form-data; name=\"done\"\r\n\r\nfirst\r\n"
                         "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nhalf of the da");
             QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 2);
@@ -406,7 +381,7 @@ private slots:
         QVERIFY(trickle.connectTo(shortServer.port()));
         QTest::ignoreMessage(QtCriticalMsg, kReaderError);
         QTest::ignoreMessage(QtWarningMsg, "HTTP request not complete within the read time-out.");
-        trickle.send("GET /hello HTTP/1.1\r\n");
+        trickle.send("GET /hello HTTP/1.1\r\nHost: x\r\n");
         for (int i = 0; i < 200 && !trickle.closed; ++i) {
             trickle.send("X");
             QTest::qWait(50);
@@ -417,7 +392,7 @@ private slots:
         // A body that keeps coming is not cut off, however long it takes in all.
         RawClient upload;
         QVERIFY(upload.connectTo(shortServer.port()));
-        upload.send("POST /echo HTTP/1.1\r\nContent-Length: 12\r\n\r\n");
+        upload.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\n\r\n");
         for (int i = 0; i < 12; ++i) {
             QTest::qWait(20);
             upload.send("b");
@@ -429,14 +404,14 @@ private slots:
         RawClient kept;
         QVERIFY(kept.connectTo(shortServer.port()));
         QTest::ignoreMessage(QtWarningMsg, "HTTP connection closed after its idle time-out.");
-        kept.send("GET /hello HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        kept.send("GET /hello HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
         QVERIFY(kept.waitForClose());
         QCOMPARE(kept.responses().size(), 1);
 
         // A response the web layer never announces is not idleness; the peer ends it.
         RawClient waiting;
         QVERIFY(waiting.connectTo(shortServer.port()));
-        waiting.send("GET /never HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        waiting.send("GET /never HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
         QTest::qWait(600);
         QVERIFY(!waiting.closed);
         QVERIFY(shortServer.unansweredContext());
