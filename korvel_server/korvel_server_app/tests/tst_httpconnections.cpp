@@ -197,13 +197,13 @@ private slots:
         QFETCH(QByteArrayList, statuses);
         QFETCH(QByteArrayList, connections);
         const Exchange exchange = raw(request);
+        QCOMPARE(exchange.end, QStringLiteral("close_notify"));
         const QList<QByteArray> heads = responseHeads(exchange.received);
         QCOMPARE(heads.size(), statuses.size());
         for (qsizetype i = 0; i < heads.size(); ++i) {
             QCOMPARE(statusOf(heads[i]), statuses[i]);
             QCOMPARE(headerValue(heads[i], "Connection"), connections[i]);
         }
-        QCOMPARE(exchange.end, QStringLiteral("close_notify"));
     }
 
     // http.client sends no "Connection" header and reuses the connection when the answer says
