@@ -47,9 +47,10 @@ def http_requests():
         "GET /api/v1/attachments/5/file HTTP/1.1\r\nHost: h\r\nRange: bytes=100-\r\nAuthorization: Bearer 00ff\r\n\r\n",
         "POST /api/v1/login HTTP/1.1\r\nHost: h\r\nContent-Type: application/json\r\nContent-Length: %d\r\n\r\n%s"
         % (len(body), body),
-        "POST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\nhelloGET /b HTTP/1.1\r\n\r\n",
+        "POST /p HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\nhelloGET /b HTTP/1.1\r\nHost: h\r\n\r\n",
         "HEAD /index.html HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n",
-        "PUT /x HTTP/1.1\r\nContent-Length: 0\r\n\r\nDELETE /y HTTP/1.1\r\n\r\nPATCH /z HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}",
+        "PUT /x HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\nDELETE /y HTTP/1.1\r\nHost: h\r\n\r\n"
+        "PATCH /z HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\n{}",
         "GET /api/v1/events HTTP/1.1\r\nHost: h\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
     ]

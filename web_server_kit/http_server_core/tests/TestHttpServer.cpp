@@ -109,8 +109,10 @@ TestHttpServer::TestHttpServer(const TestCertificates* certificates) : m_tls(cer
     }
     // A TLS socket is handed over once its handshake is done, as the web layer does.
     connect(m_listener.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
-        while (QTcpSocket* socket = m_listener->nextPendingConnection())
+        while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+            m_lastAccepted = socket;
             m_http.handleIncomingConnection(socket);
+        }
     });
     connect(&m_http, &HttpServer::httpRequest, this, &TestHttpServer::respond);
     QFile file(filePath());
@@ -183,6 +185,8 @@ void TestHttpServer::respond(HttpRequestContext* context)
             text += QByteArray::number(part.data->size()) + ' ' + hash.result().toHex() + '\n';
         }
         response->send(text);
+    } else if (path == "/large") {
+        response->send(QByteArray(kLargeBodySize, 'l'));
     } else if (path == "/hold") {
         m_held = context;
     } else if (path == "/release") {

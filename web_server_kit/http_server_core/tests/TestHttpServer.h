@@ -48,6 +48,10 @@ public:
     int requestCount() const { return m_requestCount; }
     // The context of the last /never request while it lives.
     HttpRequestContext* unansweredContext() const { return m_unanswered; }
+    // The server's end of the last connection accepted, while it lives.
+    QTcpSocket* lastAccepted() const { return m_lastAccepted; }
+    // What /large serves: far more than the kernel's buffers of a connection hold.
+    static constexpr int kLargeBodySize = 64 * 1024 * 1024;
 
 private:
     void respond(HttpRequestContext* context);
@@ -58,6 +62,7 @@ private:
     QTemporaryDir m_dir;
     QPointer<HttpRequestContext> m_held;
     QPointer<HttpRequestContext> m_unanswered;
+    QPointer<QTcpSocket> m_lastAccepted;
     int m_requestCount = 0;
 };
 

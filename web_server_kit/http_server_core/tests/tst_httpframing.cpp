@@ -1,12 +1,15 @@
 // Where a request ends must be beyond doubt, or a proxy in front of the server and the server read
 // different requests from the same bytes: every ambiguous framing is answered with 400 (413 for a
 // length no reader could hold) and the connection closes, without the web layer seeing it. Also
-// what each response says about the connection, and HEAD answers without a body. The reader on a
-// hand-fed device, and the library over real sockets, plain and TLS.
+// what each response says about the connection, HEAD answers without a body, and a close whose
+// peer reads nothing. The reader on a hand-fed device, and the library over real sockets, plain
+// and TLS.
 
 #include "FeedDevice.h"
 #include "ReaderProbe.h"
 #include "TestHttpServer.h"
+
+#include "http_server_core/impl/ServerSocketHandler.h"
 
 #include <QTest>
 
@@ -213,6 +216,27 @@ private slots:
         QVERIFY(client.waitForClose());
         QCOMPARE(client.responses().size(), 2);
         QCOMPARE(headerValue(client.responses().at(1), "Connection"), QByteArray("close"));
+    }
+
+    // The orderly close waits for the bytes still queued to leave; a peer that takes none of them
+    // does not hold the connection beyond the close's grace.
+    void closeWhosePeerReadsNothingIsCutOff()
+    {
+        TestHttpServer shortServer;
+        shortServer.http().setReadTimeout(std::chrono::milliseconds(200));
+        QVERIFY(shortServer.listen());
+        QTcpSocket client;
+        client.setReadBufferSize(4096);
+        client.connectToHost(QHostAddress::LocalHost, shortServer.port());
+        QVERIFY(client.waitForConnected(10000));
+        QTRY_VERIFY(shortServer.lastAccepted());
+        const QPointer<QTcpSocket> accepted = shortServer.lastAccepted();
+        QTest::ignoreMessage(QtCriticalMsg, "HttpRequestStreamReader error occurred.");
+        QTest::ignoreMessage(QtWarningMsg, "HTTP request not complete within the read time-out.");
+        // The started second request closes the connection at its read time-out, while most of
+        // the first answer still waits to be sent.
+        client.write("GET /large HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\nGET /hello HTTP/1.1\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(!accepted, http_server_core_impl::ServerSocketHandler::kCloseGraceMs + 20000);
     }
 };
 
