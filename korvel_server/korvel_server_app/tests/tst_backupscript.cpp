@@ -98,7 +98,7 @@ struct BackupRun
 };
 }
 
-class tst_OnlineBackup : public QObject
+class tst_BackupScript : public QObject
 {
     Q_OBJECT
 
@@ -386,5 +386,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_OnlineBackup)
-#include "tst_onlinebackup.moc"
+QTEST_GUILESS_MAIN(tst_BackupScript)
+#include "tst_backupscript.moc"
