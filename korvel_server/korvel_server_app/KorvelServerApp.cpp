@@ -2,6 +2,7 @@
 
 #include <korvel_server_app/CommandLineArgs.h>
 #include <korvel_server_app/CommandLineArgsHandler.h>
+#include <korvel_server_app/OnlineBackupRequests.h>
 #include <korvel_server_app/PasswordHashCostSetting.h>
 
 #include <initial_data_filler/DefaultAccountForms.h>
@@ -224,6 +225,8 @@ void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
     });
     if (!isBuilt)
         return;
+    m_backupRequests = std::make_unique<OnlineBackupRequests>(
+        m_storageImpl, QFileInfo(m_storageImpl->databaseFilePathName()).absolutePath());
     switch (initialData) {
     case InitialDataStep::Refused:
         queueExit(1);
@@ -263,6 +266,7 @@ bool KorvelServerApp::runStorageStep(const std::function<void()>& step)
 
 KorvelServerApp::~KorvelServerApp()
 {
+    m_backupRequests.reset();
     m_server.reset();
     m_engine.reset();
     m_databaseLockFile.reset();

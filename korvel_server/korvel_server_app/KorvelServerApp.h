@@ -34,6 +34,7 @@
 class CommandLineArgs;
 class Engine;
 class KorvelServer;
+class OnlineBackupRequests;
 class QLockFile;
 class StorageCache;
 class StorageImpl;
@@ -85,6 +86,8 @@ private:
     std::unique_ptr<QLockFile> m_databaseLockFile;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<KorvelServer> m_server;
+    // Copies the database on the backup script's request; needs the storage, so it goes first.
+    std::unique_ptr<OnlineBackupRequests> m_backupRequests;
     // Owned by the engine; what notify's storage scope works on.
     QPointer<StorageImpl> m_storageImpl;
     QPointer<StorageCache> m_storageCache;

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The README's backup of a running server, its commands as they stand with this test's folders,
-# taken while two clients post: SQLite's online backup of the database, then the attachments folder
-# and push_server_id. The copy passes PRAGMA integrity_check, and a server started on it by the
-# README's restore has every message acknowledged before the backup began, and the attachment sent
-# before it.
+# taken while two clients post: korvel-backup of the source tree on the storage folder. It reports
+# an intact copy, and a server started on it by the README's restore has every message acknowledged
+# before the backup began, and the attachment sent before it.
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -31,9 +30,10 @@ as_here() {
 }
 backup_commands=$(readme_block "$source_dir/README.md" "$section" 1 | as_here)
 restore_commands=$(readme_block "$source_dir/README.md" "$section" 2 | as_here)
-grep -q '\.backup' <<<"$backup_commands" || fail "no backup commands in the README"
+grep -q 'korvel-backup' <<<"$backup_commands" || fail "no backup commands in the README"
 grep -q 'systemctl start' <<<"$restore_commands" || fail "no restore commands in the README"
 sudo() { if [ "$1" = -u ]; then shift 2; fi; "$@"; }
+korvel-backup() { bash "$source_dir/scripts/korvel-backup" --storage-dir "$storage" "$@"; }
 systemctl() {
   case "$1" in
     stop) stop_server ;;
@@ -74,7 +74,7 @@ for _ in $(seq 600); do [ "$(acknowledged)" -ge 40 ] && break; sleep 0.1; done
 # The backup, as the README gives it.
 cat "$work"/acknowledged.* | sort -u >"$work/before-backup"
 eval "$backup_commands" >"$work/backup.out"
-[ "$(cat "$work/backup.out")" = ok ] || fail "PRAGMA integrity_check of the copy: $(cat "$work/backup.out")"
+grep -q 'integrity ok\.$' "$work/backup.out" || fail "the backup: $(cat "$work/backup.out")"
 # The clients go on posting for a while after the backup.
 sleep 1
 touch "$work/stop-posting"

@@ -51,7 +51,8 @@ deb=$(find "$work/package" -maxdepth 1 -name 'korvel-server_*.deb' | head -n 1)
 echo "Package: $(basename "$deb") ($(du -h "$deb" | cut -f1))"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/korvel_server_app ./usr/bin/korvel_server_gui ./usr/lib/systemd/system/korvel-server.service \
+for path in ./usr/bin/korvel_server_app ./usr/bin/korvel_server_gui ./usr/bin/korvel-backup \
+            ./usr/lib/systemd/system/korvel-server.service \
             ./etc/default/korvel-server ./usr/share/doc/korvel-server/README.md; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done

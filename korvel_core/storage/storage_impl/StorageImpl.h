@@ -70,6 +70,7 @@ public:
 
 private:
     friend class StorageEventScope;
+    friend class OnlineBackup;
 
     // Tears down whatever exists, in the reverse order of building; also after a failed build.
     void close();

@@ -1,0 +1,140 @@
+#include <storage_impl/OnlineBackup.h>
+
+#include <storage_impl/StorageImpl.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr int BytesPerStep = 1 << 20;
+
+QString sqliteError(sqlite3* database, int code)
+{
+    const char* message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+    return QStringLiteral("SQLite error %1: %2").arg(code).arg(QString::fromUtf8(message));
+}
+
+// The connection under Qt's driver, or null.
+sqlite3* handleOf(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+int pageSizeOf(sqlite3* database)
+{
+    sqlite3_stmt* statement = nullptr;
+    int pageSize = 4096;
+    if (sqlite3_prepare_v2(database, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        pageSize = qMax(512, sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
+    return pageSize;
+}
+}
+
+OnlineBackup::OnlineBackup(StorageImpl* storage, const QString& destinationPath, QObject* parent)
+    : QObject(parent), m_storage(storage), m_destinationPath(destinationPath)
+{
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &OnlineBackup::step);
+}
+
+OnlineBackup::~OnlineBackup()
+{
+    if (m_stepTimer.isActive()) {
+        closeDestination();
+        QFile::remove(m_destinationPath);
+    }
+}
+
+void OnlineBackup::start()
+{
+    sqlite3* source = m_storage->m_database ? handleOf(*m_storage->m_database) : nullptr;
+    if (!source) {
+        QTimer::singleShot(0, this, [this] { Q_EMIT finished(QStringLiteral("The database is not open.")); });
+        return;
+    }
+    // New and owner-only before SQLite opens it: SQLite would create it with the process umask.
+    QFile file(m_destinationPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        const QString error = QStringLiteral("Cannot create %1: %2").arg(m_destinationPath, file.errorString());
+        QTimer::singleShot(0, this, [this, error] { Q_EMIT finished(error); });
+        return;
+    }
+    file.close();
+    m_writtenFd = ::open(QFile::encodeName(m_destinationPath).constData(), O_RDONLY | O_CLOEXEC);
+    m_stepTimer.start();
+    int code = sqlite3_open_v2(QFile::encodeName(m_destinationPath).constData(), &m_destination,
+                               SQLITE_OPEN_READWRITE, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(m_destination, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                            nullptr);
+    if (code != SQLITE_OK) {
+        finish(sqliteError(m_destination, code));
+        return;
+    }
+    m_backup = sqlite3_backup_init(m_destination, "main", source, "main");
+    if (!m_backup) {
+        finish(sqliteError(m_destination, sqlite3_errcode(m_destination)));
+        return;
+    }
+    m_pagesPerStep = qMax(1, BytesPerStep / pageSizeOf(source));
+}
+
+void OnlineBackup::step()
+{
+    const int code = sqlite3_backup_step(m_backup, m_pagesPerStep);
+    // The step's pages go to the disk before the next step: left to pile up in the page cache,
+    // they would all be written ahead of the server's next COMMIT's sync, which then waits for
+    // the whole copy (seconds for 200 MB), and every client with it.
+    if (m_writtenFd >= 0)
+        ::sync_file_range(m_writtenFd, 0, 0,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    if (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return;
+    if (code == SQLITE_DONE) {
+        finish(QString());
+        return;
+    }
+    finish(sqliteError(nullptr, code));
+}
+
+void OnlineBackup::finish(const QString& error)
+{
+    m_stepTimer.stop();
+    QString failure = error;
+    if (m_backup) {
+        const int code = sqlite3_backup_finish(m_backup);
+        m_backup = nullptr;
+        if (failure.isEmpty() && code != SQLITE_OK)
+            failure = sqliteError(m_destination, code);
+    }
+    closeDestination();
+    if (!failure.isEmpty())
+        QFile::remove(m_destinationPath);
+    Q_EMIT finished(failure);
+}
+
+void OnlineBackup::closeDestination()
+{
+    if (m_backup) {
+        sqlite3_backup_finish(m_backup);
+        m_backup = nullptr;
+    }
+    sqlite3_close(m_destination);
+    m_destination = nullptr;
+    if (m_writtenFd >= 0)
+        ::close(m_writtenFd);
+    m_writtenFd = -1;
+}
