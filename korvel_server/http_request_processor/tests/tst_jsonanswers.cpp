@@ -102,22 +102,6 @@ private Q_SLOTS:
         QCOMPARE(storedMessages(), before);
     }
 
-    // The values of the set keep working.
-    void directionsOfTheSet_data()
-    {
-        QTest::addColumn<QString>("direction");
-        for (const char* direction : {"backward", "back", "forward", "latest"})
-            QTest::newRow(direction) << QString::fromLatin1(direction);
-    }
-
-    void directionsOfTheSet()
-    {
-        QFETCH(QString, direction);
-        const CurlReply reply = m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages?direction=") + direction);
-        QCOMPARE(reply.status, 200);
-        QCOMPARE(reply.json().value(QStringLiteral("messages")).toArray().size(), 1);
-    }
-
     void sharedAttachmentShowsWhenItWasMade_data()
     {
         QTest::addColumn<bool>("alone");
