@@ -12,6 +12,7 @@
 #include <persistent_data_entities/UserToRoomRelation.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSslCertificate>
 
@@ -21,11 +22,15 @@ using namespace client_server_protocol;
 
 const QString BuiltWebServer::kPassword = QStringLiteral("Secret-1!");
 
-bool BuiltWebServer::start(int userCount, int roomCount)
+bool BuiltWebServer::start(int userCount, int roomCount, Folder folder)
 {
-    if (!m_home.isValid() || !m_certificates.make(m_home.filePath(QStringLiteral("certificates"))))
+    const QString memory = QStringLiteral("/dev/shm");
+    m_home = folder == FolderInMemory && QFileInfo(memory).isDir()
+                 ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/korvel-web-XXXXXX"))
+                 : std::make_unique<QTemporaryDir>();
+    if (!m_home->isValid() || !m_certificates.make(m_home->filePath(QStringLiteral("certificates"))))
         return false;
-    const QString storage = m_home.filePath(QStringLiteral("storage"));
+    const QString storage = m_home->filePath(QStringLiteral("storage"));
     const bool prepared = prepareStorage(storage, m_certificates, [&](Engine* engine) {
         QList<UserToRoomRelation> members;
         for (qint64 id = 1; id <= userCount; ++id) {
@@ -42,7 +47,7 @@ bool BuiltWebServer::start(int userCount, int roomCount)
     });
     if (!prepared)
         return false;
-    m_process = std::make_unique<ServerProcess>(m_home.path());
+    m_process = std::make_unique<ServerProcess>(m_home->path());
     m_process->start(ServerProcess::listenOn(storage));
     if (!m_process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
         return false;
@@ -58,7 +63,7 @@ BuiltWebServer::~BuiltWebServer()
 
 QString BuiltWebServer::databasePath() const
 {
-    return m_home.filePath(QStringLiteral("storage/korvel_server_database_v9.db"));
+    return m_home->filePath(QStringLiteral("storage/korvel_server_database_v9.db"));
 }
 
 QString BuiltWebServer::url(const QString& apiPath) const

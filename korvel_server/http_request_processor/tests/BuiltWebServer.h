@@ -21,8 +21,11 @@ class BuiltWebServer
 public:
     static const QString kPassword;
 
-    // Users 1..userCount, each a member of the rooms 10 .. 10 + roomCount - 1.
-    bool start(int userCount, int roomCount);
+    enum Folder { FolderOnDisk, FolderInMemory };
+
+    // Users 1..userCount, each a member of the rooms 10 .. 10 + roomCount - 1; the home folder in
+    // /dev/shm when asked and there is one.
+    bool start(int userCount, int roomCount, Folder folder = FolderOnDisk);
     ~BuiltWebServer();
 
     quint16 port() const { return m_port; }
@@ -45,7 +48,7 @@ public:
     qint64 pingMs(QSslSocket* probe);
 
 private:
-    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_home;
     TestCertificates m_certificates;
     std::unique_ptr<ServerProcess> m_process;
     quint16 m_port = 0;

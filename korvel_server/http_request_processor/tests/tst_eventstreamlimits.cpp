@@ -115,7 +115,7 @@ private Q_SLOTS:
         }
         if (result.isEmpty())
             result = resultOf(script, 1000);
-        QVERIFY(script.waitForFinished(10000));
+        QVERIFY(script.state() == QProcess::NotRunning || script.waitForFinished(10000));
         const QStringList words = result.split(QLatin1Char(' '));
         QVERIFY2(words.size() == 3 || words.size() == 2, qPrintable(result));
         if (closes) {
@@ -126,6 +126,7 @@ private Q_SLOTS:
         } else {
             QVERIFY2(words.at(0) == QLatin1String("open-still"), qPrintable(result));
         }
+        qInfo("%s: server RSS %lld -> peak %lld KiB", qPrintable(result), before / 1024, peak / 1024);
         QVERIFY2(peak - before < 16 * kMiB, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(peak)));
         QVERIFY(m_server.isRunning());
     }
@@ -170,9 +171,10 @@ private Q_SLOTS:
         script.write("read\n");
         script.closeWriteChannel();
         const QString result = resultOf(script, 30000);
+        qInfo("%s: server RSS %lld -> peak %lld KiB", qPrintable(result), before / 1024, peak / 1024);
         QVERIFY2(result.startsWith(QLatin1String("closed")), qPrintable(result));
         QVERIFY2(peak - before < 48 * kMiB, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(peak)));
-        QVERIFY(script.waitForFinished(10000));
+        QVERIFY(script.state() == QProcess::NotRunning || script.waitForFinished(10000));
     }
 
     void streamsOfOneSession_data()
@@ -191,7 +193,7 @@ private Q_SLOTS:
         startScript(script, QStringLiteral("streams"), QString::number(streams));
         QVERIFY(waitForOpen(script));
         QCOMPARE(resultOf(script, 30000), QStringLiteral("closed %1").arg(closed));
-        QVERIFY(script.waitForFinished(10000));
+        QVERIFY(script.state() == QProcess::NotRunning || script.waitForFinished(10000));
     }
 };
 

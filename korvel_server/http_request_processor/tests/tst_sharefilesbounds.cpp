@@ -31,7 +31,9 @@ class tst_ShareFilesBounds : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.start(2, kRooms));
+        // Every turn that writes ends in a COMMIT whose fsync the disk of a busy machine may take
+        // 100 ms for; in memory, what is measured is the server's own work.
+        QVERIFY(m_server.start(2, kRooms, BuiltWebServer::FolderInMemory));
         m_sessionId = m_server.login(2);
         QVERIFY(!m_sessionId.isEmpty());
         m_filePath = QDir::temp().filePath(QStringLiteral("tst_sharefilesbounds-%1.txt").arg(QCoreApplication::applicationPid()));
@@ -88,6 +90,7 @@ private Q_SLOTS:
         QVERIFY(curl.state() == QProcess::NotRunning || curl.waitForFinished(1000));
         const QByteArray reply = curl.readAllStandardOutput();
         QVERIFY2(m_server.isRunning(), qPrintable(m_server.process().output().right(2000)));
+        qInfo("slowest ping round trip meanwhile: %lld ms", slowest);
         QVERIFY2(slowest < kPingBoundMs, qPrintable(QString::number(slowest)));
         QVERIFY2(reply.startsWith("HTTP/1.1 " + QByteArray::number(status)), reply.left(500).constData());
 
