@@ -26,39 +26,53 @@ namespace
 constexpr qint64 kMiB = 1024 * 1024;
 const QString kScript = QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_hostile.py");
 
-// The script's result line, after its "open"; empty when it printed none in time.
-QString resultOf(QProcess& script, int timeoutMs)
+// A script and what it has printed so far; reading never loses a line to the next wait.
+struct Script
 {
+    QProcess process;
     QByteArray output;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < timeoutMs) {
-        script.waitForReadyRead(50);
-        output += script.readAllStandardOutput();
-        const QList<QByteArray> lines = output.split('\n');
-        for (const QByteArray& line : lines) {
-            if (!line.isEmpty() && line != "open")
-                return QString::fromUtf8(line);
-        }
-        if (script.state() == QProcess::NotRunning && !output.endsWith('\n'))
-            break;
-    }
-    qWarning() << "script output" << output << script.readAllStandardError();
-    return {};
-}
 
-bool waitForOpen(QProcess& script)
-{
-    QByteArray output;
-    while (!output.contains("open\n")) {
-        if (!script.waitForReadyRead(30000)) {
-            qWarning() << "script" << output << script.readAllStandardError();
-            return false;
-        }
-        output += script.readAllStandardOutput();
+    // The complete lines printed so far.
+    QList<QByteArray> lines()
+    {
+        output += process.readAllStandardOutput();
+        QList<QByteArray> all = output.split('\n');
+        all.removeLast();
+        return all;
     }
-    return true;
-}
+
+    bool waitForOpen()
+    {
+        while (!lines().contains("open")) {
+            if (!process.waitForReadyRead(30000)) {
+                qWarning() << "script" << output << process.readAllStandardError();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The result line after "open"; empty when none came in time.
+    QString result(int timeoutMs)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (;;) {
+            for (const QByteArray& line : lines()) {
+                if (!line.isEmpty() && line != "open")
+                    return QString::fromUtf8(line);
+            }
+            if (elapsed.elapsed() >= timeoutMs || (process.state() == QProcess::NotRunning && process.bytesAvailable() == 0))
+                break;
+            process.waitForReadyRead(int(qMax<qint64>(1, qMin<qint64>(50, timeoutMs - elapsed.elapsed()))));
+        }
+        if (timeoutMs > 100)
+            qWarning() << "script output" << output << process.readAllStandardError();
+        return {};
+    }
+
+    bool waitForFinished() { return process.state() == QProcess::NotRunning || process.waitForFinished(10000); }
+};
 } // namespace
 
 class tst_EventStreamLimits : public QObject
@@ -68,12 +82,12 @@ class tst_EventStreamLimits : public QObject
     BuiltWebServer m_server;
     QString m_cookie;
 
-    void startScript(QProcess& script, const QString& mode, const QString& argument = {})
+    void startScript(Script& script, const QString& mode, const QString& argument = {})
     {
         QStringList arguments{kScript, mode, QString::number(m_server.port()), m_server.caFile(), m_cookie};
         if (!argument.isEmpty())
             arguments << argument;
-        script.start(QStringLiteral("python3"), arguments);
+        script.process.start(QStringLiteral("python3"), arguments);
     }
 
 private Q_SLOTS:
@@ -104,18 +118,18 @@ private Q_SLOTS:
         QFETCH(qint64, bytes);
         QFETCH(bool, closes);
         const qint64 before = m_server.residentBytes();
-        QProcess script;
+        Script script;
         startScript(script, mode, QString::number(bytes));
-        QVERIFY(waitForOpen(script));
+        QVERIFY(script.waitForOpen());
         qint64 peak = before;
         QString result;
-        while (result.isEmpty() && script.state() != QProcess::NotRunning) {
+        while (result.isEmpty() && script.process.state() != QProcess::NotRunning) {
             peak = qMax(peak, m_server.residentBytes());
-            result = resultOf(script, 20);
+            result = script.result(20);
         }
         if (result.isEmpty())
-            result = resultOf(script, 1000);
-        QVERIFY(script.state() == QProcess::NotRunning || script.waitForFinished(10000));
+            result = script.result(1000);
+        QVERIFY(script.waitForFinished());
         const QStringList words = result.split(QLatin1Char(' '));
         QVERIFY2(words.size() == 3 || words.size() == 2, qPrintable(result));
         if (closes) {
@@ -134,9 +148,9 @@ private Q_SLOTS:
     // 25,000 edits of a message of 3 KiB make 50,000 events for the stream, which reads none.
     void streamThatNeverReads()
     {
-        QProcess script;
+        Script script;
         startScript(script, QStringLiteral("no-read"));
-        QVERIFY(waitForOpen(script));
+        QVERIFY(script.waitForOpen());
         const std::unique_ptr<Client> author = Client::login(
             m_server.port(), QSslCertificate::fromPath(m_server.caFile()).value(0), QStringLiteral("user1"),
             BuiltWebServer::kPassword);
@@ -168,13 +182,13 @@ private Q_SLOTS:
             }
             peak = qMax(peak, m_server.residentBytes());
         }
-        script.write("read\n");
-        script.closeWriteChannel();
-        const QString result = resultOf(script, 30000);
+        script.process.write("read\n");
+        script.process.closeWriteChannel();
+        const QString result = script.result(30000);
         qInfo("%s: server RSS %lld -> peak %lld KiB", qPrintable(result), before / 1024, peak / 1024);
         QVERIFY2(result.startsWith(QLatin1String("closed")), qPrintable(result));
         QVERIFY2(peak - before < 48 * kMiB, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(peak)));
-        QVERIFY(script.state() == QProcess::NotRunning || script.waitForFinished(10000));
+        QVERIFY(script.waitForFinished());
     }
 
     void streamsOfOneSession_data()
@@ -189,11 +203,11 @@ private Q_SLOTS:
     {
         QFETCH(int, streams);
         QFETCH(int, closed);
-        QProcess script;
+        Script script;
         startScript(script, QStringLiteral("streams"), QString::number(streams));
-        QVERIFY(waitForOpen(script));
-        QCOMPARE(resultOf(script, 30000), QStringLiteral("closed %1").arg(closed));
-        QVERIFY(script.state() == QProcess::NotRunning || script.waitForFinished(10000));
+        QVERIFY(script.waitForOpen());
+        QCOMPARE(script.result(30000), QStringLiteral("closed %1").arg(closed));
+        QVERIFY(script.waitForFinished());
     }
 };
 
