@@ -11,8 +11,8 @@
 // ChecksumVerificationOnServerSideMismatch (13) or, when the file cannot be hashed,
 // ChecksumVerificationOnServerSideFailed (14).
 //
-// Main thread only. No operation throws; failures are results, and the caller builds the client's
-// error.
+// Main thread only, but for placeFile. No operation throws; failures are results, and the caller
+// builds the client's error.
 
 #include <client_server_protocol/src/AppendAttachmentChunkError.h>
 
@@ -23,6 +23,7 @@
 
 class KorvelServer;
 class QFile;
+class QIODevice;
 
 class AttachmentFileStorage : public QObject
 {
@@ -33,6 +34,13 @@ public:
 
     // The server's store, made on first use as the server's child.
     static AttachmentFileStorage* instance(KorvelServer* server);
+
+    // Any thread (the file system alone): puts the non-empty `source` (a file's name is used, any
+    // other device is read from its start) at `path`, an attachmentFilePath where no file exists
+    // yet, as a private file. Given `sameBytesPath`, a stored file known to hold the same bytes,
+    // a hard link to it shares them instead of copying, where the file system allows; an upload
+    // into either breaks the link first.
+    static bool placeFile(const QString& path, QIODevice* source, const QString& sameBytesPath = {});
 
     // Pure computation.
     virtual QString attachmentFilePath(qint64 attachmentId) = 0;

@@ -1,6 +1,7 @@
 #include "AttachmentFile.h"
 
 #include <attachment_file_storage/impl/AttachmentChecksumCalculator.h>
+#include <attachment_file_storage/impl/AttachmentFilePaths.h>
 #include <attachment_file_storage/impl/AttachmentFileStorageImpl.h>
 #include <attachment_file_storage/impl/AttachmentUploadProgressEventSender.h>
 
@@ -34,7 +35,7 @@ bool AttachmentFile::openForWriting()
         return true;
     // A read within the idle time left it read-only; the upload goes on regardless.
     m_file.close();
-    return m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return unshareFile(m_file.fileName()) && m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 AppendAttachmentChunkError AttachmentFile::append(qint64 chunkOffset, const QByteArray& chunkData,

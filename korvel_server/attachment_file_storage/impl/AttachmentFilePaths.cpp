@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 namespace attachment_file_storage_impl
 {
 QString makeAttachmentFilePath(const QString& attachmentsDir, qint64 attachmentId)
@@ -56,5 +58,19 @@ void removeEmptyParentDirectories(const QString& filePath)
 bool makeFilePrivate(const QString& filePath)
 {
     return QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool unshareFile(const QString& filePath)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(filePath).constData(), &status) != 0 || status.st_nlink <= 1)
+        return true;
+    const QString copy = filePath + QStringLiteral(".unshared");
+    QFile::remove(copy);
+    if (QFile::copy(filePath, copy) && makeFilePrivate(copy) && ::rename(QFile::encodeName(copy).constData(),
+                                                                         QFile::encodeName(filePath).constData()) == 0)
+        return true;
+    QFile::remove(copy);
+    return false;
 }
 }

@@ -24,4 +24,9 @@ void removeEmptyParentDirectories(const QString& filePath);
 
 // Owner-only (0600), whatever the umask made of it.
 bool makeFilePrivate(const QString& filePath);
+
+// A file whose bytes other attachments share through hard links gets bytes of its own (a copy
+// renamed into its place) so that writing it leaves theirs alone; true when it is alone now or
+// does not exist.
+bool unshareFile(const QString& filePath);
 }

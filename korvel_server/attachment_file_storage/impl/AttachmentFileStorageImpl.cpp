@@ -88,12 +88,9 @@ bool AttachmentFileStorageImpl::writeAttachmentFile(qint64 attachmentId, const Q
 
 bool AttachmentFileStorageImpl::copyAttachmentFile(qint64 attachmentId, QSharedPointer<QFile> source)
 {
-    if (!source || source->size() <= 0)
-        return false;
-    const QString path = attachmentFilePath(attachmentId);
-    const bool copied = ensureDirectoryExists(QFileInfo(path).absolutePath()) && source->copy(path);
+    const bool copied = placeFile(attachmentFilePath(attachmentId), source.get());
     source.reset();
-    return copied && makeFilePrivate(path);
+    return copied;
 }
 
 bool AttachmentFileStorageImpl::writeAttachmentThumbnail(qint64 attachmentId, const QByteArray& data)

@@ -331,6 +331,50 @@ private Q_SLOTS:
         QVERIFY(m_store->removeAttachmentFile(id));
     }
 
+    void placedFilesShareBytes_data()
+    {
+        QTest::addColumn<bool>("sourceKept");
+        QTest::newRow("linked to the first") << true;
+        QTest::newRow("first gone: copied") << false;
+    }
+
+    // The second attachment of the same upload links to the first one's bytes while it can; an
+    // upload into it then gives it bytes of its own and leaves the first one's alone.
+    void placedFilesShareBytes()
+    {
+        QFETCH(bool, sourceKept);
+        const QByteArray bytes = bytesOf(10, 'a');
+        QFile upload(m_dir.filePath(QStringLiteral("shared-upload")));
+        QVERIFY(upload.open(QIODevice::ReadWrite) && upload.write(bytes) == bytes.size() && upload.flush());
+        const qint64 first = uploadingAttachment(10, {});
+        const qint64 second = uploadingAttachment(30, {});
+        QVERIFY(AttachmentFileStorage::placeFile(pathOf(first), &upload));
+        QString sameBytes = pathOf(first);
+        if (!sourceKept) {
+            QVERIFY(m_store->removeAttachmentFile(first));
+            sameBytes = m_dir.filePath(QStringLiteral("gone"));
+        }
+        QVERIFY(AttachmentFileStorage::placeFile(pathOf(second), &upload, sameBytes));
+        QCOMPARE(fileContent(pathOf(second)), bytes);
+        QCOMPARE(modeOf(pathOf(second)), 0600);
+        const auto inodeOf = [](const QString& path) {
+            struct stat status{};
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_ino) : qint64(-1);
+        };
+        QCOMPARE(inodeOf(pathOf(second)) == inodeOf(pathOf(first)), sourceKept);
+        // Never over an existing file.
+        QVERIFY(!AttachmentFileStorage::placeFile(pathOf(second), &upload, sameBytes));
+
+        QCOMPARE(m_store->appendAttachmentChunk(second, 10, bytesOf(10, 'z'), 30), AppendAttachmentChunkError::Ok);
+        QCOMPARE(fileContent(pathOf(second)), bytes + bytesOf(10, 'z'));
+        QCOMPARE(modeOf(pathOf(second)), 0600);
+        if (sourceKept)
+            QCOMPARE(fileContent(pathOf(first)), bytes);
+        QVERIFY(m_store->removeAttachmentFile(second));
+        QVERIFY(m_store->removeAttachmentFile(first));
+        QFile::remove(upload.fileName());
+    }
+
     void thumbnails()
     {
         const qint64 id = m_nextAttachmentId++;

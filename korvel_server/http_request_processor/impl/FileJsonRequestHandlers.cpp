@@ -77,19 +77,21 @@ void GetAttachmentJsonRequestHandler::onResponseCreated(Response* response)
         sendReply(error);
         return;
     }
+    const QStringList pieces = relativePath().split(QLatin1Char('/'));
     if (attachments->attachments().list().isEmpty()) {
-        sendReply(JsonResponse(404, QString()));
+        sendReply(JsonResponse(404, EngineErrorText::attachmentNotFound(pieces.value(1).toLongLong())));
         return;
     }
     const Attachment attachment = attachments->attachments().list().constFirst();
-    const QStringList pieces = relativePath().split(QLatin1Char('/'));
     if (pieces.size() != 3) {
         sendReply(JsonResponse(attachmentToJson(attachment)));
         return;
     }
     const QString requestedName = QUrl::fromPercentEncoding(pieces.at(2).toUtf8());
     if (requestedName != attachment.fileName()) {
-        sendReply(JsonResponse(404, QString()));
+        sendReply(JsonResponse(404, QStringLiteral("Attachment not found by attachmentId=%1 and fileName=%2.")
+                                        .arg(attachment.attachmentId())
+                                        .arg(requestedName)));
         return;
     }
     const QString mimeType = QMimeDatabase().mimeTypeForFile(attachment.fileName(), QMimeDatabase::MatchExtension).name();

@@ -13,9 +13,10 @@
 #include <engine/Engine.h>
 #include <persistent_data_entities/Attachment.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QSharedPointer>
+#include <QPointer>
+#include <QThreadPool>
 
 using namespace client_server_protocol;
 
@@ -120,9 +121,12 @@ void AddAttachmentsTask::onAttachmentTaskFinished(const JsonResponse& result)
         finish(JsonResponse::ok());
         return;
     }
-    const JsonResponse started = startFile();
-    if (!started.isOk())
-        finish(started);
+    // From the loop, not from inside the finished file's chain.
+    QMetaObject::invokeMethod(this, [this] {
+        const JsonResponse started = startFile();
+        if (!started.isOk())
+            finish(started);
+    }, Qt::QueuedConnection);
 }
 
 AddAttachmentTask::AddAttachmentTask(qint64 roomId, qint64 textMessageId, const SharedFile& file,
@@ -145,24 +149,6 @@ JsonResponse AddAttachmentTask::start()
     return started;
 }
 
-namespace
-{
-
-// Copies the part's temporary file into the store; a device that is not a file is written whole.
-bool storeFile(AttachmentFileStorage* storage, qint64 attachmentId, const std::shared_ptr<QIODevice>& device)
-{
-    if (auto* file = dynamic_cast<QFile*>(device.get())) {
-        // The store's handle keeps the part's data alive as long as it holds it.
-        QSharedPointer<QFile> shared(file, [keep = device](QFile*) {});
-        return storage->copyAttachmentFile(attachmentId, shared);
-    }
-    device->seek(0);
-    const QByteArray data = device->readAll();
-    return !data.isEmpty() && storage->writeAttachmentFile(attachmentId, data);
-}
-
-} // namespace
-
 void AddAttachmentTask::onResponseCreated(Response* response)
 {
     std::unique_ptr<Response> owned(response);
@@ -179,15 +165,38 @@ void AddAttachmentTask::onResponseCreated(Response* response)
     }
     KorvelServer* server = m_routeHandler->korvelServer();
     const Attachment& a = created->attachment();
-    AttachmentEngine* attachments = server->engine()->attachmentEngine();
-    attachments->updateAttachment(Attachment(a.attachmentId(), a.textMessageId(), a.roomId(),
-                                             AttachmentState::UploadFromClientToServerInProgress, a.fileName(),
-                                             a.fileSize(), m_file.checksum, a.properties(), a.createdUtcMillis(),
-                                             QDateTime::currentMSecsSinceEpoch()));
-    const bool stored = storeFile(AttachmentFileStorage::instance(server), a.attachmentId(), m_file.file);
-    attachments->updateAttachmentState(a.attachmentId(), stored ? AttachmentState::ReadyForDownloadFromServerToClient
-                                                                : AttachmentState::UploadFromClientToServerFailed);
-    finish(stored ? JsonResponse::ok() : JsonResponse::internalServerError(QStringLiteral("Attachment data read error")));
+    // A created attachment waits for its client to say when it was made; this one is made now.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    server->engine()->attachmentEngine()->updateAttachment(
+        Attachment(a.attachmentId(), a.textMessageId(), a.roomId(), AttachmentState::UploadFromClientToServerInProgress,
+                   a.fileName(), a.fileSize(), m_file.checksum, a.properties(),
+                   a.createdUtcMillis() != 0 ? a.createdUtcMillis() : now, now));
+    const QString path = AttachmentFileStorage::instance(server)->attachmentFilePath(a.attachmentId());
+    QPointer<AddAttachmentTask> self(this);
+    QPointer<KorvelServer> guardedServer(server);
+    const qint64 attachmentId = a.attachmentId();
+    QThreadPool::globalInstance()->start([self, guardedServer, attachmentId, path, device = m_file.file,
+                                          sameBytes = *m_file.storedAt]() mutable {
+        const bool stored = AttachmentFileStorage::placeFile(path, device.get(), sameBytes);
+        // The part's file is let go on the thread that made it.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, guardedServer, attachmentId, path, stored,
+                                                                 device = std::move(device)] {
+            // The attachment's state follows its file even when the request is gone.
+            if (guardedServer)
+                guardedServer->engine()->attachmentEngine()->updateAttachmentState(
+                    attachmentId, stored ? AttachmentState::ReadyForDownloadFromServerToClient
+                                         : AttachmentState::UploadFromClientToServerFailed);
+            if (self)
+                self->onFileStored(stored, path);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void AddAttachmentTask::onFileStored(bool isStored, const QString& path)
+{
+    if (isStored && m_file.storedAt->isEmpty())
+        *m_file.storedAt = path;
+    finish(isStored ? JsonResponse::ok() : JsonResponse::internalServerError(QStringLiteral("Attachment data read error")));
 }
 
 } // namespace http_request_processor_impl

@@ -6,7 +6,9 @@
 // JsonResponse with `finished` and deletes itself. A start result other than 200 is final: the
 // task then emits nothing. Request handlers often answer inside their start, so `finished` may
 // come before the `start` that began the chain has returned. A response that carries an error
-// ends the chain with that error. Children of the route handler; main thread only.
+// ends the chain with that error. Children of the route handler; main thread only, but for the
+// storing of a file's bytes, which runs on the thread pool: the main thread serves on meanwhile
+// and the next file starts in a later turn, so no chain grows the stack with its length.
 
 #include "JsonResponse.h"
 
@@ -29,13 +31,16 @@ namespace http_request_processor_impl
 class JsonRequestHandler;
 
 // One uploaded file: name, the 20-byte SHA-1 the client declared (checked against the data) and
-// the temporary file of its multipart part.
+// the temporary file of its multipart part. `storedAt`, shared by every copy of the record, is
+// the store's path of the first attachment that got these bytes (empty before): the attachments
+// of further rooms link to it rather than copy again.
 struct SharedFile
 {
     bool isNull = true;
     QString fileName;
     QByteArray checksum;
     std::shared_ptr<QIODevice> file;
+    std::shared_ptr<QString> storedAt = std::make_shared<QString>();
 };
 
 class JsonRequestHandlerTask : public QObject
@@ -112,6 +117,8 @@ protected:
     void onResponseCreated(client_server_protocol::Response* response) override;
 
 private:
+    void onFileStored(bool isStored, const QString& path);
+
     qint64 m_roomId;
     qint64 m_textMessageId;
     SharedFile m_file;

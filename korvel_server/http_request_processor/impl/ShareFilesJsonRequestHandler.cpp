@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -145,11 +146,14 @@ QList<qint64> ShareFilesJsonRequestHandler::roomIdsFromQuery() const
     if (values.isEmpty())
         values = query.allQueryItemValues(QStringLiteral("rid"));
     QList<qint64> ids;
+    QSet<qint64> seen;
     for (const QString& value : values) {
         bool ok = false;
         const qint64 id = value.toLongLong(&ok, 10);
-        if (ok)
+        if (ok && !seen.contains(id)) {
+            seen.insert(id);
             ids.append(id);
+        }
     }
     return ids;
 }
@@ -160,6 +164,8 @@ void ShareFilesJsonRequestHandler::start()
     m_roomIds = roomIdsFromQuery();
     if (m_roomIds.isEmpty())
         result = JsonResponse::badRequest(QStringLiteral("Room ID required"));
+    else if (m_roomIds.size() > kMaxRooms)
+        result = JsonResponse::badRequest(QStringLiteral("Too many rooms: at most %1 per request").arg(kMaxRooms));
     if (result.isOk())
         m_body = ShareFilesRequestBody::fromHttpRequest(request(), &result);
     if (!result.isOk()) {
@@ -218,6 +224,13 @@ void ShareFilesJsonRequestHandler::onTaskFinished(const JsonResponse& result)
         sendAndEnd(JsonResponse::ok());
         return;
     }
+    // From the loop: a room whose task finished inside its start would otherwise start the next
+    // one deeper on the stack, and the whole request would run in one turn.
+    QMetaObject::invokeMethod(this, &ShareFilesJsonRequestHandler::startNextRoom, Qt::QueuedConnection);
+}
+
+void ShareFilesJsonRequestHandler::startNextRoom()
+{
     const JsonResponse started = startTaskForRoom(m_roomIds.at(m_index));
     if (!started.isOk())
         sendAndEnd(started);

@@ -2,9 +2,11 @@
 
 // POST share-files: a multipart form with one JSON part ({"content": text}) and any number of
 // file parts, each with its "Content-SHA1", dropped into every room of the query ("roomId", or
-// else "rid") one room after another: a text message per room with all the files attached. Every
-// file's SHA-1 is computed on the thread pool and checked before any room is touched; the first
-// failing room ends the request.
+// else "rid") one room after another: a text message per room with all the files attached. A room
+// named twice gets one message; more than kMaxRooms rooms are refused. Every file's SHA-1 is
+// computed on the thread pool and checked before any room is touched; the first failing room ends
+// the request. Each room starts in a turn of its own, and the files' bytes are stored off the main
+// thread, once: later rooms' attachments share them.
 // Main thread only.
 
 #include "JsonRequestHandler.h"
@@ -39,13 +41,18 @@ class ShareFilesJsonRequestHandler : public JsonRequestHandler
     Q_OBJECT
 
 public:
+    // Far above the rooms a person shares one thing into.
+    static constexpr qsizetype kMaxRooms = 100;
+
     void start() override;
 
+    // In query order, each once.
     QList<qint64> roomIdsFromQuery() const;
 
 private:
     void onFilesHashed(const QList<QByteArray>& digests);
     JsonResponse startTaskForRoom(qint64 roomId);
+    void startNextRoom();
     void onTaskFinished(const JsonResponse& result);
     void sendAndEnd(const JsonResponse& result);
 

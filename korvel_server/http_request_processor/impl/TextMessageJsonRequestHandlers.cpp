@@ -47,8 +47,24 @@ bool numberQuery(JsonRequestHandler* handler, const QString& name, qint64 minimu
     return true;
 }
 
+// The "direction" of a messages query: true for "backward" (also when absent), false for the
+// other way; false, and the request refused naming the parameter, for a value of neither.
+bool directionQuery(JsonRequestHandler* handler, bool* backward)
+{
+    static const QStringList backwardValues{QStringLiteral("backward"), QStringLiteral("back")};
+    static const QStringList otherValues{QStringLiteral("forward"), QStringLiteral("latest")};
+    const HttpHeader item = findByName(handler->request()->queryItems(), QStringLiteral("direction"));
+    *backward = item.isNull || backwardValues.contains(item.value);
+    if (*backward || otherValues.contains(item.value))
+        return true;
+    handler->refuseRequest(JsonResponse::badRequest(
+        QStringLiteral("Wrong value of the query parameter \"direction\": %1").arg(item.value)));
+    return false;
+}
+
 // Cursor, limit and direction of a messages query; "backward" (the default) reads ascending
-// from the room's first message. `isValid` false once the request has been refused.
+// from the room's first message, "forward" (or "latest") from its last. `isValid` false once the
+// request has been refused.
 struct MessagesQuery
 {
     qint64 cursor = 0;
@@ -58,16 +74,15 @@ struct MessagesQuery
 
     explicit MessagesQuery(JsonRequestHandler* handler)
     {
-        const HttpHeader directionItem = findByName(handler->request()->queryItems(), QStringLiteral("direction"));
-        const bool backward = directionItem.isNull || directionItem.value == QLatin1String("backward")
-                              || directionItem.value == QLatin1String("back");
-        direction = backward ? TextMessagesInRoomRequest::Next : TextMessagesInRoomRequest::Previous;
+        bool backward = true;
         // -1 means no limit.
         qint64 limitValue = limit;
         bool present = false;
-        isValid = numberQuery(handler, QStringLiteral("limit"), -1, std::numeric_limits<qint32>::max(), &limitValue)
+        isValid = directionQuery(handler, &backward)
+                  && numberQuery(handler, QStringLiteral("limit"), -1, std::numeric_limits<qint32>::max(), &limitValue)
                   && numberQuery(handler, QStringLiteral("cursor"), std::numeric_limits<qint64>::min(),
                                  std::numeric_limits<qint64>::max(), &cursor, &present);
+        direction = backward ? TextMessagesInRoomRequest::Next : TextMessagesInRoomRequest::Previous;
         limit = limitValue == -1 ? std::numeric_limits<qint32>::max() : qint32(limitValue);
         if (!present || cursor == -1)
             cursor = backward ? 0 : std::numeric_limits<qint64>::max();
@@ -107,11 +122,18 @@ TextMessage existingMessage(JsonRequestHandler* handler, qint64 textMessageId)
     return message;
 }
 
-// The "content" of a JSON body.
+// The "content" of a JSON body; a body without one is refused as one whose "content" is no text.
 bool contentOfBody(JsonRequestHandler* handler, QString* text)
 {
+    const QString name = QStringLiteral("content");
     QJsonObject object;
-    return handler->bodyObject(&object) && handler->textMember(object, QStringLiteral("content"), text);
+    if (!handler->bodyObject(&object))
+        return false;
+    if (!object.contains(name)) {
+        handler->refuseRequest(JsonResponse::badRequest(QStringLiteral("The member \"%1\" must be a text").arg(name)));
+        return false;
+    }
+    return handler->textMember(object, name, text);
 }
 
 // The text of a message to post, refused (400 with the reason) when no client could receive it.

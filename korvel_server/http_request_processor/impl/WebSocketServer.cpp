@@ -17,6 +17,8 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#include <algorithm>
+
 namespace http_request_processor_impl
 {
 
@@ -34,7 +36,28 @@ WebSocketServer::~WebSocketServer() = default;
 
 void WebSocketServer::takeOver(QTcpSocket* socket)
 {
+    m_handedOver.removeAll(nullptr);
+    m_handedOver.append(socket);
     handleConnection(socket);
+}
+
+QTcpSocket* WebSocketServer::takeTransportOf(QWebSocket* socket)
+{
+    for (qsizetype i = 0; i < m_handedOver.size(); ++i) {
+        QTcpSocket* transport = m_handedOver.at(i);
+        if (transport && transport->peerPort() == socket->peerPort() && transport->localPort() == socket->localPort()
+            && transport->peerAddress() == socket->peerAddress()) {
+            m_handedOver.removeAt(i);
+            return transport;
+        }
+    }
+    return nullptr;
+}
+
+int WebSocketServer::streamCountOf(const UserSession* session) const
+{
+    return int(std::count_if(m_connections.cbegin(), m_connections.cend(),
+                             [session](const WebSocketConnection* c) { return c->session() == session; }));
 }
 
 QList<QPair<QString, QString>> WebSocketServer::handshakeCookies(QWebSocket* socket)
@@ -71,12 +94,16 @@ void WebSocketServer::onNewConnection()
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Authentication failed"));
             continue;
         }
-        auto* connection = new WebSocketConnection(socket, session, this);
+        const bool isOverBound = streamCountOf(session) >= kMaxStreamsPerSession;
+        auto* connection = new WebSocketConnection(socket, takeTransportOf(socket), session, this);
         connect(connection, &WebSocketConnection::disconnected, this, [this, connection]() {
             if (m_connections.remove(connection))
                 connection->deleteLater();
         });
         m_connections.insert(connection);
+        if (isOverBound)
+            connection->closeStream(QWebSocketProtocol::CloseCodePolicyViolated,
+                                    QStringLiteral("Too many event streams of the session"));
     }
 }
 

@@ -5,14 +5,17 @@
 // with a "KorvelUserSessionId" cookie of a live session (else close 1008 "Authentication
 // failed") and sends every connection the JSON events of each engine event that concern its
 // user. Each engine event is turned into JSON once for all connections (JsonEventBuilder). The
-// stream is one way: what clients send is ignored. Texts made while the storage's turn is open wait
-// for its COMMIT (HeldWebSocketEvents) and are dropped when it fails. Main thread only.
+// stream is one way: what clients send is ignored (and bounded, WebSocketConnection). A session
+// has at most kMaxStreamsPerSession streams; one more is closed 1008 at once. Texts made while the
+// storage's turn is open wait for its COMMIT (HeldWebSocketEvents) and are dropped when it fails.
+// Main thread only.
 
 #include "HeldWebOutput.h"
 
 #include <QHash>
 #include <QList>
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QSet>
 #include <QWebSocketServer>
 
@@ -32,6 +35,9 @@ class WebSocketServer : public QWebSocketServer
     Q_OBJECT
 
 public:
+    // Far above the browser windows of one login.
+    static constexpr int kMaxStreamsPerSession = 16;
+
     WebSocketServer(KorvelServer* server, QObject* parent);
     ~WebSocketServer() override;
 
@@ -51,7 +57,12 @@ private Q_SLOTS:
     void onEngineEvent(const EngineEvent& event);
 
 private:
+    // The socket taken over under the WebSocket, found by its two ends; null when gone.
+    QTcpSocket* takeTransportOf(QWebSocket* socket);
+    int streamCountOf(const UserSession* session) const;
+
     KorvelServer* m_server;
+    QList<QPointer<QTcpSocket>> m_handedOver;
     QSet<WebSocketConnection*> m_connections;
     HeldWebSocketEvents m_heldEvents;
 };

@@ -193,7 +193,11 @@ private Q_SLOTS:
 
         const CurlReply otherName = m_web->curl(base + QStringLiteral("/other.bin"), asUser(2));
         QCOMPARE(otherName.status, 404);
-        QCOMPARE(otherName.json(), (QJsonObject{{QStringLiteral("httpStatusCode"), 404}}));
+        QCOMPARE(otherName.json(),
+                 (QJsonObject{{QStringLiteral("httpStatusCode"), 404},
+                              {QStringLiteral("errorText"),
+                               QStringLiteral("Attachment not found by attachmentId=%1 and fileName=other.bin.")
+                                   .arg(attachment.attachmentId())}}));
         QCOMPARE(otherName.headers.value(QStringLiteral("content-type")), QStringLiteral("application/json"));
     }
 

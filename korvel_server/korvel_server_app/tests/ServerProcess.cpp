@@ -1,5 +1,6 @@
 #include "ServerProcess.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSslSocket>
 
@@ -130,4 +131,16 @@ QList<QStringList> sqliteRows(const QString& databasePath, const QString& sql)
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
         rows.append(line.split(u'|'));
     return rows;
+}
+
+qint64 residentBytes(qint64 processId)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
 }

@@ -55,5 +55,8 @@ quint16 listeningPort(const QString& output);
 // The certificate the server presents, read once so that real clients can trust exactly it.
 QSslCertificate presentedCertificate(quint16 port);
 
+// The process's resident memory (VmRSS) in bytes; 0 when it cannot be read.
+qint64 residentBytes(qint64 processId);
+
 // Rows of a query through the sqlite3 command-line tool, columns split at "|".
 QList<QStringList> sqliteRows(const QString& databasePath, const QString& sql);

@@ -40,18 +40,6 @@ const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 const QString kDefaultHashCost = QStringLiteral("19456,2,1");
 constexpr qint64 kMiB = 1024 * 1024;
 
-qint64 residentBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
-
 // A binary client that waits for its answers by blocking on the socket in short steps, serving
 // the event loop in between: it reads the server's output, which must never fill its pipe.
 struct Wire
