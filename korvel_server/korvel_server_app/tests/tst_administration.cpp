@@ -5,6 +5,7 @@
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,12 +39,21 @@ Finished runServer(const QString& home, const QStringList& arguments)
     process.setProcessEnvironment(ServerProcess(home).environment());
     process.start(QStringLiteral(KORVEL_SERVER_APP_PATH), arguments);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
+    // A server that listens did not end by itself: it is stopped, and counts as not ended.
+    QString standardOutput;
+    QDeadlineTimer deadline(120000);
+    while (!process.waitForFinished(200) && !deadline.hasExpired()) {
+        standardOutput += QString::fromUtf8(process.readAllStandardOutput());
+        if (standardOutput.contains(kListening))
+            break;
+    }
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
     }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    standardOutput += QString::fromUtf8(process.readAllStandardOutput());
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, standardOutput,
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 // curl's status and body of a JSON API call (the certificate is the server's self-signed one).
@@ -195,8 +205,11 @@ private Q_SLOTS:
         const QPair<int, QByteArray> reply =
             callApi(port, path, {QStringLiteral("-H"), QStringLiteral("Authorization: Bearer ") + session});
         QCOMPARE(reply.first, 404);
-        QVERIFY(server.waitForOutput(QStringLiteral("Not found for AttachmentsRequest ; Attachment not found by "
-                                                    "attachmentId=999.")));
+        // The web layer's line of the refused request, whatever it calls it.
+        QVERIFY(server.waitForOutput(QStringLiteral("for AttachmentsRequest ;")));
+        QVERIFY2(server.output().mid(before).contains(QStringLiteral(
+                     "Not found for AttachmentsRequest ; Attachment not found by attachmentId=999.")),
+                 qPrintable(server.output().mid(before)));
         const QStringList lines = server.output().mid(before).split(u'\n', Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             QVERIFY2(!line.contains(QStringLiteral("Permission denied")), qPrintable(line));
