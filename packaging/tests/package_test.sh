@@ -9,6 +9,7 @@
 # Needs root and dpkg: skipped (exit 77) otherwise, and when a korvel-server package is installed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 source "$(dirname "$0")/lib.sh"
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "installing the package needs root (CI runs as root)"
@@ -51,11 +52,18 @@ dpkg_retrying() {
   return 1
 }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
-  || { cat "$work/cpack.log"; fail "cpack"; }
+# The README's commands: its cpack line on this build, and the files its apt lines install.
+readme=$(readme_block "$source_dir/README.md" "### The Debian package" 1)
+make_packages=$(grep '^cpack ' <<<"$readme") || fail "no cpack command in the README"
+make_packages=${make_packages/build\/CPackConfig.cmake/$build/CPackConfig.cmake}
+make_packages=${make_packages/-B build\/package/-B $work/package}
+bash -c "$make_packages" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(find "$work/package" -maxdepth 1 -name 'korvel-server_*.deb' | head -n 1)
 panel=$(find "$work/package" -maxdepth 1 -name 'korvel-server-panel_*.deb' | head -n 1)
 [ -n "$deb" ] && [ -n "$panel" ] || { cat "$work/cpack.log"; fail "the two packages were not made"; }
+named=$(grep -o '\./build/package/[^ ]*\.deb' <<<"$readme" | sed 's|^\./build/package/||' | sort)
+[ "$named" = "$(printf '%s\n' "$(basename "$deb")" "$(basename "$panel")" | sort)" ] \
+  || fail "the README installs $(echo $named), cpack made $(basename "$deb") $(basename "$panel")"
 echo "Packages: $(basename "$deb") ($(du -h "$deb" | cut -f1)), $(basename "$panel") ($(du -h "$panel" | cut -f1))"
 
 # One version: the package's is the one the program tells, and names the file.
