@@ -31,6 +31,7 @@ cleanup() {
   [ -z "$server_pid" ] || kill -KILL "$server_pid" 2>/dev/null || true
   # Its user change cleared the parent-death signal: the confined server is ended by its own id.
   [ -z "$confined_pid" ] || kill -KILL "$confined_pid" 2>/dev/null || true
+  [ -z "${transient:-}" ] || systemctl stop "$transient" >/dev/null 2>&1 || true
   rm -rf "$storage"
   dpkg_retrying --purge korvel-server-panel korvel-server >/dev/null 2>&1 || true
   [ "$user_existed" = 1 ] || userdel korvel 2>/dev/null || true
@@ -143,8 +144,9 @@ if [ "$(ps -p 1 -o comm=)" = systemd ]; then
       *) properties+=(-p "$line") ;;
     esac
   done <"$unit"
+  transient=korvel-package-test-$$
   start_server /var/lib/korvel "$storage" "$port" "$password" "$work/server.log" \
-    systemd-run --quiet --wait --pipe --collect "${properties[@]}" \
+    systemd-run --quiet --wait --pipe --collect --unit="$transient" "${properties[@]}" \
       -p Environment=HOME=/var/lib/korvel -p Environment=KORVEL_PASSWORD_HASH_COST=8,1,1 \
       -p "Environment=KORVEL_ADMIN_PASSWORD=$password" /usr/bin/korvel_server_app
 else
@@ -175,7 +177,9 @@ if [ "${confinement#emulated}" != "$confinement" ]; then
   server_pid=""; confined_pid=""
   [ "$status" -eq 0 ] || fail "the confined server ended with $status after SIGTERM"
 else
-  kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid=""
+  systemctl stop "$transient"
+  wait "$server_pid" || true
+  server_pid=""
 fi
 [ "$(stat -c '%U %a' "$storage/korvel_server_database_v9.db")" = "korvel 600" ] || fail "database file mode"
 echo "The installed server answered a login as user korvel on port $port under the unit's confinement ($confinement)"
