@@ -61,11 +61,17 @@ accepts() { (exec 3<>"/dev/tcp/$probe_host/$probe_port") 2>/dev/null; }
 while kill -0 "$pid" 2>/dev/null; do
   users=$(sqlite3 -readonly "$db" 'SELECT count(*) FROM USER' 2>/dev/null) || users=0
   if [ "${users:-0}" -gt 0 ] 2>/dev/null && accepts; then
+    # The certificate the port serves, as the server logs it and as apps and browsers show it.
+    case "$probe_host" in *:*) probe_address="[$probe_host]:$probe_port" ;; *) probe_address="$probe_host:$probe_port" ;; esac
+    fingerprint=$(openssl s_client -connect "$probe_address" </dev/null 2>/dev/null |
+                  openssl x509 -noout -fingerprint -sha256 2>/dev/null | sed 's/^.*=//') || fingerprint=""
     cat <<MESSAGE
 ================================================================
  New Korvel server in $storage
  Connect to:  https://$listen
               (a self-signed certificate, made now: see README.md)
+ Its SHA-256 fingerprint:
+   ${fingerprint:-(openssl could not read it)}
  Log in as:   admin
  Password:    $KORVEL_ADMIN_PASSWORD
  (shown only now; change it with --change-password --username admin

@@ -17,12 +17,11 @@ CommandLineArgsHandler::CommandLineArgsHandler(const CommandLineArgs& args, cons
 {
 }
 
-void CommandLineArgsHandler::execute(Engine* engine) const
+bool CommandLineArgsHandler::execute(Engine* engine) const
 {
-    if (m_args.createAdmin())
-        executeCreateAdminCommand(engine);
-    if (m_args.changePassword())
-        executeUpdateUserPasswordCommand(engine);
+    if (m_args.createAdmin() && !executeCreateAdminCommand(engine))
+        return false;
+    return !m_args.changePassword() || executeUpdateUserPasswordCommand(engine);
 }
 
 bool CommandLineArgsHandler::executeCreateAdminCommand(Engine* engine) const

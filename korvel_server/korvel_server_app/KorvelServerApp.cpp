@@ -39,6 +39,8 @@
 #include <qtaux_network/OpenSslThreadState.h>
 #include <qtaux_network/TcpListener.h>
 
+#include <korvel_version/KorvelVersion.h>
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +52,13 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -71,6 +79,95 @@ QFuture<std::invoke_result_t<Work>> runOnPool(Work work)
     });
     return future;
 }
+
+// What this start adds to the storage folder, taken away again when the process ends through
+// std::exit before the server listened (a port that is taken, a certificate that cannot be made):
+// the folders it made and, on a folder without a database, everything new in it; on a folder with
+// a database only the lock file, as the database and its journal must stay. Plain std::filesystem
+// at exit: Qt's own statics may be gone by then.
+class StartFootprint
+{
+public:
+    // Before anything of the start touches the folder.
+    static void note(const QString& storagePath, const QString& databasePath)
+    {
+        StartFootprint& footprint = instance();
+        footprint.m_storage = QFile::encodeName(storagePath).toStdString();
+        footprint.m_databaseIsNew = !QFileInfo::exists(databasePath);
+        std::error_code error;
+        std::filesystem::path missing;
+        // Only what surely is not there counts as made by this start; an error stops the walk.
+        for (std::filesystem::path path = footprint.m_storage; !path.empty(); path = path.parent_path()) {
+            if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
+                break;
+            missing = path;
+            if (path == path.parent_path())
+                break;
+        }
+        footprint.m_firstMadeFolder = missing;
+        footprint.m_entriesBefore.clear();
+        if (missing.empty()) {
+            for (const auto& entry : std::filesystem::directory_iterator(footprint.m_storage, error))
+                footprint.m_entriesBefore.push_back(entry.path().filename());
+        }
+    }
+
+    // The lock is held: from here on an exit takes back what the start made.
+    static void arm(const QString& lockFilePath)
+    {
+        StartFootprint& footprint = instance();
+        footprint.m_lockFile = QFile::encodeName(lockFilePath).toStdString();
+        if (!footprint.m_isRegistered) {
+            footprint.m_isRegistered = true;
+            std::atexit(&StartFootprint::takeBack);
+        }
+        footprint.m_isArmed = true;
+    }
+
+    // The server listens, or the program ends the orderly way.
+    static void disarm() { instance().m_isArmed = false; }
+
+private:
+    static StartFootprint& instance()
+    {
+        static StartFootprint footprint;
+        return footprint;
+    }
+
+    static void takeBack()
+    {
+        StartFootprint& footprint = instance();
+        if (!footprint.m_isArmed)
+            return;
+        footprint.m_isArmed = false;
+        std::error_code error;
+        if (!footprint.m_firstMadeFolder.empty()) {
+            std::filesystem::remove_all(footprint.m_firstMadeFolder, error);
+            return;
+        }
+        if (!footprint.m_databaseIsNew) {
+            std::filesystem::remove(footprint.m_lockFile, error);
+            return;
+        }
+        std::vector<std::filesystem::path> added;
+        for (const auto& entry : std::filesystem::directory_iterator(footprint.m_storage, error)) {
+            const std::filesystem::path name = entry.path().filename();
+            if (std::find(footprint.m_entriesBefore.begin(), footprint.m_entriesBefore.end(), name)
+                == footprint.m_entriesBefore.end())
+                added.push_back(entry.path());
+        }
+        for (const std::filesystem::path& path : added)
+            std::filesystem::remove_all(path, error);
+    }
+
+    std::filesystem::path m_storage;
+    std::filesystem::path m_firstMadeFolder;
+    std::filesystem::path m_lockFile;
+    std::vector<std::filesystem::path> m_entriesBefore;
+    bool m_databaseIsNew = false;
+    bool m_isArmed = false;
+    bool m_isRegistered = false;
+};
 
 // Calls `continuation` with the finished future in a later turn of `context`'s thread, unless
 // `context` has gone by then.
@@ -123,9 +220,11 @@ void KorvelServerApp::start()
 void KorvelServerApp::openStorage()
 {
     const CommandLineArgs& args = *m_args;
+    const QString storagePath = QDir(args.storageDir()).absolutePath();
+    const QString databasePath = storagePath + QStringLiteral("/") + databaseFileName();
+    StartFootprint::note(storagePath, databasePath);
     if (!ensureStorageDir(args.storageDir()))
         return;
-    const QString storagePath = QDir(args.storageDir()).absolutePath();
     if (!PrivateFiles::createFolder(storagePath)) {
         qCritical() << "Cannot create directory:" << storagePath;
         queueExit(1);
@@ -135,7 +234,6 @@ void KorvelServerApp::openStorage()
         queueExit(1);
         return;
     }
-    const QString databasePath = storagePath + QStringLiteral("/") + databaseFileName();
     m_databaseLockFile = std::make_unique<QLockFile>(databasePath + QStringLiteral(".lock"));
     m_databaseLockFile->setStaleLockTime(0);
     m_databaseLockFile->removeStaleLockFile();
@@ -149,6 +247,7 @@ void KorvelServerApp::openStorage()
         queueExit(1);
         return;
     }
+    StartFootprint::arm(databasePath + QStringLiteral(".lock"));
     if (QFileInfo::exists(databasePath))
         qInfo() << "Using existing database: " << databasePath;
 
@@ -173,8 +272,17 @@ void KorvelServerApp::runAdministrativeCommand()
     const QFuture<QString> storedForm =
         runOnPool([password = m_args->password()] { return User::passwordHashFromPassword(password); });
     whenFinished(this, storedForm, [this](const QFuture<QString>& made) {
-        if (runStorageStep([this, &made] { CommandLineArgsHandler(*m_args, made.result()).execute(m_engine.get()); }))
-            waitForCaCertificates();
+        bool isDone = false;
+        if (!runStorageStep([this, &made, &isDone] {
+                isDone = CommandLineArgsHandler(*m_args, made.result()).execute(m_engine.get());
+            }))
+            return;
+        // A script that asked for the change must see that it did not happen: no server starts.
+        if (!isDone) {
+            queueExit(1);
+            return;
+        }
+        waitForCaCertificates();
     });
 }
 
@@ -218,6 +326,7 @@ void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
                     ->start();
             });
         }
+        connect(m_server.get(), &KorvelServer::listening, this, &StartFootprint::disarm);
         connect(m_server.get(), &KorvelServer::listening, this, &KorvelServerApp::running);
         // Makes the attachment file store first, the last of the server core: from here on deleted
         // attachments lose their files.
@@ -266,6 +375,7 @@ bool KorvelServerApp::runStorageStep(const std::function<void()>& step)
 
 KorvelServerApp::~KorvelServerApp()
 {
+    StartFootprint::disarm();
     m_backupRequests.reset();
     m_server.reset();
     m_engine.reset();
@@ -309,7 +419,7 @@ int KorvelServerApp::runMonitored(const std::function<int()>& eventLoop)
 
 Version KorvelServerApp::version()
 {
-    return Version(2, 5, 2, 25081015);
+    return korvelVersion();
 }
 
 QString KorvelServerApp::databaseFileName()

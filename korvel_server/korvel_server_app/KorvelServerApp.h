@@ -9,8 +9,9 @@
 // heard throughout: the storage folder is made, an old version 8 database converted and the
 // database lock taken (each failure logs its reason and queues exit code 1), then the SQL storage,
 // the storage cache and the engine; the administrative command, once its password is hashed on
-// the thread pool; once the CA certificates are parsed there too, the port is probed (a failed
-// bind ends the process with -1), the server core with its request processing and web layer is
+// the thread pool (a refused one queues exit code 1: no server starts); once the CA certificates
+// are parsed there too, the port is probed (a failed bind ends the process with -1, and takes back
+// what this start made in the storage folder: all of a new one, else the lock file), the server core with its request processing and web layer is
 // built, and an empty database gets its initial data, the default accounts with passwords hashed
 // on the pool; only then, and once the certificate exists, does the listener bind (running). A
 // quit before that ends the program with its database consistent: the accounts are written in one

@@ -7,6 +7,7 @@
 #include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
 #include <persistent_data_entities/ServerSslOptions.h>
 
+#include <QCryptographicHash>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QtDebug>
@@ -48,6 +49,9 @@ void SslCertificateManager::setSslCertificate(const SslCertificate& certificate)
     if (certificate == m_sslCertificate)
         return;
     m_sslCertificate = certificate;
+    // What users compare with the certificate their app or browser shows them.
+    qInfo().noquote() << "TLS certificate SHA-256 fingerprint:"
+                      << QString::fromLatin1(certificate.certificate().digest(QCryptographicHash::Sha256).toHex(':').toUpper());
     Q_EMIT changed();
 }
 

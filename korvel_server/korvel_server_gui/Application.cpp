@@ -4,7 +4,7 @@
 
 #include <korvel_server_gui_core/Config.h>
 #include <korvel_server_gui_core/GeneralConfig.h>
-#include <qtaux_core/prime/Version.h>
+#include <korvel_version/KorvelVersion.h>
 #include <qtaux_core/startup_manager/StartupManager.h>
 #include <qtaux_gui/fonts/FontUtil.h>
 #include <qtaux_gui/style/MStyle.h>
@@ -19,7 +19,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setStyle(MStyle::create(QStyleFactory::create(style()->name())));
     FontUtil::defaultFont();
     setFont(FontUtil::largerFont());
-    setApplicationVersion(Version(2, 5, 2, 25081015).toString());
+    setApplicationVersion(korvelVersion().toString());
     setQuitOnLastWindowClosed(false);
     setWindowIcon(Resources::instance().appIcon());
     connect(Config::global(), &ApplicationConfig::configUpdated, this, &Application::onConfigUpdated);

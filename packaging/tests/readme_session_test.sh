@@ -36,5 +36,15 @@ grep -q '"userSessionId"' output.txt || fail "status does not show the session"
 [ "$(grep -c '"httpStatusCode": 200' output.txt)" -ge 3 ] || fail "status, post and logout did not all answer 200"
 grep -aq '"TextMessagesCreated"' events.txt || fail "the stream did not show the message: $(cat -v events.txt)"
 grep -q '"text": "Hello from curl"' output.txt || fail "the session did not show the message's event"
+
+# "The certificate": its commands on this server show the fingerprint the server logged, and the
+# pinned call gets through.
+sed "s/127\.0\.0\.1:7777/127.0.0.1:$port/g" <<<"$(readme_block "$source_dir/README.md" "### The certificate" 1)" >certificate.sh
+grep -q -- '-fingerprint -sha256' certificate.sh || fail "the README's certificate commands show no fingerprint"
+bash -euo pipefail certificate.sh >certificate.txt 2>&1 || { cat certificate.txt; fail "the certificate commands failed"; }
+shown=$(sed -n 's/^sha256 Fingerprint=//Ip' certificate.txt | tr -d '[:space:]')
+logged=$(sed -n 's/.*TLS certificate SHA-256 fingerprint: //p' "$work/server.log" | tail -n 1 | tr -d '[:space:]')
+[ -n "$shown" ] && [ "$shown" = "$logged" ] || fail "openssl shows \"$shown\", the server logged \"$logged\""
+grep -q '<html\|<!DOCTYPE' certificate.txt || fail "the pinned call did not get the welcome page: $(cat certificate.txt)"
 stop_server
-echo "The README's curl session ran against the built server"
+echo "The README's curl session and certificate commands ran against the built server"

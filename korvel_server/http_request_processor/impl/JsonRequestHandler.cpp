@@ -144,9 +144,13 @@ RequestAdmission JsonRequestHandler::admit(const client_server_protocol::Request
     case RequestAdmission::Admitted:
         break;
     case RequestAdmission::Denied:
-    case RequestAdmission::NotFound:
         qCritical().noquote() << "Permission denied for" << protocolRequest.type().name() << ";"
                               << admission.permission.toString();
+        break;
+    case RequestAdmission::NotFound:
+        // A client asked for what is not there (a 404): nothing for an administrator to act on.
+        qInfo().noquote() << "Not found for" << protocolRequest.type().name() << ";"
+                          << admission.permission.denialReason;
         break;
     case RequestAdmission::Unhandled:
     case RequestAdmission::NoSession:

@@ -486,7 +486,7 @@ private Q_SLOTS:
         QVERIFY(PasswordHash::verify(QStringLiteral("Tty-pass1"), storedHashOf(databasePath(), QStringLiteral("root"))));
     }
 
-    void refusedAdministrativeCommandsChangeNothingAndTheServerStarts_data()
+    void refusedAdministrativeCommandsChangeNothingAndEndTheProgram_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("warning");
@@ -506,7 +506,7 @@ private Q_SLOTS:
                                         << QStringLiteral("\"User with username: nobody not found.\"");
     }
 
-    void refusedAdministrativeCommandsChangeNothingAndTheServerStarts()
+    void refusedAdministrativeCommandsChangeNothingAndEndTheProgram()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, warning);
@@ -516,9 +516,9 @@ private Q_SLOTS:
             "SELECT USER_ID, USER_NAME, PASSWORD_HASH, LAST_MODIFIED_UTC_MILLIS FROM USER ORDER BY USER_ID"));
 
         const std::unique_ptr<ServerProcess> server = runOnce(arguments);
-        QCOMPARE(server->exitCode(), 0);
+        QCOMPARE(server->exitCode(), 1);
         QVERIFY2(server->output().contains(warning), qPrintable(server->output()));
-        QVERIFY(server->output().contains(kListening));
+        QVERIFY(!server->output().contains(kListening));
         QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT USER_ID, USER_NAME, PASSWORD_HASH, "
                                                            "LAST_MODIFIED_UTC_MILLIS FROM USER ORDER BY USER_ID")),
                  before);

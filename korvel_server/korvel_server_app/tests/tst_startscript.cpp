@@ -2,6 +2,7 @@
 // only when the server has really stored the accounts of a new folder and listens.
 #include "ServerProcess.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -99,6 +100,12 @@ private Q_SLOTS:
         QVERIFY(match.hasMatch());
         const QString password = match.captured(1);
         QVERIFY2(login(port, password).contains(QStringLiteral("\"userSessionId\"")), qPrintable(first->output()));
+        // The fingerprint to compare: the served certificate's, as the server's log names it.
+        const QString fingerprint = QString::fromLatin1(
+            presentedCertificate(port).digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+        QVERIFY2(first->output().contains(QStringLiteral(" Its SHA-256 fingerprint:\n   %1\n").arg(fingerprint)),
+                 qPrintable(first->output()));
+        QVERIFY(first->output().contains(QStringLiteral("TLS certificate SHA-256 fingerprint: ") + fingerprint));
 
         for (const QString& command : {QStringLiteral("--change-password"), QStringLiteral("--create-admin")}) {
             const std::unique_ptr<ServerProcess> admin(startScript(port));

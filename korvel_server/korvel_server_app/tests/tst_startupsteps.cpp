@@ -5,6 +5,7 @@
 #include "ServerProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,8 +137,8 @@ private Q_SLOTS:
         QVERIFY2(refused->output().contains(QStringLiteral("Cannot listen on 127.0.0.1:")), qPrintable(refused->output()));
         QVERIFY(!refused->output().contains(kMakingCertificate));
         QCOMPARE(seededCounts(), kNothing);
-        QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT count(*) FROM SERVER_PROPERTY")),
-                 QList<QStringList>{{QStringLiteral("0")}});
+        // Nor is a database left behind, with or without a certificate in it.
+        QVERIFY(!QFileInfo::exists(databasePath()));
     }
 
 private:

@@ -144,8 +144,13 @@ Permission NetworkMessageProcessorImpl::checkPermission(const NetworkMessage& me
     const Permission permission = PermissionChecker(userId, engine).checkPermission(message);
     if (permission.isGranted)
         return permission;
-    static const QString format = QStringLiteral("Permission denied, operation '%1', user '%2', denial reason: '%3'");
     const QString userName = engine->userEngine()->findUserByUserId(userId).userName();
+    if (isEntityNotFoundText(permission.denialReason)) {
+        static const QString notFound = QStringLiteral("Not found, operation '%1', user '%2': '%3'");
+        qInfo() << notFound.arg(message.type().name(), userName, permission.denialReason);
+        return permission;
+    }
+    static const QString format = QStringLiteral("Permission denied, operation '%1', user '%2', denial reason: '%3'");
     const QString reason = permission.denialReason.isEmpty() ? QStringLiteral("Not specified") : permission.denialReason;
     qWarning() << format.arg(message.type().name(), userName, reason);
     return permission;

@@ -15,6 +15,8 @@
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/Version.h>
 
+#include <korvel_version/KorvelVersion.h>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -48,7 +50,7 @@ PushTokenManager::PushTokenManager(Engine* engine, const PushNotificationSetting
 
 QString PushTokenManager::versionText()
 {
-    return Version(2, 5, 2, 25081015).toString();
+    return korvelVersion().toString();
 }
 
 void PushTokenManager::onEngineEvent(const EngineEvent& event)
