@@ -2,7 +2,12 @@
 
 #include "HttpResponse.h"
 
-#include <QIODevice>
+#include <QAbstractSocket>
+#include <QHostAddress>
+
+HttpRequestLimits::HttpRequestLimits(QObject* parent) : QObject(parent), m_spillLedger(std::make_shared<HttpSpillLedger>())
+{
+}
 
 qint64 HttpRequestLimits::bodyLimit(HttpRequestMethod method, const QString& path, const HttpHeaders& headers) const
 {
@@ -20,18 +25,44 @@ void HttpRequestLimits::writeRefusal(HttpResponse* response, int statusCode, con
     response->send(text.toUtf8());
 }
 
-bool HttpRequestLimits::reserve(qint64 bytes)
+qint64 HttpRequestLimits::take(const QByteArray& client, qint64 bytes)
 {
-    if (bytes > m_maxBodyBytesInMemory - m_bodyBytesInMemory)
-        return false;
-    m_bodyBytesInMemory += bytes;
-    return true;
+    qint64& held = m_bodyBytesByClient[client];
+    const qint64 taken = qMax<qint64>(0, qMin(bytes, qMin(m_maxBodyBytesInMemory - m_bodyBytesInMemory,
+                                                           m_maxBodyBytesInMemoryPerClient - held)));
+    held += taken;
+    m_bodyBytesInMemory += taken;
+    if (held == 0)
+        m_bodyBytesByClient.remove(client);
+    return taken;
 }
 
-void HttpRequestLimits::release(qint64 bytes)
+void HttpRequestLimits::release(const QByteArray& client, qint64 bytes)
 {
     if (bytes <= 0)
         return;
     m_bodyBytesInMemory -= qMin(bytes, m_bodyBytesInMemory);
+    const auto it = m_bodyBytesByClient.find(client);
+    if (it != m_bodyBytesByClient.end()) {
+        *it -= qMin(bytes, *it);
+        if (*it == 0)
+            m_bodyBytesByClient.erase(it);
+    }
     emit released();
+}
+
+QByteArray HttpRequestLimits::clientKeyOf(const QObject* socket)
+{
+    const auto* tcp = qobject_cast<const QAbstractSocket*>(socket);
+    if (!tcp)
+        return QByteArrayLiteral("local");
+    QHostAddress address = tcp->peerAddress();
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    if (isIpv4)
+        return QHostAddress(ipv4).toString().toLatin1();
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString().toLatin1() + "/64";
 }
