@@ -162,13 +162,19 @@ void HttpRequestProcessorImpl::admitBody(const HttpRequest* head,
         return;
     }
     const bool isForeignWrite = isForeignCookieWrite(head);
-    m_userAuthenticator->authenticate(head, [decide = std::move(decide), isForeignWrite](const UserAuthResult& result) {
+    // A Basic password is not checked twice; a session or token is looked at again once the body
+    // is in, as the session may have ended meanwhile.
+    const bool isBasic = head->headers()
+                             .header(QStringLiteral("Authorization"))
+                             .trimmed()
+                             .startsWith(QLatin1String("Basic"), Qt::CaseInsensitive);
+    m_userAuthenticator->authenticate(head, [decide = std::move(decide), isForeignWrite, isBasic](const UserAuthResult& result) {
         if (!result.isAuthenticated())
             decide({UserAuthResult::toHttpResponseStatusCode(result.errorCode()), result.errorText(), false, QVariant()});
         else if (isForeignWrite)
             decide({403, foreignOriginText(), false, QVariant()});
         else
-            decide({0, QString(), true, QVariant::fromValue(result)});
+            decide({0, QString(), true, isBasic ? QVariant::fromValue(result) : QVariant()});
     });
 }
 
@@ -205,7 +211,7 @@ void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
         handler->start();
         return;
     }
-    // Authenticated before its body was read.
+    // Authenticated by a Basic password before its body was read.
     const QVariant admitted = context->request()->admission();
     if (admitted.canConvert<UserAuthResult>()) {
         dispatch(context, admitted.value<UserAuthResult>());

@@ -420,6 +420,7 @@ private Q_SLOTS:
         QTest::newRow("cookie post, none") << QByteArray("cookie") << QByteArray() << 200;
         QTest::newRow("bodiless cookie post, foreign") << QByteArray("logout") << QByteArray("https://evil.example") << 403;
         QTest::newRow("Bearer post, foreign") << QByteArray("bearer") << QByteArray("https://evil.example") << 200;
+        QTest::newRow("Basic post, foreign") << QByteArray("basic") << QByteArray("https://evil.example") << 200;
         QTest::newRow("upgrade, foreign") << QByteArray("upgrade") << QByteArray("https://evil.example") << 403;
         QTest::newRow("upgrade, own") << QByteArray("upgrade") << QByteArray("https://127.0.0.1:PORT") << 101;
         QTest::newRow("upgrade, none") << QByteArray("upgrade") << QByteArray() << 101;
@@ -454,7 +455,10 @@ private Q_SLOTS:
         } else {
             http = server->ask("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages",
                                "Content-Type: application/json\r\n" + originHeader
-                                   + (kind == "bearer" ? "Authorization: Bearer " + sessionHex + "\r\n" : cookie),
+                                   + (kind == "bearer"  ? "Authorization: Bearer " + sessionHex + "\r\n"
+                                      : kind == "basic" ? "Authorization: Basic "
+                                                              + ("alice:" + kAlicePassword.toUtf8()).toBase64() + "\r\n"
+                                                        : cookie),
                                "{\"content\": \"hello\"}");
         }
         QVERIFY(http);

@@ -187,7 +187,7 @@ HttpRequestStreamReader::BodyStart HttpRequestStreamReader::admit(std::unique_pt
     return applyAdmission(*m_admission);
 }
 
-HttpRequestStreamReader::BodyStart HttpRequestStreamReader::applyAdmission(const HttpRequestLimits::Admission& admission)
+HttpRequestStreamReader::BodyStart HttpRequestStreamReader::applyAdmission(HttpRequestLimits::Admission admission)
 {
     m_head.reset();
     if (m_savedReadBufferSize >= 0) {
@@ -195,7 +195,7 @@ HttpRequestStreamReader::BodyStart HttpRequestStreamReader::applyAdmission(const
             socket->setReadBufferSize(m_savedReadBufferSize);
         m_savedReadBufferSize = -1;
     }
-    emit admissionDecided();
+    // A refusal is published, which the connection sees; a body to read starts its time-outs.
     if (admission.refusalStatusCode != 0) {
         refuse(admission.refusalStatusCode, admission.refusalText);
         return BodyStart::Refused;
@@ -206,6 +206,7 @@ HttpRequestStreamReader::BodyStart HttpRequestStreamReader::applyAdmission(const
         return BodyStart::Refused;
     }
     startBodyReader(std::move(m_admittedReader));
+    emit admissionDecided();
     return BodyStart::Started;
 }
 

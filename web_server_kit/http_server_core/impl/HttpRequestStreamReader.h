@@ -63,7 +63,7 @@ public:
 signals:
     void httpRequestReady(HttpRequest* request);
     void error();
-    // The admission check answered.
+    // The admission check let the body be read.
     void admissionDecided();
 
 public slots:
@@ -79,7 +79,7 @@ private:
     BodyStart startBody();
     std::unique_ptr<HttpContentAbstractReader> chooseBodyReader(qint64 bodyLimit, BodyStart* start);
     BodyStart admit(std::unique_ptr<HttpContentAbstractReader> reader);
-    BodyStart applyAdmission(const HttpRequestLimits::Admission& admission);
+    BodyStart applyAdmission(HttpRequestLimits::Admission admission);
     void startBodyReader(std::unique_ptr<HttpContentAbstractReader> reader);
     // Room in memory for the bytes a sized body could read now; false when there is none.
     bool takeRoom();
