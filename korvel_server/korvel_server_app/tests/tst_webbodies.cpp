@@ -273,6 +273,40 @@ private Q_SLOTS:
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
+    void bodiesPastTheMemoryBounds_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("address's share, at it") << QStringLiteral("body-memory-per-address-mib=1") << kMiB << 200;
+        QTest::newRow("address's share, just past") << QStringLiteral("body-memory-per-address-mib=1") << kMiB + 1 << 413;
+        QTest::newRow("total, at it") << QStringLiteral("body-memory-mib=1") << kMiB << 200;
+        QTest::newRow("total, just past") << QStringLiteral("body-memory-mib=1") << kMiB + 1 << 413;
+    }
+
+    // A message whose body could never find room in memory is refused before it is read; one
+    // that fits is stored.
+    void bodiesPastTheMemoryBounds()
+    {
+        QFETCH(QString, limit);
+        QFETCH(qint64, bodyBytes);
+        QFETCH(int, status);
+        const std::unique_ptr<RunningServer> server = startServer({limit});
+        QVERIFY(server);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        QByteArray body = "{\"content\": \"";
+        body += QByteArray(bodyBytes - body.size() - 2, 'z') + "\"}";
+        const std::unique_ptr<Http> http =
+            server->ask("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages",
+                        "Content-Type: application/json\r\nAuthorization: Bearer " + sessionHex + "\r\n", body, 30000);
+        QVERIFY(http);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
     void credentialsBeforeTheBody_data()
     {
         QTest::addColumn<QByteArray>("path");
