@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -115,7 +116,19 @@ struct RunningServer
 
     QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
     QString tempPath() const { return home.filePath(QStringLiteral("tmp")); }
-    QStringList tempFiles() const { return QDir(tempPath()).entryList(QDir::Files | QDir::Hidden); }
+    // Named files there and the server's open unnamed ones (Linux makes temporary files without a
+    // name until one is asked for).
+    QStringList tempFiles() const
+    {
+        QStringList files = QDir(tempPath()).entryList(QDir::Files | QDir::Hidden);
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process->processId()));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            const QString target = QFile::symLinkTarget(fds.filePath(fd));
+            if (target.startsWith(tempPath() + QLatin1Char('/')))
+                files << target;
+        }
+        return files;
+    }
 
     std::unique_ptr<Http> connect(const QHostAddress& from = {}) const
     {
