@@ -25,16 +25,55 @@ void HttpRequestLimits::writeRefusal(HttpResponse* response, int statusCode, con
     response->send(text.toUtf8());
 }
 
-qint64 HttpRequestLimits::take(const QByteArray& client, qint64 bytes)
+quint64 HttpRequestLimits::enter(const QByteArray& client)
 {
-    qint64& held = m_bodyBytesByClient[client];
-    const qint64 taken = qMax<qint64>(0, qMin(bytes, qMin(m_maxBodyBytesInMemory - m_bodyBytesInMemory,
-                                                           m_maxBodyBytesInMemoryPerClient - held)));
-    held += taken;
-    m_bodyBytesInMemory += taken;
-    if (held == 0)
-        m_bodyBytesByClient.remove(client);
-    return taken;
+    const quint64 ticket = m_nextTicket++;
+    m_entrants.append({ticket, client, false});
+    return ticket;
+}
+
+qint64 HttpRequestLimits::take(quint64 ticket, qint64 bytes)
+{
+    for (const Entrant& entrant : m_entrants) {
+        if (entrant.ticket != ticket)
+            continue;
+        qint64& held = m_bodyBytesByClient[entrant.client];
+        const qint64 taken = qMax<qint64>(0, qMin(bytes, qMin(m_maxBodyBytesInMemory - m_bodyBytesInMemory,
+                                                               m_maxBodyBytesInMemoryPerClient - held)));
+        held += taken;
+        m_bodyBytesInMemory += taken;
+        if (held == 0)
+            m_bodyBytesByClient.remove(entrant.client);
+        return taken;
+    }
+    return 0;
+}
+
+void HttpRequestLimits::setWaiting(quint64 ticket, bool waiting)
+{
+    for (Entrant& entrant : m_entrants) {
+        if (entrant.ticket == ticket)
+            entrant.waiting = waiting;
+    }
+}
+
+bool HttpRequestLimits::isYoungestWaiting(quint64 ticket) const
+{
+    for (auto it = m_entrants.crbegin(); it != m_entrants.crend(); ++it) {
+        if (it->waiting)
+            return it->ticket == ticket;
+    }
+    return false;
+}
+
+void HttpRequestLimits::leave(quint64 ticket)
+{
+    for (qsizetype i = 0; i < m_entrants.size(); ++i) {
+        if (m_entrants.at(i).ticket == ticket) {
+            m_entrants.removeAt(i);
+            return;
+        }
+    }
 }
 
 void HttpRequestLimits::release(const QByteArray& client, qint64 bytes)

@@ -4,8 +4,9 @@
 // its request line and headers before any body byte is read (over it: 413); the bytes of sized
 // bodies held in memory across all its connections, charged as they arrive and bounded per client
 // address too (a body that finds no room waits, unread, until earlier bodies are released: the TCP
-// window then holds its sender); the slowest a body may arrive (after a grace period, slower than
-// the minimum rate over a period: 408); and the admission check that sees a request's line and
+// window then holds its sender; bodies that wait on each other are broken up, the youngest
+// answered 503); the slowest a body may arrive (after a grace period, slower than the minimum
+// rate over a period: 408); and the admission check that sees a request's line and
 // headers before its body is read and may refuse it. Bodies of at most kSmallBodySize bytes are
 // not charged and never wait: they are bounded per connection like the header block. Multipart
 // bodies go to temporary files, charged to the spill ledger. A refused request is answered by
@@ -17,6 +18,7 @@
 #include "http_server_core/HttpSpillLedger.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QVariant>
 
@@ -86,9 +88,18 @@ public:
     void setRefusalWriter(RefusalWriter writer) { m_refusalWriter = std::move(writer); }
     void writeRefusal(HttpResponse* response, int statusCode, const QString& text) const;
 
-    // Takes up to `bytes` of the bound in memory for the client, as much as fits now (maybe 0).
-    qint64 take(const QByteArray& client, qint64 bytes);
-    // Gives them back and tells the waiting readers.
+    // A body of more than kSmallBodySize bytes starts to take room; its ticket, in start order.
+    quint64 enter(const QByteArray& client);
+    // Takes up to `bytes` for the body, as much as fits now in all and in its client's share
+    // (maybe 0).
+    qint64 take(quint64 ticket, qint64 bytes);
+    // Bodies that wait for room while others hold part of it could wait on each other for good:
+    // the youngest waiting body is the one to give up (503) once it has waited a grace period.
+    void setWaiting(quint64 ticket, bool waiting);
+    bool isYoungestWaiting(quint64 ticket) const;
+    // The body takes no more room (complete or dropped); what it took stays taken until released.
+    void leave(quint64 ticket);
+    // Gives taken room back and tells the waiting readers.
     void release(const QByteArray& client, qint64 bytes);
 
     // The address a client's share is kept under: an IPv6 address by its /64, which one
@@ -106,6 +117,15 @@ private:
     qint64 m_maxBodyBytesInMemoryPerClient = kDefaultMaxBodyBytesInMemoryPerClient;
     qint64 m_bodyBytesInMemory = 0;
     QHash<QByteArray, qint64> m_bodyBytesByClient;
+    struct Entrant
+    {
+        quint64 ticket;
+        QByteArray client;
+        bool waiting;
+    };
+    // In the order they started.
+    QList<Entrant> m_entrants;
+    quint64 m_nextTicket = 1;
     std::chrono::milliseconds m_bodyGracePeriod = kDefaultBodyGracePeriod;
     qint64 m_minBodyBytesPerSecond = kDefaultMinBodyBytesPerSecond;
     std::shared_ptr<HttpSpillLedger> m_spillLedger;

@@ -80,6 +80,9 @@ void HttpRequestStreamReader::reset()
 
 void HttpRequestStreamReader::releaseReservation()
 {
+    if (m_roomTicket != 0 && m_limits)
+        m_limits->leave(m_roomTicket);
+    m_roomTicket = 0;
     if (m_reservedBytes > 0 && m_limits)
         m_limits->release(m_clientKey, m_reservedBytes);
     m_reservedBytes = 0;
@@ -216,6 +219,9 @@ void HttpRequestStreamReader::startBodyReader(std::unique_ptr<HttpContentAbstrac
         m_spillAccount = std::make_shared<HttpSpillAccount>(m_limits->sharedSpillLedger(), m_clientKey);
         multipart->setSpillAccount(m_spillAccount);
     }
+    if (auto* sized = dynamic_cast<HttpContentDefinedSizeBodyReader*>(reader.get());
+        sized && m_limits && sized->expectedSize() > HttpRequestLimits::kSmallBodySize)
+        m_roomTicket = m_limits->enter(m_clientKey);
     m_currentReader = std::move(reader);
     m_bodyBytesRead = 0;
     m_rateWindowStart = 0;
@@ -228,12 +234,12 @@ void HttpRequestStreamReader::startBodyReader(std::unique_ptr<HttpContentAbstrac
 bool HttpRequestStreamReader::takeRoom()
 {
     auto* sized = dynamic_cast<HttpContentDefinedSizeBodyReader*>(m_currentReader.get());
-    if (!sized || !m_limits || !m_socket || sized->expectedSize() <= HttpRequestLimits::kSmallBodySize)
+    if (!sized || !m_limits || !m_socket || m_roomTicket == 0)
         return true;
     const qint64 wanted = qMin(sized->expectedSize() - sized->size(), m_socket->bytesAvailable());
     const qint64 room = m_reservedBytes - sized->size();
     if (wanted > room)
-        m_reservedBytes += m_limits->take(m_clientKey, wanted - room);
+        m_reservedBytes += m_limits->take(m_roomTicket, wanted - room);
     sized->setReadAllowance(m_reservedBytes - sized->size());
     const bool hasRoom = wanted == 0 || m_reservedBytes > sized->size();
     if (!hasRoom && !m_isAwaitingBudget) {
@@ -241,9 +247,12 @@ bool HttpRequestStreamReader::takeRoom()
         connect(m_limits, &HttpRequestLimits::released, this, &HttpRequestStreamReader::onTcpSocketReadyRead,
                 Qt::UniqueConnection);
         m_isAwaitingBudget = true;
+        m_limits->setWaiting(m_roomTicket, true);
+        m_budgetWait.start();
     } else if (hasRoom && m_isAwaitingBudget) {
         disconnect(m_limits, &HttpRequestLimits::released, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
         m_isAwaitingBudget = false;
+        m_limits->setWaiting(m_roomTicket, false);
     }
     m_rateWindowWaited = m_rateWindowWaited || m_isAwaitingBudget;
     return hasRoom;
@@ -257,6 +266,11 @@ void HttpRequestStreamReader::onRateTimer()
     }
     const qint64 arrived = m_bodyBytesRead - m_rateWindowStart;
     m_rateWindowStart = m_bodyBytesRead;
+    if (m_isAwaitingBudget && m_budgetWait.hasExpired(m_rateTimer->interval())
+        && m_limits->isYoungestWaiting(m_roomTicket)) {
+        refuse(503, QStringLiteral("The server holds as many request bodies as it may now: try again later."));
+        return;
+    }
     // A period in which the server did not take the bytes says nothing of the client.
     if (m_rateWindowWaited || m_isPaused || m_isAwaitingBudget) {
         m_rateWindowWaited = m_isAwaitingBudget;
@@ -270,17 +284,21 @@ void HttpRequestStreamReader::onRateTimer()
 
 int HttpRequestStreamReader::readCurrent()
 {
-    const bool isBody = m_currentReader->type() == HttpContentReaderType::Body;
-    if (isBody)
+    if (m_currentReader->type() != HttpContentReaderType::Body || !m_socket)
+        return m_currentReader->read(m_socket);
+    // Room is taken for what has arrived, read, and taken again while bytes remain: a body left
+    // with unread bytes and no room is then known to wait.
+    for (;;) {
         takeRoom();
-    const qint64 before = isBody && m_socket ? m_socket->bytesAvailable() : 0;
-    const int result = m_currentReader->read(m_socket);
-    if (isBody && m_socket) {
-        m_bodyBytesRead += qMax<qint64>(0, before - m_socket->bytesAvailable());
+        const qint64 before = m_socket->bytesAvailable();
+        const int result = m_currentReader->read(m_socket);
+        const qint64 consumed = qMax<qint64>(0, before - m_socket->bytesAvailable());
+        m_bodyBytesRead += consumed;
         if (m_bodyBytesRead > m_bodyLimit)
             return ReadOverBodyLimit;
+        if (result != ReadOk || consumed == 0 || m_currentReader->isFinished() || m_socket->bytesAvailable() == 0)
+            return result;
     }
-    return result;
 }
 
 void HttpRequestStreamReader::onTcpSocketReadyRead()
@@ -351,6 +369,9 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             if (m_admission)
                 request->setAdmission(m_admission->value);
             // The body's share of the in-memory bound is held as long as the request.
+            if (m_roomTicket != 0 && m_limits)
+                m_limits->leave(m_roomTicket);
+            m_roomTicket = 0;
             if (m_reservedBytes > 0 && m_limits) {
                 HttpRequestLimits* limits = m_limits;
                 connect(request, &QObject::destroyed, limits,

@@ -13,12 +13,13 @@
 // same way. A sized body takes room in memory as its bytes arrive, waiting unread while the
 // shared bound (or its client's share of it) is full; a multipart body charges the spill ledger
 // (over the total: 507, over the client's share: 413); a body that arrives too slowly is refused
-// with 408. While paused (the connection has enough responses to prepare) nothing is read.
+// with 408, and the youngest of bodies that wait for room too long with 503. While paused (the connection has enough responses to prepare) nothing is read.
 // Main thread only.
 
 #include "http_server_core/HttpRequestLimits.h"
 #include "http_server_core/impl/HttpContentReaders.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -97,6 +98,8 @@ private:
     // Room taken in memory for this body: as much as has been read, or a little more.
     qint64 m_reservedBytes = 0;
     QByteArray m_clientKey;
+    // In the line of bodies that take room (HttpRequestLimits::enter); 0 when not.
+    quint64 m_roomTicket = 0;
     // The head the admission check holds, and the body reader that waits for its answer.
     std::unique_ptr<HttpRequest> m_head;
     std::unique_ptr<HttpContentAbstractReader> m_admittedReader;
@@ -108,6 +111,7 @@ private:
     qint64 m_rateWindowStart = 0;
     bool m_rateWindowWaited = false;
     bool m_isAwaitingBudget = false;
+    QElapsedTimer m_budgetWait;
     bool m_isInAdmissionCheck = false;
     bool m_isRefused = false;
     bool m_isPaused = false;

@@ -73,6 +73,32 @@ private slots:
         QVERIFY(slow.responses().isEmpty());
     }
 
+    // One address's bodies share a part of the bound: past it the next waits, unread, while the
+    // bound as a whole still has room. Two that hold parts of the share and both wait for more
+    // would wait on each other: the younger gives up with 503 and the older completes.
+    void clientShareMakesItsBodiesWait()
+    {
+        limits()->setMaxBodyBytesInMemory(4 * 1048576);
+        limits()->setMaxBodyBytesInMemoryPerClient(1048576);
+        limits()->setBodyGracePeriod(std::chrono::milliseconds(500));
+        RawClient first;
+        QVERIFY(first.connectTo(m_server->port()));
+        first.send(post("/echo", 900000) + QByteArray(600000, 'f'));
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(600000));
+        RawClient second;
+        QVERIFY(second.connectTo(m_server->port()));
+        second.send(post("/echo", 700000) + QByteArray(700000, 's'));
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(1048576));
+        QVERIFY(second.responses().isEmpty());
+        first.send(QByteArray(300000, 'f'));
+        QVERIFY(second.waitForResponses(1));
+        QCOMPARE(statusOf(second.responses().at(0)), 503);
+        QVERIFY(first.waitForResponses(1));
+        QCOMPARE(statusOf(first.responses().at(0)), 200);
+        QVERIFY(first.responses().at(0).endsWith(QByteArray(900000, 'f')));
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(0));
+    }
+
     void admissionBeforeTheBody_data()
     {
         QTest::addColumn<int>("refusal");
