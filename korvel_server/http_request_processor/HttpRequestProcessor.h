@@ -6,6 +6,8 @@
 // processing only through the NetworkMessageProcessor and owns neither it nor the server.
 // Main thread only.
 
+#include "http_request_processor/WebBodyBounds.h"
+
 #include <QObject>
 
 class KorvelServer;
@@ -17,14 +19,12 @@ class HttpRequestProcessor : public QObject
     Q_OBJECT
 
 public:
-    // Body limits by route (over one: 413 before the body is read), and the bytes of request
-    // bodies held in memory across all connections at once.
+    // Body limits by route (over one: 413 before the body is read).
     static constexpr qint64 kSessionBodyLimit = 8192;
     static constexpr qint64 kJsonBodyLimit = 1048576;
     // A text message's longest text with the JSON around it.
     static constexpr qint64 kMessageBodyLimit = 8388608;
     static constexpr qint64 kShareFilesBodyLimit = 209715200;
-    static constexpr qint64 kMaxBodyBytesInMemory = 67108864;
 
     // `webRootDir` empty: the compiled-in welcome page.
     static HttpRequestProcessor* create(KorvelServer* server, NetworkMessageProcessor* networkMessageProcessor,
@@ -32,6 +32,8 @@ public:
 
     // Takes the socket over.
     virtual void handleTcpSocket(QTcpSocket* socket) = 0;
+    // For the connections and requests that come afterwards; WebBodyBounds' defaults until then.
+    virtual void setBodyBounds(const WebBodyBounds& bounds) = 0;
 
 public Q_SLOTS:
     // The slot KorvelServer::httpRequest is connected to.

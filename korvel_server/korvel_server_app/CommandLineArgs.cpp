@@ -2,6 +2,8 @@
 
 #include <korvel_server_app/StandardInputPassword.h>
 
+#include <http_request_processor/WebBodyBounds.h>
+
 #include <qtaux_core/input_validators/PasswordInputValidator.h>
 #include <qtaux_core/input_validators/UserNameInputValidator.h>
 
@@ -135,6 +137,11 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
     parser.addOption(webRootDirOption);
     parser.addOption(logDirOption);
     parser.addOption(extraCaCertificatesOption);
+    const QCommandLineOption httpLimitOption(QStringLiteral("http-limit"),
+        QStringLiteral("Changes a bound on HTTP request bodies, NAME=VALUE; may be given more than once. The "
+                       "names and their defaults: ") + WebBodyBounds::describe() + QStringLiteral("."),
+        QStringLiteral("NAME=VALUE"));
+    parser.addOption(httpLimitOption);
 
     const QString listenExample = QStringLiteral("127.0.0.1:7777");
     parser.setApplicationDescription(
@@ -203,6 +210,10 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
     m_webRootDir = parser.value(webRootDirOption);
     m_logDir = parser.value(logDirOption);
     m_extraCaCertificates = parser.values(extraCaCertificatesOption);
+    m_httpLimits = parser.values(httpLimitOption);
+    QString httpLimitError;
+    if (!WebBodyBounds().setAll(m_httpLimits, &httpLimitError))
+        refuse(QStringLiteral("Invalid ") + quotedOptionName(httpLimitOption) + QStringLiteral(" option. ") + httpLimitError);
 }
 
 QString CommandLineArgs::quotedOptionName(const QCommandLineOption& option)

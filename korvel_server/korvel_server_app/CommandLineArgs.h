@@ -47,6 +47,8 @@ public:
     const QString& webRootDir() const { return m_webRootDir; }
     const QString& logDir() const { return m_logDir; }
     const QStringList& extraCaCertificates() const { return m_extraCaCertificates; }
+    // The "--http-limit" settings, each "NAME=VALUE" and already checked (WebBodyBounds).
+    const QStringList& httpLimits() const { return m_httpLimits; }
 
     // "'--listen'" for the option "listen".
     static QString quotedOptionName(const QCommandLineOption& option);
@@ -71,4 +73,5 @@ private:
     QString m_webRootDir;
     QString m_logDir;
     QStringList m_extraCaCertificates;
+    QStringList m_httpLimits;
 };

@@ -317,6 +317,10 @@ void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
         HttpRequestProcessor* httpRequestProcessor =
             HttpRequestProcessor::create(m_server.get(), networkMessageProcessor, args.webRootDir(), m_server.get());
         connect(m_server.get(), &KorvelServer::httpRequest, httpRequestProcessor, &HttpRequestProcessor::onHttpRequest);
+        WebBodyBounds bodyBounds;
+        QString ignored;
+        bodyBounds.setAll(args.httpLimits(), &ignored);
+        httpRequestProcessor->setBodyBounds(bodyBounds);
         if (args.cloud() && args.idleTimeoutInSec() != 0)
             new KorvelServerIdleDetector(args.idleTimeoutInSec(), m_server->tcpConnectionPool(), this);
         if (args.cloud() && args.controlServer().isValid()) {

@@ -10,6 +10,7 @@
 #include "http_server_core/HttpRequestMethod.h"
 
 #include <QObject>
+#include <QVariant>
 
 class QIODevice;
 
@@ -55,6 +56,11 @@ public:
     int refusalStatusCode() const { return m_refusalStatusCode; }
     const QString& refusalText() const { return m_refusalText; }
 
+    // What the server's admission check handed on when it let the body be read (for example who
+    // the request was authenticated as); null for a request it did not see.
+    void setAdmission(const QVariant& value) { m_admission = value; }
+    const QVariant& admission() const { return m_admission; }
+
 private:
     QIODevice* m_tcpSocket;
     HttpRequestMethod m_method;
@@ -67,4 +73,5 @@ private:
     HttpMultipartFormData m_multipartFormData;
     int m_refusalStatusCode = 0;
     QString m_refusalText;
+    QVariant m_admission;
 };

@@ -53,6 +53,7 @@ constexpr Phrase kPhrases[] = {
     {503, "Service Unavailable"},
     {504, "Gateway Time-out"},
     {505, "HTTP Version not supported"},
+    {507, "Insufficient Storage"},
 };
 
 constexpr const char* kClassNames[] = {"Informational", "Success", "Redirection", "Client-Error", "Server-Error"};

@@ -8,6 +8,7 @@
 #include "SocketTypeDetector.h"
 #include "StaticContent.h"
 #include "TextMessageJsonRequestHandlers.h"
+#include "ForeignOrigin.h"
 #include "UserAuthenticator.h"
 #include "WebSocketServer.h"
 
@@ -81,6 +82,32 @@ qint64 bodyLimitOf(HttpRequestMethod, const QString& path, const HttpHeaders&)
     return HttpRequestProcessor::kJsonBodyLimit;
 }
 
+void setEntryHeaders(HttpHeaders& headers)
+{
+    headers.setHeader(QStringLiteral("Access-Control-Allow-Headers"),
+                      QStringLiteral("Authorization, Origin, X-Requested-With, Content-Type, Accept, X-Filter"));
+    headers.setHeader(QStringLiteral("Access-Control-Allow-Methods"), QStringLiteral("HEAD, GET, OPTIONS, POST, PUT, DELETE"));
+    headers.setHeader(QStringLiteral("Cache-Control"), QStringLiteral("private, max-age=0, s-maxage=0, no-cache, no-store"));
+    headers.removeHeader(QStringLiteral("Set-Cookie"));
+}
+
+// A write that only the session cookie authenticates, sent by a page of another site.
+bool isForeignCookieWrite(const HttpRequest* request)
+{
+    const HttpRequestMethod method = request->method();
+    const HttpHeaders& headers = request->headers();
+    return method != HttpRequestMethod::Get && method != HttpRequestMethod::Head
+           && method != HttpRequestMethod::Options && headers.header(QStringLiteral("Authorization")).isEmpty()
+           && isForeignOrigin(headers.header(QStringLiteral("Origin")), headers.header(QStringLiteral("Host")));
+}
+
+const QString& foreignOriginText()
+{
+    static const QString text = QStringLiteral("Requests authenticated by the session cookie are not accepted from "
+                                               "another site's page");
+    return text;
+}
+
 } // namespace
 
 HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, NetworkMessageProcessor* networkMessageProcessor,
@@ -96,17 +123,59 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, Network
 {
     m_heldReplies.setGate(server->commitGate());
     qRegisterMetaType<JsonResponse>();
-    m_httpServer->requestLimits()->setBodyLimit(bodyLimitOf);
-    m_httpServer->requestLimits()->setMaxBodyBytesInMemory(kMaxBodyBytesInMemory);
-    m_httpServer->requestLimits()->setRefusalWriter([](HttpResponse* response, int statusCode, const QString& text) {
+    HttpRequestLimits* limits = m_httpServer->requestLimits();
+    limits->setBodyLimit(bodyLimitOf);
+    setBodyBounds(WebBodyBounds());
+    limits->setRefusalWriter([](HttpResponse* response, int statusCode, const QString& text) {
+        setEntryHeaders(response->headers());
         response->setContentType(QStringLiteral("application/json"));
         JsonResponse(statusCode, text).sendTo(response);
+    });
+    limits->setAdmissionCheck([this](const HttpRequest* head, std::function<void(const HttpRequestLimits::Admission&)> decide) {
+        admitBody(head, std::move(decide));
     });
     connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequestContext);
     connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
             &HttpServer::handleIncomingConnection);
     connect(m_socketTypeDetector, &SocketTypeDetector::newWebSocketConnection, m_webSocketServer,
             &WebSocketServer::takeOver);
+}
+
+void HttpRequestProcessorImpl::setBodyBounds(const WebBodyBounds& bounds)
+{
+    HttpRequestLimits* limits = m_httpServer->requestLimits();
+    limits->setMaxBodyBytesInMemory(bounds.memoryBytes);
+    limits->setMaxBodyBytesInMemoryPerClient(bounds.memoryBytesPerAddress);
+    limits->setBodyGracePeriod(std::chrono::seconds(bounds.slowBodyGraceSeconds));
+    limits->setMinBodyBytesPerSecond(bounds.slowBodyMinBytesPerSecond);
+    limits->spillLedger()->setMaxBytes(bounds.uploadBytes);
+    limits->spillLedger()->setMaxBytesPerClient(bounds.uploadBytesPerAddress);
+}
+
+void HttpRequestProcessorImpl::admitBody(const HttpRequest* head,
+                                         std::function<void(const HttpRequestLimits::Admission&)> decide)
+{
+    // Login and static content need no credentials; their bodies are small and never go to disk.
+    if (head->method() == HttpRequestMethod::Options || !head->path().startsWith(QLatin1String("/api/v"))
+        || loginRoute().matches(head)) {
+        decide({0, QString(), false, QVariant()});
+        return;
+    }
+    const bool isForeignWrite = isForeignCookieWrite(head);
+    // A Basic password is not checked twice; a session or token is looked at again once the body
+    // is in, as the session may have ended meanwhile.
+    const bool isBasic = head->headers()
+                             .header(QStringLiteral("Authorization"))
+                             .trimmed()
+                             .startsWith(QLatin1String("Basic"), Qt::CaseInsensitive);
+    m_userAuthenticator->authenticate(head, [decide = std::move(decide), isForeignWrite, isBasic](const UserAuthResult& result) {
+        if (!result.isAuthenticated())
+            decide({UserAuthResult::toHttpResponseStatusCode(result.errorCode()), result.errorText(), false, QVariant()});
+        else if (isForeignWrite)
+            decide({403, foreignOriginText(), false, QVariant()});
+        else
+            decide({0, QString(), true, isBasic ? QVariant::fromValue(result) : QVariant()});
+    });
 }
 
 void HttpRequestProcessorImpl::handleTcpSocket(QTcpSocket* socket)
@@ -119,12 +188,7 @@ void HttpRequestProcessorImpl::handleTcpSocket(QTcpSocket* socket)
 
 void HttpRequestProcessorImpl::onHttpRequestContext(HttpRequestContext* context)
 {
-    HttpHeaders& headers = context->response()->headers();
-    headers.setHeader(QStringLiteral("Access-Control-Allow-Headers"),
-                      QStringLiteral("Authorization, Origin, X-Requested-With, Content-Type, Accept, X-Filter"));
-    headers.setHeader(QStringLiteral("Access-Control-Allow-Methods"), QStringLiteral("HEAD, GET, OPTIONS, POST, PUT, DELETE"));
-    headers.setHeader(QStringLiteral("Cache-Control"), QStringLiteral("private, max-age=0, s-maxage=0, no-cache, no-store"));
-    headers.removeHeader(QStringLiteral("Set-Cookie"));
+    setEntryHeaders(context->response()->headers());
     const HttpRequest* request = context->request();
     if (request->method() == HttpRequestMethod::Options) {
         context->response()->send(QByteArray());
@@ -147,26 +211,40 @@ void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
         handler->start();
         return;
     }
+    // Authenticated by a Basic password before its body was read.
+    const QVariant admitted = context->request()->admission();
+    if (admitted.canConvert<UserAuthResult>()) {
+        dispatch(context, admitted.value<UserAuthResult>());
+        return;
+    }
     QPointer<HttpRequestContext> guarded(context);
     m_userAuthenticator->authenticate(context->request(), [this, guarded](const UserAuthResult& result) {
         // The client may have gone while a Basic password was being checked.
-        if (!guarded)
-            return;
-        if (!result.isAuthenticated()) {
-            result.sendTo(guarded->response());
-            return;
-        }
-        for (const RouteRow& row : routeTable()) {
-            if (!row.route.matches(guarded->request()))
-                continue;
-            JsonRequestHandler* handler = row.create();
-            handler->init(result.user().userId(), result.userSessionId(), guarded, m_networkMessageProcessor,
-                          &m_heldReplies);
-            handler->start();
-            return;
-        }
-        JsonResponse::badRequest(QStringLiteral("Wrong request path")).sendTo(guarded->response());
+        if (guarded)
+            dispatch(guarded, result);
     });
+}
+
+void HttpRequestProcessorImpl::dispatch(HttpRequestContext* context, const UserAuthResult& result)
+{
+    if (!result.isAuthenticated()) {
+        result.sendTo(context->response());
+        return;
+    }
+    if (isForeignCookieWrite(context->request())) {
+        JsonResponse(403, foreignOriginText()).sendTo(context->response());
+        return;
+    }
+    for (const RouteRow& row : routeTable()) {
+        if (!row.route.matches(context->request()))
+            continue;
+        JsonRequestHandler* handler = row.create();
+        handler->init(result.user().userId(), result.userSessionId(), context, m_networkMessageProcessor,
+                      &m_heldReplies);
+        handler->start();
+        return;
+    }
+    JsonResponse::badRequest(QStringLiteral("Wrong request path")).sendTo(context->response());
 }
 
 } // namespace http_request_processor_impl

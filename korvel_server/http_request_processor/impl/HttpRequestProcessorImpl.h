@@ -3,9 +3,16 @@
 // The web layer: every request first gets the access-control and cache headers (and loses any
 // "Set-Cookie"); OPTIONS is answered at once; paths under "/api/v" go to the API dispatcher
 // (login, then authentication, then the route table), everything else to static content or the
-// 404 of a missing resource. Main thread only.
+// 404 of a missing resource. A request with a body to a route that needs authentication is
+// authenticated from its headers before the body is read (refused: the authenticator's answer,
+// and the body is never read); only such requests may send multipart bodies, which go to
+// temporary files. Cookie-authenticated writes and event stream upgrades from a foreign Origin
+// are refused with 403. Main thread only.
 
 #include "HeldWebOutput.h"
+#include "UserAuthenticator.h"
+
+#include <http_server_core/HttpRequestLimits.h>
 
 #include <http_request_processor/HttpRequestProcessor.h>
 
@@ -18,7 +25,6 @@ namespace http_request_processor_impl
 {
 
 class SocketTypeDetector;
-class UserAuthenticator;
 class WebSocketServer;
 
 class HttpRequestProcessorImpl : public HttpRequestProcessor
@@ -30,6 +36,7 @@ public:
                              const QString& webRootDir, QObject* parent);
 
     void handleTcpSocket(QTcpSocket* socket) override;
+    void setBodyBounds(const WebBodyBounds& bounds) override;
 
     HttpServer* httpServer() const { return m_httpServer; }
     WebSocketServer* webSocketServer() const { return m_webSocketServer; }
@@ -37,6 +44,9 @@ public:
 private:
     void onHttpRequestContext(HttpRequestContext* context);
     void processApiRequest(HttpRequestContext* context);
+    void dispatch(HttpRequestContext* context, const UserAuthResult& result);
+    // Before the body of `head` is read (HttpRequestLimits::AdmissionCheck).
+    void admitBody(const HttpRequest* head, std::function<void(const HttpRequestLimits::Admission&)> decide);
 
     NetworkMessageProcessor* m_networkMessageProcessor;
     QString m_webRootDir;

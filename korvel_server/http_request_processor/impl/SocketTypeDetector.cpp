@@ -1,5 +1,7 @@
 #include "SocketTypeDetector.h"
 
+#include "ForeignOrigin.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -22,10 +24,18 @@ void SocketTypeDetector::detect(QTcpSocket* socket)
     watch.timer = new QTimer(this);
     watch.timer->setSingleShot(true);
     connect(watch.timer, &QTimer::timeout, this, [this, socket]() {
+        const auto it = m_watched.find(socket);
+        if (it == m_watched.end())
+            return;
+        // An upgrade must show its Origin before the WebSocket server reads it.
+        if (it->isUpgrade) {
+            forget(socket);
+            socket->abort();
+            return;
+        }
         // A short request that never ended its header block: the HTTP server's own time-outs
         // deal with it.
-        if (m_watched.contains(socket))
-            decide(socket, false);
+        decide(socket, false);
     });
     watch.timer->start(kShortRequestTimeoutMs);
     if (socket->bytesAvailable() > 0)
@@ -35,15 +45,64 @@ void SocketTypeDetector::detect(QTcpSocket* socket)
 void SocketTypeDetector::check(QTcpSocket* socket)
 {
     // A check queued before the decision finds the socket no longer watched.
-    if (!m_watched.contains(socket))
+    const auto it = m_watched.find(socket);
+    if (it == m_watched.end())
         return;
+    if (it->isUpgrade) {
+        checkUpgrade(socket);
+        return;
+    }
     if (socket->bytesAvailable() >= m_prefix.size()) {
-        decide(socket, socket->peek(m_prefix.size()) == m_prefix);
+        if (socket->peek(m_prefix.size()) != m_prefix) {
+            decide(socket, false);
+            return;
+        }
+        it->isUpgrade = true;
+        it->timer->start(kUpgradeTimeoutMs);
+        checkUpgrade(socket);
         return;
     }
     const QByteArray head = socket->peek(socket->bytesAvailable());
     if (head.contains("\r\n\r\n") || head.contains("\n\n"))
         decide(socket, false);
+}
+
+namespace
+{
+// The first value of the header in the block's lines, names compared ignoring case.
+QString headerValue(const QList<QByteArray>& lines, const QByteArray& name)
+{
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(line.mid(colon + 1).trimmed());
+    }
+    return {};
+}
+} // namespace
+
+void SocketTypeDetector::checkUpgrade(QTcpSocket* socket)
+{
+    const QByteArray head = socket->peek(kMaxUpgradeHeaderBytes + 1);
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (head.size() > kMaxUpgradeHeaderBytes) {
+            forget(socket);
+            socket->abort();
+        }
+        return;
+    }
+    const QList<QByteArray> lines = head.left(end).split('\n');
+    if (!isForeignOrigin(headerValue(lines, "Origin"), headerValue(lines, "Host"))) {
+        decide(socket, true);
+        return;
+    }
+    forget(socket);
+    qWarning("WebSocket upgrade from a foreign origin refused.");
+    socket->skip(end + 4);
+    socket->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
 }
 
 void SocketTypeDetector::decide(QTcpSocket* socket, bool isWebSocket)

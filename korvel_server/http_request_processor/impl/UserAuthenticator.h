@@ -33,6 +33,8 @@ public:
         Authenticated = 2,
     };
 
+    // Unauthorized without a text: a result that was never given.
+    UserAuthResult() = default;
     UserAuthResult(const User& user, const QByteArray& userSessionId)
         : m_errorCode(Authenticated), m_user(user), m_userSessionId(userSessionId)
     {
@@ -50,11 +52,19 @@ public:
     void sendTo(HttpResponse* response) const;
 
 private:
-    ErrorCode m_errorCode;
+    ErrorCode m_errorCode = Unauthorized;
     QString m_errorText;
     User m_user;
     QByteArray m_userSessionId;
 };
+
+} // namespace http_request_processor_impl
+
+// Carried by a request whose body was read after its authentication (HttpRequest::admission).
+Q_DECLARE_METATYPE(http_request_processor_impl::UserAuthResult)
+
+namespace http_request_processor_impl
+{
 
 class UserAuthenticator : public QObject
 {

@@ -96,11 +96,14 @@ int HttpContentDefinedSizeBodyReader::read(QIODevice* device)
 {
     if (!isReadable(device))
         return ReadMalformed;
-    while (!isFinished() && device->bytesAvailable() > 0) {
-        const QByteArray bytes = device->read(m_expectedSize - m_body.size());
+    while (!isFinished() && device->bytesAvailable() > 0 && m_allowance != 0) {
+        const qint64 missing = m_expectedSize - m_body.size();
+        const QByteArray bytes = device->read(m_allowance < 0 ? missing : qMin(missing, m_allowance));
         if (bytes.isEmpty())
             break;
         m_body += bytes;
+        if (m_allowance > 0)
+            m_allowance -= bytes.size();
     }
     return ReadOk;
 }

@@ -114,8 +114,14 @@ public:
     bool isFinished() const override { return m_body.size() == m_expectedSize; }
     bool finish(HttpRequestParseState* state) override;
 
+    qint64 expectedSize() const { return m_expectedSize; }
+    qint64 size() const { return m_body.size(); }
+    // How many more bytes `read` may take (the room found for them in memory); negative: any.
+    void setReadAllowance(qint64 bytes) { m_allowance = bytes; }
+
 private:
     qint64 m_expectedSize;
+    qint64 m_allowance = -1;
     QByteArray m_body;
 };
 }

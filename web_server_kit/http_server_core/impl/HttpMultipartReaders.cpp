@@ -33,7 +33,38 @@ bool DevicePeekWindow::commit(QIODevice* device)
     return processed == 0 || device->skip(processed) == processed;
 }
 
-TemporaryFileWriter::TemporaryFileWriter() : m_file(std::make_unique<UnbufferedTemporaryFile>())
+bool HttpSpillAccount::charge(qint64 bytes)
+{
+    if (!m_ledger)
+        return true;
+    m_refusal = m_ledger->charge(m_client, bytes);
+    return m_refusal == HttpSpillLedger::Charge::Taken;
+}
+
+void HttpSpillAccount::release(qint64 bytes)
+{
+    if (m_ledger)
+        m_ledger->release(m_client, bytes);
+}
+
+UnbufferedTemporaryFile::~UnbufferedTemporaryFile()
+{
+    // Removed first, then given back: the ledger never counts less than the disk holds.
+    remove();
+    if (m_account && m_charged > 0)
+        m_account->release(m_charged);
+}
+
+bool UnbufferedTemporaryFile::charge(qint64 bytes)
+{
+    if (m_account && !m_account->charge(bytes))
+        return false;
+    m_charged += bytes;
+    return true;
+}
+
+TemporaryFileWriter::TemporaryFileWriter(std::shared_ptr<HttpSpillAccount> account)
+    : m_file(std::make_unique<UnbufferedTemporaryFile>(std::move(account)))
 {
     if (!m_file->open())
         m_file.reset();
@@ -50,7 +81,7 @@ TemporaryFileWriter::~TemporaryFileWriter()
 
 bool TemporaryFileWriter::write(const char* data, qint64 size)
 {
-    if (!m_file)
+    if (!m_file || !m_file->charge(size))
         return false;
     // A large run goes to the file as it is, not through the buffer.
     if (size >= kCapacity / 2) {
@@ -186,8 +217,9 @@ int HttpContentMultipartFormBodyPartBuffer::read(QIODevice* device)
     }
 }
 
-HttpContentMultipartFormBodyPartReader::HttpContentMultipartFormBodyPartReader(const HttpMultipartBoundaryMarkers& markers)
-    : m_markers(markers)
+HttpContentMultipartFormBodyPartReader::HttpContentMultipartFormBodyPartReader(const HttpMultipartBoundaryMarkers& markers,
+                                                                               std::shared_ptr<HttpSpillAccount> account)
+    : m_markers(markers), m_account(std::move(account))
 {
     reset();
 }
@@ -213,7 +245,7 @@ int HttpContentMultipartFormBodyPartReader::read(QIODevice* device)
             return result;
         m_headers = m_headersReader->takeHeaders();
         m_headersReader.reset();
-        m_partBuffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers);
+        m_partBuffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers, m_account);
     }
     const int result = m_partBuffer->read(device);
     if (result != ReadOk || !m_partBuffer->isFinished())
@@ -254,7 +286,7 @@ int HttpContentMultipartFormBodyReader::read(QIODevice* device)
         // No preamble: the body opens with the first delimiter line.
         if (line != m_markers.firstDelimiterLine)
             return ReadMalformed;
-        m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(m_markers);
+        m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(m_markers, m_account);
     }
     while (device->bytesAvailable() > 0) {
         const int result = m_partReader->read(device);

@@ -4,8 +4,10 @@
 // like request headers; its data is streamed into its own temporary file up to the next delimiter,
 // never held in memory. Bytes are looked at through a peek window and only removed from the
 // device once processed, so a delimiter split across segments waits without consuming anything.
-// Main thread only.
+// The files charge their bytes to a spill account as they are written and give them back when
+// deleted. Main thread only, except that a finished part's file may be deleted on any thread.
 
+#include "http_server_core/HttpSpillLedger.h"
 #include "http_server_core/impl/HttpContentReaders.h"
 
 #include <QTemporaryFile>
@@ -31,13 +33,40 @@ struct HttpMultipartBoundaryMarkers
     QByteArray closeDelimiterLine;
 };
 
-// Opens for reading and writing, unbuffered, whatever mode is asked; removes its file when deleted.
+// One body's share of the spill ledger: its files charge it, and it remembers why a charge was
+// refused. Without a ledger nothing is counted or refused.
+class HttpSpillAccount
+{
+public:
+    HttpSpillAccount(std::shared_ptr<HttpSpillLedger> ledger, const QByteArray& client)
+        : m_ledger(std::move(ledger)), m_client(client)
+    {
+    }
+    bool charge(qint64 bytes);
+    void release(qint64 bytes);
+    HttpSpillLedger::Charge refusal() const { return m_refusal; }
+
+private:
+    std::shared_ptr<HttpSpillLedger> m_ledger;
+    QByteArray m_client;
+    HttpSpillLedger::Charge m_refusal = HttpSpillLedger::Charge::Taken;
+};
+
+// Opens for reading and writing, unbuffered, whatever mode is asked; removes its file when deleted
+// and then gives back what it charged.
 class UnbufferedTemporaryFile : public QTemporaryFile
 {
 public:
-    using QTemporaryFile::QTemporaryFile;
+    explicit UnbufferedTemporaryFile(std::shared_ptr<HttpSpillAccount> account = {}) : m_account(std::move(account)) {}
+    ~UnbufferedTemporaryFile() override;
     using QTemporaryFile::open;
     bool open(OpenMode) override { return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    // Before writing `bytes`; false when the account refuses them.
+    bool charge(qint64 bytes);
+
+private:
+    std::shared_ptr<HttpSpillAccount> m_account;
+    qint64 m_charged = 0;
 };
 
 // Looks ahead in a device without removing bytes; processed bytes leave the device in bulk.
@@ -66,7 +95,7 @@ class TemporaryFileWriter
 public:
     static constexpr qint64 kCapacity = 524288;
 
-    TemporaryFileWriter();
+    explicit TemporaryFileWriter(std::shared_ptr<HttpSpillAccount> account = {});
     ~TemporaryFileWriter();
     Q_DISABLE_COPY_MOVE(TemporaryFileWriter)
 
@@ -83,7 +112,11 @@ private:
 class HttpContentMultipartFormBodyPartBuffer final : public HttpContentAbstractReader
 {
 public:
-    explicit HttpContentMultipartFormBodyPartBuffer(const HttpMultipartBoundaryMarkers& markers) : m_markers(markers) {}
+    explicit HttpContentMultipartFormBodyPartBuffer(const HttpMultipartBoundaryMarkers& markers,
+                                                    std::shared_ptr<HttpSpillAccount> account = {})
+        : m_markers(markers), m_writer(std::move(account))
+    {
+    }
     HttpContentReaderType type() const override { return HttpContentReaderType::Body; }
     int read(QIODevice* device) override;
     bool isFinished() const override { return m_finished; }
@@ -105,7 +138,8 @@ private:
 class HttpContentMultipartFormBodyPartReader final : public HttpContentAbstractReader
 {
 public:
-    explicit HttpContentMultipartFormBodyPartReader(const HttpMultipartBoundaryMarkers& markers);
+    explicit HttpContentMultipartFormBodyPartReader(const HttpMultipartBoundaryMarkers& markers,
+                                                    std::shared_ptr<HttpSpillAccount> account = {});
     HttpContentReaderType type() const override { return HttpContentReaderType::Body; }
     int read(QIODevice* device) override;
     bool isFinished() const override { return m_finished; }
@@ -116,6 +150,7 @@ public:
 
 private:
     HttpMultipartBoundaryMarkers m_markers;
+    std::shared_ptr<HttpSpillAccount> m_account;
     HttpHeaders m_headers;
     bool m_finished = false;
     bool m_lastPart = false;
@@ -130,10 +165,13 @@ public:
     int read(QIODevice* device) override;
     bool isFinished() const override { return m_finished; }
     bool finish(HttpRequestParseState* state) override;
+    // Before the first read: where the parts' files charge their bytes.
+    void setSpillAccount(std::shared_ptr<HttpSpillAccount> account) { m_account = std::move(account); }
 
 private:
     bool m_finished = false;
     HttpMultipartBoundaryMarkers m_markers;
+    std::shared_ptr<HttpSpillAccount> m_account;
     HttpMultipartFormData m_result;
     std::unique_ptr<HttpContentMultipartFormBodyPartReader> m_partReader;
 };

@@ -14,6 +14,8 @@ namespace
 {
 // What readCurrent reports for a body grown over its request's limit.
 constexpr int ReadOverBodyLimit = 3;
+// While the admission check decides, the socket takes no more than this from the network.
+constexpr qint64 kAdmissionReadBufferSize = 16384;
 
 QString bodyTooLargeText(qint64 limit)
 {
@@ -22,9 +24,10 @@ QString bodyTooLargeText(qint64 limit)
 }
 
 HttpRequestStreamReader::HttpRequestStreamReader(QIODevice* socket, QObject* parent)
-    : QObject(parent), m_socket(socket)
+    : QObject(parent), m_socket(socket), m_clientKey(HttpRequestLimits::clientKeyOf(socket)), m_rateTimer(new QTimer(this))
 {
     reset();
+    connect(m_rateTimer, &QTimer::timeout, this, &HttpRequestStreamReader::onRateTimer);
     connect(m_socket, &QIODevice::readyRead, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
     // Bytes already waiting bring no further readyRead.
     if (m_socket->bytesAvailable() > 0)
@@ -47,8 +50,9 @@ void HttpRequestStreamReader::setPaused(bool paused)
 
 bool HttpRequestStreamReader::isRequestStarted() const
 {
-    // Refused, the connection ends with its answer; paused, it waits for its own responses.
-    if (m_isRefused || m_isPaused)
+    // Refused, the connection ends with its answer; paused, it waits for its own responses;
+    // awaiting admission, for the check.
+    if (m_isRefused || m_isPaused || m_head)
         return false;
     return m_isAwaitingBudget || (m_currentReader && m_currentReader->type() != HttpContentReaderType::RequestLine)
            || (m_socket && m_socket->bytesAvailable() > 0);
@@ -58,6 +62,17 @@ void HttpRequestStreamReader::reset()
 {
     releaseReservation();
     m_currentReader.reset();
+    m_admittedReader.reset();
+    m_head.reset();
+    m_admission.reset();
+    m_spillAccount.reset();
+    ++m_requestNumber;
+    if (m_savedReadBufferSize >= 0) {
+        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
+            socket->setReadBufferSize(m_savedReadBufferSize);
+        m_savedReadBufferSize = -1;
+    }
+    m_rateTimer->stop();
     m_parseState = std::make_unique<HttpRequestParseState>();
     m_currentReader = std::make_unique<HttpContentRequestLineReader>();
     m_bodyBytesRead = 0;
@@ -66,8 +81,11 @@ void HttpRequestStreamReader::reset()
 
 void HttpRequestStreamReader::releaseReservation()
 {
+    if (m_roomTicket != 0 && m_limits)
+        m_limits->leave(m_roomTicket);
+    m_roomTicket = 0;
     if (m_reservedBytes > 0 && m_limits)
-        m_limits->release(m_reservedBytes);
+        m_limits->release(m_clientKey, m_reservedBytes);
     m_reservedBytes = 0;
 }
 
@@ -116,22 +134,14 @@ std::unique_ptr<HttpContentAbstractReader> HttpRequestStreamReader::chooseBodyRe
     }
     if (!isNumber)
         return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
-    const qint64 inMemoryBound = m_limits ? m_limits->maxBodyBytesInMemory() : kMaxDefinedBodySize;
+    // A body that could never find room in memory is refused before it is read.
+    const qint64 inMemoryBound = m_limits && length > HttpRequestLimits::kSmallBodySize
+                                     ? qMin(m_limits->maxBodyBytesInMemory(), m_limits->maxBodyBytesInMemoryPerClient())
+                                     : kMaxDefinedBodySize;
     if (length > bodyLimit || length > kMaxDefinedBodySize || length > inMemoryBound) {
         refuse(413, bodyTooLargeText(qMin(qMin(bodyLimit, kMaxDefinedBodySize), inMemoryBound)));
         *start = BodyStart::Refused;
         return nullptr;
-    }
-    if (m_limits && length > 0) {
-        if (!m_limits->reserve(length)) {
-            // Woken when earlier bodies are released; meanwhile the socket's bounded buffer fills.
-            connect(m_limits, &HttpRequestLimits::released, this, &HttpRequestStreamReader::onTcpSocketReadyRead,
-                    Qt::UniqueConnection);
-            *start = BodyStart::Waiting;
-            return nullptr;
-        }
-        m_reservedBytes = length;
-        disconnect(m_limits, nullptr, this, nullptr);
     }
     return std::make_unique<HttpContentDefinedSizeBodyReader>(length);
 }
@@ -143,25 +153,153 @@ HttpRequestStreamReader::BodyStart HttpRequestStreamReader::startBody()
                            : kMaxDefinedBodySize;
     BodyStart start = BodyStart::Started;
     std::unique_ptr<HttpContentAbstractReader> reader = chooseBodyReader(m_bodyLimit, &start);
-    m_isAwaitingBudget = start == BodyStart::Waiting;
-    if (start == BodyStart::Started) {
-        m_currentReader = std::move(reader);
-        m_bodyBytesRead = 0;
+    if (start != BodyStart::Started)
+        return start;
+    return admit(std::move(reader));
+}
+
+HttpRequestStreamReader::BodyStart HttpRequestStreamReader::admit(std::unique_ptr<HttpContentAbstractReader> reader)
+{
+    const auto* sized = dynamic_cast<const HttpContentDefinedSizeBodyReader*>(reader.get());
+    const bool hasBody = !sized || sized->expectedSize() > 0;
+    if (!hasBody || !m_limits || !m_limits->admissionCheck()) {
+        startBodyReader(std::move(reader));
+        return BodyStart::Started;
     }
-    return start;
+    m_admittedReader = std::move(reader);
+    m_head.reset(HttpRequest::create(m_socket, m_parseState->method, m_parseState->uri, m_parseState->headers, {}, {}));
+    // The body stays with the client, in the TCP window, until the check has answered.
+    if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data())) {
+        m_savedReadBufferSize = int(socket->readBufferSize());
+        socket->setReadBufferSize(kAdmissionReadBufferSize);
+    }
+    QPointer<HttpRequestStreamReader> self(this);
+    const quint64 number = m_requestNumber;
+    const HttpRequest* head = m_head.get();
+    m_isInAdmissionCheck = true;
+    m_limits->admissionCheck()(head, [self, number](const HttpRequestLimits::Admission& admission) {
+        if (!self || self->m_requestNumber != number || !self->m_head || self->m_admission)
+            return;
+        self->m_admission = admission;
+        // Answered later: reading goes on from the event loop.
+        if (!self->m_isInAdmissionCheck)
+            QMetaObject::invokeMethod(self, &HttpRequestStreamReader::onTcpSocketReadyRead, Qt::QueuedConnection);
+    });
+    m_isInAdmissionCheck = false;
+    if (!m_admission)
+        return BodyStart::Waiting;
+    return applyAdmission(*m_admission);
+}
+
+HttpRequestStreamReader::BodyStart HttpRequestStreamReader::applyAdmission(HttpRequestLimits::Admission admission)
+{
+    m_head.reset();
+    if (m_savedReadBufferSize >= 0) {
+        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
+            socket->setReadBufferSize(m_savedReadBufferSize);
+        m_savedReadBufferSize = -1;
+    }
+    // A refusal is published, which the connection sees; a body to read starts its time-outs.
+    if (admission.refusalStatusCode != 0) {
+        refuse(admission.refusalStatusCode, admission.refusalText);
+        return BodyStart::Refused;
+    }
+    if (!admission.mayUseTemporaryFiles && dynamic_cast<HttpContentMultipartFormBodyReader*>(m_admittedReader.get())) {
+        refuse(413, QStringLiteral("The request body is too large: multipart bodies are accepted only from "
+                                   "authenticated requests."));
+        return BodyStart::Refused;
+    }
+    startBodyReader(std::move(m_admittedReader));
+    emit admissionDecided();
+    return BodyStart::Started;
+}
+
+void HttpRequestStreamReader::startBodyReader(std::unique_ptr<HttpContentAbstractReader> reader)
+{
+    if (auto* multipart = dynamic_cast<HttpContentMultipartFormBodyReader*>(reader.get()); multipart && m_limits) {
+        m_spillAccount = std::make_shared<HttpSpillAccount>(m_limits->sharedSpillLedger(), m_clientKey);
+        multipart->setSpillAccount(m_spillAccount);
+    }
+    if (auto* sized = dynamic_cast<HttpContentDefinedSizeBodyReader*>(reader.get());
+        sized && m_limits && sized->expectedSize() > HttpRequestLimits::kSmallBodySize)
+        m_roomTicket = m_limits->enter(m_clientKey);
+    m_currentReader = std::move(reader);
+    m_bodyBytesRead = 0;
+    m_rateWindowStart = 0;
+    m_rateWindowWaited = false;
+    const auto gracePeriod = m_limits ? m_limits->bodyGracePeriod() : std::chrono::milliseconds(0);
+    if (!m_currentReader->isFinished() && gracePeriod.count() > 0 && m_limits->minBodyBytesPerSecond() > 0)
+        m_rateTimer->start(gracePeriod);
+}
+
+bool HttpRequestStreamReader::takeRoom()
+{
+    auto* sized = dynamic_cast<HttpContentDefinedSizeBodyReader*>(m_currentReader.get());
+    if (!sized || !m_limits || !m_socket || m_roomTicket == 0)
+        return true;
+    const qint64 wanted = qMin(sized->expectedSize() - sized->size(), m_socket->bytesAvailable());
+    const qint64 room = m_reservedBytes - sized->size();
+    if (wanted > room)
+        m_reservedBytes += m_limits->take(m_roomTicket, wanted - room);
+    sized->setReadAllowance(m_reservedBytes - sized->size());
+    const bool hasRoom = wanted == 0 || m_reservedBytes > sized->size();
+    if (!hasRoom && !m_isAwaitingBudget) {
+        // Woken when earlier bodies are released; meanwhile the socket's bounded buffer fills.
+        connect(m_limits, &HttpRequestLimits::released, this, &HttpRequestStreamReader::onTcpSocketReadyRead,
+                Qt::UniqueConnection);
+        m_isAwaitingBudget = true;
+        m_limits->setWaiting(m_roomTicket, true);
+        m_budgetWait.start();
+    } else if (hasRoom && m_isAwaitingBudget) {
+        disconnect(m_limits, &HttpRequestLimits::released, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
+        m_isAwaitingBudget = false;
+        m_limits->setWaiting(m_roomTicket, false);
+    }
+    m_rateWindowWaited = m_rateWindowWaited || m_isAwaitingBudget;
+    return hasRoom;
+}
+
+void HttpRequestStreamReader::onRateTimer()
+{
+    if (!m_limits || !m_currentReader || m_currentReader->type() != HttpContentReaderType::Body) {
+        m_rateTimer->stop();
+        return;
+    }
+    const qint64 arrived = m_bodyBytesRead - m_rateWindowStart;
+    m_rateWindowStart = m_bodyBytesRead;
+    if (m_isAwaitingBudget && m_budgetWait.hasExpired(m_rateTimer->interval())
+        && m_limits->isYoungestWaiting(m_roomTicket)) {
+        refuse(503, QStringLiteral("The server holds as many request bodies as it may now: try again later."));
+        return;
+    }
+    // A period in which the server did not take the bytes says nothing of the client.
+    if (m_rateWindowWaited || m_isPaused || m_isAwaitingBudget) {
+        m_rateWindowWaited = m_isAwaitingBudget;
+        return;
+    }
+    const qint64 rate = m_limits->minBodyBytesPerSecond();
+    if (arrived * 1000 >= rate * m_rateTimer->interval())
+        return;
+    refuse(408, QStringLiteral("The request body arrives too slowly: at least %1 bytes a second are expected.").arg(rate));
 }
 
 int HttpRequestStreamReader::readCurrent()
 {
-    const bool isBody = m_currentReader->type() == HttpContentReaderType::Body;
-    const qint64 before = isBody && m_socket ? m_socket->bytesAvailable() : 0;
-    const int result = m_currentReader->read(m_socket);
-    if (isBody && m_socket) {
-        m_bodyBytesRead += qMax<qint64>(0, before - m_socket->bytesAvailable());
+    if (m_currentReader->type() != HttpContentReaderType::Body || !m_socket)
+        return m_currentReader->read(m_socket);
+    // Room is taken for what has arrived, read, and taken again while bytes remain: a body left
+    // with unread bytes and no room is then known to wait.
+    for (;;) {
+        takeRoom();
+        const qint64 before = m_socket->bytesAvailable();
+        const int result = m_currentReader->read(m_socket);
+        const qint64 consumed = qMax<qint64>(0, before - m_socket->bytesAvailable());
+        m_bodyBytesRead += consumed;
         if (m_bodyBytesRead > m_bodyLimit)
             return ReadOverBodyLimit;
+        if (result != ReadOk || consumed == 0 || m_currentReader->isFinished() || m_socket->bytesAvailable() == 0)
+            return result;
     }
-    return result;
 }
 
 void HttpRequestStreamReader::onTcpSocketReadyRead()
@@ -176,10 +314,10 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
     }
     if (m_isPaused)
         return;
-    if (m_isAwaitingBudget) {
-        const BodyStart start = startBody();
-        if (start == BodyStart::Failed)
-            return fail();
+    if (m_head) {
+        if (!m_admission)
+            return;
+        const BodyStart start = applyAdmission(*m_admission);
         if (start != BodyStart::Started)
             return;
     }
@@ -197,6 +335,14 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             if (!fault.isEmpty())
                 return refuse(400, fault);
         }
+        if (result != ReadOk && m_spillAccount && m_spillAccount->refusal() == HttpSpillLedger::Charge::OverTotal)
+            return refuse(507, QStringLiteral("The server has no room for more uploads now: at most %1 bytes of "
+                                              "uploads are held at once.")
+                                   .arg(m_limits->spillLedger()->maxBytes()));
+        if (result != ReadOk && m_spillAccount && m_spillAccount->refusal() == HttpSpillLedger::Charge::OverClient)
+            return refuse(413, QStringLiteral("The request body is too large: at most %1 bytes of uploads are held "
+                                              "at once for one address.")
+                                   .arg(m_limits->spillLedger()->maxBytesPerClient()));
         if (result != ReadOk)
             return fail();
         if (!m_currentReader->isFinished())
@@ -230,10 +376,16 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             HttpRequest* request = HttpRequest::create(m_socket, m_parseState->method, m_parseState->uri,
                                                        m_parseState->headers, m_parseState->messageBody,
                                                        m_parseState->multipartFormData);
+            if (m_admission)
+                request->setAdmission(m_admission->value);
             // The body's share of the in-memory bound is held as long as the request.
+            if (m_roomTicket != 0 && m_limits)
+                m_limits->leave(m_roomTicket);
+            m_roomTicket = 0;
             if (m_reservedBytes > 0 && m_limits) {
                 HttpRequestLimits* limits = m_limits;
-                connect(request, &QObject::destroyed, limits, [limits, bytes = m_reservedBytes] { limits->release(bytes); });
+                connect(request, &QObject::destroyed, limits,
+                        [limits, client = m_clientKey, bytes = m_reservedBytes] { limits->release(client, bytes); });
                 m_reservedBytes = 0;
             }
             reset();

@@ -35,6 +35,7 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
     connect(m_responseWriter, &HttpResponseStreamWriter::finished, this, &ServerSocketHandler::onHttpResponseStreamWriterFinished);
     connect(m_streamReader, &HttpRequestStreamReader::error, this, &ServerSocketHandler::onHttpRequestStreamReaderError);
     connect(m_responseWriter, &HttpResponseStreamWriter::error, this, &ServerSocketHandler::onHttpResponseStreamWriterError);
+    connect(m_streamReader, &HttpRequestStreamReader::admissionDecided, this, &ServerSocketHandler::updateTimers);
 
     m_idleTimer->setSingleShot(true);
     m_idleTimer->setInterval(server->idleTimeout());
@@ -90,8 +91,8 @@ void ServerSocketHandler::updateTimers()
         return;
     }
     m_readTimer->stop();
-    // A response the web layer is still preparing is not idleness.
-    if (!m_pending.isEmpty() || m_responseWriter->isBusy())
+    // A response the web layer is still preparing, or a body it is still admitting, is not idleness.
+    if (!m_pending.isEmpty() || m_responseWriter->isBusy() || m_streamReader->isAwaitingAdmission())
         m_idleTimer->stop();
     else if (!m_idleTimer->isActive())
         m_idleTimer->start();

@@ -1,0 +1,27 @@
+#pragma once
+
+// The bounds on request bodies the web layer sets on its HTTP server, with defaults no real
+// deployment meets: bytes of bodies in memory in all and per client address, the slowest a body
+// may arrive after its grace period, and bytes of uploads in temporary files in all and per
+// address. Set from "NAME=VALUE" texts (the "--http-limit" option); a plain value, any thread.
+
+#include <QString>
+#include <QStringList>
+
+struct WebBodyBounds
+{
+    qint64 memoryBytes = 67108864;
+    qint64 memoryBytesPerAddress = 33554432;
+    qint64 slowBodyGraceSeconds = 20;
+    qint64 slowBodyMinBytesPerSecond = 1024;
+    qint64 uploadBytes = 8589934592;
+    qint64 uploadBytesPerAddress = 2147483648;
+
+    // "body-memory-mib=64" and the like (the names of `names()`); false with the reason for an
+    // unknown name or a value that is not a positive number.
+    bool set(const QString& setting, QString* error);
+    // All of them, in order; false at the first bad one.
+    bool setAll(const QStringList& settings, QString* error);
+    // Every name with its default, for the option's help.
+    static QString describe();
+};

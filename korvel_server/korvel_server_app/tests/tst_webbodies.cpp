@@ -1,0 +1,519 @@
+// Request bodies against the built server on loopback, as a hostile client sends them: slow bodies
+// that must not keep logins out and end with 408, bodies of requests without valid credentials
+// that are answered before they are sent (multipart ones leave no temporary file), the bound on
+// uploads in temporary files, and writes and event stream upgrades from another site's page.
+// Each case is bounded in time.
+
+#include "ServerProcess.h"
+#include "TestServerCertificate.h"
+#include "TlsTestPeer.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <vector>
+
+namespace
+{
+const QString kAlicePassword = QStringLiteral("Alice-pass-1");
+const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
+constexpr qint64 kMiB = 1024 * 1024;
+const QByteArray kBoundary = "korvelTestBoundary";
+
+// One HTTPS connection that writes raw bytes and reads one answer.
+struct Http
+{
+    std::unique_ptr<QSslSocket> socket;
+    QByteArray received;
+
+    void send(const QByteArray& bytes)
+    {
+        socket->write(bytes);
+        socket->flush();
+    }
+    qsizetype headerEnd() const { return received.indexOf("\r\n\r\n"); }
+    int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
+    QByteArray body() const { return headerEnd() < 0 ? QByteArray() : received.mid(headerEnd() + 4); }
+    bool hasAnswer() const
+    {
+        if (headerEnd() < 0)
+            return false;
+        const QByteArray head = received.left(headerEnd()).toLower();
+        const qsizetype at = head.indexOf("\r\ncontent-length: ");
+        if (at < 0)
+            return true;
+        const qint64 length = head.mid(at + 18).split('\r').value(0).toLongLong();
+        return body().size() >= length;
+    }
+    bool isClosed() const { return socket->state() != QAbstractSocket::ConnectedState; }
+    void take() { received.append(socket->readAll()); }
+    QString errorText() const
+    {
+        return QJsonDocument::fromJson(body()).object().value(QStringLiteral("errorText")).toString();
+    }
+};
+
+QByteArray requestHead(const QByteArray& line, quint16 port, const QByteArray& headers, qint64 contentLength)
+{
+    return line + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n" + headers
+           + (contentLength >= 0 ? "Content-Length: " + QByteArray::number(contentLength) + "\r\n" : QByteArray())
+           + "Connection: keep-alive\r\n\r\n";
+}
+
+// Serves the event loop until each connection has its answer or was closed, or the time is up.
+void waitForAnswers(const std::vector<Http*>& connections, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        bool done = true;
+        for (Http* http : connections) {
+            http->take();
+            done = done && (http->hasAnswer() || http->isClosed());
+        }
+        if (done || deadline.hasExpired())
+            return;
+        QTest::qWait(5);
+    }
+}
+
+// A share-files body up to the data of its file: the message part, then the file's part headers.
+QByteArray multipartStart(const QByteArray& sha1Hex = "00")
+{
+    return "--" + kBoundary
+           + "\r\nContent-Disposition: form-data; name=\"message\"\r\nContent-Type: application/json\r\n\r\n"
+             "{\"content\": \"shared\"}\r\n--"
+           + kBoundary
+           + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.bin\"\r\nContent-Type: "
+             "application/octet-stream\r\nContent-SHA1: "
+           + sha1Hex + "\r\n\r\n";
+}
+
+// SHA-1 of `size` bytes 'y', the file the upload cases share.
+QByteArray fillerSha1Hex(qint64 size)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QByteArray chunk(kMiB, 'y');
+    for (qint64 done = 0; done < size; done += chunk.size())
+        hash.addData(QByteArrayView(chunk).first(qMin<qint64>(chunk.size(), size - done)));
+    return hash.result().toHex();
+}
+
+struct RunningServer
+{
+    QTemporaryDir home;
+    std::unique_ptr<ServerProcess> process;
+    quint16 port = 0;
+    QSslCertificate certificate;
+
+    QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
+    QString tempPath() const { return home.filePath(QStringLiteral("tmp")); }
+    // Named files there and the server's open unnamed ones (Linux makes temporary files without a
+    // name until one is asked for).
+    QStringList tempFiles() const
+    {
+        QStringList files = QDir(tempPath()).entryList(QDir::Files | QDir::Hidden);
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process->processId()));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            const QString target = QFile::symLinkTarget(fds.filePath(fd));
+            if (target.startsWith(tempPath() + QLatin1Char('/')))
+                files << target;
+        }
+        return files;
+    }
+
+    std::unique_ptr<Http> connect(const QHostAddress& from = {}) const
+    {
+        auto http = std::make_unique<Http>();
+        http->socket = connectTlsClient(port, certificate, from);
+        return http->socket ? std::move(http) : nullptr;
+    }
+
+    // A request on a new connection and its answer.
+    std::unique_ptr<Http> ask(const QByteArray& line, const QByteArray& headers, const QByteArray& body,
+                              int timeoutMs = 10000) const
+    {
+        std::unique_ptr<Http> http = connect();
+        if (!http)
+            return nullptr;
+        http->send(requestHead(line, port, headers, body.size()) + body);
+        waitForAnswers({http.get()}, timeoutMs);
+        return http;
+    }
+
+    // Alice's web session id (hex) and her first room.
+    bool loginAlice(QByteArray* sessionHex, qint64* roomId) const
+    {
+        const std::unique_ptr<Http> http =
+            ask("POST /api/v1/login", "Content-Type: application/json\r\n",
+                "{\"userName\": \"alice\", \"password\": \"" + kAlicePassword.toUtf8() + "\"}");
+        if (!http || http->status() != 200)
+            return false;
+        const QJsonObject answer = QJsonDocument::fromJson(http->body()).object();
+        *sessionHex = answer.value(QStringLiteral("userSessionId")).toString().toLatin1();
+        const qint64 userId = answer.value(QStringLiteral("userId")).toInteger();
+        *roomId = sqliteRows(storagePath() + QLatin1Char('/') + kDatabaseName,
+                             QStringLiteral("SELECT min(ROOM_ID) FROM USER_TO_ROOM_RELATION WHERE USER_ID = %1").arg(userId))
+                      .value(0)
+                      .value(0)
+                      .toLongLong();
+        return !sessionHex->isEmpty() && *roomId > 0;
+    }
+};
+
+std::unique_ptr<RunningServer> startServer(const QStringList& httpLimits = {})
+{
+    auto server = std::make_unique<RunningServer>();
+    if (!server->home.isValid() || !storeTestSelfSignedCertificate(server->storagePath())
+        || !QDir().mkpath(server->tempPath()))
+        return nullptr;
+    server->process = std::make_unique<ServerProcess>(server->home.path());
+    server->process->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kAlicePassword);
+    // Where the server's temporary files go.
+    server->process->environment().insert(QStringLiteral("TMPDIR"), server->tempPath());
+    QStringList arguments = ServerProcess::listenOn(server->storagePath());
+    for (const QString& limit : httpLimits)
+        arguments << QStringLiteral("--http-limit") << limit;
+    server->process->start(arguments);
+    if (!server->process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
+        return nullptr;
+    server->port = listeningPort(server->process->output());
+    server->certificate = presentedCertificate(server->port);
+    if (server->port == 0 || server->certificate.isNull())
+        return nullptr;
+    return server;
+}
+} // namespace
+
+class tst_WebBodies : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The bounds are options with defaults, listed in the help; a bad one stops the start.
+    void boundsAreOptions()
+    {
+        QTemporaryDir home;
+        const std::unique_ptr<ServerProcess> help(ServerProcess::run(home.path(), {QStringLiteral("--help")}));
+        for (const char* setting : {"body-memory-mib=64", "body-memory-per-address-mib=32", "slow-body-grace-sec=20",
+                                    "slow-body-min-bytes-per-sec=1024", "upload-disk-mib=8192",
+                                    "upload-disk-per-address-mib=2048"})
+            QVERIFY2(help->output().contains(QLatin1String(setting)), setting);
+        const std::unique_ptr<ServerProcess> bad(ServerProcess::run(
+            home.path(), ServerProcess::listenOn(home.filePath(QStringLiteral("storage")))
+                             << QStringLiteral("--http-limit") << QStringLiteral("slow-body-grace-sec=soon")));
+        QCOMPARE(bad->exitCode(), 1);
+        QVERIFY2(bad->output().contains(QStringLiteral("slow-body-grace-sec")), qPrintable(bad->output()));
+    }
+
+    void slowBodiesLeaveLoginsServed_data()
+    {
+        QTest::addColumn<bool>("authenticated");
+        QTest::addColumn<int>("slowStatus");
+        QTest::newRow("logged in: 408") << true << 408;
+        QTest::newRow("anonymous: 400 before the body") << false << 400;
+    }
+
+    // Eight connections from one address announce 8 MiB each to the message route and send one
+    // byte a second: a login from another connection answers at once; the slow ones end.
+    void slowBodiesLeaveLoginsServed()
+    {
+        QFETCH(bool, authenticated);
+        QFETCH(int, slowStatus);
+        const std::unique_ptr<RunningServer> server = startServer({QStringLiteral("slow-body-grace-sec=2")});
+        QVERIFY(server);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        const QByteArray credentials = authenticated ? "Authorization: Bearer " + sessionHex + "\r\n" : QByteArray();
+
+        std::vector<std::unique_ptr<Http>> slow;
+        for (int i = 0; i < 8; ++i) {
+            std::unique_ptr<Http> http = server->connect(QHostAddress(QStringLiteral("127.0.0.2")));
+            QVERIFY(http);
+            http->send(requestHead("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages", server->port,
+                                   "Content-Type: application/json\r\n" + credentials, 8 * kMiB)
+                       + "{");
+            slow.push_back(std::move(http));
+        }
+        std::vector<Http*> slowOnes;
+        for (const auto& http : slow)
+            slowOnes.push_back(http.get());
+        const auto trickle = [&](int ms) {
+            const QDeadlineTimer deadline(ms);
+            while (!deadline.hasExpired()) {
+                QTest::qWait(1000);
+                for (Http* http : slowOnes) {
+                    http->take();
+                    if (!http->hasAnswer() && !http->isClosed())
+                        http->send(" ");
+                }
+            }
+        };
+        trickle(1000);
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const std::unique_ptr<Http> login =
+            server->ask("POST /api/v1/login", "Content-Type: application/json\r\n",
+                        "{\"userName\": \"alice\", \"password\": \"" + kAlicePassword.toUtf8() + "\"}", 5000);
+        const qint64 loginMs = elapsed.elapsed();
+        QVERIFY(login);
+        QCOMPARE(login->status(), 200);
+        QVERIFY2(loginMs < 1000, qPrintable(QString::number(loginMs)));
+
+        for (int i = 0; i < 10; ++i) {
+            waitForAnswers(slowOnes, 1);
+            if (std::all_of(slowOnes.begin(), slowOnes.end(), [](Http* h) { return h->hasAnswer() || h->isClosed(); }))
+                break;
+            trickle(1000);
+        }
+        waitForAnswers(slowOnes, 2000);
+        for (Http* http : slowOnes) {
+            QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+            QCOMPARE(http->status(), slowStatus);
+        }
+        if (authenticated)
+            QVERIFY2(slowOnes.front()->errorText().contains(QStringLiteral("too slowly")), slowOnes.front()->body().constData());
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void bodiesPastTheMemoryBounds_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("address's share, at it") << QStringLiteral("body-memory-per-address-mib=1") << kMiB << 200;
+        QTest::newRow("address's share, just past") << QStringLiteral("body-memory-per-address-mib=1") << kMiB + 1 << 413;
+        QTest::newRow("total, at it") << QStringLiteral("body-memory-mib=1") << kMiB << 200;
+        QTest::newRow("total, just past") << QStringLiteral("body-memory-mib=1") << kMiB + 1 << 413;
+    }
+
+    // A message whose body could never find room in memory is refused before it is read; one
+    // that fits is stored.
+    void bodiesPastTheMemoryBounds()
+    {
+        QFETCH(QString, limit);
+        QFETCH(qint64, bodyBytes);
+        QFETCH(int, status);
+        const std::unique_ptr<RunningServer> server = startServer({limit});
+        QVERIFY(server);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        QByteArray body = "{\"content\": \"";
+        body += QByteArray(bodyBytes - body.size() - 2, 'z') + "\"}";
+        const std::unique_ptr<Http> http =
+            server->ask("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages",
+                        "Content-Type: application/json\r\nAuthorization: Bearer " + sessionHex + "\r\n", body, 30000);
+        QVERIFY(http);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void credentialsBeforeTheBody_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("credentials");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("errorText");
+        const QByteArray wrongBasic = "Authorization: Basic " + QByteArray("alice:wrong").toBase64() + "\r\n";
+        const QByteArray unknownBasic = "Authorization: Basic " + QByteArray("nobody:wrong").toBase64() + "\r\n";
+        QTest::newRow("message, none") << QByteArray("/api/v1/rooms/1/messages") << QByteArray() << 400
+                                       << QStringLiteral("The Authorization HTTP-header or KorvelUserSessionId cookie expected");
+        QTest::newRow("message, wrong Bearer") << QByteArray("/api/v1/rooms/1/messages")
+                                               << QByteArray("Authorization: Bearer 00ff\r\n") << 401
+                                               << QStringLiteral("Wrong Bearer, please renew Web API Access Token");
+        QTest::newRow("message, wrong cookie") << QByteArray("/api/v1/rooms/1/messages")
+                                               << QByteArray("Cookie: KorvelUserSessionId=00ff\r\n") << 401
+                                               << QStringLiteral("Wrong Bearer, please renew Web API Access Token");
+        QTest::newRow("message, wrong Basic password") << QByteArray("/api/v1/rooms/1/messages") << wrongBasic << 401
+                                                       << QStringLiteral("Invalid password");
+        QTest::newRow("share, unknown Basic user") << QByteArray("/api/v1/share-files?roomId=1") << unknownBasic << 401
+                                                   << QStringLiteral("No such user \"nobody\"");
+    }
+
+    // The headers announce a body that is never sent: the answer of authentication comes anyway.
+    void credentialsBeforeTheBody()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, credentials);
+        QFETCH(int, status);
+        QFETCH(QString, errorText);
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        const QByteArray type = path.contains("share-files")
+                                    ? "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n"
+                                    : QByteArray("Content-Type: application/json\r\n");
+        const std::unique_ptr<Http> http = server->connect();
+        QVERIFY(http);
+        http->send(requestHead("POST " + path, server->port, type + credentials, 4 * kMiB));
+        waitForAnswers({http.get()}, 10000);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        QCOMPARE(http->errorText(), errorText);
+        QVERIFY(http->received.contains("Access-Control-Allow-Methods: "));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void anonymousUploadsLeaveNoFiles_data()
+    {
+        QTest::addColumn<QByteArray>("credentials");
+        QTest::addColumn<int>("status");
+        QTest::newRow("none") << QByteArray() << 400;
+        QTest::newRow("wrong Bearer") << QByteArray("Authorization: Bearer 00ff\r\n") << 401;
+    }
+
+    // Twenty uploads of 150 MiB without valid credentials, stopped before their end: answered,
+    // and no temporary file of theirs.
+    void anonymousUploadsLeaveNoFiles()
+    {
+        QFETCH(QByteArray, credentials);
+        QFETCH(int, status);
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        const QStringList filesBefore = server->tempFiles();
+        std::vector<std::unique_ptr<Http>> uploads;
+        std::vector<Http*> connections;
+        for (int i = 0; i < 20; ++i) {
+            std::unique_ptr<Http> http = server->connect(QHostAddress(QStringLiteral("127.0.0.2")));
+            QVERIFY(http);
+            http->send(requestHead("POST /api/v1/share-files?roomId=1", server->port,
+                                   "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n" + credentials,
+                                   150 * kMiB)
+                       + multipartStart() + QByteArray(256 * 1024, 'x'));
+            connections.push_back(http.get());
+            uploads.push_back(std::move(http));
+        }
+        waitForAnswers(connections, 15000);
+        QCOMPARE(server->tempFiles(), filesBefore);
+        for (Http* http : connections) {
+            QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+            QCOMPARE(http->status(), status);
+        }
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void uploadsOnDiskAreBounded_data()
+    {
+        QTest::addColumn<QStringList>("limits");
+        QTest::addColumn<qint64>("fileBytes");
+        QTest::addColumn<int>("status");
+        const QStringList small{QStringLiteral("upload-disk-mib=4"), QStringLiteral("upload-disk-per-address-mib=2")};
+        QTest::newRow("within the share") << small << 2 * kMiB - 1024 << 200;
+        QTest::newRow("just past the address's share") << small << 2 * kMiB + 1 << 413;
+        QTest::newRow("just past the total")
+            << QStringList{QStringLiteral("upload-disk-mib=2")} << 2 * kMiB + 1 << 507;
+        QTest::newRow("defaults: a 199 MiB share") << QStringList() << 199 * kMiB << 200;
+    }
+
+    // Alice shares a file through share-files, with the bounds on uploads in temporary files set
+    // low: just past them the upload is refused, and its files are gone.
+    void uploadsOnDiskAreBounded()
+    {
+        QFETCH(QStringList, limits);
+        QFETCH(qint64, fileBytes);
+        QFETCH(int, status);
+        const std::unique_ptr<RunningServer> server = startServer(limits);
+        QVERIFY(server);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        const QByteArray suffix = "\r\n--" + kBoundary + "--\r\n";
+        const QByteArray start = multipartStart(fillerSha1Hex(fileBytes));
+        const qint64 length = start.size() + fileBytes + suffix.size();
+        const std::unique_ptr<Http> http = server->connect();
+        QVERIFY(http);
+        http->send(requestHead("POST /api/v1/share-files?roomId=" + QByteArray::number(roomId), server->port,
+                               "Content-Type: multipart/form-data; boundary=" + kBoundary
+                                   + "\r\nAuthorization: Bearer " + sessionHex + "\r\n",
+                               length)
+                   + start);
+        for (qint64 sent = 0; sent < fileBytes && !http->isClosed() && !http->hasAnswer();) {
+            const qint64 step = qMin(kMiB, fileBytes - sent);
+            http->send(QByteArray(step, 'y'));
+            sent += step;
+            while (http->socket->bytesToWrite() + http->socket->encryptedBytesToWrite() > 4 * kMiB && !http->isClosed())
+                QTest::qWait(2);
+            http->take();
+        }
+        http->send(suffix);
+        waitForAnswers({http.get()}, 60000);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        QVERIFY(QTest::qWaitFor([&] { return server->tempFiles().isEmpty(); }, 5000));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void foreignOrigins_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<int>("status");
+        QTest::newRow("cookie post, foreign") << QByteArray("cookie") << QByteArray("https://evil.example") << 403;
+        QTest::newRow("cookie post, foreign port") << QByteArray("cookie") << QByteArray("https://127.0.0.1:1") << 403;
+        QTest::newRow("cookie post, plain http") << QByteArray("cookie") << QByteArray("http://127.0.0.1:PORT") << 403;
+        QTest::newRow("cookie post, null") << QByteArray("cookie") << QByteArray("null") << 403;
+        QTest::newRow("cookie post, own") << QByteArray("cookie") << QByteArray("https://127.0.0.1:PORT") << 200;
+        QTest::newRow("cookie post, none") << QByteArray("cookie") << QByteArray() << 200;
+        QTest::newRow("bodiless cookie post, foreign") << QByteArray("logout") << QByteArray("https://evil.example") << 403;
+        QTest::newRow("Bearer post, foreign") << QByteArray("bearer") << QByteArray("https://evil.example") << 200;
+        QTest::newRow("Basic post, foreign") << QByteArray("basic") << QByteArray("https://evil.example") << 200;
+        QTest::newRow("upgrade, foreign") << QByteArray("upgrade") << QByteArray("https://evil.example") << 403;
+        QTest::newRow("upgrade, own") << QByteArray("upgrade") << QByteArray("https://127.0.0.1:PORT") << 101;
+        QTest::newRow("upgrade, none") << QByteArray("upgrade") << QByteArray() << 101;
+    }
+
+    // Writes the session cookie alone authenticates, and the event stream's upgrade, from a page
+    // of another site: refused. From the server's own pages, or with another credential: as ever.
+    void foreignOrigins()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, origin);
+        QFETCH(int, status);
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        origin.replace("PORT", QByteArray::number(server->port));
+        const QByteArray originHeader = origin.isEmpty() ? QByteArray() : "Origin: " + origin + "\r\n";
+        const QByteArray cookie = "Cookie: KorvelUserSessionId=" + sessionHex + "\r\n";
+        std::unique_ptr<Http> http;
+        if (kind == "upgrade") {
+            http = server->connect();
+            QVERIFY(http);
+            http->send("GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server->port)
+                       + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                         "Sec-WebSocket-Version: 13\r\n"
+                       + cookie + originHeader + "\r\n");
+            waitForAnswers({http.get()}, 10000);
+        } else if (kind == "logout") {
+            http = server->ask("POST /api/v1/logout", cookie + originHeader, QByteArray());
+        } else {
+            http = server->ask("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages",
+                               "Content-Type: application/json\r\n" + originHeader
+                                   + (kind == "bearer"  ? "Authorization: Bearer " + sessionHex + "\r\n"
+                                      : kind == "basic" ? "Authorization: Basic "
+                                                              + ("alice:" + kAlicePassword.toUtf8()).toBase64() + "\r\n"
+                                                        : cookie),
+                               "{\"content\": \"hello\"}");
+        }
+        QVERIFY(http);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WebBodies)
+#include "tst_webbodies.moc"

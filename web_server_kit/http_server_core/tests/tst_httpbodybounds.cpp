@@ -1,0 +1,213 @@
+// The bounds on request bodies over real sockets on 127.0.0.1: room in memory taken as the bytes
+// arrive, the admission check that sees the headers before the body, the slowest a body may
+// arrive, and the spill ledger of multipart bodies.
+
+#include "TestHttpServer.h"
+
+#include "http_server_core/HttpRequest.h"
+#include "http_server_core/HttpRequestLimits.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+int statusOf(const QByteArray& response)
+{
+    return response.startsWith("HTTP/1.1 ") ? response.mid(9, 3).toInt() : 0;
+}
+
+QByteArray post(const QByteArray& path, qint64 length, const QByteArray& type = "text/plain")
+{
+    return "POST " + path + " HTTP/1.1\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(length)
+           + "\r\nConnection: keep-alive\r\n\r\n";
+}
+
+QByteArray multipart(qint64 dataBytes)
+{
+    return "--b\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f\"\r\n\r\n" + QByteArray(dataBytes, 'd')
+           + "\r\n--b--\r\n";
+}
+}
+
+class tst_HttpBodyBounds : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_tempDir;
+    std::unique_ptr<TestHttpServer> m_server;
+    HttpRequestLimits* limits() { return m_server->http().requestLimits(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tempDir.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_tempDir.path()));
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<TestHttpServer>();
+        QVERIFY(m_server->listen());
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    // A body that trickles holds only what has arrived: a second one that needs most of the bound
+    // is read at once.
+    void memoryIsTakenAsBytesArrive()
+    {
+        limits()->setMaxBodyBytesInMemory(1048576);
+        RawClient slow;
+        QVERIFY(slow.connectTo(m_server->port()));
+        slow.send(post("/echo", 900000) + QByteArray(100000, 's'));
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(100000));
+        RawClient quick;
+        QVERIFY(quick.connectTo(m_server->port()));
+        quick.send(post("/echo", 700000) + QByteArray(700000, 'q'));
+        QVERIFY(quick.waitForResponses(1));
+        QCOMPARE(statusOf(quick.responses().at(0)), 200);
+        QVERIFY(quick.responses().at(0).endsWith(QByteArray(700000, 'q')));
+        QVERIFY(slow.responses().isEmpty());
+    }
+
+    // One address's bodies share a part of the bound: past it the next waits, unread, while the
+    // bound as a whole still has room. Two that hold parts of the share and both wait for more
+    // would wait on each other: the younger gives up with 503 and the older completes.
+    void clientShareMakesItsBodiesWait()
+    {
+        limits()->setMaxBodyBytesInMemory(4 * 1048576);
+        limits()->setMaxBodyBytesInMemoryPerClient(1048576);
+        limits()->setBodyGracePeriod(std::chrono::milliseconds(500));
+        RawClient first;
+        QVERIFY(first.connectTo(m_server->port()));
+        first.send(post("/echo", 900000) + QByteArray(600000, 'f'));
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(600000));
+        RawClient second;
+        QVERIFY(second.connectTo(m_server->port()));
+        second.send(post("/echo", 700000) + QByteArray(700000, 's'));
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(1048576));
+        QVERIFY(second.responses().isEmpty());
+        first.send(QByteArray(300000, 'f'));
+        QVERIFY(second.waitForResponses(1));
+        QCOMPARE(statusOf(second.responses().at(0)), 503);
+        QVERIFY(first.waitForResponses(1));
+        QCOMPARE(statusOf(first.responses().at(0)), 200);
+        QVERIFY(first.responses().at(0).endsWith(QByteArray(900000, 'f')));
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(0));
+    }
+
+    void admissionBeforeTheBody_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused") << 401 << 401;
+        QTest::newRow("admitted") << 0 << 200;
+    }
+
+    // The check answers on a later turn: until then the body stays unread, then it is refused
+    // unread or read whole, with the check's value on the request.
+    void admissionBeforeTheBody()
+    {
+        QFETCH(int, refusal);
+        QFETCH(int, status);
+        std::function<void(const HttpRequestLimits::Admission&)> pending;
+        QByteArray seenPath;
+        limits()->setAdmissionCheck([&](const HttpRequest* head, std::function<void(const HttpRequestLimits::Admission&)> decide) {
+            seenPath = head->path().toUtf8();
+            pending = std::move(decide);
+        });
+        QVariant admitted;
+        connect(&m_server->http(), &HttpServer::httpRequest, this,
+                [&](HttpRequestContext* context) { admitted = context->request()->admission(); });
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        client.send(post("/echo", 4 * 1048576) + QByteArray(4 * 1048576, 'b'));
+        QTRY_VERIFY(pending);
+        QCOMPARE(seenPath, QByteArray("/echo"));
+        QTest::qWait(200);
+        QCOMPARE(m_server->requestCount(), 0);
+        QCOMPARE(limits()->bodyBytesInMemory(), qint64(0));
+        pending({refusal, QStringLiteral("No credentials"), false, QStringLiteral("alice")});
+        QVERIFY(client.waitForResponses(1));
+        QCOMPARE(statusOf(client.responses().at(0)), status);
+        QCOMPARE(m_server->requestCount(), refusal ? 0 : 1);
+        QCOMPARE(admitted, refusal ? QVariant() : QVariant(QStringLiteral("alice")));
+        disconnect(&m_server->http(), &HttpServer::httpRequest, this, nullptr);
+    }
+
+    // A multipart body may be spilled only when its admission says so.
+    void multipartNeedsTemporaryFiles()
+    {
+        limits()->setAdmissionCheck([](const HttpRequest*, std::function<void(const HttpRequestLimits::Admission&)> decide) {
+            decide({0, QString(), false, QVariant()});
+        });
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        client.send(post("/echo", multipart(10).size(), "multipart/form-data; boundary=b") + multipart(10));
+        QVERIFY(client.waitForResponses(1));
+        QCOMPARE(statusOf(client.responses().at(0)), 413);
+        QCOMPARE(m_server->requestCount(), 0);
+    }
+
+    void slowBodies_data()
+    {
+        QTest::addColumn<int>("bytesPerStep");
+        QTest::addColumn<int>("status");
+        QTest::newRow("slower than the rate") << 1 << 408;
+        QTest::newRow("at the rate") << 200 << 200;
+    }
+
+    // After the grace period, a period that brings fewer than rate × period bytes ends the body.
+    void slowBodies()
+    {
+        QFETCH(int, bytesPerStep);
+        QFETCH(int, status);
+        limits()->setBodyGracePeriod(std::chrono::milliseconds(400));
+        limits()->setMinBodyBytesPerSecond(1000);
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        const int length = 3000;
+        client.send(post("/echo", length));
+        for (int sent = 0; sent < length && client.responses().isEmpty() && !client.closed; sent += bytesPerStep) {
+            client.send(QByteArray(qMin(bytesPerStep, length - sent), 'r'));
+            QTest::qWait(100);
+        }
+        QVERIFY(client.waitForResponses(1));
+        QCOMPARE(statusOf(client.responses().at(0)), status);
+    }
+
+    void spillLedger_data()
+    {
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<qint64>("maxBytesPerClient");
+        QTest::addColumn<qint64>("dataBytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("at the total") << qint64(100000) << qint64(200000) << qint64(100000) << 200;
+        QTest::newRow("just past the total") << qint64(100000) << qint64(200000) << qint64(100001) << 507;
+        QTest::newRow("just past the client's share") << qint64(200000) << qint64(100000) << qint64(100001) << 413;
+    }
+
+    // The part's bytes are charged as they are written and given back with the file.
+    void spillLedger()
+    {
+        QFETCH(qint64, maxBytes);
+        QFETCH(qint64, maxBytesPerClient);
+        QFETCH(qint64, dataBytes);
+        QFETCH(int, status);
+        limits()->spillLedger()->setMaxBytes(maxBytes);
+        limits()->spillLedger()->setMaxBytesPerClient(maxBytesPerClient);
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        client.send(post("/digest", multipart(dataBytes).size(), "multipart/form-data; boundary=b") + multipart(dataBytes));
+        QVERIFY(client.waitForResponses(1));
+        QCOMPARE(statusOf(client.responses().at(0)), status);
+        QTRY_COMPARE(limits()->spillLedger()->bytes(), qint64(0));
+        QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_HttpBodyBounds)
+#include "tst_httpbodybounds.moc"
