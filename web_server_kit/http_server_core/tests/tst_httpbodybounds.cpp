@@ -21,8 +21,8 @@ int statusOf(const QByteArray& response)
 
 QByteArray post(const QByteArray& path, qint64 length, const QByteArray& type = "text/plain")
 {
-    return "POST " + path + " HTTP/1.1\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(length)
-           + "\r\nConnection: keep-alive\r\n\r\n";
+    return "POST " + path + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: " + type
+           + "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: keep-alive\r\n\r\n";
 }
 
 QByteArray multipart(qint64 dataBytes)
