@@ -75,6 +75,11 @@ public:
     // POST /api/v1/login; the session id in hex, empty on failure.
     QString login(const QString& userName, const QString& password) const;
 
+    // Through the sqlite3 tool while the server's loop runs; the server re-reads the schema.
+    bool runSql(const QString& sql) const;
+    // The number a read-only query gives (a count), -1 when it fails.
+    int queryNumber(const QString& sql) const;
+
 private:
     QTemporaryDir m_certificateDir;
     TestCertificates m_certificates;
