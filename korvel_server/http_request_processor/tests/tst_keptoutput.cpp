@@ -327,8 +327,14 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i) {
             const std::unique_ptr<TestClient> client = boundClient(2);
             QVERIFY(client);
-            post(0, QStringLiteral("written in the logout's turn %1").arg(i));
-            m_web->server()->onNetworkMessage(LogoutRequest(i), client->connection);
+            // Inside one event, as a request from the socket is.
+            QMetaObject::invokeMethod(
+                m_web->server(),
+                [this, i, connection = client->connection] {
+                    post(0, QStringLiteral("written in the logout's turn %1").arg(i));
+                    m_web->server()->onNetworkMessage(LogoutRequest(i), connection);
+                },
+                Qt::QueuedConnection);
             const QList<QSharedPointer<NetworkMessage>> read = client->readUntil(NetworkMessageType::LogoutResponse);
             QVERIFY2(typesOf(read).contains(NetworkMessageType::LogoutResponse), qPrintable(QString::number(i)));
             QTRY_VERIFY(!client->connection);
