@@ -8,6 +8,7 @@
 #include "WebFixture.h"
 
 #include <korvel_server_app/StorageEventDelivery.h>
+#include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/UserSessionPool.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
 
@@ -23,6 +24,7 @@
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/PushNotificationOptions.h>
+#include <persistent_data_entities/ServerSslOptions.h>
 #include <persistent_data_entities/User.h>
 #include <storage/CommitGate.h>
 #include <storage_impl/StorageImpl.h>
@@ -31,6 +33,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTest>
 
@@ -270,6 +273,23 @@ private Q_SLOTS:
         QCOMPARE(reply.json().value(QStringLiteral("errorText")).toString(), CommitGate::failedCommitText());
         QVERIFY(!reply.headers.contains(QStringLiteral("set-cookie")));
         QTRY_VERIFY(m_web->sessions()->userSessionsByUserId(3).isEmpty());
+    }
+
+    // The listener takes TLS options only once they are stored.
+    void failedCommitKeepsTheListenersCertificate()
+    {
+        SslCertificateManager* certificates = m_web->server()->sslCertificateManager();
+        const SslCertificate inForce = certificates->sslCertificate();
+        QSignalSpy changed(certificates, &SslCertificateManager::changed);
+        QVERIFY(runSql(breakCommitsOn(QStringLiteral("INSERT ON SERVER_PROPERTY"))));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("FOREIGN KEY constraint failed")));
+        QTest::ignoreMessage(QtCriticalMsg, "The writes of the failed transaction are rolled back.");
+        m_web->engine()->serverPropertyEngine()->setServerSslOptions(ServerSslOptions());
+        waitForCommit();
+        QTest::qWait(10);
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(certificates->sslCertificate() == inForce);
+        QVERIFY(!m_web->login(QStringLiteral("user1"), kPassword).isEmpty());
     }
 
     // Answers that tell of no write made in the lost turn arrive as they are: a refusal, and the
