@@ -12,7 +12,10 @@ bool deliverInStorageEventScope(StorageImpl* storage, StorageCache* storageCache
                                 const std::function<bool()>& deliver)
 {
     // A handler whose later step failed (a queued call, a timer) is still owed its answer.
-    QPointer<RequestHandler> handler = qobject_cast<RequestHandler*>(receiver);
+    // Watched only for handlers: a guard per event would cost every receiver a weak reference.
+    QPointer<RequestHandler> handler;
+    if (auto* requestHandler = qobject_cast<RequestHandler*>(receiver))
+        handler = requestHandler;
     try {
         // Before the storage exists, and after it is gone, the scope does nothing.
         StorageEventScope scope(storage, storageCache);
