@@ -149,6 +149,14 @@ CurlReply WebFixture::curl(const QString& path, const QStringList& arguments) co
     return runCurl(caFile(), url(path), arguments);
 }
 
+void WebFixture::startEventStream(QProcess* process, const QString& sessionId, int count) const
+{
+    process->start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_client.py"),
+                    QStringLiteral("wss://127.0.0.1:%1/api/v1/events").arg(port()), caFile(),
+                    QStringLiteral("KorvelUserSessionId=") + sessionId, QString::number(count)});
+}
+
 bool WebFixture::runSql(const QString& sql) const
 {
     const ProcessOutput run = runChild(QStringLiteral("sqlite3"), {dirPath() + QStringLiteral("/korvel.db"), sql});

@@ -94,10 +94,7 @@ private Q_SLOTS:
         const QString memberCookie = m_web->login(QStringLiteral("user2"), kPassword);
         QVERIFY(!memberCookie.isEmpty());
         QProcess stream;
-        stream.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_client.py"),
-                      QStringLiteral("wss://127.0.0.1:%1/api/v1/events").arg(m_web->port()), m_web->caFile(),
-                      QStringLiteral("KorvelUserSessionId=") + memberCookie, QStringLiteral("1")});
+        m_web->startEventStream(&stream, memberCookie, 1);
         QTRY_COMPARE_WITH_TIMEOUT(webSockets()->connectionCount(), 1, 60000);
         QVERIFY(runSql(kBreakCommits));
 

@@ -7,6 +7,8 @@
 #include "TlsTestPeer.h"
 #include "WebFixture.h"
 
+#include <http_request_processor/impl/HttpRequestProcessorImpl.h>
+#include <http_request_processor/impl/WebSocketServer.h>
 #include <korvel_server_app/StorageEventDelivery.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/UserSessionPool.h>
@@ -31,13 +33,17 @@
 #include <tcp_connection/TcpConnection.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
 
 using namespace client_server_protocol;
+using http_request_processor_impl::WebSocketServer;
 
 namespace
 {
@@ -97,6 +103,11 @@ class tst_KeptOutput : public QObject
     bool runSql(const QString& sql) { return m_web->runSql(sql); }
     int count(const QString& sql) { return m_web->queryNumber(sql); }
 
+    WebSocketServer* webSockets() const
+    {
+        return static_cast<http_request_processor_impl::HttpRequestProcessorImpl*>(m_web->processor())->webSocketServer();
+    }
+
     QSslCertificate caCertificate() const { return QSslCertificate::fromPath(m_web->caFile()).value(0); }
 
     std::unique_ptr<TestClient> boundClient(qint64 userId)
@@ -154,6 +165,12 @@ private Q_SLOTS:
         const std::unique_ptr<TestClient> poster = boundClient(1);
         const std::unique_ptr<TestClient> member = boundClient(2);
         QVERIFY(poster && member);
+        // The member's event stream too.
+        const QString memberCookie = m_web->login(QStringLiteral("user2"), kPassword);
+        QVERIFY(!memberCookie.isEmpty());
+        QProcess stream;
+        m_web->startEventStream(&stream, memberCookie, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(webSockets()->connectionCount(), 1, 60000);
         QVERIFY(runSql(QStringLiteral("CREATE TRIGGER POISON BEFORE DELETE ON TEXT_MESSAGE WHEN OLD.TEXT_MESSAGE_ID = %1 "
                                       "BEGIN SELECT RAISE(ABORT, 'poisoned delete'); END;")
                            .arg(top)));
@@ -181,6 +198,24 @@ private Q_SLOTS:
         QCOMPARE(kept->error(), ResponseError());
         QCOMPARE(typesOf(member->readUpToMarker()).count(NetworkMessageType::TextMessageDeletedEvent), 3);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE")), 0);
+
+        // Every delete the stream tells of, up to the next post: only the kept ones.
+        post(0, QStringLiteral("after"));
+        QByteArray output;
+        const QDeadlineTimer patience(60000);
+        while (!output.contains("TextMessagesCreated") && stream.state() != QProcess::NotRunning && !patience.hasExpired()) {
+            QTest::qWait(5);
+            output += stream.readAllStandardOutput();
+        }
+        stream.kill();
+        stream.waitForFinished();
+        QList<qint64> deleted;
+        for (const QByteArray& line : output.split('\n')) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (event.value(QStringLiteral("type")).toString() == QLatin1String("TextMessageDeleted"))
+                deleted << event[QStringLiteral("data")][QStringLiteral("messageId")].toInteger();
+        }
+        QCOMPARE(deleted, (QList<qint64>{reply1, reply2, top}));
     }
 
     // The attachment's row comes back with a failed COMMIT, and so must its file.
