@@ -129,12 +129,13 @@ public:
         QObject::connect(gate, &CommitGate::rolledBack, m_owner, [this] { releaseAll(false); });
     }
     CommitGate* gate() const { return m_gate; }
+    bool isHolding() const { return m_gate && m_gate->isHolding(); }
 
     // Keeps the item when the gate holds; false (nothing kept) when it may go now.
     template <typename... Args>
     bool hold(Args&&... args)
     {
-        if (!m_gate || !m_gate->isHolding())
+        if (!isHolding())
             return false;
         m_items.append(Item{std::forward<Args>(args)...});
         return true;

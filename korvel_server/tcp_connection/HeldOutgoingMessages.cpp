@@ -5,6 +5,8 @@
 
 #include <client_server_protocol/src/Response.h>
 
+#include <bitset>
+
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
 using client_server_protocol::Response;
@@ -54,11 +56,14 @@ bool isIndependentOfWrites(const NetworkMessage& message)
         return true;
     if (message.isResponse() && static_cast<const Response&>(message).error().errorCode() != ResponseErrorCode::NoError)
         return true;
-    for (const NetworkMessageType::Value type : kStoringNothing) {
-        if (message.type() == type)
-            return true;
-    }
-    return false;
+    // Asked for every message to every connection: one lookup, not a scan.
+    static const std::bitset<1 << 16> storingNothing = [] {
+        std::bitset<1 << 16> types;
+        for (const NetworkMessageType::Value type : kStoringNothing)
+            types.set(type);
+        return types;
+    }();
+    return storingNothing.test(message.type().intValue());
 }
 
 void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted)

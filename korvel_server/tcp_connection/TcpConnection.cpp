@@ -97,7 +97,8 @@ void TcpConnection::sendToClientWithDeletion(NetworkMessage* message)
 
 void TcpConnection::sendOutgoing(const OutgoingMessagePtr& message)
 {
-    if (m_held && (m_heldCount > 0 || !isIndependentOfWrites(message->message())) && m_held->hold(this, message)) {
+    if (m_held && m_held->isHolding() && (m_heldCount > 0 || !isIndependentOfWrites(message->message()))
+        && m_held->hold(this, message)) {
         ++m_heldCount;
         return;
     }
