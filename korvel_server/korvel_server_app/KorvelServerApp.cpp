@@ -4,6 +4,7 @@
 #include <korvel_server_app/CommandLineArgsHandler.h>
 #include <korvel_server_app/OnlineBackupRequests.h>
 #include <korvel_server_app/PasswordHashCostSetting.h>
+#include <korvel_server_app/StorageEventDelivery.h>
 
 #include <initial_data_filler/DefaultAccountForms.h>
 #include <initial_data_filler/DefaultAccountPasswords.h>
@@ -392,14 +393,8 @@ bool KorvelServerApp::notify(QObject* receiver, QEvent* event)
     // through here too and must not touch it.
     if (QThread::currentThread() != thread())
         return QCoreApplication::notify(receiver, event);
-    try {
-        // Before the storage exists, and after it is gone, the scope does nothing.
-        StorageEventScope scope(m_storageImpl, m_storageCache);
-        return QCoreApplication::notify(receiver, event);
-    } catch (const StorageException& exception) {
-        qCritical() << exception.toString();
-        return false;
-    }
+    return deliverInStorageEventScope(m_storageImpl, m_storageCache, receiver,
+                                      [this, receiver, event] { return QCoreApplication::notify(receiver, event); });
 }
 
 bool KorvelServerApp::ensureStorageDir(const QString& storageDir)

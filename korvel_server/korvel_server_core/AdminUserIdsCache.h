@@ -21,7 +21,9 @@ public:
     AdminUserIdsCache(Engine* engine, QObject* parent);
 
     const FlatSet<qint64>& adminUserIds();
-    // For changes made with the engine's signals blocked (the user import).
+public Q_SLOTS:
+    // For changes made with the engine's signals blocked (the user import), and for writes that
+    // were rolled back.
     void invalidate() { m_valid = false; }
 
 private Q_SLOTS:

@@ -17,6 +17,7 @@
 #include <engine/UserEngine.h>
 #include <engine/UserPictureEngine.h>
 #include <engine/UserToRoomRelationEngine.h>
+#include <storage/CommitGate.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/PushNotificationOptions.h>
 #include <persistent_data_entities/RoomSet.h>
@@ -239,9 +240,14 @@ void EngineEventHandler::enqueuePushNotifications(const TextMessage& textMessage
     for (UserSession* session : m_server->userSessionPool()->userSessionsByRoomIds({textMessage.roomId()})) {
         if (!isEligibleForTextMessagePushNotification(session, textMessage))
             continue;
-        sender->enqueueTextMessagePushNotification(network_message_processor_impl::makeTextMessagePushNotification(
-            session->clientType(), engine, session->clientDeviceToken(), textMessage, session->userId(),
-            session->isClientSignedByProductionCertificate(), session->pushNotificationEncryptionKey()));
+        // Queued once the message is committed: a push must not announce a message that is lost.
+        CommitGate::whenCommitted(
+            m_server->commitGate(), sender,
+            [sender, notification = network_message_processor_impl::makeTextMessagePushNotification(
+                         session->clientType(), engine, session->clientDeviceToken(), textMessage, session->userId(),
+                         session->isClientSignedByProductionCertificate(), session->pushNotificationEncryptionKey())] {
+                sender->enqueueTextMessagePushNotification(notification);
+            });
     }
 }
 

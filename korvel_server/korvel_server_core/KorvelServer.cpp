@@ -151,11 +151,16 @@ void KorvelServer::onUserSessionUdpCryptKeyChanged(UserSession* session)
 void KorvelServer::setCommitGate(CommitGate* gate)
 {
     m_tcpConnectionPool->setCommitGate(gate);
-    // A lost turn's membership changes come with no event that would clear the room audiences
-    // resolved from them meanwhile.
+    m_sslCertificateManager->setCommitGate(gate);
+    // A lost turn's (or event's) membership and user changes come with no event that would clear
+    // the room audiences and administrator ids resolved from them meanwhile.
     if (gate) {
-        for (RoomConnectionsCache* cache : findChildren<RoomConnectionsCache*>())
+        for (RoomConnectionsCache* cache : findChildren<RoomConnectionsCache*>()) {
             connect(gate, &CommitGate::rolledBack, cache, &RoomConnectionsCache::clear);
+            connect(gate, &CommitGate::scopeRolledBack, cache, &RoomConnectionsCache::clear);
+        }
+        connect(gate, &CommitGate::rolledBack, m_adminUserIdsCache, &AdminUserIdsCache::invalidate);
+        connect(gate, &CommitGate::scopeRolledBack, m_adminUserIdsCache, &AdminUserIdsCache::invalidate);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <engine/ServerPropertyEngine.h>
 #include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
 #include <persistent_data_entities/ServerSslOptions.h>
+#include <storage/CommitGate.h>
 
 #include <QCryptographicHash>
 #include <QSslCertificate>
@@ -17,8 +18,20 @@
 SslCertificateManager::SslCertificateManager(Engine* engine, QObject* parent) : QObject(parent), m_engine(engine)
 {
     auto* watcher = new ServerPropertyWatcher(ServerPropertyType::ServerSslOptions, m_engine, this);
-    connect(watcher, &ServerPropertyWatcher::serverPropertyChanged, this, &SslCertificateManager::refreshSslCertificate);
+    connect(watcher, &ServerPropertyWatcher::serverPropertyChanged, this, &SslCertificateManager::onServerSslOptionsChanged);
     refreshSslCertificate();
+}
+
+void SslCertificateManager::setCommitGate(CommitGate* gate)
+{
+    m_commitGate = gate;
+}
+
+void SslCertificateManager::onServerSslOptionsChanged()
+{
+    // The listener is restarted with the options only once they are stored: a rolled-back change
+    // leaves the certificate in force as it was.
+    CommitGate::whenCommitted(m_commitGate, this, [this] { refreshSslCertificate(); });
 }
 
 void SslCertificateManager::refreshSslCertificate()

@@ -7,14 +7,17 @@
 // the manager holds no certificate and isReady() is false. When not even a self-signed one can be
 // made the process ends with exit code 1. Re-decides on every stored change of ServerSslOptions
 // and emits changed whenever the certificate or key in force is replaced, the first one made
-// included. Main thread only.
+// included; a change stored in a turn is acted on once that turn is committed, never for one
+// that is rolled back. Main thread only.
 
 #include <qtaux_network/SslCertificate.h>
 #include <qtaux_network/SslCertificateUtil.h>
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 
+class CommitGate;
 class Engine;
 
 class SslCertificateManager : public QObject
@@ -31,6 +34,8 @@ public:
     // changed). For callers that cannot go on without it (tests, tools); the program waits for
     // changed instead.
     void waitForCertificate();
+    // The storage's gate (null: none), whose COMMIT a stored change of the options waits for.
+    void setCommitGate(CommitGate* gate);
 
 Q_SIGNALS:
     void changed();
@@ -39,6 +44,7 @@ public Q_SLOTS:
     void refreshSslCertificate();
 
 private:
+    void onServerSslOptionsChanged();
     SslCertificate storedSelfSignedSslCertificate();
     void startSelfSignedSslCertificateCreation();
     void onSelfSignedSslCertificateCreated();
@@ -48,4 +54,5 @@ private:
     SslCertificate m_sslCertificate;
     bool m_isAdministratorsCertificate = false;
     QFutureWatcher<SslCertificateUtil::GeneratedCertificate>* m_creation = nullptr;
+    QPointer<CommitGate> m_commitGate;
 };

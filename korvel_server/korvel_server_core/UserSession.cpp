@@ -52,10 +52,12 @@ UserSession::~UserSession()
     Q_EMIT isAboutToBeDestroyed(this);
     m_remoteControlAccessKeeper.reset();
 
-    // The pool has forgotten the session, so these report no last connection for it.
+    // The pool has forgotten the session, so these report no last connection for it. Each goes
+    // once what it was handed before went out: the answer to a logout that ended the session in a
+    // turn that also wrote waits for that turn's COMMIT.
     const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);
     for (TcpConnection* connection : connections)
-        delete connection;
+        connection->deleteAfterHeldOutput();
 
     const User user = m_server->engine()->userEngine()->findUserByUserId(m_userId);
     qDebug().nospace().noquote() << "UserSession destroyed for user \"" << user.userName() << "\" ("

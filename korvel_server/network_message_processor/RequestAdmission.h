@@ -17,13 +17,13 @@
 class UserSession;
 
 // Hands the handler's response to `deliver` (a slot of `context`, or a functor run while `context`
-// lives), then starts the handler.
+// lives), then starts the handler (RequestHandler::run).
 template <typename Context, typename Deliver>
 void startRequestHandler(RequestHandler* handler, const Context* context, Deliver&& deliver,
                          Qt::ConnectionType type = Qt::AutoConnection)
 {
     QObject::connect(handler, &RequestHandler::responseCreated, context, std::forward<Deliver>(deliver), type);
-    handler->start();
+    handler->run();
 }
 
 // Who sends a message, and on what.

@@ -3,10 +3,17 @@
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/UserSessionPool.h>
 
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Response.h>
+#include <storage/CommitGate.h>
+#include <storage/StorageException.h>
+#include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
 #include <QMetaType>
+
+using client_server_protocol::ResponseError;
+using client_server_protocol::ResponseErrorCode;
 
 RequestHandler::RequestHandler() : QObject(nullptr)
 {
@@ -36,6 +43,34 @@ void RequestHandler::start()
     finalize(handle());
 }
 
+void RequestHandler::run()
+{
+    try {
+        start();
+    } catch (const StorageException&) {
+        answerFault();
+        throw;
+    }
+}
+
+void RequestHandler::answerFault()
+{
+    if (m_isFinalized)
+        return;
+    const ResponseError error(ResponseErrorCode::ServerError, CommitGate::failedEventText());
+    client_server_protocol::Response* response = errorResponse(error);
+    if (!response) {
+        if (TcpConnection* connection = tcpConnection())
+            connection->sendToClient(client_server_protocol::ServerErrorEvent(error.errorText()));
+    }
+    finalize(response);
+}
+
+client_server_protocol::Response* RequestHandler::errorResponse(const ResponseError&) const
+{
+    return nullptr;
+}
+
 client_server_protocol::Response* RequestHandler::handle()
 {
     return nullptr;
@@ -57,6 +92,7 @@ TcpConnection* RequestHandler::tcpConnection() const
 
 void RequestHandler::finalize(client_server_protocol::Response* response)
 {
+    m_isFinalized = true;
     if (response)
         Q_EMIT responseCreated(response);
     deleteLater();

@@ -21,6 +21,7 @@ class UserSession;
 namespace client_server_protocol
 {
 class Response;
+class ResponseError;
 }
 
 class RequestHandler : public QObject
@@ -36,6 +37,12 @@ public:
 
     // Base: handle(), emits its response if there is one, then deletes itself later.
     virtual void start();
+    // start(); a StorageException leaving it answers the request with its fault (answerFault)
+    // before it goes on to the event's own handling, where the storage rolls the event back.
+    void run();
+    // Answers the request, unless it was answered, with its error answer (ServerError with
+    // CommitGate's event text), or a ServerErrorEvent to its connection where it has none.
+    void answerFault();
     // The response to the held request, owned by the caller; base: none.
     virtual client_server_protocol::Response* handle();
 
@@ -58,6 +65,10 @@ public:
 Q_SIGNALS:
     void responseCreated(client_server_protocol::Response* response);
 
+protected:
+    // The request's error answer, owned by the caller; null where the request has none.
+    virtual client_server_protocol::Response* errorResponse(const client_server_protocol::ResponseError& error) const;
+
 protected Q_SLOTS:
     // Emits a non-null response (a null one sends nothing) and deletes the handler later.
     void finalize(client_server_protocol::Response* response);
@@ -69,4 +80,5 @@ private:
     KorvelServer* m_korvelServer = nullptr;
     QByteArray m_webClientKey;
     QHostAddress m_webClientAddress;
+    bool m_isFinalized = false;
 };

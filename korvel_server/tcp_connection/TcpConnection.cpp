@@ -67,6 +67,16 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
         Q_EMIT userSessionIdSet(this);
 }
 
+void TcpConnection::clearUserSessionId()
+{
+    if (m_userSessionId.isEmpty())
+        return;
+    const QByteArray old = m_userSessionId;
+    m_userSessionId.clear();
+    if (m_pool)
+        m_pool->onUserSessionIdCleared(this, old);
+}
+
 qint64 TcpConnection::receiveBufferPeak() const
 {
     return m_inboundQueue->receiveBufferPeak.load();
@@ -87,9 +97,21 @@ void TcpConnection::sendToClientWithDeletion(NetworkMessage* message)
 
 void TcpConnection::sendOutgoing(const OutgoingMessagePtr& message)
 {
-    if (m_held && m_held->hold(this, message))
+    if (m_held && m_held->isHolding() && (m_heldCount > 0 || !isIndependentOfWrites(message->message()))
+        && m_held->hold(this, message)) {
+        ++m_heldCount;
         return;
+    }
     sendNow(message);
+}
+
+void TcpConnection::deleteAfterHeldOutput()
+{
+    if (m_held && m_heldCount > 0 && m_held->hold(this, OutgoingMessagePtr())) {
+        ++m_heldCount;
+        return;
+    }
+    delete this;
 }
 
 void TcpConnection::sendNow(const OutgoingMessagePtr& message)

@@ -57,6 +57,13 @@ public:
     // Binds the connection to a session once; an empty, repeated or different later id is
     // logged and changes nothing.
     void setUserSessionId(const QByteArray& userSessionId);
+    // Undoes the binding of a session that is not kept (its login's turn failed to commit): the
+    // connection can log in again.
+    void clearUserSessionId();
+
+    // Deletes the connection once what it was handed before goes out (at once when nothing of it
+    // is held): a session that ends still answers the request that ended it.
+    void deleteAfterHeldOutput();
 
     // The most bytes its worker's receive buffer has held: one partial frame and one read.
     qint64 receiveBufferPeak() const;
@@ -89,6 +96,7 @@ private:
     void dispatchHeldMessages();
     void dispatch(const QSharedPointer<client_server_protocol::NetworkMessage>& message, qint64 frameBytes);
     friend void releaseHeldOutgoingMessage(HeldOutgoingMessage& held, bool isCommitted);
+    friend void dropFromCount(HeldOutgoingMessage& held);
     friend class TcpConnectionPool;
     // Past the commit gate: to the worker at once.
     void sendNow(const OutgoingMessagePtr& message);
@@ -101,6 +109,8 @@ private:
     tcp_connection_impl::TcpSocketWorker* m_worker;
     tcp_connection_impl::SocketWorkerOutbox* m_outbox = nullptr;
     HeldOutgoingMessages* m_held;
+    // Items of this connection in m_held: output that depends on no write waits behind them.
+    int m_heldCount = 0;
     QHostAddress m_peerAddress;
     std::shared_ptr<tcp_connection_impl::InboundQueueGauge> m_inboundQueue;
     // Empty and without storage for a connection that is not logging in.

@@ -1,6 +1,7 @@
 #include "TcpConnectionPool.h"
 
-TcpConnectionPool::TcpConnectionPool(QObject* parent) : QObject(parent), m_held(this, &releaseHeldOutgoingMessage)
+TcpConnectionPool::TcpConnectionPool(QObject* parent)
+    : QObject(parent), m_held(this, &releaseHeldOutgoingMessage, &rollBackHeldOutgoingMessage)
 {
 }
 
@@ -63,6 +64,11 @@ void TcpConnectionPool::onUserSessionIdSet(TcpConnection* connection)
 {
     m_connectionsByUserSessionId.insert(connection->userSessionId(), connection);
     Q_EMIT userSessionIdSet(connection);
+}
+
+void TcpConnectionPool::onUserSessionIdCleared(TcpConnection* connection, const QByteArray& userSessionId)
+{
+    m_connectionsByUserSessionId.remove(userSessionId, connection);
 }
 
 void TcpConnectionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection)

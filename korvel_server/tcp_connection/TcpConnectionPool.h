@@ -50,6 +50,7 @@ Q_SIGNALS:
 public Q_SLOTS:
     void onUserSessionIdSet(TcpConnection* connection);
     void onConnectionIsAboutToBeDestroyed(TcpConnection* connection);
+    void onUserSessionIdCleared(TcpConnection* connection, const QByteArray& userSessionId);
 
 private:
     void openReleaseBatch();

@@ -32,6 +32,7 @@ public:
     bool readAttachmentThumbnail(qint64 attachmentId, QByteArray* out) override;
 
     AttachmentFilePool* pool() const { return m_pool; }
+    KorvelServer* server() const { return m_server; }
 
 private:
     explicit AttachmentFileStorageImpl(KorvelServer* server);

@@ -4,6 +4,8 @@
 
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>
+#include <korvel_server_core/KorvelServer.h>
+#include <storage/CommitGate.h>
 
 #include <QDebug>
 
@@ -18,26 +20,33 @@ EngineEventHandler::EngineEventHandler(AttachmentFileStorageImpl* store, Engine*
 
 void EngineEventHandler::handle(const EngineEvent& event)
 {
+    FlatSet<qint64> attachmentIds;
     switch (event.type().value()) {
     case EngineEventType::UserDeletedEngineEvent:
-        for (const qint64 attachmentId : static_cast<const UserDeletedEngineEvent&>(event).deletedAttachmentIds()) {
-            m_store->removeAttachmentFile(attachmentId);
-            qDebug() << "Attachment file deleted for attachmentId:" << attachmentId;
-        }
+        attachmentIds = static_cast<const UserDeletedEngineEvent&>(event).deletedAttachmentIds();
         break;
     case EngineEventType::RoomDeletedEngineEvent:
-        for (const qint64 attachmentId : static_cast<const RoomDeletedEngineEvent&>(event).deletedAttachmentIds())
-            m_store->removeAttachmentFile(attachmentId);
+        attachmentIds = static_cast<const RoomDeletedEngineEvent&>(event).deletedAttachmentIds();
         break;
     case EngineEventType::ChatHistoryClearedEngineEvent:
-        for (const qint64 attachmentId : static_cast<const ChatHistoryClearedEngineEvent&>(event).deletedAttachmentIds())
-            m_store->removeAttachmentFile(attachmentId);
+        attachmentIds = static_cast<const ChatHistoryClearedEngineEvent&>(event).deletedAttachmentIds();
         break;
     case EngineEventType::AttachmentDeletedEngineEvent:
-        m_store->removeAttachmentFile(static_cast<const AttachmentDeletedEngineEvent&>(event).attachmentId());
+        attachmentIds = {static_cast<const AttachmentDeletedEngineEvent&>(event).attachmentId()};
         break;
     default:
-        break;
+        return;
     }
+    if (attachmentIds.isEmpty())
+        return;
+    // A removed file cannot come back: it goes once its row's deletion is committed, and stays
+    // when the deletion is rolled back.
+    CommitGate* gate = m_store->server() ? m_store->server()->commitGate() : nullptr;
+    CommitGate::whenCommitted(gate, this, [store = m_store, attachmentIds] {
+        for (const qint64 attachmentId : attachmentIds) {
+            store->removeAttachmentFile(attachmentId);
+            qDebug() << "Attachment file deleted for attachmentId:" << attachmentId;
+        }
+    });
 }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Removes the files (and thumbnails) of the attachments the engine deletes: alone, with their
-// user, with their room or with a cleared chat history. A child of the store, connected
-// directly to the engine's events. Main thread only.
+// user, with their room or with a cleared chat history, after the deletion's COMMIT. A child of
+// the store, connected directly to the engine's events. Main thread only.
 
 #include <QObject>
 

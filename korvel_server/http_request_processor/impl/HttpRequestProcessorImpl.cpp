@@ -119,7 +119,7 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KorvelServer* server, Network
     , m_userAuthenticator(new UserAuthenticator(server, this))
     , m_webSocketServer(new WebSocketServer(server, this))
     , m_socketTypeDetector(new SocketTypeDetector(QStringLiteral("/api/v1/events"), this))
-    , m_heldReplies(this, &releaseHeldJsonReply)
+    , m_heldReplies(this, &releaseHeldJsonReply, &rollBackHeldJsonReply)
 {
     m_heldReplies.setGate(server->commitGate());
     qRegisterMetaType<JsonResponse>();

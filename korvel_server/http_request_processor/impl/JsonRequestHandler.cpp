@@ -97,7 +97,8 @@ void JsonRequestHandler::sendReply(const JsonResponse& reply)
     if (!m_context || m_replied)
         return;
     m_replied = true;
-    if (m_heldReplies && m_heldReplies->hold(m_context, reply))
+    // A refusal tells of no write: it goes at once.
+    if (reply.isOk() && m_heldReplies && m_heldReplies->hold(m_context, reply))
         return;
     reply.sendTo(m_context->response());
 }

@@ -70,11 +70,13 @@ WebFixture::WebFixture(const QString& webRootDir)
         return;
     // Tests check logic, not the cost of Argon2.
     PasswordHash::setCost({64, 1, 1});
-    // The listener takes the stored certificate at once and keeps its port.
+    // The listener takes the stored certificate once it is committed, and keeps its port.
     QSignalSpy changed(server()->sslCertificateManager(), SIGNAL(changed()));
     engine()->serverPropertyEngine()->setServerSslOptions(
         ServerSslOptions(true, readText(m_certificates.serverCertificateFile()),
                          readText(m_certificates.serverKeyFile()), QString()));
+    if (changed.isEmpty() && !changed.wait(30000))
+        return;
     m_networkMessageProcessor = new NetworkMessageProcessor(server(), server());
     m_processor = HttpRequestProcessor::create(server(), m_networkMessageProcessor, webRootDir, server());
     QObject::connect(server(), &KorvelServer::httpRequest, m_processor, &HttpRequestProcessor::onHttpRequest);
@@ -145,6 +147,29 @@ bool prepareStorage(const QString& storageDir, const TestCertificates& certifica
 CurlReply WebFixture::curl(const QString& path, const QStringList& arguments) const
 {
     return runCurl(caFile(), url(path), arguments);
+}
+
+void WebFixture::startEventStream(QProcess* process, const QString& sessionId, int count) const
+{
+    process->start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_client.py"),
+                    QStringLiteral("wss://127.0.0.1:%1/api/v1/events").arg(port()), caFile(),
+                    QStringLiteral("KorvelUserSessionId=") + sessionId, QString::number(count)});
+}
+
+bool WebFixture::runSql(const QString& sql) const
+{
+    const ProcessOutput run = runChild(QStringLiteral("sqlite3"), {dirPath() + QStringLiteral("/korvel.db"), sql});
+    if (run.exitCode != 0)
+        qWarning() << run.errors;
+    return run.exitCode == 0;
+}
+
+int WebFixture::queryNumber(const QString& sql) const
+{
+    const ProcessOutput run =
+        runChild(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), dirPath() + QStringLiteral("/korvel.db"), sql});
+    return run.exitCode == 0 ? run.output.trimmed().toInt() : -1;
 }
 
 QString WebFixture::login(const QString& userName, const QString& password) const

@@ -54,6 +54,8 @@ CurlReply runCurl(const QString& caFile, const QString& url, const QStringList& 
 bool prepareStorage(const QString& storageDir, const TestCertificates& certificates,
                     const std::function<void(Engine* engine)>& fill);
 
+class QProcess;
+
 class WebFixture : public ServerFixture
 {
 public:
@@ -74,6 +76,14 @@ public:
     CurlReply curl(const QString& path, const QStringList& arguments = {}) const;
     // POST /api/v1/login; the session id in hex, empty on failure.
     QString login(const QString& userName, const QString& password) const;
+
+    // ws_client.py on /api/v1/events with the session cookie, stopping after `count` events.
+    void startEventStream(QProcess* process, const QString& sessionId, int count) const;
+
+    // Through the sqlite3 tool while the server's loop runs; the server re-reads the schema.
+    bool runSql(const QString& sql) const;
+    // The number a read-only query gives (a count), -1 when it fails.
+    int queryNumber(const QString& sql) const;
 
 private:
     QTemporaryDir m_certificateDir;

@@ -54,24 +54,12 @@ class tst_FailedCommit : public QObject
 
     std::unique_ptr<WebFixture> m_web;
 
-    QString databasePath() const { return m_web->dirPath() + QStringLiteral("/korvel.db"); }
-
-    // Through the sqlite3 tool while the server's loop runs; the server re-reads the schema.
-    bool runSql(const QString& sql)
-    {
-        const ProcessOutput run = runChild(QStringLiteral("sqlite3"), {databasePath(), sql});
-        if (run.exitCode != 0)
-            qWarning() << run.errors;
-        return run.exitCode == 0;
-    }
+    bool runSql(const QString& sql) { return m_web->runSql(sql); }
 
     int storedTextCount(const QString& likePattern)
     {
-        const ProcessOutput run = runChild(
-            QStringLiteral("sqlite3"),
-            {QStringLiteral("-readonly"), databasePath(),
-             QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE CAST(TEXT_MESSAGE_TEXT AS TEXT) LIKE '%1'").arg(likePattern)});
-        return run.exitCode == 0 ? run.output.trimmed().toInt() : -1;
+        return m_web->queryNumber(
+            QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE CAST(TEXT_MESSAGE_TEXT AS TEXT) LIKE '%1'").arg(likePattern));
     }
 
     QSslCertificate caCertificate() const { return QSslCertificate::fromPath(m_web->caFile()).value(0); }
@@ -106,10 +94,7 @@ private Q_SLOTS:
         const QString memberCookie = m_web->login(QStringLiteral("user2"), kPassword);
         QVERIFY(!memberCookie.isEmpty());
         QProcess stream;
-        stream.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_client.py"),
-                      QStringLiteral("wss://127.0.0.1:%1/api/v1/events").arg(m_web->port()), m_web->caFile(),
-                      QStringLiteral("KorvelUserSessionId=") + memberCookie, QStringLiteral("1")});
+        m_web->startEventStream(&stream, memberCookie, 1);
         QTRY_COMPARE_WITH_TIMEOUT(webSockets()->connectionCount(), 1, 60000);
         QVERIFY(runSql(kBreakCommits));
 
@@ -175,24 +160,25 @@ private Q_SLOTS:
 
     void readOnlyTurnsDoNotWait()
     {
-        // Nothing written: the gate never holds, so what is sent goes to the worker at once.
+        // Nothing written: the gate never holds, so what is sent goes to the worker at once. (An
+        // answer of success: refusals go at once anyway.)
         const std::unique_ptr<TestClient> client = m_web->connectClient(true, caCertificate());
         QVERIFY(client);
         QVERIFY(!m_web->storage()->commitGate()->isHolding());
         int requested = 0;
         connect(client->connection.data(), &TcpConnection::sendToClientRequested, this,
                 [&requested](const OutgoingMessagePtr& message) {
-                    if (message->message().type() == NetworkMessageType::ServerErrorEvent)
+                    if (message->message().type() == NetworkMessageType::DeleteTextMessageResponse)
                         ++requested;
                 });
-        client->connection->sendToClient(ServerErrorEvent(QStringLiteral("read only")));
+        client->connection->sendToClient(DeleteTextMessageResponse(1));
         QCOMPARE(requested, 1);
         // A write holds it until the turn's COMMIT on the next pass.
         m_web->engine()->textMessageEngine()->createTextMessage(1, 10, 0, TextMessageType::Regular,
                                                                 TextMarkupType::TextPlain, QStringLiteral("held"),
                                                                 TextMessageProperties());
         QVERIFY(m_web->storage()->commitGate()->isHolding());
-        client->connection->sendToClient(ServerErrorEvent(QStringLiteral("after a write")));
+        client->connection->sendToClient(DeleteTextMessageResponse(2));
         QCOMPARE(requested, 1);
         QTRY_COMPARE(requested, 2);
         QVERIFY(!m_web->storage()->commitGate()->isHolding());

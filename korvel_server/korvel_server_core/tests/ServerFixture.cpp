@@ -84,6 +84,7 @@ ServerFixture::ServerFixture(qint32 webApiSessionTimeoutInSec, qint32 mobileSess
     m_dirPath = m_dir.path();
     m_storage = new StorageImpl(m_dirPath + QStringLiteral("/korvel.db"), nullptr);
     StorageCache* cache = createStorageCache(m_storage, nullptr);
+    m_storageCache = cache;
     // As the program: a failed COMMIT's writes leave the memory over the database too.
     QObject::connect(m_storage->commitGate(), &CommitGate::rolledBack, cache, &StorageCache::clear);
     m_engine.reset(Engine::create(cache, nullptr));

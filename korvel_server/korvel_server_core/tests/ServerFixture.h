@@ -11,6 +11,7 @@
 #include <persistent_data_entities/ClientType.h>
 
 #include <push_notification_sender/PushNotificationSender.h>
+#include <storage/StorageCache.h>
 
 #include <QPointer>
 #include <QSslSocket>
@@ -75,6 +76,8 @@ public:
     Engine* engine() const { return m_engine.get(); }
     // The SQL storage under the engine's cache.
     StorageImpl* storage() const;
+    // The engine's cache over it.
+    StorageCache* storageCache() const { return m_storageCache; }
     KorvelServer* server() const { return m_server.get(); }
     UserSessionPool* sessions() const;
     RecordingPushNotificationSender* pushes() const;
@@ -101,6 +104,7 @@ private:
     QTemporaryDir m_dir;
     QString m_dirPath;
     QPointer<StorageImpl> m_storage;
+    QPointer<StorageCache> m_storageCache;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<KorvelServer> m_server;
     static inline int s_liveFixtures = 0;

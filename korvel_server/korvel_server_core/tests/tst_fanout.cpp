@@ -39,6 +39,9 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <storage/CommitGate.h>
+#include <storage_impl/StorageImpl.h>
+
 #include <QTest>
 
 using namespace client_server_protocol;
@@ -443,6 +446,8 @@ private Q_SLOTS:
 
         f.engine()->textMessageEngine()->createTextMessage(1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
                                                            QStringLiteral("hi"), TextMessageProperties());
+        // Pushes are queued once the message is committed.
+        QTRY_VERIFY(!f.storage()->commitGate()->isHolding());
         QStringList tokens;
         for (const TextMessagePushNotification& notification : f.pushes()->enqueuedTextMessages)
             tokens << notification.clientDeviceToken;

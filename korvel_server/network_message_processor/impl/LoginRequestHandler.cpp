@@ -12,8 +12,10 @@
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/DirectoryServerOptions.h>
 #include <persistent_data_entities/User.h>
+#include <storage/CommitGate.h>
 #include <tcp_connection/TcpConnection.h>
 
+#include <QPointer>
 #include <QTimer>
 
 using client_server_protocol::LoginResponse;
@@ -81,6 +83,8 @@ void LoginRequestHandler::onRoutineDone(const LoginResponse& loginResponse, User
         answerUnknownError();
         return;
     }
+    if (userSessionOrNullptr)
+        forgetSessionIfNotStored(userSessionOrNullptr, connection);
     finalize(new LoginResponse(loginResponse));
     if (connection && userSessionOrNullptr) {
         connection->setUserSessionId(userSessionOrNullptr->userSessionId());
@@ -90,6 +94,18 @@ void LoginRequestHandler::onRoutineDone(const LoginResponse& loginResponse, User
     }
     // Last: messages held behind this login see its outcome and are answered after it.
     releaseConnection();
+}
+
+void LoginRequestHandler::forgetSessionIfNotStored(UserSession* session, TcpConnection* connection)
+{
+    // The client is told the login failed: neither the session nor its binding may stay, so a
+    // retry on the same connection logs in as the first try would have.
+    CommitGate::whenRolledBack(korvelServer()->commitGate(), session,
+                               [session, connection = QPointer<TcpConnection>(connection)] {
+                                   if (connection && connection->userSessionId() == session->userSessionId())
+                                       connection->clearUserSessionId();
+                                   session->deleteLater();
+                               });
 }
 
 void LoginRequestHandler::answerUnknownError()

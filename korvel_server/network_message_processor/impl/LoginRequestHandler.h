@@ -33,6 +33,8 @@ private:
     void login();
     void onRoutineDone(const client_server_protocol::LoginResponse& loginResponse, UserSession* userSessionOrNullptr);
     void answerUnknownError();
+    // The session and its binding go again when the turn that answers the login is not stored.
+    void forgetSessionIfNotStored(UserSession* session, TcpConnection* connection);
     // Ends this login's hold on its connection's further messages.
     void releaseConnection();
 

@@ -5,6 +5,8 @@
 
 #include <network_message_processor/RequestHandler.h>
 
+#include <client_server_protocol/src/Response.h>
+
 namespace network_message_processor_impl
 {
 
@@ -15,6 +17,13 @@ public:
     explicit RequestHandlerOf(const RequestClass& request) : m_request(request) {}
 
 protected:
+    client_server_protocol::Response* errorResponse(const client_server_protocol::ResponseError& error) const override
+    {
+        const QSharedPointer<client_server_protocol::Response> response =
+            client_server_protocol::NetworkMessage::createErrorResponse(m_request, error);
+        return response ? static_cast<client_server_protocol::Response*>(response->clone()) : nullptr;
+    }
+
     RequestClass m_request;
 };
 

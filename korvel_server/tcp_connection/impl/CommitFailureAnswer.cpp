@@ -1,7 +1,5 @@
 #include "CommitFailureAnswer.h"
 
-#include <storage/CommitGate.h>
-
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Request.h>
 #include <client_server_protocol/src/Response.h>
@@ -39,23 +37,22 @@ NetworkMessageType requestTypeOf(NetworkMessageType responseType)
 }
 }
 
-OutgoingMessagePtr commitFailureAnswer(const NetworkMessage& held)
+OutgoingMessagePtr commitFailureAnswer(const NetworkMessage& held, const ResponseError& error)
 {
     if (!held.isResponse())
         return {};
     const auto& response = static_cast<const Response&>(held);
     if (response.error().errorCode() != ResponseErrorCode::NoError)
         return {};
-    const QString text = CommitGate::failedCommitText();
     const NetworkMessageType requestType = requestTypeOf(held.type());
     if (requestType != NetworkMessageType::Unknown) {
         const QSharedPointer<Response> answer = NetworkMessage::createErrorResponse(
-            AnsweredRequest(requestType, response.requestId()), ResponseError::commonError(text));
+            AnsweredRequest(requestType, response.requestId()), error);
         if (answer) {
             if (NetworkMessage* copy = answer->clone())
                 return OutgoingMessagePtr(new OutgoingMessage(copy));
         }
     }
-    return OutgoingMessagePtr(new OutgoingMessage(new ServerErrorEvent(text)));
+    return OutgoingMessagePtr(new OutgoingMessage(new ServerErrorEvent(error.errorText())));
 }
 }

@@ -85,6 +85,7 @@ void TransactionAutomator::commitNow()
 void TransactionAutomator::beginEventScope()
 {
     ++m_eventScopeDepth;
+    m_commitGate.beginScope();
 }
 
 bool TransactionAutomator::endEventScope(bool rollBack)
@@ -108,6 +109,8 @@ bool TransactionAutomator::endEventScope(bool rollBack)
         --m_openSavepointCount;
     }
     --m_eventScopeDepth;
+    // What the scope handed out goes with its writes, even when it wrote nothing itself: it failed.
+    m_commitGate.endScope(rollBack);
     if (m_commitDeferred && m_openSavepointCount == 0) {
         m_commitDeferred = false;
         m_commitTimer.start();

@@ -269,6 +269,65 @@ private Q_SLOTS:
         QCOMPARE(released, (QList<std::pair<int, bool>>{{2, true}, {3, true}}));
     }
 
+    // The gate follows the event scopes of a turn: what a held list took in during a scope that is
+    // rolled back goes through the list's rollback (kept changed, or dropped), scopes nest, and side
+    // effects asked for in such a scope are dropped while undos run.
+    // The script's words: "w" writes, "(" begins an event scope, ")" ends it kept, "!" ends it
+    // rolled back, a number hands out that item, "c<n>" asks for a side effect after the COMMIT,
+    // "u<n>" for an undo should the writes be lost.
+    void commitGateFollowsEventScopes_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QList<int>>("released");
+        QTest::addColumn<QStringList>("effects");
+        QTest::newRow("kept scope") << "w 1 ( 2 c1 u1 ) 3" << QList<int>{1, 2, 3} << QStringList{"c1"};
+        QTest::newRow("rolled-back scope") << "w 1 ( 2 3 c1 u1 ! 4 c2" << QList<int>{1, -2, 4} << QStringList{"u1", "c2"};
+        QTest::newRow("inner scope rolled back") << "w ( 1 ( 2 3 ! 4 ) 5" << QList<int>{1, -2, 4, 5} << QStringList{};
+        QTest::newRow("outer scope rolled back") << "w ( 1 ( 2 3 ) 4 u1 ! 5" << QList<int>{-2, -4, 5} << QStringList{"u1"};
+        QTest::newRow("first write inside the scope") << "( 1 w 2 3 ! 4" << QList<int>{1, -2, 4} << QStringList{};
+    }
+
+    void commitGateFollowsEventScopes()
+    {
+        QFETCH(QString, script);
+        QFETCH(QList<int>, released);
+        QFETCH(QStringList, effects);
+        CommitGate* gate = automator()->commitGate();
+        QSignalSpy scopeRolledBack(gate, &CommitGate::scopeRolledBack);
+        QObject owner;
+        QList<int> sent;
+        QStringList ran;
+        // Even items become their error form (negated) when rolled back, odd ones are dropped.
+        CommitHeld<int> held(
+            &owner, [&sent](int& item, bool isCommitted) { sent.append(isCommitted ? item : 0); },
+            [](int& item) {
+                item = -item;
+                return item % 2 == 0;
+            });
+        held.setGate(gate);
+        qint64 noteId = 0;
+        for (const QString& word : script.split(QLatin1Char(' '))) {
+            if (word == QLatin1String("w")) {
+                insertNote(++noteId, QStringLiteral("scope"));
+            } else if (word == QLatin1String("(")) {
+                automator()->beginEventScope();
+            } else if (word == QLatin1String(")") || word == QLatin1String("!")) {
+                automator()->endEventScope(word == QLatin1String("!"));
+            } else if (word.startsWith(QLatin1Char('c'))) {
+                CommitGate::whenCommitted(gate, &owner, [&ran, word] { ran.append(word); });
+            } else if (word.startsWith(QLatin1Char('u'))) {
+                CommitGate::whenRolledBack(gate, &owner, [&ran, word] { ran.append(word); });
+            } else if (!held.hold(word.toInt())) {
+                sent.append(word.toInt());
+            }
+        }
+        storage_test::runEventLoopTurn();
+        QVERIFY(!gate->isHolding());
+        QCOMPARE(sent, released);
+        QCOMPARE(ran, effects);
+        QCOMPARE(scopeRolledBack.count(), int(script.count(QLatin1Char('!'))));
+    }
+
     void eventScopes_data()
     {
         QTest::addColumn<bool>("rollBack");
