@@ -183,7 +183,8 @@ private:
     Table m_accountFailures;
     // Account and address of successful logins.
     Table m_knownAddresses;
-    // Addresses (and "" for the total) whose refusal was logged, until they are under the bound.
+    // Addresses (and "" for the total) whose refusal was logged, until none of theirs wait (the
+    // total: until it is under its bound).
     QHash<QString, bool> m_refusalLogged;
     QTimer* m_wakeTimer;
     int m_running = 0;

@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(QString, probe);
         QFETCH(bool, isDelayed);
-        constexpr int kDelayMs = 300;
+        constexpr int kDelayMs = 600;
         PasswordCheckQueue::setDefaultThrottle({2, kDelayMs, kDelayMs, 4, 3});
         PasswordCheckQueue queue(nullptr);
         int keys = 0;
