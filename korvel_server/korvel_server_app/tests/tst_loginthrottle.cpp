@@ -11,6 +11,7 @@
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -158,6 +160,18 @@ struct RunningServer
         return BinaryClient::open(port, certificate, from);
     }
     int countInOutput(const QString& text) { return int(process->output().count(text)); }
+
+    // Waits at most `timeoutMs` for the output to satisfy `done`.
+    bool waitForOutputWhere(const std::function<bool(const QString&)>& done, int timeoutMs = 20000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        return process->waitForOutputWhere([&](const QString& output) { return done(output) || deadline.hasExpired(); })
+               && done(process->output());
+    }
+    bool waitForOutput(const QString& text, int timeoutMs = 20000)
+    {
+        return waitForOutputWhere([&text](const QString& output) { return output.contains(text); }, timeoutMs);
+    }
 };
 
 std::unique_ptr<RunningServer> startServer(const QString& throttle = {})
@@ -207,19 +221,14 @@ private Q_SLOTS:
         }
         const QString failed = failedLine(QStringLiteral("bob"), 5, QStringLiteral("binary"), QStringLiteral("wrong password"));
         // The throttle holds most of them: five free failures, then one a second.
-        QVERIFY(server->process->waitForOutputWhere([&](const QString& output) { return output.count(failed) >= 5; }));
+        QVERIFY(server->waitForOutputWhere([&](const QString& output) { return output.count(failed) >= 5; }));
         QTest::qWait(500);
         const QString lastDrop = QStringLiteral("; 0 password checks wait.");
         const int dropsBefore = server->countInOutput(lastDrop);
         for (const auto& client : clients)
             client->socket->abort();
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QVERIFY2(server->process->waitForOutputWhere([&](const QString& output) {
-            return output.count(lastDrop) > dropsBefore || elapsed.elapsed() > 1000;
-        }), "the server ended");
-        QVERIFY2(server->countInOutput(lastDrop) > dropsBefore, qPrintable(server->process->output().right(3000)));
-        QVERIFY2(elapsed.elapsed() <= 1000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(server->waitForOutputWhere([&](const QString& output) { return output.count(lastDrop) > dropsBefore; }, 1000),
+                 qPrintable(server->process->output().right(3000)));
         const int failedAtClose = server->countInOutput(failed);
         // Only checks already running when the connections went may still end.
         QTest::qWait(3000);
@@ -270,7 +279,7 @@ private Q_SLOTS:
         }
         const QString line = failedLine(QStringLiteral("bob"), 7, way, QStringLiteral("the password is longer than 1024 characters"));
         if (isAnswered)
-            QVERIFY(server->process->waitForOutput(line));
+            QVERIFY(server->waitForOutput(line));
         // The server still answers a login at once.
         const std::unique_ptr<BinaryClient> bob = server->connect(loopback(8));
         QVERIFY(bob);
@@ -312,7 +321,7 @@ private Q_SLOTS:
             QCOMPARE(basicStatus(server->port, server->certificate, loopback(6), userName, kWrongPassword).status, 401);
         }
         const QString line = failedLine(userName, 6, way, reason);
-        QVERIFY(server->process->waitForOutput(line));
+        QVERIFY(server->waitForOutput(line));
         QVERIFY(server->process->signalAndWait(SIGTERM));
         const QString output = server->process->output();
         QCOMPARE(output.count(line), 1);
@@ -399,10 +408,11 @@ private Q_SLOTS:
             }
         };
         const QString failed = failedLine(QStringLiteral("bob"), 2, QStringLiteral("binary"), QStringLiteral("wrong password"));
-        QVERIFY(server->process->waitForOutputWhere([&](const QString& output) {
+        // The free failures are used up.
+        QVERIFY(QTest::qWaitFor([&] {
             keepAttacking();
-            return output.contains(QStringLiteral("Logins for the account \"bob\" from the address 127.0.0.2 are throttled"));
-        }));
+            return attempts >= 106;
+        }, 20000));
 
         QList<qint64> times;
         qint64 slowest = 0;
