@@ -63,7 +63,7 @@ struct Web
         qputenv("QT_LOGGING_RULES", "*=false");
         PasswordHash::setCost({64, 1, 1});
         // Wrong Basic passwords by the thousand: the throttle's growing delay would outlast the wait.
-        PasswordCheckQueue::setDefaultThrottle({1 << 30, 1, 1});
+        PasswordCheckQueue::setDefaultThrottle({1 << 30, 1, 1, 1 << 30, 1 << 30});
         auto* storage = new StorageImpl(dir.path() + QStringLiteral("/korvel.db"), nullptr);
         engine = Engine::create(createStorageCache(storage, nullptr), nullptr);
         // A certificate stored beforehand, as an earlier start leaves it: otherwise the server

@@ -4,8 +4,10 @@
 // - the Argon2id cost of newly stored passwords, lowered from its default only on request:
 //   KORVEL_PASSWORD_HASH_COST = "memoryKiB,iterations,parallelism" (for example "8,1,1"), for tests
 //   that create many accounts; one below Argon2's minimums is refused;
-// - the throttle of failed logins: KORVEL_LOGIN_THROTTLE = "freeFailures,firstDelayMs,maxDelayMs"
-//   (default "5,1000,30000"), for tests that must not wait for the full delays.
+// - the throttle of failed logins: KORVEL_LOGIN_THROTTLE =
+//   "freeFailures,firstDelayMs,maxDelayMs[,addressFreeFailures[,accountFreeFailures]]" (default
+//   "5,1000,30000,20,5"; left out, addressFreeFailures is 4 x freeFailures and
+//   accountFreeFailures is freeFailures), for tests that must not wait for the full delays.
 // A value set is logged at warning level; a malformed one is refused with a warning and the
 // default kept. Call once at start-up, on the main thread, before any password is hashed.
 

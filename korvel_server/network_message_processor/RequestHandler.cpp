@@ -32,10 +32,11 @@ void RequestHandler::init(qint64 userId, KorvelServer* korvelServer, const QByte
     m_userSessionId = userSessionId;
 }
 
-void RequestHandler::setWebClient(const QByteArray& key, const QHostAddress& address)
+void RequestHandler::setWebClient(const QByteArray& key, const QHostAddress& address, QObject* connection)
 {
     m_webClientKey = key;
     m_webClientAddress = address;
+    m_webClientConnection = connection;
 }
 
 void RequestHandler::start()

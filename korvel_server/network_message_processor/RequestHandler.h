@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 
 class KorvelServer;
 class TcpConnection;
@@ -57,10 +58,12 @@ public:
     TcpConnection* tcpConnection() const;
 
     // Where a request of the web layer comes from (its HTTP connection, as a key, and the peer's
-    // address); empty for the binary channel, whose connection tells.
-    void setWebClient(const QByteArray& key, const QHostAddress& address);
+    // address, and the connection itself, null once it has gone); empty for the binary channel,
+    // whose connection tells.
+    void setWebClient(const QByteArray& key, const QHostAddress& address, QObject* connection);
     const QByteArray& webClientKey() const { return m_webClientKey; }
     const QHostAddress& webClientAddress() const { return m_webClientAddress; }
+    QObject* webClientConnection() const { return m_webClientConnection; }
 
 Q_SIGNALS:
     void responseCreated(client_server_protocol::Response* response);
@@ -81,4 +84,5 @@ private:
     QByteArray m_webClientKey;
     QHostAddress m_webClientAddress;
     bool m_isFinalized = false;
+    QPointer<QObject> m_webClientConnection;
 };

@@ -129,8 +129,8 @@ void JsonRequestHandler::start()
             deleteLater();
             return;
         }
-        if (const auto* socket = qobject_cast<const QAbstractSocket*>(request() ? request()->tcpSocket() : nullptr))
-            admission.handler->setWebClient(webClientKey(socket), socket->peerAddress());
+        if (auto* socket = qobject_cast<QAbstractSocket*>(request() ? request()->tcpSocket() : nullptr))
+            admission.handler->setWebClient(webClientKey(socket), socket->peerAddress(), socket);
         admission.start(this, &JsonRequestHandler::onResponseCreated, Qt::DirectConnection);
     });
 }

@@ -116,21 +116,31 @@ void UserAuthenticator::authenticateBasic(const HttpRequest* request, const QStr
     const QString userName = QString::fromUtf8(pieces.at(0));
     const QString password = QString::fromUtf8(pieces.at(1));
     const User user = m_server->engine()->userEngine()->findUserByUserName(userName);
-    if (user.isNull()) {
-        done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("No such user \"%1\"").arg(userName)));
-        return;
+    // Argon2 takes tens of milliseconds: the pool verifies, the main thread decides. The check
+    // waits in its connection's turn and goes with it; a name that is no account waits the
+    // delay a wrong password gets.
+    PasswordCheckQueue::Attempt attempt;
+    attempt.way = PasswordCheckQueue::Way::Basic;
+    attempt.userName = user.isNull() ? userName : user.userName();
+    attempt.isAccount = !user.isNull();
+    attempt.passwordLength = password.size();
+    QObject* context = this;
+    if (auto* socket = qobject_cast<QAbstractSocket*>(request->tcpSocket())) {
+        attempt.client = {webClientKey(socket), socket->peerAddress(), socket};
+        context = socket;
+    } else {
+        attempt.client.key = QByteArrayLiteral("basic:") + QByteArray::number(quintptr(request), 16);
     }
-    // Argon2 takes tens of milliseconds: the pool verifies, the main thread decides.
-    PasswordCheckQueue::Client client;
-    if (const auto* socket = qobject_cast<const QAbstractSocket*>(request->tcpSocket()))
-        client = {webClientKey(socket), socket->peerAddress()};
-    else
-        client.key = QByteArrayLiteral("basic:") + QByteArray::number(quintptr(request), 16);
+    std::function<bool()> check;
+    if (!user.isNull())
+        check = [password, storedHash = user.passwordHash()] { return PasswordHash::verify(password, storedHash); };
     m_server->passwordCheckQueue()->enqueue(
-        client, user.userId(), user.userName(),
-        [password, storedHash = user.passwordHash()] { return PasswordHash::verify(password, storedHash); }, this,
-        [done = std::move(done), user](bool matches) {
-            if (!matches)
+        attempt, std::move(check), context,
+        [done = std::move(done), user, userName](PasswordCheckQueue::Result result) {
+            const bool matches = result == PasswordCheckQueue::Result::Matches;
+            if (user.isNull())
+                done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("No such user \"%1\"").arg(userName)));
+            else if (!matches)
                 done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("Invalid password")));
             else if (user.status() != UserStatus::Active)
                 done(UserAuthResult(UserAuthResult::Unauthorized,

@@ -432,9 +432,10 @@ private Q_SLOTS:
         QVERIFY2(response, qPrintable(server->process->output().right(3000)));
         QCOMPARE(response->status(), LoginResponseStatus::Success);
         QVERIFY2(loginMs < 1000, qPrintable(QString::number(loginMs)));
-        // One line each for the account and the address, however many attempts follow.
+        // One line each for the account and the account on the address, however many attempts
+        // follow (the address's own line is for an address that tries many accounts).
         const QString accountLine = QStringLiteral("Logins for the account \"bob\" are throttled");
-        const QString addressLine = QStringLiteral("Logins from the address 127.0.0.2 are throttled");
+        const QString addressLine = QStringLiteral("Logins for the account \"bob\" from the address 127.0.0.2 are throttled");
         if (isThrottled)
             QVERIFY(server->process->waitForOutputWhere(
                 [&](const QString& output) { return output.contains(accountLine) && output.contains(addressLine); }));

@@ -1,6 +1,9 @@
-// The password-check queue on its real thread pool: clients served in turn, the throttle's delay
-// per account and per address (one log line each), the reset by a success, and a quit that drops
-// the waiting checks. The checks are stand-ins that take a known time.
+// The password-check queue on its real thread pool: clients served in turn, the throttle's keys
+// (an account on an address, an address spraying accounts, an account failing from many
+// addresses, an IPv6 /64 as one address) and what a success clears, logins no delay applies to
+// ahead of delayed ones, the bounds on waiting checks and on the password's length, checks
+// dropped with their connection, asynchronous (directory) checks, and a quit that drops the
+// waiting checks. The checks are stand-ins that take a known time.
 
 #include <korvel_server_core/PasswordCheckQueue.h>
 
@@ -8,17 +11,27 @@
 #include <test_support/TestMain.h>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
+#include <optional>
+
+using Result = PasswordCheckQueue::Result;
+using Verdict = PasswordCheckQueue::Verdict;
 
 namespace
 {
-PasswordCheckQueue::Client client(const char* key, const char* address = "127.0.0.9")
+PasswordCheckQueue::Attempt attempt(const char* key, const char* address = "127.0.0.9", const QString& account = "bob",
+                                    QObject* owner = nullptr)
 {
-    return {QByteArray(key), QHostAddress(QString::fromLatin1(address))};
+    PasswordCheckQueue::Attempt attempt;
+    attempt.client = {QByteArray(key), QHostAddress(QString::fromLatin1(address)), owner};
+    attempt.userName = account;
+    return attempt;
 }
 
 std::function<bool()> slowCheck(bool matches, int ms = 30)
@@ -36,96 +49,329 @@ class tst_PasswordCheckQueue : public QObject
 
     QObject m_context;
 
+    // Runs one check to its end; its result.
+    Result runOne(PasswordCheckQueue& queue, const PasswordCheckQueue::Attempt& attempt, bool matches)
+    {
+        std::optional<Result> result;
+        queue.enqueue(attempt, attempt.isAccount ? slowCheck(matches, 1) : nullptr, &m_context,
+                      [&result](Result r) { result = r; });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000); }();
+        return result.value_or(Result::Dropped);
+    }
+
 private Q_SLOTS:
-    void cleanup() { PasswordCheckQueue::setDefaultThrottle({}); }
+    void cleanup()
+    {
+        PasswordCheckQueue::setDefaultThrottle({});
+        PasswordCheckQueue::setDefaultLimits({});
+    }
 
     // A client with many checks waiting runs one at a time; another client is not kept behind it.
     void clientsAreServedInTurn()
     {
-        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1});
+        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
         PasswordCheckQueue queue(nullptr);
         QStringList finished;
         for (int i = 0; i < 10; ++i)
-            queue.enqueue(client("flood"), 1, QStringLiteral("bob"), slowCheck(false), &m_context,
-                          [&finished](bool) { finished << QStringLiteral("flood"); });
+            queue.enqueue(attempt("flood"), slowCheck(false), &m_context,
+                          [&finished](Result) { finished << QStringLiteral("flood"); });
         QCOMPARE(queue.runningCount(), 1);
-        queue.enqueue(client("other", "127.0.0.8"), 2, QStringLiteral("alice"), slowCheck(true), &m_context,
-                      [&finished](bool matches) { finished << (matches ? QStringLiteral("other") : QString()); });
+        queue.enqueue(attempt("other", "127.0.0.8", "alice"), slowCheck(true), &m_context, [&finished](Result result) {
+            finished << (result == Result::Matches ? QStringLiteral("other") : QString());
+        });
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 11, 10000);
         QVERIFY2(finished.indexOf(QStringLiteral("other")) <= 1, qPrintable(finished.join(u',')));
     }
 
-    void throttleDelays_data()
+    void throttleKeys_data()
     {
-        QTest::addColumn<bool>("sameAccount");
-        QTest::addColumn<bool>("sameAddress");
+        // Steps "F account address" (a wrong password), "S account address" (a success) and
+        // "U name address" (a name that is no account), run one after the other; then the probe
+        // "account address", delayed or not. Two free failures of an account on an address, four
+        // of an address, three of an account from anywhere.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("probe");
         QTest::addColumn<bool>("isDelayed");
-        QTest::newRow("same account, other address") << true << false << true;
-        QTest::newRow("other account, same address") << false << true << true;
-        QTest::newRow("other account, other address") << false << false << false;
+        const QStringList twoForBob{"F bob 10.0.0.1", "F bob 10.0.0.1"};
+        QTest::newRow("account on its address") << twoForBob << "bob 10.0.0.1" << true;
+        QTest::newRow("account on another address") << twoForBob << "bob 10.0.0.2" << false;
+        QTest::newRow("another account on the address") << twoForBob << "alice 10.0.0.1" << false;
+        QTest::newRow("account failing from many addresses, new address")
+            << QStringList{"F bob 10.0.0.1", "F bob 10.0.0.2", "F bob 10.0.0.3"} << "bob 10.0.0.4" << true;
+        QTest::newRow("account failing from many addresses, its own address")
+            << QStringList{"S bob 10.0.0.4", "F bob 10.0.0.1", "F bob 10.0.0.2", "F bob 10.0.0.3"} << "bob 10.0.0.4"
+            << false;
+        QTest::newRow("address spraying accounts, new account")
+            << QStringList{"F u1 10.0.0.1", "F u2 10.0.0.1", "F u3 10.0.0.1", "F u4 10.0.0.1"} << "alice 10.0.0.1" << true;
+        QTest::newRow("address spraying accounts, account known there")
+            << QStringList{"S alice 10.0.0.1", "F u1 10.0.0.1", "F u2 10.0.0.1", "F u3 10.0.0.1", "F u4 10.0.0.1"}
+            << "alice 10.0.0.1" << false;
+        QTest::newRow("unknown names spraying the address")
+            << QStringList{"U n1 10.0.0.1", "U n2 10.0.0.1", "U n3 10.0.0.1", "U n4 10.0.0.1"} << "alice 10.0.0.1" << true;
+        QTest::newRow("one unknown name again") << QStringList{"U nobody 10.0.0.1", "U nobody 10.0.0.1"}
+                                                << "nobody 10.0.0.1" << true;
+        QTest::newRow("two addresses of one /64")
+            << QStringList{"F bob 2001:db8:1:2::1", "F bob 2001:db8:1:2:ffff:ffff:ffff:fffe"} << "bob 2001:db8:1:2:abcd::9"
+            << true;
+        QTest::newRow("neighbouring /64") << QStringList{"F bob 2001:db8:1:2::1", "F bob 2001:db8:1:2::2"}
+                                          << "bob 2001:db8:1:3::1" << false;
+        QTest::newRow("IPv4 mapped") << twoForBob << "bob ::ffff:10.0.0.1" << true;
+        // His own successes clear his account, not the address's count of the others.
+        QTest::newRow("insider between his own logins")
+            << QStringList{"F u1 10.0.0.1", "S carol 10.0.0.1", "F u2 10.0.0.1", "S carol 10.0.0.1",
+                           "F u3 10.0.0.1", "S carol 10.0.0.1", "F u4 10.0.0.1", "S carol 10.0.0.1"}
+            << "u5 10.0.0.1" << true;
+        QTest::newRow("success clears the account on the address")
+            << QStringList{"F bob 10.0.0.1", "F bob 10.0.0.1", "S bob 10.0.0.1"} << "bob 10.0.0.1" << false;
     }
 
-    // Three failures with two free: the next check of that account or address waits 100 ms from
-    // the last failure; others do not wait.
-    void throttleDelays()
+    void throttleKeys()
     {
-        QFETCH(bool, sameAccount);
-        QFETCH(bool, sameAddress);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, probe);
         QFETCH(bool, isDelayed);
-        PasswordCheckQueue::setDefaultThrottle({2, 50, 1000});
+        constexpr int kDelayMs = 600;
+        PasswordCheckQueue::setDefaultThrottle({2, kDelayMs, kDelayMs, 4, 3});
+        PasswordCheckQueue queue(nullptr);
+        int keys = 0;
+        for (const QString& step : std::as_const(steps)) {
+            const QStringList words = step.split(u' ');
+            const QByteArray key = "k" + QByteArray::number(++keys);
+            PasswordCheckQueue::Attempt next = attempt(key.constData(), qPrintable(words[2]), words[1]);
+            next.isAccount = words[0] != QLatin1String("U");
+            const Result result = runOne(queue, next, words[0] == QLatin1String("S"));
+            QCOMPARE(result, words[0] == QLatin1String("S") ? Result::Matches : Result::Failed);
+        }
+        const QStringList words = probe.split(u' ');
+        QElapsedTimer elapsed;
+        elapsed.start();
+        runOne(queue, attempt("probe", qPrintable(words[1]), words[0]), true);
+        // Delayed, it waits the delay from the last failure, which just happened.
+        QVERIFY2((elapsed.elapsed() >= kDelayMs / 2) == isDelayed, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
+    // The delay counts from the last failure, doubling to the maximum; one warning per key that
+    // becomes throttled, one per failed login.
+    void throttleDelaysAndLogLines()
+    {
+        PasswordCheckQueue::setDefaultThrottle({2, 50, 1000, 3, 2});
         PasswordCheckQueue queue(nullptr);
         LogCapture log;
-        int failures = 0;
         for (int i = 0; i < 3; ++i)
-            queue.enqueue(client("a"), 1, QStringLiteral("bob"), slowCheck(false, 1), &m_context,
-                          [&failures](bool) { ++failures; });
-        QTRY_COMPARE(failures, 3);
+            QCOMPARE(runOne(queue, attempt("a"), false), Result::Failed);
         QElapsedTimer elapsed;
         elapsed.start();
-        bool done = false;
-        queue.enqueue(client("b", sameAddress ? "127.0.0.9" : "127.0.0.7"), sameAccount ? 1 : 2, QStringLiteral("x"),
-                      slowCheck(true, 1), &m_context, [&done](bool) { done = true; });
-        QTRY_VERIFY(done);
-        QVERIFY2((elapsed.elapsed() >= 90) == isDelayed, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(runOne(queue, attempt("a"), true), Result::Matches);
+        QVERIFY2(elapsed.elapsed() >= 90, qPrintable(QString::number(elapsed.elapsed())));
         const QStringList warnings = log.texts(QtWarningMsg);
-        QCOMPARE(warnings.filter(QStringLiteral("Logins for the account \"bob\" are throttled after 2 wrong passwords.")).size(), 1);
-        QCOMPARE(warnings.filter(QStringLiteral("Logins from the address 127.0.0.9 are throttled after 2 wrong passwords.")).size(), 1);
+        QCOMPARE(warnings.filter(QStringLiteral("Failed login of \"bob\" from 127.0.0.9 (binary): wrong password.")).size(), 3);
+        QCOMPARE(warnings
+                     .filter(QStringLiteral(
+                         "Logins for the account \"bob\" from the address 127.0.0.9 are throttled after 2 wrong passwords."))
+                     .size(),
+                 1);
+        QCOMPARE(warnings
+                     .filter(QStringLiteral("Logins for the account \"bob\" are throttled, except from addresses it has "
+                                            "logged in from, after 2 wrong passwords."))
+                     .size(),
+                 1);
+        QCOMPARE(warnings
+                     .filter(QStringLiteral("Logins from the address 127.0.0.9 are throttled, except to accounts that "
+                                            "have logged in from it, after 3 wrong passwords."))
+                     .size(),
+                 1);
     }
 
-    // A success resets the account's count: the next failure is free again.
-    void successResets()
+    // Attackers' checks whose delay is over wait behind a login no delay applies to.
+    void undelayedGoesAheadOfDelayed()
     {
-        PasswordCheckQueue::setDefaultThrottle({1, 300, 1000});
+        PasswordCheckQueue::setDefaultThrottle({1, 100, 100, 1000000, 1000000});
         PasswordCheckQueue queue(nullptr);
-        int answers = 0;
-        queue.enqueue(client("a"), 1, QStringLiteral("bob"), slowCheck(false, 1), &m_context, [&answers](bool) { ++answers; });
-        QTRY_COMPARE(answers, 1);
-        // Throttled now: this success waits, then resets account and address.
-        queue.enqueue(client("a"), 1, QStringLiteral("bob"), slowCheck(true, 1), &m_context, [&answers](bool) { ++answers; });
-        QTRY_COMPARE(answers, 2);
+        QCOMPARE(runOne(queue, attempt("first", "10.0.0.1"), false), Result::Failed);
+        QStringList finished;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray key = "attacker" + QByteArray::number(i);
+            queue.enqueue(attempt(key.constData(), "10.0.0.1"), slowCheck(false, 40), &m_context,
+                          [&finished](Result) { finished << QStringLiteral("attacker"); });
+        }
+        // Their delay has passed: all of them may run.
+        QTest::qWait(150);
+        queue.enqueue(attempt("owner", "10.0.0.2"), slowCheck(true, 40), &m_context,
+                      [&finished](Result) { finished << QStringLiteral("owner"); });
+        QTRY_VERIFY_WITH_TIMEOUT(finished.contains(QStringLiteral("owner")), 10000);
+        const int threads = QThreadPool::globalInstance()->maxThreadCount();
+        QVERIFY2(finished.indexOf(QStringLiteral("owner")) <= threads, qPrintable(finished.join(u',')));
+    }
+
+    void bounds_data()
+    {
+        // The checks of each client, each from an address of its own.
+        QTest::addColumn<QList<int>>("checksPerClient");
+        QTest::addColumn<int>("refused");
+        // One pool thread: the first check runs, every later one waits. At most 3 wait per
+        // address and 6 in all.
+        QTest::newRow("at the bounds") << QList<int>{4, 3} << 0;
+        QTest::newRow("one past the address's bound") << QList<int>{5} << 1;
+        QTest::newRow("one past the total") << QList<int>{3, 3, 2} << 1;
+    }
+
+    // Checks past a bound are failed at once, without being run.
+    void bounds()
+    {
+        QFETCH(QList<int>, checksPerClient);
+        QFETCH(int, refused);
+        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
+        PasswordCheckQueue::setDefaultLimits({6, 3, 32});
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        PasswordCheckQueue queue(nullptr);
+        LogCapture log;
+        std::atomic<int> runs{0};
+        QList<Result> results;
+        int total = 0;
+        for (int c = 0; c < checksPerClient.size(); ++c) {
+            const QByteArray key = "c" + QByteArray::number(c);
+            const QByteArray address = "10.0.0." + QByteArray::number(c + 1);
+            total += checksPerClient[c];
+            for (int i = 0; i < checksPerClient[c]; ++i)
+                queue.enqueue(attempt(key.constData(), address.constData()),
+                              [&runs] {
+                                  ++runs;
+                                  QThread::msleep(20);
+                                  return false;
+                              },
+                              &m_context, [&results](Result result) { results << result; });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), total, 10000);
+        QCOMPARE(runs.load(), total - refused);
+        QCOMPARE(results.count(Result::Failed), total);
+        QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("are refused at once")).size(), refused);
+    }
+
+    void passwordLength_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("isChecked");
+        QTest::newRow("at the bound") << PasswordCheckQueue::MaxPasswordLength << true;
+        QTest::newRow("one past it") << PasswordCheckQueue::MaxPasswordLength + 1 << false;
+    }
+
+    // A password past the bound fails unchecked, and counts as a wrong one.
+    void passwordLength()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, isChecked);
+        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
+        PasswordCheckQueue queue(nullptr);
+        LogCapture log;
+        std::atomic<bool> ran{false};
+        std::optional<Result> result;
+        PasswordCheckQueue::Attempt tooLong = attempt("a");
+        tooLong.passwordLength = length;
+        queue.enqueue(tooLong,
+                      [&ran] {
+                          ran = true;
+                          return true;
+                      },
+                      &m_context, [&result](Result r) { result = r; });
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(ran.load(), isChecked);
+        QCOMPARE(*result, isChecked ? Result::Matches : Result::Failed);
+        QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("the password is longer than 1024 characters")).size(),
+                 isChecked ? 0 : 1);
+    }
+
+    // A connection that goes takes its waiting checks with it at once; its running one ends.
+    void closedConnectionDropsItsChecks()
+    {
+        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
+        PasswordCheckQueue queue(nullptr);
+        auto connection = std::make_unique<QObject>();
+        std::atomic<int> runs{0};
+        QList<Result> results;
+        for (int i = 0; i < 4; ++i)
+            queue.enqueue(attempt("conn", "127.0.0.9", "bob", connection.get()),
+                          [&runs] {
+                              ++runs;
+                              QThread::msleep(100);
+                              return false;
+                          },
+                          &m_context, [&results](Result result) { results << result; });
+        QCOMPARE(queue.waitingCount(), 3);
+        LogCapture log;
+        connection.reset();
+        QCOMPARE(queue.waitingCount(), 0);
+        QVERIFY(log.texts(QtInfoMsg)
+                    .filter(QStringLiteral("Dropped 3 waiting password checks of a closed connection from 127.0.0.9; "
+                                           "0 password checks wait."))
+                    .size()
+                == 1);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 4, 5000);
+        QCOMPARE(results.count(Result::Dropped), 3);
+        QCOMPARE(runs.load(), 1);
+    }
+
+    void asyncChecks_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<bool>("isCounted");
+        QTest::newRow("wrong password") << int(Verdict::WrongPassword) << true;
+        QTest::newRow("no such user") << int(Verdict::NoSuchUser) << true;
+        QTest::newRow("no verdict") << int(Verdict::NoVerdict) << false;
+    }
+
+    // A directory check holds its client's turn until it reports, and counts like a local one.
+    void asyncChecks()
+    {
+        QFETCH(int, verdict);
+        QFETCH(bool, isCounted);
+        PasswordCheckQueue::setDefaultThrottle({1, 300, 300, 1000000, 1000000});
+        PasswordCheckQueue queue(nullptr);
+        std::function<void(Verdict)> report;
+        std::optional<Result> first;
+        queue.enqueueAsync(attempt("d"), [&report](std::function<void(Verdict)> r) { report = std::move(r); }, &m_context,
+                           [&first](Result r) { first = r; });
+        QTRY_VERIFY(report);
+        // The same client's next check waits for the turn.
+        bool secondStarted = false;
+        std::optional<Result> second;
+        queue.enqueueAsync(
+            attempt("d"),
+            [&secondStarted](std::function<void(Verdict)> r) {
+                secondStarted = true;
+                r(Verdict::Matches);
+            },
+            &m_context, [&second](Result r) { second = r; });
+        QTest::qWait(50);
+        QVERIFY(!secondStarted);
         QElapsedTimer elapsed;
         elapsed.start();
-        queue.enqueue(client("a"), 1, QStringLiteral("bob"), slowCheck(false, 1), &m_context, [&answers](bool) { ++answers; });
-        QTRY_COMPARE(answers, 3);
-        QVERIFY2(elapsed.elapsed() < 250, qPrintable(QString::number(elapsed.elapsed())));
+        report(Verdict(verdict));
+        QTRY_VERIFY(first.has_value());
+        QCOMPARE(*first, Result::Failed);
+        QTRY_VERIFY_WITH_TIMEOUT(second.has_value(), 5000);
+        QCOMPARE(*second, Result::Matches);
+        QVERIFY2((elapsed.elapsed() >= 250) == isCounted, qPrintable(QString::number(elapsed.elapsed())));
     }
 
     // Deleting the queue answers nothing more and waits only for the running checks.
     void quitDropsWaitingChecks()
     {
-        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1});
+        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
         auto queue = std::make_unique<PasswordCheckQueue>(nullptr);
         std::atomic<int> runs{0};
         int answers = 0;
         for (int i = 0; i < 8; ++i) {
             const QByteArray key = "c" + QByteArray::number(i % 2);
-            queue->enqueue({key, QHostAddress::LocalHost}, 1, QStringLiteral("bob"),
+            queue->enqueue(attempt(key.constData()),
                            [&runs] {
                                ++runs;
                                QThread::msleep(200);
                                return false;
                            },
-                           &m_context, [&answers](bool) { ++answers; });
+                           &m_context, [&answers](Result) { ++answers; });
         }
         // One check of each client runs; a busy machine may take a moment to start the second.
         QTRY_COMPARE_WITH_TIMEOUT(runs.load(), 2, 5000);
@@ -142,24 +388,23 @@ private Q_SLOTS:
     // A check whose context went before its turn is not run (its client left).
     void goneClientIsSkipped()
     {
-        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1});
+        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
         PasswordCheckQueue queue(nullptr);
         auto goneContext = std::make_unique<QObject>();
         bool first = false;
         std::atomic<bool> secondRan{false};
-        queue.enqueue(client("g"), 1, QStringLiteral("bob"), slowCheck(false, 100), &m_context,
-                      [&first](bool) { first = true; });
-        queue.enqueue(client("g"), 1, QStringLiteral("bob"),
+        queue.enqueue(attempt("g"), slowCheck(false, 100), &m_context, [&first](Result) { first = true; });
+        queue.enqueue(attempt("g"),
                       [&secondRan] {
                           secondRan = true;
                           return false;
                       },
-                      goneContext.get(), [](bool) {});
+                      goneContext.get(), [](Result) {});
         goneContext.reset();
         QTRY_VERIFY(first);
         QTest::qWait(100);
-        QVERIFY(!secondRan);
         QCOMPARE(queue.waitingCount(), 0);
+        QVERIFY(!secondRan);
     }
 };
 

@@ -48,7 +48,7 @@ void LoginRequestHandler::releaseConnection()
 
 void LoginRequestHandler::login()
 {
-    const TcpConnection* connection = tcpConnection();
+    TcpConnection* connection = tcpConnection();
     if (connection && !connection->userSessionId().isEmpty()) {
         answerUnknownError();
         return;
@@ -56,16 +56,18 @@ void LoginRequestHandler::login()
     Engine* engine = korvelServer()->engine();
     const User user = engine->userEngine()->findUserByUserName(m_request.userName());
     const DirectoryServerOptions options = engine->serverPropertyEngine()->directoryServerOptions();
+    // The password check waits in its connection's turn and goes with it.
+    const PasswordCheckQueue::Client client =
+        connection ? PasswordCheckQueue::Client{connection->id(), connection->peerAddress(), connection}
+                   : PasswordCheckQueue::Client{webClientKey(), webClientAddress(), webClientConnection()};
     if (options.isDirectoryServerEnabled() && (user.isNull() || user.properties().isUserFromDirectoryServer())) {
-        auto* routine = new LoginViaDirectoryServerRoutine(m_request, korvelServer());
+        auto* routine = new LoginViaDirectoryServerRoutine(m_request, korvelServer(), client);
         connect(routine, &LoginViaDirectoryServerRoutine::done, this, &LoginRequestHandler::onRoutineDone);
         routine->start();
         return;
     }
-    const PasswordCheckQueue::Client client = connection
-                                                  ? PasswordCheckQueue::Client{connection->id(), connection->peerAddress()}
-                                                  : PasswordCheckQueue::Client{webClientKey(), webClientAddress()};
-    auto* routine = new LoginViaLocalDatabaseRoutine(m_request, korvelServer(), client);
+    auto* routine = new LoginViaLocalDatabaseRoutine(
+        m_request, korvelServer(), client, connection ? PasswordCheckQueue::Way::Binary : PasswordCheckQueue::Way::Json);
     connect(routine, &LoginViaLocalDatabaseRoutine::done, this, &LoginRequestHandler::onRoutineDone);
     routine->startAndDeleteLater();
 }

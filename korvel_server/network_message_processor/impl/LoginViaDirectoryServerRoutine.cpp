@@ -23,6 +23,7 @@
 #include <QThreadPool>
 
 #include <memory>
+#include <utility>
 
 using client_server_protocol::LoginRequest;
 using client_server_protocol::LoginResponse;
@@ -35,9 +36,12 @@ qint64 bindTimeoutMillis = LoginViaDirectoryServerRoutine::DefaultBindTimeoutMil
 qint64 searchTimeoutMillis = LoginViaDirectoryServerRoutine::DefaultSearchTimeoutMillis;
 }
 
-LoginViaDirectoryServerRoutine::LoginViaDirectoryServerRoutine(const LoginRequest& request, KorvelServer* server)
-    : m_request(request), m_server(server), m_timer(new GreenTimer(this))
+LoginViaDirectoryServerRoutine::LoginViaDirectoryServerRoutine(const LoginRequest& request, KorvelServer* server,
+                                                               const PasswordCheckQueue::Client& client)
+    : m_request(request), m_server(server), m_client(client), m_timer(new GreenTimer(this))
 {
+    if (m_client.key.isEmpty())
+        m_client.key = QByteArrayLiteral("directory:") + QByteArray::number(quintptr(this), 16);
     m_timer->setSingleShot(true);
     connect(m_timer, &GreenTimer::timeout, this, &LoginViaDirectoryServerRoutine::onTimeout);
     connect(&m_passwordHash, &QFutureWatcher<QString>::finished, this, &LoginViaDirectoryServerRoutine::onPasswordHashReady);
@@ -56,7 +60,44 @@ void LoginViaDirectoryServerRoutine::setTimeouts(qint64 bindMillis, qint64 searc
     searchTimeoutMillis = searchMillis;
 }
 
+LoginViaDirectoryServerRoutine::~LoginViaDirectoryServerRoutine()
+{
+    reportVerdict(PasswordCheckQueue::Verdict::NoVerdict);
+}
+
 void LoginViaDirectoryServerRoutine::start()
+{
+    PasswordCheckQueue::Attempt attempt;
+    attempt.client = m_client;
+    attempt.way = PasswordCheckQueue::Way::Directory;
+    // Directory accounts are stored under the lower-cased name.
+    attempt.userName = m_request.userName().toLower();
+    attempt.passwordLength = m_request.password().size();
+    m_server->passwordCheckQueue()->enqueueAsync(
+        attempt,
+        [this](std::function<void(PasswordCheckQueue::Verdict)> verdict) {
+            m_verdict = std::move(verdict);
+            if (m_isDone)
+                reportVerdict(PasswordCheckQueue::Verdict::NoVerdict);
+            else
+                bindAdministrator();
+        },
+        this,
+        [this](PasswordCheckQueue::Result result) {
+            if (result == PasswordCheckQueue::Result::Dropped)
+                finish(LoginResponseStatus::UnknownError);
+            else if (result == PasswordCheckQueue::Result::Failed)
+                finish(LoginResponseStatus::DirectoryServerInvalidCredentialsError);
+        });
+}
+
+void LoginViaDirectoryServerRoutine::reportVerdict(PasswordCheckQueue::Verdict verdict)
+{
+    if (const auto report = std::exchange(m_verdict, nullptr))
+        report(verdict);
+}
+
+void LoginViaDirectoryServerRoutine::bindAdministrator()
 {
     const DirectoryServerOptions options = m_server->engine()->serverPropertyEngine()->directoryServerOptions();
     m_adminSession = new DirectoryServerSession(m_server->engine(), options.adminDn(), options.adminPassword(), this);
@@ -71,6 +112,12 @@ void LoginViaDirectoryServerRoutine::finish(LoginResponseStatus status)
         return;
     m_isDone = true;
     m_timer->stop();
+    if (status == LoginResponseStatus::DirectoryServerInvalidCredentialsError)
+        reportVerdict(PasswordCheckQueue::Verdict::WrongPassword);
+    else if (status == LoginResponseStatus::NoSuchUserError)
+        reportVerdict(PasswordCheckQueue::Verdict::NoSuchUser);
+    else
+        reportVerdict(PasswordCheckQueue::Verdict::NoVerdict);
     Q_EMIT done(LoginResponse(m_request.requestId(), status, QByteArray(), -1, m_server->config().isCloud()), nullptr);
     deleteLater();
 }
@@ -181,6 +228,7 @@ void LoginViaDirectoryServerRoutine::onDirectoryServerUserSessionStateChanged()
     case LdapClient::Bound:
         m_isUserBound = true;
         m_timer->stop();
+        reportVerdict(PasswordCheckQueue::Verdict::Matches);
         hashPassword();
         return;
     }
@@ -223,7 +271,7 @@ void LoginViaDirectoryServerRoutine::onPasswordHashReady()
     // The account is stored under the lower-cased name: the local step looks that name up.
     const LoginRequest request(m_request.requestId(), userName, m_request.password(), m_request.clientType(),
                                m_request.clientDeviceToken(), m_request.isClientSignedByProductionCertificate());
-    auto* local = new LoginViaLocalDatabaseRoutine(request, m_server);
+    auto* local = new LoginViaLocalDatabaseRoutine(request, m_server, m_client, PasswordCheckQueue::Way::Directory);
     connect(local, &LoginViaLocalDatabaseRoutine::done, this, &LoginViaDirectoryServerRoutine::done);
     // The local step may answer on a later turn: this routine stays to forward it.
     connect(local, &QObject::destroyed, this, &QObject::deleteLater);

@@ -13,8 +13,15 @@
 // BindFailed after 15000 ms answers 6, a search not done 13000 ms after it was sent answers 10.
 // A change of the directory options ends the login with 6. Password hashing and verification run
 // on the global thread pool. Main thread only; the password is never logged.
+//
+// The directory is asked in the client's turn of the server's PasswordCheckQueue, after the
+// throttle's delay, as a local check is: a refused bind (or an empty password) counts as a wrong
+// password, a search without entry as a name that is no account, and the time-outs start with
+// the turn. A login the queue refuses answers 5 without asking the directory; one whose client
+// went answers UnknownError.
 
 #include <client_server_protocol/src/ConnectionMessages.h>
+#include <korvel_server_core/PasswordCheckQueue.h>
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -39,7 +46,9 @@ public:
     static constexpr qint64 DefaultSearchTimeoutMillis = 13000;
     static constexpr qint32 SearchTimeLimitSeconds = 8;
 
-    LoginViaDirectoryServerRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* server);
+    LoginViaDirectoryServerRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* server,
+                                   const PasswordCheckQueue::Client& client = {});
+    ~LoginViaDirectoryServerRoutine() override;
 
     // Tests shorten them before start().
     static void setTimeouts(qint64 bindTimeoutMillis, qint64 searchTimeoutMillis);
@@ -57,7 +66,11 @@ private Q_SLOTS:
     void onEngineEvent(const EngineEvent& event);
 
 private:
+    // The client's turn has come.
+    void bindAdministrator();
     void finish(LoginResponseStatus status);
+    // Ends the turn in the queue with what the directory said, once.
+    void reportVerdict(PasswordCheckQueue::Verdict verdict);
     // The user's binding succeeded: the hash to store, made off the main thread.
     void hashPassword();
     void onPasswordHashReady();
@@ -66,6 +79,8 @@ private:
 
     client_server_protocol::LoginRequest m_request;
     KorvelServer* m_server;
+    PasswordCheckQueue::Client m_client;
+    std::function<void(PasswordCheckQueue::Verdict)> m_verdict;
     DirectoryServerSession* m_adminSession = nullptr;
     DirectoryServerSession* m_userSession = nullptr;
     QPointer<LdapSearchResults> m_searchResults;

@@ -22,8 +22,9 @@ namespace network_message_processor_impl
 {
 
 LoginViaLocalDatabaseRoutine::LoginViaLocalDatabaseRoutine(const LoginRequest& request, KorvelServer* korvelServer,
-                                                           const PasswordCheckQueue::Client& client)
-    : QObject(nullptr), m_request(request), m_korvelServer(korvelServer), m_client(client)
+                                                           const PasswordCheckQueue::Client& client,
+                                                           PasswordCheckQueue::Way way)
+    : QObject(nullptr), m_request(request), m_korvelServer(korvelServer), m_client(client), m_way(way)
 {
     if (m_client.key.isEmpty())
         m_client.key = QByteArrayLiteral("login:") + QByteArray::number(quintptr(this), 16);
@@ -40,11 +41,27 @@ void LoginViaLocalDatabaseRoutine::startAndDeleteLater()
     QTimer::singleShot(0, this, &LoginViaLocalDatabaseRoutine::login);
 }
 
+PasswordCheckQueue::Attempt LoginViaLocalDatabaseRoutine::attempt(const QString& userName, bool isAccount) const
+{
+    PasswordCheckQueue::Attempt attempt;
+    attempt.client = m_client;
+    attempt.way = m_way;
+    attempt.userName = userName;
+    attempt.isAccount = isAccount;
+    attempt.passwordLength = m_request.password().size();
+    return attempt;
+}
+
 void LoginViaLocalDatabaseRoutine::login()
 {
     const User user = m_korvelServer->engine()->userEngine()->findUserByUserName(m_request.userName());
     if (user.isNull()) {
-        finish(LoginResponseStatus::NoSuchUserError);
+        // Answered like a wrong password: after the delay, as a failure of the address.
+        m_korvelServer->passwordCheckQueue()->enqueue(
+            attempt(m_request.userName(), false), nullptr, this, [this](PasswordCheckQueue::Result result) {
+                finish(result == PasswordCheckQueue::Result::Dropped ? LoginResponseStatus::UnknownError
+                                                                     : LoginResponseStatus::NoSuchUserError);
+            });
         return;
     }
     // Before the password: a suspended account is reported as such whatever the password.
@@ -57,12 +74,17 @@ void LoginViaLocalDatabaseRoutine::login()
     const QString stored = user.passwordHash();
     auto result = std::make_shared<PasswordCheck>();
     m_korvelServer->passwordCheckQueue()->enqueue(
-        m_client, userId, user.userName(),
+        attempt(user.userName(), true),
         [result, presented = m_request.password(), stored] {
             *result = checkPassword(presented, stored);
             return result->matches;
         },
-        this, [this, userId, stored, result](bool) { onPasswordChecked(userId, stored, *result); });
+        this, [this, userId, stored, result](PasswordCheckQueue::Result outcome) {
+            if (outcome == PasswordCheckQueue::Result::Dropped)
+                finish(LoginResponseStatus::UnknownError);
+            else
+                onPasswordChecked(userId, stored, outcome == PasswordCheckQueue::Result::Matches ? *result : PasswordCheck());
+        });
 }
 
 LoginViaLocalDatabaseRoutine::PasswordCheck LoginViaLocalDatabaseRoutine::checkPassword(const QString& presented,

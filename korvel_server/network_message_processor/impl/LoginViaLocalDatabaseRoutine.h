@@ -5,8 +5,11 @@
 // `done`, with the session on success and null otherwise; it never touches a connection.
 //
 // The password check (Argon2id, slow by design) runs through the server's PasswordCheckQueue, in
-// the client's turn and after the throttle's delay for its account and address; every answer, also
-// one that needs no check, comes on a later turn of the event loop than startAndDeleteLater. The
+// the client's turn and after the throttle's delay for its account and address; so does a name
+// that is no account (a failure of its address, answered after the same delay), and a check the
+// queue drops or refuses answers as a wrong password would (UnknownError once the client went).
+// Every answer, also one that needs no check, comes on a later turn of the event loop than
+// startAndDeleteLater. The
 // account is read again when the check is back, and a change meanwhile (status, stored password)
 // decides. A stored legacy SHA-1 value is rewritten in the current form at a successful login. A
 // mobile client gets back the session of its exact client type and device token (two empty tokens
@@ -31,9 +34,11 @@ class LoginViaLocalDatabaseRoutine : public QObject
     Q_OBJECT
 
 public:
-    // Without a client key the routine's check has a queue of its own.
+    // Without a client key the routine's check has a queue of its own; `way` names the login in
+    // the log line of a failure.
     LoginViaLocalDatabaseRoutine(const client_server_protocol::LoginRequest& request, KorvelServer* korvelServer,
-                                 const PasswordCheckQueue::Client& client = {});
+                                 const PasswordCheckQueue::Client& client = {},
+                                 PasswordCheckQueue::Way way = PasswordCheckQueue::Way::Binary);
 
     // The caller connects `done` first.
     void startAndDeleteLater();
@@ -56,9 +61,12 @@ private:
     UserSession* findOrCreateUserSession(qint64 userId);
     void finish(LoginResponseStatus status, UserSession* userSession = nullptr);
 
+    PasswordCheckQueue::Attempt attempt(const QString& userName, bool isAccount) const;
+
     client_server_protocol::LoginRequest m_request;
     KorvelServer* m_korvelServer;
     PasswordCheckQueue::Client m_client;
+    PasswordCheckQueue::Way m_way;
 };
 
 } // namespace network_message_processor_impl

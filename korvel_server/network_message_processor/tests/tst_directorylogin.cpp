@@ -265,7 +265,7 @@ private Q_SLOTS:
                                      << int(LoginResponseStatus::DirectoryServerDuplicateUsersError);
         QTest::newRow("empty password") << "ldaps" << "jdoe" << ""
                                         << int(LoginResponseStatus::DirectoryServerInvalidCredentialsError);
-        QTest::newRow("wrong password") << "ldaps" << "jdoe" << "wrong"
+        QTest::newRow("wrong password") << "ldaps" << "jdoe" << "guess-x7"
                                         << int(LoginResponseStatus::DirectoryServerInvalidCredentialsError);
         QTest::newRow("silent peer") << "silent" << "jdoe" << JdoePassword
                                      << int(LoginResponseStatus::DirectoryServerUnavailableError);
