@@ -17,6 +17,7 @@
 // line from standard input (asked for, without echo, on a terminal), so it need not stand in the
 // process list. Main thread, at start-up only.
 
+#include <korvel_server_core/KorvelServerConfig.h>
 #include <qtaux_core/prime/HostPort.h>
 
 #include <QList>
@@ -47,6 +48,9 @@ public:
     const QString& webRootDir() const { return m_webRootDir; }
     const QString& logDir() const { return m_logDir; }
     const QStringList& extraCaCertificates() const { return m_extraCaCertificates; }
+    // Open connections the listener takes from one client address (an IPv6 /64) and in all.
+    qint32 maxConnectionsPerAddress() const { return m_maxConnectionsPerAddress; }
+    qint32 maxConnections() const { return m_maxConnections; }
 
     // "'--listen'" for the option "listen".
     static QString quotedOptionName(const QCommandLineOption& option);
@@ -71,4 +75,6 @@ private:
     QString m_webRootDir;
     QString m_logDir;
     QStringList m_extraCaCertificates;
+    qint32 m_maxConnectionsPerAddress = KorvelServerConfig::DefaultMaxConnectionsPerAddress;
+    qint32 m_maxConnections = KorvelServerConfig::DefaultMaxConnections;
 };
