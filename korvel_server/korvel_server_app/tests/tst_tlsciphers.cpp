@@ -113,7 +113,7 @@ private Q_SLOTS:
             QSKIP("testssl.sh (Debian package testssl.sh) is not installed");
         const Run scan = run(testssl,
                              {QStringLiteral("--quiet"), QStringLiteral("--color"), QStringLiteral("0"),
-                              QStringLiteral("--warnings"), QStringLiteral("off"), QStringLiteral("--cipher-per-proto"),
+                              QStringLiteral("--warnings"), QStringLiteral("off"), QStringLiteral("--fast"), QStringLiteral("--cipher-per-proto"),
                               address()},
                              240000);
         QVERIFY(scan.isFinished);
