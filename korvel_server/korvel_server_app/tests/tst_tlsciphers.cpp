@@ -113,8 +113,8 @@ private Q_SLOTS:
             QSKIP("testssl.sh (Debian package testssl.sh) is not installed");
         const Run scan = run(testssl,
                              {QStringLiteral("--quiet"), QStringLiteral("--color"), QStringLiteral("0"),
-                              QStringLiteral("--warnings"), QStringLiteral("off"), QStringLiteral("--fast"), QStringLiteral("--cipher-per-proto"),
-                              address()},
+                              QStringLiteral("--warnings"), QStringLiteral("off"), QStringLiteral("--fast"),
+                              QStringLiteral("--cipher-per-proto"), address()},
                              240000);
         QVERIFY(scan.isFinished);
         // The suite rows between the protocol headings: hex code, OpenSSL name, key exchange, ...

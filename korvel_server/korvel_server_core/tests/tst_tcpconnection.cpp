@@ -295,6 +295,8 @@ private Q_SLOTS:
         QFETCH(int, frames);
         Link link = connectBinary();
         QVERIFY(link.connection);
+        // Bound to a session: without one, frames over 32 KiB are refused.
+        link.connection->setUserSessionId(QByteArray(32, 's'));
         const QByteArray frame = frameWithData(envelopeOfSize(dataSize));
         QByteArray chunk;
         for (int i = 0; i < qMax(1, int(1048576 / frame.size())); ++i)
