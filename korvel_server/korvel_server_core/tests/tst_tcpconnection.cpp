@@ -437,6 +437,8 @@ private Q_SLOTS:
         for (int i = 0; i < links; ++i) {
             all.push_back(connectBinary());
             QVERIFY(all.back().connection);
+            // With a session, as requests over 32 KiB need one.
+            all.back().connection->setUserSessionId(QByteArray(32, 's'));
         }
         // The blocks the TLS handshakes wrote with go first. (The sweep's timer may still run at
         // the interval of an earlier test: this test comes before the one with the long interval.)
