@@ -4,7 +4,7 @@
 // every accepted connection to its owner as a parentless, connected socket: a QTcpSocket for
 // plain TCP when the certificate is null, else a QSslSocket whose server-side handshake is under
 // way. TLS is 1.2 or later; TLS 1.2 offers only ECDHE key exchange with AEAD ciphers
-// (ServerTls12Ciphers), TLS 1.3 what the crypto library offers; the rest of the TLS settings come
+// (serverTls12Ciphers), TLS 1.3 what the crypto library offers; the rest of the TLS settings come
 // from the default TLS configuration. With a ConnectionAdmission, a connection past its bounds is
 // closed at accept, before any socket or TLS work, and every accepted one counts until its socket
 // is destroyed.
