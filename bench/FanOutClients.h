@@ -51,10 +51,11 @@ inline std::unique_ptr<Engine> makeRoomEngine(const QTemporaryDir& dir, qint64 r
 // The server of the engine, listening on a free loopback port.
 inline std::unique_ptr<KorvelServer> makeLoopbackServer(const QTemporaryDir& dir, Engine* engine)
 {
-    auto server = std::make_unique<KorvelServer>(
-        KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, dir.filePath(QStringLiteral("attachments")), 1800,
-                           604800),
-        engine, nullptr);
+    KorvelServerConfig config(HostPort(QStringLiteral("127.0.0.1"), 0), false, dir.filePath(QStringLiteral("attachments")),
+                              1800, 604800);
+    // Every client comes from this one address.
+    config.setConnectionLimits(1000000, 1000000);
+    auto server = std::make_unique<KorvelServer>(config, engine, nullptr);
     server->restartTcpUdpListeners();
     runEventLoopTurn();
     return server;

@@ -11,7 +11,7 @@ packages=(
   libbenchmark-dev sqlite3 wrk jq dpkg-dev file python3-seccomp
   clang libclang-rt-14-dev lld
   xvfb xauth trayer imagemagick xdotool libxcb1-dev openbox
-  slapd ldap-utils
+  slapd ldap-utils testssl.sh
   python3-aiosmtpd python3-cryptography nghttp2-server python3-websockets chromium libnss3-tools
   fonts-noto-color-emoji fonts-dejavu-core
 )

@@ -101,8 +101,10 @@ bool ServerChild::start(const QString& program, const QString& storageDir, const
             unsetenv("KORVEL_PASSWORD_HASH_COST");
         else
             setenv("KORVEL_PASSWORD_HASH_COST", cost.constData(), 1);
+        // Tens of thousands of clients from a few loopback addresses: no bound on connections.
         execl(programPath.constData(), programPath.constData(), "--listen", "127.0.0.1:0", "--storage-dir",
-              storage.constData(), static_cast<char*>(nullptr));
+              storage.constData(), "--max-connections-per-address", "1000000", "--max-connections", "1000000",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
 

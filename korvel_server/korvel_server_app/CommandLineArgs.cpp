@@ -54,6 +54,16 @@ void readNumberOrRefuse(const QCommandLineParser& parser, const QCommandLineOpti
         refuse(requiredMessage(option, QStringLiteral(" option is invalid.")));
     *target = number;
 }
+
+// As readNumberOrRefuse, for a count that must be at least 1.
+void readCountOrRefuse(const QCommandLineParser& parser, const QCommandLineOption& option, qint32* target)
+{
+    qint32 count = *target;
+    readNumberOrRefuse(parser, option, &count);
+    if (count < 1)
+        refuse(requiredMessage(option, QStringLiteral(" option is invalid.")));
+    *target = count;
+}
 }
 
 CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
@@ -120,6 +130,14 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
         QStringLiteral("A file of PEM or DER CA certificates that outside servers (SMTP, LDAP, push, control) may be "
                        "signed by, besides the system's. May be given more than once."),
         QStringLiteral("FILE"));
+    const QCommandLineOption maxConnectionsPerAddressOption(QStringLiteral("max-connections-per-address"),
+        QStringLiteral("The most connections one client address (an IPv6 /64) may have open; further ones are closed "
+                       "at once. Default value is %1.").arg(m_maxConnectionsPerAddress),
+        QStringLiteral("N"));
+    const QCommandLineOption maxConnectionsOption(QStringLiteral("max-connections"),
+        QStringLiteral("The most connections all clients together may have open; further ones are closed at once. "
+                       "Default value is %1.").arg(m_maxConnections),
+        QStringLiteral("N"));
 
     parser.addOption(listenOption);
     parser.addOption(storageDirOption);
@@ -142,6 +160,8 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
                        "names and their defaults: ") + WebBodyBounds::describe() + QStringLiteral("."),
         QStringLiteral("NAME=VALUE"));
     parser.addOption(httpLimitOption);
+    parser.addOption(maxConnectionsPerAddressOption);
+    parser.addOption(maxConnectionsOption);
 
     const QString listenExample = QStringLiteral("127.0.0.1:7777");
     parser.setApplicationDescription(
@@ -214,6 +234,8 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
     QString httpLimitError;
     if (!WebBodyBounds().setAll(m_httpLimits, &httpLimitError))
         refuse(QStringLiteral("Invalid ") + quotedOptionName(httpLimitOption) + QStringLiteral(" option. ") + httpLimitError);
+    readCountOrRefuse(parser, maxConnectionsPerAddressOption, &m_maxConnectionsPerAddress);
+    readCountOrRefuse(parser, maxConnectionsOption, &m_maxConnections);
 }
 
 QString CommandLineArgs::quotedOptionName(const QCommandLineOption& option)

@@ -17,6 +17,7 @@
 // line from standard input (asked for, without echo, on a terminal), so it need not stand in the
 // process list. Main thread, at start-up only.
 
+#include <korvel_server_core/KorvelServerConfig.h>
 #include <qtaux_core/prime/HostPort.h>
 
 #include <QList>
@@ -49,6 +50,9 @@ public:
     const QStringList& extraCaCertificates() const { return m_extraCaCertificates; }
     // The "--http-limit" settings, each "NAME=VALUE" and already checked (WebBodyBounds).
     const QStringList& httpLimits() const { return m_httpLimits; }
+    // Open connections the listener takes from one client address (an IPv6 /64) and in all.
+    qint32 maxConnectionsPerAddress() const { return m_maxConnectionsPerAddress; }
+    qint32 maxConnections() const { return m_maxConnections; }
 
     // "'--listen'" for the option "listen".
     static QString quotedOptionName(const QCommandLineOption& option);
@@ -74,4 +78,6 @@ private:
     QString m_logDir;
     QStringList m_extraCaCertificates;
     QStringList m_httpLimits;
+    qint32 m_maxConnectionsPerAddress = KorvelServerConfig::DefaultMaxConnectionsPerAddress;
+    qint32 m_maxConnections = KorvelServerConfig::DefaultMaxConnections;
 };

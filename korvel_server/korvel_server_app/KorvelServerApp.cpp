@@ -301,8 +301,9 @@ void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
     m_caCertificates = {};
     const QString attachmentsPath =
         QFileInfo(m_storageImpl->databaseFilePathName()).absolutePath() + QStringLiteral("/attachments");
-    const KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
-                                    args.mobileSessionTimeout());
+    KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
+                              args.mobileSessionTimeout());
+    config.setConnectionLimits(args.maxConnectionsPerAddress(), args.maxConnections());
     // A port that cannot be bound ends the program here, before the certificate is made on the
     // pool and before a new folder is seeded with accounts whose password a start script would
     // hand out. The probe takes no connection: it is closed at once.

@@ -5,6 +5,7 @@
 #include <korvel_server_core/CanUsersChangePasswordChangeWatcher.h>
 #include <korvel_server_core/DirectoryServerSynchronizer.h>
 #include <korvel_server_core/EngineEventHandler.h>
+#include <korvel_server_core/HeapTrim.h>
 #include <korvel_server_core/RoomConnectionsCache.h>
 #include <storage/CommitGate.h>
 #include <korvel_server_core/IntercomSummaryManager.h>
@@ -25,16 +26,47 @@
 #include <tcp_connection/TcpConnectionPool.h>
 #include <udp_datagram_processor/UdpDatagramProcessor.h>
 
+#include <qtaux_network/ConnectionAdmission.h>
 #include <qtaux_network/TcpListener.h>
 
 #include <QMetaType>
 #include <QTcpSocket>
+#include <QtDebug>
+
+#include <sys/resource.h>
 
 using client_server_protocol::NetworkMessage;
 
 namespace
 {
 KorvelServer::PushNotificationSenderFactory s_pushNotificationSenderFactory = nullptr;
+
+// Descriptors kept for what is not a client connection: the database, logs, attachment files,
+// outside servers.
+constexpr rlim_t kReservedDescriptors = 512;
+
+// An accept that fails for want of descriptors makes the listener stop accepting, so the total
+// bound stays below the process's descriptor limit, raised to its hard limit first.
+int boundedByDescriptors(int maxConnections)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return maxConnections;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(maxConnections) + kReservedDescriptors)
+        return maxConnections;
+    const int bounded = int(qMax<rlim_t>(limit.rlim_cur, 2 * kReservedDescriptors) - kReservedDescriptors);
+    qWarning().noquote() << QStringLiteral("At most %1 connections are taken, not %2: the process may open %3 files.")
+                                .arg(bounded)
+                                .arg(maxConnections)
+                                .arg(qulonglong(limit.rlim_cur));
+    return bounded;
+}
 }
 
 void KorvelServer::setPushNotificationSenderFactoryForTesting(PushNotificationSenderFactory factory)
@@ -57,6 +89,10 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
     m_passwordCheckQueue = new PasswordCheckQueue(this);
+    new HeapTrim(this);
+    m_connectionAdmission = std::make_shared<ConnectionAdmission>(
+        m_config.maxConnectionsPerAddress(), boundedByDescriptors(m_config.maxConnections()));
+    m_connectionAdmission->setReleaseObserver(&HeapTrim::noteClosed);
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
@@ -119,6 +155,7 @@ void KorvelServer::restartTcpUdpListeners()
     }
     const SslCertificate& certificate = m_sslCertificateManager->sslCertificate();
     m_tcpListener = new TcpListener(hostPort, certificate.certificate(), certificate.privateKey(), this);
+    m_tcpListener->setConnectionAdmission(m_connectionAdmission);
     connect(m_tcpListener, &TcpListener::newConnection, this, &KorvelServer::onNewConnection);
     m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort());
     if (isFirst && m_isListeningRequested)

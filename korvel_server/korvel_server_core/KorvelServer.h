@@ -13,7 +13,10 @@
 
 #include <QObject>
 
+#include <memory>
+
 class AdminUserIdsCache;
+class ConnectionAdmission;
 class CommitGate;
 class DirectoryServerSynchronizer;
 class CallManager;
@@ -56,6 +59,8 @@ public:
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
     PasswordCheckQueue* passwordCheckQueue() const { return m_passwordCheckQueue; }
+    // The open connections the listeners count against the configured bounds; outlives them.
+    const std::shared_ptr<ConnectionAdmission>& connectionAdmission() const { return m_connectionAdmission; }
 
     // How servers made from now on create their push notification sender (null restores
     // PushNotificationSender::create); tests record the notifications instead of sending them.
@@ -117,5 +122,6 @@ private:
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
     PasswordCheckQueue* m_passwordCheckQueue = nullptr;
+    std::shared_ptr<ConnectionAdmission> m_connectionAdmission;
     bool m_isListeningRequested = false;
 };

@@ -60,6 +60,8 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
         return;
     }
     m_userSessionId = userSessionId;
+    // The worker reads frames up to the full limit from now on.
+    m_inboundQueue->isSessionBound.store(true);
     QPointer<TcpConnection> self(this);
     if (m_pool)
         m_pool->onUserSessionIdSet(this);

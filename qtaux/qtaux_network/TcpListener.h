@@ -3,7 +3,11 @@
 // The server's one listening socket. It listens from construction until destruction and hands
 // every accepted connection to its owner as a parentless, connected socket: a QTcpSocket for
 // plain TCP when the certificate is null, else a QSslSocket whose server-side handshake is under
-// way (TLS settings other than certificate and key come from the default TLS configuration).
+// way. TLS is 1.2 or later; TLS 1.2 offers only ECDHE key exchange with AEAD ciphers
+// (serverTls12Ciphers), TLS 1.3 what the crypto library offers; the rest of the TLS settings come
+// from the default TLS configuration. With a ConnectionAdmission, a connection past its bounds is
+// closed at accept, before any socket or TLS work, and every accepted one counts until its socket
+// is destroyed.
 // Binding failure is fatal: the process ends with exit code -1 after a critical log line.
 // Lives on the thread that created it; its new sockets start on that thread too.
 
@@ -14,6 +18,9 @@
 #include <QSslKey>
 #include <QTcpServer>
 
+#include <memory>
+
+class ConnectionAdmission;
 class QTcpSocket;
 
 class TcpListener : public QTcpServer
@@ -33,6 +40,13 @@ public:
     // Binds the address and lets it go at once, ending the process as a failed listener does when
     // it cannot: a start-up can learn that its port is free before it does anything lasting.
     static void probeOrExit(const HostPort& hostPort);
+
+    // The TLS 1.2 cipher suites in the crypto library's names, preferred first: ECDHE with
+    // AES-GCM or ChaCha20-Poly1305, for ECDSA and RSA certificates.
+    static const QString& serverTls12Ciphers();
+
+    // Set before the event loop delivers the first connection; null admits every connection.
+    void setConnectionAdmission(std::shared_ptr<ConnectionAdmission> admission);
 
     const QSslCertificate& certificate() const { return m_certificate; }
     const QSslKey& privateKey() const { return m_privateKey; }
@@ -54,6 +68,7 @@ private:
 
     QSslCertificate m_certificate;
     QSslKey m_privateKey;
+    std::shared_ptr<ConnectionAdmission> m_admission;
     // Its TLS sockets share one context (impl/SharedTlsContext.h).
     qtaux_network_impl::SharedTlsContext m_tlsContext;
 };

@@ -4,8 +4,8 @@
 // does not wait for the queued checks), and a text larger than a binary client can receive.
 // The server's memory is read from /proc while the flood runs.
 
+#include "BuiltServer.h"
 #include "ServerProcess.h"
-#include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
 #include <client_server_protocol/src/ConnectionMessages.h>
@@ -33,8 +33,8 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString kBobPassword = QStringLiteral("Bob-pass-1");
-const QString kAlicePassword = QStringLiteral("Alice-pass-1");
+const QString& kBobPassword = BuiltServer::kBobPassword;
+const QString& kAlicePassword = BuiltServer::kAlicePassword;
 const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 // The stored passwords keep the production cost: the login cases are about the time of checks.
 const QString kDefaultHashCost = QStringLiteral("19456,2,1");
@@ -139,15 +139,10 @@ struct Upload
     }
 };
 
-struct RunningServer
+struct RunningServer : BuiltServer
 {
-    QTemporaryDir home;
-    std::unique_ptr<ServerProcess> process;
-    quint16 port = 0;
-    QSslCertificate certificate;
-
     QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
-    qint64 rss() const { return residentBytes(process->processId()); }
+    qint64 rss() const { return residentBytesOf(process->processId()); }
 
     std::unique_ptr<Wire> connect(const QHostAddress& from = {}) const
     {
@@ -173,21 +168,7 @@ struct RunningServer
 std::unique_ptr<RunningServer> startServer(const QMap<QString, QString>& environment = {})
 {
     auto server = std::make_unique<RunningServer>();
-    if (!server->home.isValid() || !storeTestSelfSignedCertificate(server->storagePath()))
-        return nullptr;
-    server->process = std::make_unique<ServerProcess>(server->home.path());
-    server->process->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);
-    server->process->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kAlicePassword);
-    for (auto it = environment.begin(); it != environment.end(); ++it)
-        server->process->environment().insert(it.key(), it.value());
-    server->process->start(ServerProcess::listenOn(server->storagePath()));
-    if (!server->process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
-        return nullptr;
-    server->port = listeningPort(server->process->output());
-    server->certificate = presentedCertificate(server->port);
-    if (server->port == 0 || server->certificate.isNull())
-        return nullptr;
-    return server;
+    return server->launch({}, environment) ? std::move(server) : nullptr;
 }
 
 // Eight connections from 127.0.0.2, each with a handshake and 100 wrong passwords for bob, sent

@@ -295,6 +295,8 @@ private Q_SLOTS:
         QFETCH(int, frames);
         Link link = connectBinary();
         QVERIFY(link.connection);
+        // Bound to a session: without one, frames over 32 KiB are refused.
+        link.connection->setUserSessionId(QByteArray(32, 's'));
         const QByteArray frame = frameWithData(envelopeOfSize(dataSize));
         QByteArray chunk;
         for (int i = 0; i < qMax(1, int(1048576 / frame.size())); ++i)
@@ -435,6 +437,8 @@ private Q_SLOTS:
         for (int i = 0; i < links; ++i) {
             all.push_back(connectBinary());
             QVERIFY(all.back().connection);
+            // With a session, as requests over 32 KiB need one.
+            all.back().connection->setUserSessionId(QByteArray(32, 's'));
         }
         // The blocks the TLS handshakes wrote with go first. (The sweep's timer may still run at
         // the interval of an earlier test: this test comes before the one with the long interval.)

@@ -12,6 +12,7 @@
 #include <qtaux_core/serialization/DataFrame.h>
 
 #include <QCoreApplication>
+#include <QtEndian>
 #include <QScopedValueRollback>
 #include <QSslSocket>
 #include <QThread>
@@ -22,6 +23,8 @@
 #include <limits>
 
 using client_server_protocol::HandshakeRequest;
+using client_server_protocol::InitConnectionResponse;
+using client_server_protocol::LoginResponse;
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
 
@@ -86,7 +89,7 @@ void TcpSocketWorker::init()
 {
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Bytes the worker does not take stay in the kernel, where the TCP window holds the sender.
-    m_socket->setReadBufferSize(SocketReadBufferSize);
+    m_socket->setReadBufferSize(m_readSize);
     SocketBufferRelease::useReadBlocksOfTheirUse(m_socket);
     m_timer = new GreenTimer(this);
     m_timer->setSingleShot(true);
@@ -113,17 +116,23 @@ void TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllo
 
 bool TcpSocketWorker::takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                                    const std::function<void(NetworkMessage*, qint64)>& deliver,
-                                   const std::function<bool()>& wantsMore)
+                                   const std::function<bool()>& wantsMore, int maxDataLength)
 {
     for (;;) {
         if (wantsMore && !wantsMore())
             return true;
         DataFrame::ReadStatus status;
-        const DataFrame frame = DataFrame::readFrom(inBuffer, DataFrame::MaxDataLength, status);
+        const DataFrame frame = DataFrame::readFrom(inBuffer, maxDataLength, status);
         if (status == DataFrame::ReadStatus::Incomplete)
             return false;
         if (status == DataFrame::ReadStatus::Dropped)
             continue;
+        // The reader looks for the frame behind a bad length with the full limit, whatever the
+        // caller gave; a frame found so is refused here as the reader refuses the one before it.
+        if (frame.data().size() > maxDataLength) {
+            qCritical().noquote() << "Invalid dataLength:" << frame.data().size();
+            continue;
+        }
         NetworkMessage* message = NetworkMessage::createFromByteArray(frame.data());
         if (!message) {
             qCritical().noquote() << "Cannot create NetworkMessage from DataFrame.";
@@ -148,6 +157,8 @@ void TcpSocketWorker::onSocketReadyRead()
     }
     startSilenceLimit();
     noteBufferUse();
+    if (m_maxDataLength < DataFrame::MaxDataLength && m_inboundQueue->isSessionBound.load())
+        liftPreSessionLimit();
     InboundQueueGauge& queue = *m_inboundQueue;
     const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
         queue.messages.fetch_add(1);
@@ -157,13 +168,20 @@ void TcpSocketWorker::onSocketReadyRead()
             to->onNetworkMessageCreated(message, frameBytes);
         });
     };
-    const auto wantsMore = [&queue] { return !queue.isOverBound(); };
+    const auto wantsMore = [this, &queue] { return !queue.isOverBound() && !isOversizeFrameAhead(); };
     // Bytes are read only once the buffer holds no whole frame, so it never holds more than one
     // partial frame and one read, however quickly the main thread drains the queue in between.
     for (;;) {
         if (mustPauseReading())
             return;
-        if (takeMessages(m_inBuffer, m_isCompressionAllowed, deliver, wantsMore))
+        if (skipOversizeFrame()) {
+            if (m_socket->bytesAvailable() > 0)
+                continue;
+            if (m_inBuffer.isEmpty())
+                m_inBuffer = QByteArray();
+            return;
+        }
+        if (takeMessages(m_inBuffer, m_isCompressionAllowed, deliver, wantsMore, m_maxDataLength))
             continue;
         if (m_socket->bytesAvailable() <= 0) {
             // Every frame read has left: the next read gets a buffer sized for it anyway.
@@ -173,6 +191,51 @@ void TcpSocketWorker::onSocketReadyRead()
         }
         readIntoBuffer();
     }
+}
+
+bool TcpSocketWorker::isOversizeFrameAhead() const
+{
+    if (m_maxDataLength >= DataFrame::MaxDataLength || m_inBuffer.size() < DataFrame::HeaderSize
+        || !m_inBuffer.startsWith(DataFrame::signature()))
+        return false;
+    return qFromLittleEndian<qint32>(m_inBuffer.constData() + DataFrame::signature().size()) > m_maxDataLength;
+}
+
+bool TcpSocketWorker::skipOversizeFrame()
+{
+    if (m_oversizeBytesLeft == 0) {
+        if (!isOversizeFrameAhead())
+            return false;
+        const qint32 dataLength = qFromLittleEndian<qint32>(m_inBuffer.constData() + DataFrame::signature().size());
+        qCritical().noquote() << "Invalid dataLength:" << dataLength << "(a connection without a session may send"
+                              << m_maxDataLength << "bytes). The frame is skipped.";
+        m_oversizeBytesLeft = DataFrame::HeaderSize + qint64(dataLength);
+    }
+    const qint64 buffered = qMin<qint64>(m_oversizeBytesLeft, m_inBuffer.size());
+    m_inBuffer.remove(0, buffered);
+    m_oversizeBytesLeft -= buffered;
+    if (m_oversizeBytesLeft > 0)
+        m_oversizeBytesLeft -= qMax<qint64>(0, m_socket->skip(qMin(m_oversizeBytesLeft, m_socket->bytesAvailable())));
+    return m_oversizeBytesLeft > 0;
+}
+
+void TcpSocketWorker::liftPreSessionLimit()
+{
+    m_maxDataLength = DataFrame::MaxDataLength;
+    m_readSize = SocketReadBufferSize;
+    m_socket->setReadBufferSize(m_readSize);
+}
+
+void TcpSocketWorker::liftPreSessionLimitFor(const NetworkMessage& outgoing)
+{
+    bool isSuccess = false;
+    if (outgoing.type() == NetworkMessageType::LoginResponse)
+        isSuccess = static_cast<const LoginResponse&>(outgoing).status() == LoginResponseStatus::Success;
+    else if (outgoing.type() == NetworkMessageType::InitConnectionResponse)
+        isSuccess = static_cast<const InitConnectionResponse&>(outgoing).status()
+                    == InitConnectionResponse::Status::StatusSuccess;
+    if (isSuccess)
+        liftPreSessionLimit();
 }
 
 void TcpSocketWorker::noteBufferUse()
@@ -207,9 +270,9 @@ bool TcpSocketWorker::releaseBuffersIfIdle()
 
 void TcpSocketWorker::readIntoBuffer()
 {
-    const qint64 toRead = qMin(m_socket->bytesAvailable(), SocketReadBufferSize);
+    const qint64 toRead = qMin(m_socket->bytesAvailable(), m_readSize);
     const qsizetype kept = m_inBuffer.size();
-    if (kept >= SocketReadBufferSize) {
+    if (kept >= m_readSize) {
         // A large frame is arriving: grow the one buffer that will hold it.
         m_inBuffer.append(m_socket->read(toRead));
         notePeak();
@@ -279,6 +342,8 @@ bool TcpSocketWorker::queueOutput(const OutgoingMessagePtr& message)
     const QByteArray& frame = message->frame(m_isCompressionAllowed);
     if (frame.isEmpty())
         return false;
+    if (m_maxDataLength < DataFrame::MaxDataLength)
+        liftPreSessionLimitFor(message->message());
     m_outBuffer.push_back(frame);
     m_outBufferSize += frame.size();
     const qint64 pending = pendingOutputBytes();

@@ -25,6 +25,15 @@
 // bounded too, so the TCP window slows the sender and a flood of requests costs a bounded amount
 // of memory per connection.
 //
+// Before a session is bound: a frame over PreSessionMaxDataLength is refused with the frame
+// reader's "Invalid dataLength:" line, and the bytes its header announces are skipped as they
+// arrive, neither held nor scanned (nor logged again as garbage); the socket is read in blocks of
+// that size, so a connection that has not logged in holds little memory however much it sends,
+// and each of its oversize frames costs one log line. The limit
+// rises to DataFrame::MaxDataLength when a successful login or init-connection answer leaves for
+// the client (in the order of the output, so every frame the client sends after it is read under
+// the full limit) or when the connection is bound to a session.
+//
 // Memory: an idle connection keeps no buffer blocks. The socket's read blocks are sized by each
 // read and freed once read out, and so is the worker's input buffer; once the connection has
 // neither read nor written for a whole TcpIntervals::idleBufferReleaseMs, its thread's
@@ -39,6 +48,8 @@
 // the client.
 
 #include <tcp_connection/OutgoingMessage.h>
+
+#include <qtaux_core/serialization/DataFrame.h>
 
 #include <QByteArray>
 #include <QList>
@@ -67,6 +78,8 @@ struct InboundQueueGauge
     std::atomic<bool> isReadingPaused{false};
     // The most bytes the worker's receive buffer has held.
     std::atomic<qint64> receiveBufferPeak{0};
+    // Set by the main thread when the connection is bound to a user session.
+    std::atomic<bool> isSessionBound{false};
     // Main thread only: the connection the worker reports to, null once it is going, so that a
     // report still on its way is dropped. A call queued per report, not a signal connection per
     // connection.
@@ -90,6 +103,12 @@ public:
     // Small answers cost several times their bytes while they wait one by one in the queue.
     static constexpr qint64 ReadPauseOutputFrames = 16384;
     static constexpr qint64 SocketReadBufferSize = 1024 * 1024;
+    // The largest session-less request a client sends, every field at its longest, is a login with
+    // a 4096-character device token: 4378 bytes (a handshake listing every message type 866, a
+    // self-registration 601). The limit leaves room for passwords of thousands of characters.
+    static constexpr int PreSessionMaxDataLength = 32 * 1024;
+    // One TLS record's plain text: a connection without a session holds a few of them at most.
+    static constexpr qint64 PreSessionReadBufferSize = 16 * 1024;
 
     // Becomes the socket's parent; nothing else happens until init runs on the worker thread.
     explicit TcpSocketWorker(QTcpSocket* socket);
@@ -112,9 +131,10 @@ public:
     // gets the frame's data size.
     static void takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                              const std::function<void(client_server_protocol::NetworkMessage*)>& deliver);
+    // Frames over `maxDataLength` are dropped.
     static bool takeMessages(QByteArray& inBuffer, bool& isCompressionAllowed,
                              const std::function<void(client_server_protocol::NetworkMessage*, qint64)>& deliver,
-                             const std::function<bool()>& wantsMore);
+                             const std::function<bool()>& wantsMore, int maxDataLength = DataFrame::MaxDataLength);
 
     const std::shared_ptr<InboundQueueGauge>& inboundQueue() const { return m_inboundQueue; }
 
@@ -162,9 +182,20 @@ private:
     // Marks the buffers in use, so the sweep leaves them until a quiet interval: a flag test on
     // every read and write, a list entry only for the first since the last release.
     void noteBufferUse();
+    // The frame limit and read size of a connection with a session, from now on.
+    void liftPreSessionLimit();
+    // The receive buffer starts with the header of a frame over the limit.
+    bool isOversizeFrameAhead() const;
+    // Drops what is buffered and readable of an oversize frame; true while more of it is to come.
+    bool skipOversizeFrame();
+    void liftPreSessionLimitFor(const client_server_protocol::NetworkMessage& outgoing);
 
     QTcpSocket* m_socket;
     bool m_isCompressionAllowed = false;
+    int m_maxDataLength = PreSessionMaxDataLength;
+    qint64 m_readSize = PreSessionReadBufferSize;
+    // Bytes of a refused oversize frame still to skip.
+    qint64 m_oversizeBytesLeft = 0;
     QByteArray m_inBuffer;
     // Frames not yet given to the socket; the front one may be partly written.
     QList<QByteArray> m_outBuffer;

@@ -1,0 +1,50 @@
+#include "BuiltServer.h"
+
+#include "TestServerCertificate.h"
+
+#include <QFile>
+
+const QString BuiltServer::kBobPassword = QStringLiteral("Bob-pass-1");
+const QString BuiltServer::kAlicePassword = QStringLiteral("Alice-pass-1");
+
+std::unique_ptr<BuiltServer> BuiltServer::start(const QStringList& extraArguments)
+{
+    auto server = std::make_unique<BuiltServer>();
+    return server->launch(extraArguments) ? std::move(server) : nullptr;
+}
+
+bool BuiltServer::launch(const QStringList& extraArguments, const QMap<QString, QString>& environment)
+{
+    const QString storage = home.filePath(QStringLiteral("storage"));
+    if (!home.isValid() || !storeTestSelfSignedCertificate(storage))
+        return false;
+    process = std::make_unique<ServerProcess>(home.path());
+    process->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);
+    process->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kAlicePassword);
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        process->environment().insert(it.key(), it.value());
+    process->start(ServerProcess::listenOn(storage) + extraArguments);
+    if (!process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
+        return false;
+    port = listeningPort(process->output());
+    certificate = presentedCertificate(port);
+    return port != 0 && !certificate.isNull();
+}
+
+qint64 BuiltServer::residentBytes()
+{
+    process->output();
+    return residentBytesOf(process->processId());
+}
+
+qint64 BuiltServer::residentBytesOf(qint64 processId)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
