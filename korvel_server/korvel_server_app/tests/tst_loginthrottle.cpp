@@ -261,9 +261,9 @@ private Q_SLOTS:
             const std::unique_ptr<BinaryClient> client = server->connect(loopback(7));
             QVERIFY(client);
             const std::shared_ptr<LoginResponse> response = client->login(QStringLiteral("bob"), password);
-            // A frame that large may also be refused before it is read as a login.
+            // Before a session frames are small: one that large is refused unread, never as a login.
             if (length > 1025 && !response) {
-                QVERIFY(!client->isOpen());
+                QVERIFY(server->waitForOutput(QStringLiteral("Invalid dataLength")));
                 isAnswered = false;
             } else {
                 QVERIFY(response);
