@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -410,8 +411,12 @@ void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, V
     case Verdict::NoVerdict:
         break;
     }
-    if (entry.context && entry.done)
+    if (entry.context && entry.done) {
+        // A login's continuation writes; when a write throws, the other clients' checks still go on.
+        auto pumpLater = qScopeGuard([this] { QMetaObject::invokeMethod(this, [this] { pump(); }, Qt::QueuedConnection); });
         entry.done(result);
+        pumpLater.dismiss();
+    }
     pump();
 }
 

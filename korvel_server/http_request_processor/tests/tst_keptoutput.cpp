@@ -86,11 +86,12 @@ QList<NetworkMessageType> typesOf(const QList<QSharedPointer<NetworkMessage>>& m
     return types;
 }
 
-const Response* lastResponse(const QList<QSharedPointer<NetworkMessage>>& messages)
+// Shared, so that it outlives the list it came from.
+QSharedPointer<const Response> lastResponse(const QList<QSharedPointer<NetworkMessage>>& messages)
 {
     if (messages.isEmpty() || !messages.constLast() || !messages.constLast()->isResponse())
-        return nullptr;
-    return static_cast<const Response*>(messages.constLast().get());
+        return {};
+    return messages.constLast().staticCast<const Response>();
 }
 } // namespace
 
@@ -178,7 +179,7 @@ private Q_SLOTS:
         poster->socket->write(frameOf(DeleteTextMessageRequest(7, top)));
         const QList<QSharedPointer<NetworkMessage>> answered = poster->readUntil(NetworkMessageType::DeleteTextMessageResponse);
         QVERIFY(!typesOf(answered).contains(NetworkMessageType::TextMessageDeletedEvent));
-        const Response* answer = lastResponse(answered);
+        const QSharedPointer<const Response> answer = lastResponse(answered);
         QVERIFY(answer);
         QCOMPARE(answer->type(), NetworkMessageType::DeleteTextMessageResponse);
         QCOMPARE(answer->requestId(), 7);
@@ -193,7 +194,7 @@ private Q_SLOTS:
         // The next request finds all three and deletes them.
         QVERIFY(runSql(QStringLiteral("DROP TRIGGER POISON;")));
         poster->socket->write(frameOf(DeleteTextMessageRequest(8, top)));
-        const Response* kept = lastResponse(poster->readUntil(NetworkMessageType::DeleteTextMessageResponse));
+        const QSharedPointer<const Response> kept = lastResponse(poster->readUntil(NetworkMessageType::DeleteTextMessageResponse));
         QVERIFY(kept);
         QCOMPARE(kept->error(), ResponseError());
         QCOMPARE(typesOf(member->readUpToMarker()).count(NetworkMessageType::TextMessageDeletedEvent), 3);
@@ -276,7 +277,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, "The writes of the failed transaction are rolled back.");
         client->socket->write(
             frameOf(LoginRequest(1, QStringLiteral("user3"), kPassword, ClientType::LinuxDesktop, QString(), false)));
-        const Response* lost = lastResponse(client->readUntil(NetworkMessageType::LoginResponse));
+        const QSharedPointer<const Response> lost = lastResponse(client->readUntil(NetworkMessageType::LoginResponse));
         QVERIFY(lost);
         QVERIFY(static_cast<const LoginResponse&>(*lost).status() != LoginResponseStatus::Success);
         QTRY_VERIFY(m_web->sessions()->userSessionsByUserId(3).isEmpty());
@@ -285,12 +286,38 @@ private Q_SLOTS:
         QVERIFY(runSql(kMendCommits));
         client->socket->write(
             frameOf(LoginRequest(2, QStringLiteral("user3"), kPassword, ClientType::LinuxDesktop, QString(), false)));
-        const Response* retried = lastResponse(client->readUntil(NetworkMessageType::LoginResponse));
+        const QSharedPointer<const Response> retried = lastResponse(client->readUntil(NetworkMessageType::LoginResponse));
         QVERIFY(retried);
         const auto& login = static_cast<const LoginResponse&>(*retried);
         QCOMPARE(login.status(), LoginResponseStatus::Success);
         QCOMPARE(m_web->sessions()->userSessionsByUserId(3).size(), 1);
         QCOMPARE(client->connection->userSessionId(), login.userSessionId());
+    }
+
+    // The login's own write (the legacy hash rewritten) fails in the password check's answer, an
+    // event of the check queue: the login is answered, and the queue goes on for the next one.
+    void loginWhoseWriteFailsIsAnswered()
+    {
+        addLegacyUser(3);
+        waitForCommit();
+        const std::unique_ptr<TestClient> client = m_web->connectClient(true, caCertificate());
+        QVERIFY(client);
+        QVERIFY(runSql(QStringLiteral("CREATE TRIGGER POISON BEFORE UPDATE ON USER "
+                                      "BEGIN SELECT RAISE(ABORT, 'poisoned update'); END;")));
+        client->socket->write(
+            frameOf(LoginRequest(1, QStringLiteral("user3"), kPassword, ClientType::LinuxDesktop, QString(), false)));
+        const QSharedPointer<const Response> lost = lastResponse(client->readUntil(NetworkMessageType::LoginResponse));
+        QVERIFY(lost);
+        QCOMPARE(lost->requestId(), 1);
+        QVERIFY(static_cast<const LoginResponse&>(*lost).status() != LoginResponseStatus::Success);
+        QTRY_VERIFY(m_web->sessions()->userSessionsByUserId(3).isEmpty());
+
+        QVERIFY(runSql(QStringLiteral("DROP TRIGGER POISON;")));
+        client->socket->write(
+            frameOf(LoginRequest(2, QStringLiteral("user3"), kPassword, ClientType::LinuxDesktop, QString(), false)));
+        const QSharedPointer<const Response> retried = lastResponse(client->readUntil(NetworkMessageType::LoginResponse));
+        QVERIFY(retried);
+        QCOMPARE(static_cast<const LoginResponse&>(*retried).status(), LoginResponseStatus::Success);
     }
 
     void failedCommitSetsNoCookie()
@@ -360,7 +387,7 @@ private Q_SLOTS:
 
         const NetworkMessageType answerType =
             isCall ? NetworkMessageType::StartCallResponse : NetworkMessageType::DeleteTextMessageResponse;
-        const Response* answer = lastResponse(requester->readUntil(answerType));
+        const QSharedPointer<const Response> answer = lastResponse(requester->readUntil(answerType));
         QVERIFY(answer);
         QCOMPARE(answer->type(), answerType);
         QCOMPARE(answer->requestId(), 5);

@@ -8,12 +8,14 @@
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
+#include <storage/StorageException.h>
 
 #include <QDebug>
 #include <QMetaType>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 using client_server_protocol::LoginRequest;
 using client_server_protocol::LoginResponse;
@@ -80,10 +82,18 @@ void LoginViaLocalDatabaseRoutine::login()
             return result->matches;
         },
         this, [this, userId, stored, result](PasswordCheckQueue::Result outcome) {
-            if (outcome == PasswordCheckQueue::Result::Dropped)
+            if (outcome == PasswordCheckQueue::Result::Dropped) {
                 finish(LoginResponseStatus::UnknownError);
-            else
+                return;
+            }
+            // This runs in the queue's event, not the handler's: a failed write must still be answered,
+            // and its event rolled back by the rethrow.
+            try {
                 onPasswordChecked(userId, stored, outcome == PasswordCheckQueue::Result::Matches ? *result : PasswordCheck());
+            } catch (const StorageException&) {
+                finish(LoginResponseStatus::UnknownError);
+                throw;
+            }
         });
 }
 
@@ -147,6 +157,9 @@ UserSession* LoginViaLocalDatabaseRoutine::findOrCreateUserSession(qint64 userId
 
 void LoginViaLocalDatabaseRoutine::finish(LoginResponseStatus status, UserSession* userSession)
 {
+    // Once: a write that throws after the answer went must not answer a second time.
+    if (std::exchange(m_isDone, true))
+        return;
     deleteLater();
     if (status == LoginResponseStatus::Success && !userSession)
         status = LoginResponseStatus::UnknownError;

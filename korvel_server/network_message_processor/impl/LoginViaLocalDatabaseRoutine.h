@@ -67,6 +67,7 @@ private:
     KorvelServer* m_korvelServer;
     PasswordCheckQueue::Client m_client;
     PasswordCheckQueue::Way m_way;
+    bool m_isDone = false;
 };
 
 } // namespace network_message_processor_impl
