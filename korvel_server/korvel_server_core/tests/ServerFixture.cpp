@@ -26,9 +26,31 @@
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
+#include <QUdpSocket>
 
 using client_server_protocol::NetworkMessage;
+
+namespace
+{
+
+// The server binds its UDP relay to its TCP port's number, and ends when that UDP port is taken:
+// under parallel tests another program may hold the number the system gave the TCP side.
+quint16 portFreeForTcpAndUdp()
+{
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        QTcpServer tcp;
+        if (!tcp.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
+            continue;
+        QUdpSocket udp;
+        if (udp.bind(QHostAddress::Any, tcp.serverPort(), QAbstractSocket::DontShareAddress))
+            return tcp.serverPort();
+    }
+    return 0;
+}
+
+} // namespace
 
 QList<QSharedPointer<NetworkMessage>> TestClient::read(int count)
 {
@@ -96,7 +118,7 @@ void ServerFixture::startServer()
     m_server.reset();
     m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
     m_server = std::make_unique<KorvelServer>(
-        KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), 0), false, m_dirPath + QStringLiteral("/attachments"),
+        KorvelServerConfig(HostPort(QStringLiteral("127.0.0.1"), portFreeForTcpAndUdp()), false, m_dirPath + QStringLiteral("/attachments"),
                            m_webApiSessionTimeoutInSec, m_mobileSessionTimeoutInSec),
         m_engine.get(), nullptr);
     // As the program: answers and events wait for their turn's COMMIT.

@@ -46,6 +46,10 @@ UdpDatagramProcessorImpl::~UdpDatagramProcessorImpl() = default;
 
 void UdpDatagramProcessorImpl::restartUdpListener(quint16 port)
 {
+    // A restart for a new certificate keeps the port: closing and binding again would only open a
+    // moment in which another program can take it, and the server would end.
+    if (m_socket->state() == QAbstractSocket::BoundState && m_socket->localPort() == port && port != 0)
+        return;
     m_socket->close();
     // Not ShareAddress: on Linux that sets SO_REUSEADDR, with which another local program could
     // bind the same port and take the datagrams.
