@@ -15,7 +15,7 @@
 // memory. The video quality manager and the remote-control keeper are made on first use: most
 // sessions never need them. Main thread only.
 
-#include <korvel_server_core/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionExpirer.h>
 
 #include <persistent_data_entities/ClientType.h>
 #include <persistent_data_entities/PingTimeHistory.h>

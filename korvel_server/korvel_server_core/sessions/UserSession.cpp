@@ -1,11 +1,11 @@
 #include "UserSession.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/RemoteControlAccessKeeper.h>
-#include <korvel_server_core/SvcVideoQualityManager.h>
-#include <korvel_server_core/UserSessionExpirer.h>
-#include <korvel_server_core/UserSessionIntervals.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
+#include <korvel_server_core/sessions/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionIntervals.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <engine/Engine.h>

@@ -1,7 +1,7 @@
 #include "UserSessionPool.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>

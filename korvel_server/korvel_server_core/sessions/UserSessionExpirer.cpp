@@ -1,7 +1,7 @@
 #include "UserSessionExpirer.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <qtaux_core/prime/GreenTimer.h>
 
