@@ -46,7 +46,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     : QObject(parent), m_config(config), m_engine(engine)
 {
     m_tcpConnectionPool = new TcpConnectionPool(this);
-    m_userSessionPool = new UserSessionPool(this);
+    m_userSessionPool = new UserSessionPool({m_tcpConnectionPool, m_engine, &m_config}, this);
     // Ahead of every engine listener that reads it.
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
     m_presenceStatusManager = new PresenceStatusManager(this);

@@ -1,6 +1,5 @@
 #include "UserSession.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/sessions/RemoteControlAccessKeeper.h>
 #include <korvel_server_core/sessions/SvcVideoQualityManager.h>
 #include <korvel_server_core/sessions/UserSessionExpirer.h>
@@ -23,7 +22,7 @@
 UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
                          const QString& clientDeviceToken, const QString& voIpDeviceToken,
                          const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
-                         KorvelServer* server, UserSessionPool* pool)
+                         const UserSessionServices& services, UserSessionPool* pool)
     : QObject(pool)
     , m_userId(userId)
     , m_userSessionId(userSessionId)
@@ -31,7 +30,7 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     , m_creationUtcMillis(QDateTime::currentMSecsSinceEpoch())
     , m_clientType(clientType)
     , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
-    , m_server(server)
+    , m_services(services)
     , m_pool(pool)
     , m_creationMonotonicMillis(GreenTimerContext::now())
     , m_expirer(this)
@@ -53,11 +52,11 @@ UserSession::~UserSession()
     m_remoteControlAccessKeeper.reset();
 
     // The pool has forgotten the session, so these report no last connection for it.
-    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);
+    const QList<TcpConnection*> connections = m_services.connections->connectionsByUserSessionId(m_userSessionId);
     for (TcpConnection* connection : connections)
         delete connection;
 
-    const User user = m_server->engine()->userEngine()->findUserByUserId(m_userId);
+    const User user = m_services.engine->userEngine()->findUserByUserId(m_userId);
     qDebug().nospace().noquote() << "UserSession destroyed for user \"" << user.userName() << "\" ("
                                  << m_clientType.name() << ")";
 }
@@ -131,7 +130,7 @@ void UserSession::setPushNotificationEncryptionKey(const QByteArray& key)
 UserSessionInfo UserSession::toUserSessionInfo() const
 {
     quint32 ipV4Address = 0;
-    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);
+    const QList<TcpConnection*> connections = m_services.connections->connectionsByUserSessionId(m_userSessionId);
     if (!connections.isEmpty()) {
         bool ok = false;
         const quint32 address = connections.first()->peerAddress().toIPv4Address(&ok);
@@ -174,7 +173,7 @@ SvcVideoQualityManager* UserSession::svcVideoQualityManager()
 RemoteControlAccessKeeper* UserSession::remoteControlAccessKeeper()
 {
     if (!m_remoteControlAccessKeeper)
-        m_remoteControlAccessKeeper = std::make_unique<RemoteControlAccessKeeper>(m_server, m_userSessionId);
+        m_remoteControlAccessKeeper = std::make_unique<RemoteControlAccessKeeper>(m_pool, m_userSessionId);
     return m_remoteControlAccessKeeper.get();
 }
 
