@@ -9,7 +9,7 @@
 //   build/bench/korvel_bench --benchmark_filter='DirectorySync'
 #include "BenchSupport.h"
 
-#include <korvel_server_core/DirectoryServerSynchronizer.h>
+#include <korvel_server_core/directory_sync/DirectoryServerSynchronizer.h>
 
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>

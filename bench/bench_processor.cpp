@@ -10,8 +10,8 @@
 #include <network_message_processor/impl/createSessionlessRequestHandler.h>
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Response.h>

@@ -14,9 +14,9 @@
 #include <network_message_processor/impl/createSessionRequestHandler.h>
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/SvcVideoQualityManager.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/Response.h>

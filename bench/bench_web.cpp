@@ -18,8 +18,8 @@
 #include <http_request_processor/impl/WebSocketServer.h>
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/SslCertificateManager.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
 
 #include <engine/Engine.h>

@@ -5,7 +5,7 @@
 // when a sync the name rules accept does not leave that user, when syncing the same entry again
 // writes anything (the quick unchanged-profile check must agree with the profile the entry
 // builds), or when a local account without the directory mark is touched.
-#include <korvel_server_core/DirectoryServerUserSynchronizerUtil.h>
+#include <korvel_server_core/directory_sync/DirectoryServerUserSynchronizerUtil.h>
 
 #include <engine/Engine.h>
 #include <engine/EngineEvent.h>

@@ -11,8 +11,8 @@
 #include <http_request_processor/impl/WebSocketServer.h>
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/PasswordCheckQueue.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>

@@ -1,25 +1,25 @@
 #include "KorvelServer.h"
 
-#include <korvel_server_core/AdminUserIdsCache.h>
-#include <korvel_server_core/CallManager.h>
-#include <korvel_server_core/CanUsersChangePasswordChangeWatcher.h>
-#include <korvel_server_core/DirectoryServerSynchronizer.h>
-#include <korvel_server_core/EngineEventHandler.h>
+#include <korvel_server_core/fan_out/AdminUserIdsCache.h>
+#include <korvel_server_core/calls/CallManager.h>
+#include <korvel_server_core/fan_out/CanUsersChangePasswordChangeWatcher.h>
+#include <korvel_server_core/directory_sync/DirectoryServerSynchronizer.h>
+#include <korvel_server_core/fan_out/EngineEventHandler.h>
+#include <korvel_server_core/fan_out/RoomConnectionsCache.h>
 #include <korvel_server_core/HeapTrim.h>
-#include <korvel_server_core/RoomConnectionsCache.h>
 #include <storage/CommitGate.h>
-#include <korvel_server_core/IntercomSummaryManager.h>
+#include <korvel_server_core/sessions/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
 #include <korvel_server_core/PasswordCheckQueue.h>
-#include <korvel_server_core/PresenceStatusManager.h>
+#include <korvel_server_core/sessions/PresenceStatusManager.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/TcpSocketReceiver.h>
-#include <korvel_server_core/UdpDatagramProcessorHandler.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionInfoWatcher.h>
-#include <korvel_server_core/UserSessionPool.h>
-#include <korvel_server_core/UserSessionPreserver.h>
-#include <korvel_server_core/UsersIntercomPermissionsChangeWatcher.h>
+#include <korvel_server_core/calls/UdpDatagramProcessorHandler.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionInfoWatcher.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSessionPreserver.h>
+#include <korvel_server_core/fan_out/UsersIntercomPermissionsChangeWatcher.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <push_notification_sender/PushNotificationSender.h>
@@ -78,7 +78,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     : QObject(parent), m_config(config), m_engine(engine)
 {
     m_tcpConnectionPool = new TcpConnectionPool(this);
-    m_userSessionPool = new UserSessionPool(this);
+    m_userSessionPool = new UserSessionPool({m_tcpConnectionPool, m_engine, &m_config}, this);
     // Ahead of every engine listener that reads it.
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
     m_presenceStatusManager = new PresenceStatusManager(this);

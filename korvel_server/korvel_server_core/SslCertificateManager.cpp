@@ -1,6 +1,6 @@
 #include "SslCertificateManager.h"
 
-#include <korvel_server_core/ServerPropertyWatcher.h>
+#include <korvel_server_core/fan_out/ServerPropertyWatcher.h>
 
 #include <engine/Engine.h>
 #include <engine/ServerPropertyEngine.h>

@@ -1,7 +1,7 @@
 #include "RequestHandler.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/Response.h>

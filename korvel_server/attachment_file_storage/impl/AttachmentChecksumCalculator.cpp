@@ -3,7 +3,7 @@
 #include <attachment_file_storage/AttachmentFileStorage.h>
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 

@@ -1,7 +1,7 @@
 #include "AttachmentUploadProgressEventSender.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/AttachmentEngine.h>

@@ -6,7 +6,7 @@
 #include <attachment_file_storage/AttachmentFileStorage.h>
 #include <attachment_file_storage/impl/AttachmentUploadProgressEventSender.h>
 
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/NetworkMessageType.h>

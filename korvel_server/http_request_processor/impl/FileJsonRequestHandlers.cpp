@@ -56,7 +56,7 @@ QString contentDispositionValue(const QString& disposition, const QString& fileN
 Request* GetAttachmentJsonRequestHandler::createRequest()
 {
     qint64 attachmentId = 0;
-    if (!idFromPath(&attachmentId))
+    if (!idFromPath(QStringLiteral("attachmentId"), &attachmentId))
         return nullptr;
     return new AttachmentsRequest(Request::nextRequestId(), FlatSet<qint64>{attachmentId});
 }
@@ -77,17 +77,17 @@ void GetAttachmentJsonRequestHandler::onResponseCreated(Response* response)
         sendReply(error);
         return;
     }
-    const QStringList pieces = relativePath().split(QLatin1Char('/'));
     if (attachments->attachments().list().isEmpty()) {
-        sendReply(JsonResponse(404, EngineErrorText::attachmentNotFound(pieces.value(1).toLongLong())));
+        sendReply(JsonResponse(404, EngineErrorText::attachmentNotFound(pathPiece(QStringLiteral("attachmentId")).toLongLong())));
         return;
     }
     const Attachment attachment = attachments->attachments().list().constFirst();
-    if (pieces.size() != 3) {
+    const QString fileName = pathPiece(QStringLiteral("fileName"));
+    if (fileName.isNull()) {
         sendReply(JsonResponse(attachmentToJson(attachment)));
         return;
     }
-    const QString requestedName = QUrl::fromPercentEncoding(pieces.at(2).toUtf8());
+    const QString requestedName = QUrl::fromPercentEncoding(fileName.toUtf8());
     if (requestedName != attachment.fileName()) {
         sendReply(JsonResponse(404, QStringLiteral("Attachment not found by attachmentId=%1 and fileName=%2.")
                                         .arg(attachment.attachmentId())
@@ -116,7 +116,7 @@ void GetAttachmentJsonRequestHandler::onResponseCreated(Response* response)
 Request* GetUserThumbnailRequestHandler::createRequest()
 {
     qint64 userId = 0;
-    if (!idFromPath(&userId))
+    if (!idFromPath(QStringLiteral("userId"), &userId))
         return nullptr;
     // Request processing answers an empty picture for an id without a user.
     if (korvelServer()->engine()->userEngine()->findUserByUserId(userId).isNull()) {

@@ -1,10 +1,8 @@
 #include "HttpRequestProcessorImpl.h"
 
 #include "ApiRoute.h"
-#include "FileJsonRequestHandlers.h"
-#include "QueryJsonRequestHandlers.h"
-#include "SessionJsonRequestHandlers.h"
-#include "ShareFilesJsonRequestHandler.h"
+#include "JsonRequestHandler.h"
+#include "JsonRoutes.h"
 #include "SocketTypeDetector.h"
 #include "StaticContent.h"
 #include "TextMessageJsonRequestHandlers.h"
@@ -22,16 +20,12 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace http_request_processor_impl
 {
 namespace
 {
-
-template <typename Handler>
-JsonRequestHandler* make()
-{
-    return new Handler();
-}
 
 struct RouteRow
 {
@@ -39,47 +33,37 @@ struct RouteRow
     JsonRequestHandler* (*create)();
 };
 
-// The routes after login, in the order they are tried.
+// The rows of JsonRoutes.h that need credentials, in the order they are tried after login.
 const QList<RouteRow>& routeTable()
 {
-    using M = HttpRequestMethod;
-    static const QList<RouteRow> table{
-        {{M::Get, QStringLiteral("^server-health$")}, make<GetServerHealthJsonRequestHandler>},
-        {{M::Get, QStringLiteral("^rooms$")}, make<GetRoomsJsonRequestHandler>},
-        {{M::Get, QStringLiteral("^users$")}, make<GetUsersJsonRequestHandler>},
-        {{M::Post, QStringLiteral("^rooms/\\d+/messages$")}, make<PostTextMessageJsonRequestHandler>},
-        {{M::Get, QStringLiteral("^rooms/\\d+/messages$")}, make<GetTextMessagesJsonRequestHandler>},
-        {{M::Post, QStringLiteral("^messages/\\d+/read$")}, make<ReadTextMessageJsonRequestHandler>},
-        {{M::Post, QStringLiteral("^share-files$")}, make<ShareFilesJsonRequestHandler>},
-        {{M::Post, QStringLiteral("^logout$")}, make<PostLogoutJsonRequestHandler>},
-        {{M::Get, QStringLiteral("^status$")}, make<GetStatusJsonRequestHandler>},
-        {{M::Get, QStringLiteral("^attachments/\\d+(?:/[^/]+)?$")}, make<GetAttachmentJsonRequestHandler>},
-        {{M::Get, QStringLiteral("^users/\\d+/thumbnail.jpg$")}, make<GetUserThumbnailRequestHandler>},
-        {{M::Get, QStringLiteral("^messages/\\d+/comments$")}, make<GetCommentsJsonRequestHandler>},
-        {{M::Post, QStringLiteral("^messages/\\d+/comments$")}, make<PostCommentJsonRequestHandler>},
-    };
+    static const QList<RouteRow> table = [] {
+        QList<RouteRow> rows;
+        for (const JsonRoute& route : jsonRoutes()) {
+            if (route.needsAuthentication)
+                rows.append({ApiRoute(route.method, jsonRoutePattern(route)), route.create});
+        }
+        return rows;
+    }();
     return table;
+}
+
+// The one row that needs none.
+const JsonRoute& loginRow()
+{
+    static const JsonRoute& row = *std::find_if(jsonRoutes().cbegin(), jsonRoutes().cend(),
+                                                [](const JsonRoute& route) { return !route.needsAuthentication; });
+    return row;
 }
 
 const ApiRoute& loginRoute()
 {
-    static const ApiRoute route(HttpRequestMethod::Post, QStringLiteral("^login$"));
+    static const ApiRoute route(loginRow().method, jsonRoutePattern(loginRow()));
     return route;
 }
 
-// How large a body each route may send, decided before it is read: a few KiB for the routes
-// anyone may call, a message's text for the message routes, the shared files for share-files
-// (which go to temporary files), and little for the rest of the JSON API.
-qint64 bodyLimitOf(HttpRequestMethod, const QString& path, const HttpHeaders&)
+qint64 bodyLimitOf(HttpRequestMethod method, const QString& path, const HttpHeaders&)
 {
-    static const QRegularExpression messageRoutes(QStringLiteral("^/api/v1/(rooms|messages)/\\d+/(messages|comments)$"));
-    if (path == QLatin1String("/api/v1/login") || path == QLatin1String("/api/v1/logout"))
-        return HttpRequestProcessor::kSessionBodyLimit;
-    if (path == QLatin1String("/api/v1/share-files"))
-        return HttpRequestProcessor::kShareFilesBodyLimit;
-    if (messageRoutes.match(path).hasMatch())
-        return HttpRequestProcessor::kMessageBodyLimit;
-    return HttpRequestProcessor::kJsonBodyLimit;
+    return jsonBodyLimit(method, path);
 }
 
 void setEntryHeaders(HttpHeaders& headers)
@@ -206,7 +190,7 @@ void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
 {
     context->response()->setContentType(QStringLiteral("application/json"));
     if (loginRoute().matches(context->request())) {
-        auto* handler = new PostLoginJsonRequestHandler();
+        JsonRequestHandler* handler = loginRow().create();
         handler->init(-1, QByteArray(), context, m_networkMessageProcessor, &m_heldReplies);
         handler->start();
         return;

@@ -46,15 +46,15 @@ HttpRequest* JsonRequestHandler::request() const
     return m_context ? m_context->request() : nullptr;
 }
 
-QString JsonRequestHandler::relativePath() const
+QString JsonRequestHandler::pathPiece(const QString& name) const
 {
     const HttpRequest* httpRequest = request();
-    return httpRequest ? httpRequest->path().mid(int(qstrlen("/api/v1/"))) : QString();
+    return httpRequest ? matchJsonRoute(httpRequest).pieces.value(name) : QString();
 }
 
-bool JsonRequestHandler::idFromPath(qint64* id)
+bool JsonRequestHandler::idFromPath(const QString& name, qint64* id)
 {
-    const QString piece = relativePath().section(QLatin1Char('/'), 1, 1);
+    const QString piece = pathPiece(name);
     bool ok = false;
     *id = piece.toLongLong(&ok, 10);
     if (!ok)

@@ -57,11 +57,11 @@ public:
     // Null once the client has gone.
     HttpRequestContext* context() const { return m_context; }
     HttpRequest* request() const;
-    // The request path after "/api/v1/".
-    QString relativePath() const;
-    // The second "/" piece of the relative path as a 64-bit id; when it is none, the request is
-    // refused as malformed (refuseRequest).
-    bool idFromPath(qint64* id);
+    // The piece of the request path its route names (JsonRoutes.h); null when there is none.
+    QString pathPiece(const QString& name) const;
+    // That piece as a 64-bit id; when it is none, the request is refused as malformed
+    // (refuseRequest).
+    bool idFromPath(const QString& name, qint64* id);
 
     // Permission check (unless the user id is -1), then the factory; a critical log line when
     // either refuses.

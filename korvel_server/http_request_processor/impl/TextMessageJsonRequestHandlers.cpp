@@ -150,7 +150,7 @@ Request* GetTextMessagesJsonRequestHandler::createRequest()
 {
     qint64 roomId = 0;
     qint64 parentId = 0;
-    if (!idFromPath(&roomId) || !numberQuery(this, QStringLiteral("parent"), 0, std::numeric_limits<qint64>::max(), &parentId))
+    if (!idFromPath(QStringLiteral("roomId"), &roomId) || !numberQuery(this, QStringLiteral("parent"), 0, std::numeric_limits<qint64>::max(), &parentId))
         return nullptr;
     const MessagesQuery query(this);
     if (!query.isValid || !roomExists(this, roomId))
@@ -170,7 +170,7 @@ QJsonObject GetTextMessagesJsonRequestHandler::responseToJson(const Response& re
 Request* GetCommentsJsonRequestHandler::createRequest()
 {
     qint64 messageId = 0;
-    if (!idFromPath(&messageId))
+    if (!idFromPath(QStringLiteral("messageId"), &messageId))
         return nullptr;
     const MessagesQuery query(this);
     if (!query.isValid)
@@ -197,7 +197,7 @@ Request* PostTextMessageJsonRequestHandler::createRequest()
     qint64 roomId = 0;
     QString text;
     QString tooLarge;
-    if (!idFromPath(&roomId) || !contentOfBody(this, &text) || !roomExists(this, roomId))
+    if (!idFromPath(QStringLiteral("roomId"), &roomId) || !contentOfBody(this, &text) || !roomExists(this, roomId))
         return nullptr;
     if (!fitsOneResponse(text, &tooLarge)) {
         refuseRequest(JsonResponse(400, tooLarge));
@@ -211,7 +211,7 @@ Request* PostCommentJsonRequestHandler::createRequest()
 {
     qint64 messageId = 0;
     QString text;
-    if (!idFromPath(&messageId) || !contentOfBody(this, &text))
+    if (!idFromPath(QStringLiteral("messageId"), &messageId) || !contentOfBody(this, &text))
         return nullptr;
     QString tooLarge;
     if (!fitsOneResponse(text, &tooLarge)) {
@@ -233,7 +233,7 @@ Request* PostCommentJsonRequestHandler::createRequest()
 Request* ReadTextMessageJsonRequestHandler::createRequest()
 {
     qint64 messageId = 0;
-    if (!idFromPath(&messageId))
+    if (!idFromPath(QStringLiteral("messageId"), &messageId))
         return nullptr;
     const TextMessage message = existingMessage(this, messageId);
     if (message.isNull())

@@ -1,6 +1,6 @@
 #include "WebSocketConnection.h"
 
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <QSslSocket>
 #include <QTimer>

@@ -11,7 +11,7 @@
 #include <http_request_processor/impl/WebSocketServer.h>
 #include <korvel_server_app/StorageEventDelivery.h>
 #include <korvel_server_core/SslCertificateManager.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 #include <network_message_processor/NetworkMessageProcessor.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>

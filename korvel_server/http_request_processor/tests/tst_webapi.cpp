@@ -4,7 +4,7 @@
 
 #include "WebFixture.h"
 
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <engine/Engine.h>
 #include <engine/TextMessageEngine.h>

@@ -4,8 +4,8 @@
 #include "TlsTestPeer.h"
 
 #include <korvel_server_core/SslCertificateManager.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>

@@ -1,6 +1,6 @@
 #include "SessionClient.h"
 
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/SessionCallMessages.h>

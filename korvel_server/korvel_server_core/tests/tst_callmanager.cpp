@@ -5,8 +5,8 @@
 
 #include "SessionClient.h"
 
-#include <korvel_server_core/CallManager.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/calls/CallManager.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <push_notification_sender/CallPushNotification.h>
 

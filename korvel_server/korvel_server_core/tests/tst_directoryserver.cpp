@@ -5,9 +5,9 @@
 #include "LdapServerReplies.h"
 #include "Slapd.h"
 
-#include <korvel_server_core/DirectoryServerSession.h>
-#include <korvel_server_core/DirectoryServerSynchronizer.h>
-#include <korvel_server_core/DirectoryServerUserSynchronizerUtil.h>
+#include <korvel_server_core/directory_sync/DirectoryServerSession.h>
+#include <korvel_server_core/directory_sync/DirectoryServerSynchronizer.h>
+#include <korvel_server_core/directory_sync/DirectoryServerUserSynchronizerUtil.h>
 
 #include <test_support/LogCapture.h>
 

@@ -6,10 +6,10 @@
 
 #include "ServerFixture.h"
 
-#include <korvel_server_core/DataSyncRequiredEventSender.h>
-#include <korvel_server_core/EngineEventHandler.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/fan_out/DataSyncRequiredEventSender.h>
+#include <korvel_server_core/fan_out/EngineEventHandler.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/AttachmentEngine.h>

@@ -4,8 +4,8 @@
 
 #include "SessionClient.h"
 
-#include <korvel_server_core/RemoteControlAccessKeeper.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <test_support/TestMain.h>
 

@@ -4,12 +4,12 @@
 
 #include "ServerFixture.h"
 
-#include <korvel_server_core/IntercomSummaryManager.h>
-#include <korvel_server_core/PresenceStatusManager.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionExpirer.h>
-#include <korvel_server_core/UserSessionPool.h>
-#include <korvel_server_core/UserSessionPreserver.h>
+#include <korvel_server_core/sessions/IntercomSummaryManager.h>
+#include <korvel_server_core/sessions/PresenceStatusManager.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSessionPreserver.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/SessionCallMessages.h>

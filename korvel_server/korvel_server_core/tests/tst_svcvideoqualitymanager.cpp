@@ -1,7 +1,7 @@
 // The SVC video quality manager on a clock the test sets: layer limits from the frames and from
 // the timing of confirmations, ties, the growth figure, and the pending-event bound with its expiry.
 
-#include <korvel_server_core/SvcVideoQualityManager.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <qtaux_core/prime/GreenTimerContext.h>

@@ -4,13 +4,13 @@
 
 #include "ServerFixture.h"
 
-#include <korvel_server_core/AdminUserIdsCache.h>
-#include <korvel_server_core/SvcVideoQualityManager.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionExpirer.h>
-#include <korvel_server_core/UserSessionIntervals.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/fan_out/AdminUserIdsCache.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionIntervals.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/ConnectionMessages.h>

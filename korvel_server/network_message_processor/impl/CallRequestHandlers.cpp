@@ -5,13 +5,13 @@
 
 #include <network_message_processor/impl/NudgePushNotifications.h>
 
-#include <korvel_server_core/CallManager.h>
+#include <korvel_server_core/calls/CallManager.h>
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/RemoteControlAccessKeeper.h>
-#include <korvel_server_core/SvcVideoQualityManager.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/SessionCallMessages.h>
 #include <engine/Engine.h>

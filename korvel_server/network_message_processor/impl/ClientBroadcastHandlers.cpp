@@ -1,11 +1,11 @@
 #include "ClientBroadcastHandlers.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/RemoteControlAccessKeeper.h>
-#include <korvel_server_core/SvcVideoQualityManager.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/SessionCallMessages.h>

@@ -1,7 +1,7 @@
 #include "ImportUsersRequestHandler.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 
 #include <client_server_protocol/src/SyncMessages.h>
 #include <client_server_protocol/src/UserRoomMessages.h>

@@ -4,7 +4,7 @@
 #include <network_message_processor/impl/LoginViaLocalDatabaseRoutine.h>
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <engine/Engine.h>

@@ -2,10 +2,10 @@
 
 #include <network_message_processor/impl/LoginViaLocalDatabaseRoutine.h>
 
-#include <korvel_server_core/DirectoryServerSession.h>
-#include <korvel_server_core/DirectoryServerUserSynchronizerUtil.h>
+#include <korvel_server_core/directory_sync/DirectoryServerSession.h>
+#include <korvel_server_core/directory_sync/DirectoryServerUserSynchronizerUtil.h>
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>

@@ -1,8 +1,8 @@
 #include "LoginViaLocalDatabaseRoutine.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>

@@ -5,8 +5,8 @@
 #include <push_notification_sender/PushServerId.h>
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 namespace network_message_processor_impl
 {

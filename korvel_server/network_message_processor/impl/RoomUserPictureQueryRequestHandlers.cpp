@@ -7,7 +7,7 @@
 
 #include "RoutedRequestHandlers.h"
 
-#include <korvel_server_core/IntercomSummaryManager.h>
+#include <korvel_server_core/sessions/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServer.h>
 
 #include <client_server_protocol/src/SessionCallMessages.h>

@@ -5,7 +5,7 @@
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <application_logger/ApplicationLogger.h>
 #include <client_server_protocol/src/OptionMessages.h>

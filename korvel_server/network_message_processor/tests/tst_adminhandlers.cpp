@@ -11,8 +11,8 @@
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
 
-#include <korvel_server_core/DataSyncRequiredEventSender.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/fan_out/DataSyncRequiredEventSender.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <client_server_protocol/src/AttachmentMessages.h>
 #include <client_server_protocol/src/CatalogueTwoMessages.h>

@@ -9,9 +9,9 @@
 
 #include <network_message_processor/impl/ClientBroadcastHandlers.h>
 
-#include <korvel_server_core/RemoteControlAccessKeeper.h>
-#include <korvel_server_core/SvcVideoQualityManager.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/AttachmentEngine.h>

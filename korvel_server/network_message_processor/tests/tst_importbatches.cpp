@@ -11,7 +11,7 @@
 #include <network_message_processor/NetworkMessageProcessor.h>
 #include <network_message_processor/impl/ImportUsersRequestHandler.h>
 
-#include <korvel_server_core/DataSyncRequiredEventSender.h>
+#include <korvel_server_core/fan_out/DataSyncRequiredEventSender.h>
 #include <korvel_server_core/KorvelServer.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>

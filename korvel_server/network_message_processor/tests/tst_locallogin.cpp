@@ -8,8 +8,8 @@
 
 #include <network_message_processor/impl/LoginViaLocalDatabaseRoutine.h>
 
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <engine/UserEngine.h>
 #include <persistent_data_entities/PasswordHash.h>

@@ -14,8 +14,8 @@
 
 #include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/SslCertificateManager.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/ConnectionMessages.h>

@@ -9,8 +9,8 @@
 #include <network_message_processor/impl/ServerCrashReportsRequestHandler.h>
 #include <network_message_processor/impl/createSessionRequestHandler.h>
 
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <application_logger/ApplicationLogger.h>
 #include <client_server_protocol/src/ConnectionMessages.h>

@@ -11,8 +11,8 @@
 
 #include <network_message_processor/impl/SendTestEmailRequestHandler.h>
 
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/ConnectionMessages.h>

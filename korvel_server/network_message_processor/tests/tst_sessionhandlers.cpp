@@ -6,9 +6,9 @@
 #include <network_message_processor/RequestHandler.h>
 #include <network_message_processor/impl/createSessionRequestHandler.h>
 
-#include <korvel_server_core/PresenceStatusManager.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/PresenceStatusManager.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/SessionCallMessages.h>
 #include <client_server_protocol/src/SyncMessages.h>

@@ -6,7 +6,7 @@
 
 #include <network_message_processor/impl/RoomsDisplayNamesWatcher.h>
 
-#include <korvel_server_core/ServerPropertyWatcher.h>
+#include <korvel_server_core/fan_out/ServerPropertyWatcher.h>
 
 #include <engine/RoomEngine.h>
 #include <engine/ServerPropertyEngine.h>

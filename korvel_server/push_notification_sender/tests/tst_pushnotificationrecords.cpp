@@ -9,8 +9,8 @@
 #include <push_notification_sender/impl/HtmlEntityTable.h>
 #include <push_notification_sender/impl/PushNotificationText.h>
 
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include "ServerFixture.h"
 

@@ -8,7 +8,7 @@
 #include "UdpTestClient.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <udp_datagram_processor/UdpDatagramProcessor.h>
 

@@ -1,9 +1,8 @@
 #include "RemoteControlAccessKeeper.h"
 
-#include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/SessionCallMessages.h>
 
@@ -11,8 +10,8 @@
 
 using client_server_protocol::RemoteControlEnabledEvent;
 
-RemoteControlAccessKeeper::RemoteControlAccessKeeper(KorvelServer* server, const QByteArray& userSessionId)
-    : m_server(server), m_userSessionId(userSessionId)
+RemoteControlAccessKeeper::RemoteControlAccessKeeper(UserSessionPool* pool, const QByteArray& userSessionId)
+    : m_pool(pool), m_userSessionId(userSessionId)
 {
 }
 
@@ -28,9 +27,9 @@ void RemoteControlAccessKeeper::updatePoolListening()
         m_sessionIsAboutToBeDestroyed = {};
         return;
     }
-    m_sessionCreated = connect(m_server->userSessionPool(), &UserSessionPool::userSessionCreated, this,
+    m_sessionCreated = connect(m_pool, &UserSessionPool::userSessionCreated, this,
                                &RemoteControlAccessKeeper::onUserSessionCreated);
-    m_sessionIsAboutToBeDestroyed = connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed,
+    m_sessionIsAboutToBeDestroyed = connect(m_pool, &UserSessionPool::userSessionIsAboutToBeDestroyed,
                                             this, &RemoteControlAccessKeeper::onUserSessionIsAboutToBeDestroyed);
 }
 
@@ -94,7 +93,7 @@ void RemoteControlAccessKeeper::announceGrantsTo(const QByteArray& userSessionId
 {
     if (m_grants.isEmpty() || userSessionId == m_userSessionId)
         return;
-    const UserSession* session = m_server->userSessionPool()->findUserSession(userSessionId);
+    const UserSession* session = m_pool->findUserSession(userSessionId);
     if (!session)
         return;
     const qint64 userId = session->userId();
@@ -116,7 +115,7 @@ void RemoteControlAccessKeeper::onUserSessionIsAboutToBeDestroyed(UserSession* s
 
 qint64 RemoteControlAccessKeeper::allowerUserId() const
 {
-    const UserSession* session = m_server->userSessionPool()->findUserSession(m_userSessionId);
+    const UserSession* session = m_pool->findUserSession(m_userSessionId);
     return session ? session->userId() : -1;
 }
 
@@ -125,7 +124,7 @@ void RemoteControlAccessKeeper::sendEvent(qint64 roomId, const FlatSet<qint64>& 
 {
     if (recipients.isEmpty())
         return;
-    TcpConnectionFinder(m_server)
+    TcpConnectionFinder(m_pool)
         .byUserIds(recipients.values())
         .sendToClients(RemoteControlEnabledEvent(allowerUserId(), roomId, enabledUserIds));
 }

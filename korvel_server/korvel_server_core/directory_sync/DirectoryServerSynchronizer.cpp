@@ -1,7 +1,7 @@
 #include "DirectoryServerSynchronizer.h"
 
-#include <korvel_server_core/DirectoryServerSession.h>
-#include <korvel_server_core/DirectoryServerUserSynchronizerUtil.h>
+#include <korvel_server_core/directory_sync/DirectoryServerSession.h>
+#include <korvel_server_core/directory_sync/DirectoryServerUserSynchronizerUtil.h>
 
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>

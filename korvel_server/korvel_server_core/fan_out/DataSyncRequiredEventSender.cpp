@@ -1,6 +1,6 @@
 #include "DataSyncRequiredEventSender.h"
 
-#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 
 #include <client_server_protocol/src/SyncMessages.h>
 #include <qtaux_core/prime/GreenTimer.h>

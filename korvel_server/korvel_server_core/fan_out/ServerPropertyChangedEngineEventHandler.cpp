@@ -1,8 +1,8 @@
 #include "ServerPropertyChangedEngineEventHandler.h"
 
-#include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/fan_out/AdminUserIdsCache.h>
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/Engine.h>

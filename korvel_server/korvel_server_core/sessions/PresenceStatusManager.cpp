@@ -1,10 +1,10 @@
 #include "PresenceStatusManager.h"
 
-#include <korvel_server_core/IntercomSummaryManager.h>
+#include <korvel_server_core/sessions/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/SessionCallMessages.h>
 #include <tcp_connection/TcpConnectionPool.h>

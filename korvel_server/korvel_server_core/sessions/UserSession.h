@@ -15,7 +15,8 @@
 // memory. The video quality manager and the remote-control keeper are made on first use: most
 // sessions never need them. Main thread only.
 
-#include <korvel_server_core/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionServices.h>
 
 #include <persistent_data_entities/ClientType.h>
 #include <persistent_data_entities/PingTimeHistory.h>
@@ -29,7 +30,6 @@
 
 #include <memory>
 
-class KorvelServer;
 class RemoteControlAccessKeeper;
 class SvcVideoQualityManager;
 class UserSessionPool;
@@ -43,7 +43,7 @@ public:
     UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
                 const QString& clientDeviceToken, const QString& voIpDeviceToken,
                 const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
-                KorvelServer* server, UserSessionPool* pool);
+                const UserSessionServices& services, UserSessionPool* pool);
     ~UserSession() override;
 
     // 32 random bytes: the id of a new login's session.
@@ -56,7 +56,7 @@ public:
     qint64 creationUtcMillis() const { return m_creationUtcMillis; }
     ClientType clientType() const { return m_clientType; }
     bool isClientSignedByProductionCertificate() const { return m_isClientSignedByProductionCertificate; }
-    KorvelServer* server() const { return m_server; }
+    const UserSessionServices& services() const { return m_services; }
     UserSessionExpirer* expirer() { return &m_expirer; }
     const UserSessionExpirer* expirer() const { return &m_expirer; }
     // Made on the first call, as it would have been at the session's creation.
@@ -124,7 +124,7 @@ private:
     // Whether the pool's rotation schedule holds this session, and where.
     bool m_udpCryptKeyRotationScheduled = false;
     qint64 m_udpCryptKeyRotationDeadline = 0;
-    KorvelServer* m_server;
+    UserSessionServices m_services;
     // Null once the pool is being deleted: it then hears nothing more, as its connections would
     // have been cut.
     UserSessionPool* m_pool;

@@ -1,6 +1,6 @@
 #include "SvcVideoQualityManager.h"
 
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <qtaux_core/prime/GreenTimer.h>

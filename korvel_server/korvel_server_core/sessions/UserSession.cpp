@@ -1,11 +1,10 @@
 #include "UserSession.h"
 
-#include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/RemoteControlAccessKeeper.h>
-#include <korvel_server_core/SvcVideoQualityManager.h>
-#include <korvel_server_core/UserSessionExpirer.h>
-#include <korvel_server_core/UserSessionIntervals.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/RemoteControlAccessKeeper.h>
+#include <korvel_server_core/sessions/SvcVideoQualityManager.h>
+#include <korvel_server_core/sessions/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionIntervals.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <engine/Engine.h>
@@ -23,7 +22,7 @@
 UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientType clientType,
                          const QString& clientDeviceToken, const QString& voIpDeviceToken,
                          const QByteArray& pushNotificationEncryptionKey, bool isClientSignedByProductionCertificate,
-                         KorvelServer* server, UserSessionPool* pool)
+                         const UserSessionServices& services, UserSessionPool* pool)
     : QObject(pool)
     , m_userId(userId)
     , m_userSessionId(userSessionId)
@@ -31,7 +30,7 @@ UserSession::UserSession(qint64 userId, const QByteArray& userSessionId, ClientT
     , m_creationUtcMillis(QDateTime::currentMSecsSinceEpoch())
     , m_clientType(clientType)
     , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
-    , m_server(server)
+    , m_services(services)
     , m_pool(pool)
     , m_creationMonotonicMillis(GreenTimerContext::now())
     , m_expirer(this)
@@ -55,11 +54,11 @@ UserSession::~UserSession()
     // The pool has forgotten the session, so these report no last connection for it. Each goes
     // once what it was handed before went out: the answer to a logout that ended the session in a
     // turn that also wrote waits for that turn's COMMIT.
-    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);
+    const QList<TcpConnection*> connections = m_services.connections->connectionsByUserSessionId(m_userSessionId);
     for (TcpConnection* connection : connections)
         connection->deleteAfterHeldOutput();
 
-    const User user = m_server->engine()->userEngine()->findUserByUserId(m_userId);
+    const User user = m_services.engine->userEngine()->findUserByUserId(m_userId);
     qDebug().nospace().noquote() << "UserSession destroyed for user \"" << user.userName() << "\" ("
                                  << m_clientType.name() << ")";
 }
@@ -133,7 +132,7 @@ void UserSession::setPushNotificationEncryptionKey(const QByteArray& key)
 UserSessionInfo UserSession::toUserSessionInfo() const
 {
     quint32 ipV4Address = 0;
-    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(m_userSessionId);
+    const QList<TcpConnection*> connections = m_services.connections->connectionsByUserSessionId(m_userSessionId);
     if (!connections.isEmpty()) {
         bool ok = false;
         const quint32 address = connections.first()->peerAddress().toIPv4Address(&ok);
@@ -176,7 +175,7 @@ SvcVideoQualityManager* UserSession::svcVideoQualityManager()
 RemoteControlAccessKeeper* UserSession::remoteControlAccessKeeper()
 {
     if (!m_remoteControlAccessKeeper)
-        m_remoteControlAccessKeeper = std::make_unique<RemoteControlAccessKeeper>(m_server, m_userSessionId);
+        m_remoteControlAccessKeeper = std::make_unique<RemoteControlAccessKeeper>(m_pool, m_userSessionId);
     return m_remoteControlAccessKeeper.get();
 }
 

@@ -1,9 +1,9 @@
 #include "IntercomSummaryManager.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <persistent_data_entities/FlatSet.h>

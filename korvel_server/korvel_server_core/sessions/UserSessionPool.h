@@ -15,6 +15,8 @@
 // (its deadline is start + interval - 25 ms), and among equal deadlines the one scheduled last
 // goes first, as in GreenTimerContext. Main thread only.
 
+#include <korvel_server_core/sessions/UserSessionServices.h>
+
 #include <persistent_data_entities/ClientType.h>
 
 #include <QByteArray>
@@ -29,7 +31,6 @@
 #include <map>
 
 class GreenTimer;
-class KorvelServer;
 class TcpConnection;
 class UserSession;
 
@@ -38,7 +39,7 @@ class UserSessionPool : public QObject
     Q_OBJECT
 
 public:
-    explicit UserSessionPool(KorvelServer* server);
+    UserSessionPool(const UserSessionServices& services, QObject* parent);
     ~UserSessionPool() override;
 
     // Builds, registers and announces a session; the pool owns it.
@@ -50,6 +51,7 @@ public:
     UserSession* findUserSession(const QByteArray& userSessionId) const;
     UserSession* findUserSessionByUserSessionIdHash(const QByteArray& userSessionIdHash) const;
     QList<UserSession*> allUserSessions() const;
+    const UserSessionServices& services() const { return m_services; }
     int userSessionCount() const { return int(m_userSessionsById.size()); }
     // Most recently created first.
     QList<UserSession*> userSessionsByUserId(qint64 userId) const;
@@ -89,7 +91,7 @@ private:
 
     void registerUserSession(UserSession* session);
 
-    KorvelServer* m_server;
+    UserSessionServices m_services;
     QHash<QByteArray, UserSession*> m_userSessionsById;
     QHash<QByteArray, UserSession*> m_userSessionsByIdHash;
     QMultiHash<qint64, UserSession*> m_userSessionsByUserId;

@@ -1,9 +1,9 @@
 #include "RoomConnectionsCache.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <engine/EngineEvent.h>
 #include <engine/EngineEventType.h>

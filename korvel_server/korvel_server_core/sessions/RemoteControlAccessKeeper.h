@@ -17,8 +17,8 @@
 #include <QMap>
 #include <QObject>
 
-class KorvelServer;
 class UserSession;
+class UserSessionPool;
 
 class RemoteControlAccessKeeper : public QObject
 {
@@ -26,7 +26,7 @@ class RemoteControlAccessKeeper : public QObject
 
 public:
     // `userSessionId` is the owning session's id, which outlives the keeper.
-    RemoteControlAccessKeeper(KorvelServer* server, const QByteArray& userSessionId);
+    RemoteControlAccessKeeper(UserSessionPool* pool, const QByteArray& userSessionId);
 
     void setRemoteControlEnabled(qint64 roomId, const FlatSet<qint64>& enabledUserIds);
     void onScreenSharingFinished(qint64 roomId);
@@ -44,7 +44,7 @@ private:
     // Listens to the pool exactly while there are grants; after every change of m_grants.
     void updatePoolListening();
 
-    KorvelServer* m_server;
+    UserSessionPool* m_pool;
     const QByteArray& m_userSessionId;
     QMap<qint64, FlatSet<qint64>> m_grants;
     QMetaObject::Connection m_sessionCreated;

@@ -1,7 +1,6 @@
 #include "UserSessionPool.h"
 
-#include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
@@ -19,12 +18,12 @@ namespace
 constexpr qint64 kGreenTimerEarlyMs = 25;
 }
 
-UserSessionPool::UserSessionPool(KorvelServer* server)
-    : QObject(server), m_server(server), m_udpCryptKeyRotationTimer(new GreenTimer(this))
+UserSessionPool::UserSessionPool(const UserSessionServices& services, QObject* parent)
+    : QObject(parent), m_services(services), m_udpCryptKeyRotationTimer(new GreenTimer(this))
 {
     m_udpCryptKeyRotationTimer->setSingleShot(true);
     connect(m_udpCryptKeyRotationTimer, &GreenTimer::timeout, this, &UserSessionPool::rotateDueUdpCryptKeys);
-    connect(m_server->tcpConnectionPool(), &TcpConnectionPool::connectionIsAboutToBeDestroyed, this,
+    connect(m_services.connections, &TcpConnectionPool::connectionIsAboutToBeDestroyed, this,
             &UserSessionPool::onConnectionIsAboutToBeDestroyed);
 }
 
@@ -49,7 +48,7 @@ UserSession* UserSessionPool::createUserSession(qint64 userId, const QByteArray&
                                                 bool isClientSignedByProductionCertificate)
 {
     auto* session = new UserSession(userId, userSessionId, clientType, clientDeviceToken, voIpDeviceToken,
-                                    pushNotificationEncryptionKey, isClientSignedByProductionCertificate, m_server, this);
+                                    pushNotificationEncryptionKey, isClientSignedByProductionCertificate, m_services, this);
     registerUserSession(session);
     return session;
 }
@@ -98,7 +97,7 @@ QList<UserSession*> UserSessionPool::userSessionsByRoomIds(const QList<qint64>& 
 {
     QList<UserSession*> sessions;
     QSet<UserSession*> seen;
-    UserEngine* userEngine = m_server->engine()->userEngine();
+    UserEngine* userEngine = m_services.engine->userEngine();
     for (qint64 roomId : roomIds) {
         for (qint64 userId : userEngine->userIdsByRoomId(roomId)) {
             for (UserSession* session : userSessionsByUserId(userId)) {
@@ -186,7 +185,7 @@ void UserSessionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection
     if (connection->userSessionId().isEmpty())
         return;
     const QList<TcpConnection*> connections =
-        m_server->tcpConnectionPool()->connectionsByUserSessionId(connection->userSessionId());
+        m_services.connections->connectionsByUserSessionId(connection->userSessionId());
     if (connections.size() != 1)
         return;
     UserSession* session = m_userSessionsById.value(connection->userSessionId());

@@ -1,12 +1,12 @@
 #include "EngineEventHandler.h"
 
-#include <korvel_server_core/DataSyncRequiredEventSender.h>
+#include <korvel_server_core/fan_out/DataSyncRequiredEventSender.h>
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/RoomConnectionsCache.h>
-#include <korvel_server_core/ServerPropertyChangedEngineEventHandler.h>
-#include <korvel_server_core/TcpConnectionFinder.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/fan_out/RoomConnectionsCache.h>
+#include <korvel_server_core/fan_out/ServerPropertyChangedEngineEventHandler.h>
+#include <korvel_server_core/fan_out/TcpConnectionFinder.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <engine/Engine.h>

@@ -1,7 +1,7 @@
 #include "UserSessionExpirer.h"
 
-#include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
+#include <korvel_server_core/KorvelServerConfig.h>
+#include <korvel_server_core/sessions/UserSession.h>
 
 #include <qtaux_core/prime/GreenTimer.h>
 
@@ -11,7 +11,7 @@
 UserSessionExpirer::UserSessionExpirer(UserSession* session)
     : m_session(session), m_lastAccessedByClientUtcMillis(QDateTime::currentMSecsSinceEpoch())
 {
-    const qint64 lifetime = timeoutMillis(session->clientType(), session->server()->config());
+    const qint64 lifetime = timeoutMillis(session->clientType(), *session->services().config);
     if (lifetime == -1)
         return;
     m_timer = std::make_unique<GreenTimer>();

@@ -1,9 +1,9 @@
 #include "TcpConnectionFinder.h"
 
-#include <korvel_server_core/AdminUserIdsCache.h>
+#include <korvel_server_core/fan_out/AdminUserIdsCache.h>
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <engine/Engine.h>
 #include <engine/UserEngine.h>
@@ -12,15 +12,31 @@
 
 #include <QSet>
 
+TcpConnectionFinder::TcpConnectionFinder(KorvelServer* server)
+    : m_sessions(server->userSessionPool())
+    , m_connections(server->tcpConnectionPool())
+    , m_engine(server->engine())
+    , m_admins(server->adminUserIdsCache())
+{
+}
+
+TcpConnectionFinder::TcpConnectionFinder(const UserSessionPool* sessions)
+    : m_sessions(sessions)
+    , m_connections(sessions->services().connections)
+    , m_engine(sessions->services().engine)
+    , m_admins(nullptr)
+{
+}
+
 TcpConnection* TcpConnectionFinder::newestConnectionOf(const QByteArray& userSessionId) const
 {
-    const QList<TcpConnection*> connections = m_server->tcpConnectionPool()->connectionsByUserSessionId(userSessionId);
+    const QList<TcpConnection*> connections = m_connections->connectionsByUserSessionId(userSessionId);
     return connections.isEmpty() ? nullptr : connections.first();
 }
 
 TcpConnectionList TcpConnectionFinder::byUserSessionId(const QByteArray& userSessionId) const
 {
-    if (!m_server->userSessionPool()->findUserSession(userSessionId))
+    if (!m_sessions->findUserSession(userSessionId))
         return {};
     TcpConnection* connection = newestConnectionOf(userSessionId);
     return connection ? TcpConnectionList{connection} : TcpConnectionList{};
@@ -29,7 +45,7 @@ TcpConnectionList TcpConnectionFinder::byUserSessionId(const QByteArray& userSes
 TcpConnectionList TcpConnectionFinder::allWithUserSession() const
 {
     TcpConnectionList result;
-    for (UserSession* session : m_server->userSessionPool()->allUserSessions()) {
+    for (UserSession* session : m_sessions->allUserSessions()) {
         if (TcpConnection* connection = newestConnectionOf(session->userSessionId()))
             result.append(connection);
     }
@@ -39,7 +55,7 @@ TcpConnectionList TcpConnectionFinder::allWithUserSession() const
 TcpConnectionList TcpConnectionFinder::byUserId(qint64 userId) const
 {
     TcpConnectionList result;
-    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(userId)) {
+    for (UserSession* session : m_sessions->userSessionsByUserId(userId)) {
         if (TcpConnection* connection = newestConnectionOf(session->userSessionId()))
             result.append(connection);
     }
@@ -64,24 +80,25 @@ TcpConnectionList TcpConnectionFinder::byUserIds(const QList<qint64>& userIds) c
 TcpConnectionList TcpConnectionFinder::byRoomId(qint64 roomId) const
 {
     // Without sessions nobody listens: no engine query (bulk changes such as an import).
-    if (m_server->userSessionPool()->userSessionCount() == 0)
+    if (m_sessions->userSessionCount() == 0)
         return {};
-    return byUserIds(m_server->engine()->userEngine()->userIdsByRoomId(roomId).values());
+    return byUserIds(m_engine->userEngine()->userIdsByRoomId(roomId).values());
 }
 
 TcpConnectionList TcpConnectionFinder::byMutualRoomsOfUser(qint64 userId) const
 {
-    if (m_server->userSessionPool()->userSessionCount() == 0)
+    if (m_sessions->userSessionCount() == 0)
         return {};
-    return byUserIds(m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values());
+    return byUserIds(m_engine->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values());
 }
 
 TcpConnectionList TcpConnectionFinder::byMutualRoomsOfUserAndAdmins(qint64 userId) const
 {
-    if (m_server->userSessionPool()->userSessionCount() == 0)
+    if (m_sessions->userSessionCount() == 0)
         return {};
-    const QList<qint64> mutual = m_server->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values();
-    return byUserIds(mergeAscending(m_server->adminUserIdsCache()->adminUserIds().values(), mutual));
+    const QList<qint64> mutual = m_engine->userToRoomRelationEngine()->userIdsByMutualRooms(userId).values();
+    Q_ASSERT(m_admins);
+    return byUserIds(mergeAscending(m_admins->adminUserIds().values(), mutual));
 }
 
 QList<qint64> TcpConnectionFinder::mergeAscending(const QList<qint64>& a, const QList<qint64>& b)

@@ -1,9 +1,9 @@
 #include "UserSessionPreserver.h"
 
 #include <korvel_server_core/KorvelServer.h>
-#include <korvel_server_core/UserSession.h>
-#include <korvel_server_core/UserSessionExpirer.h>
-#include <korvel_server_core/UserSessionPool.h>
+#include <korvel_server_core/sessions/UserSession.h>
+#include <korvel_server_core/sessions/UserSessionExpirer.h>
+#include <korvel_server_core/sessions/UserSessionPool.h>
 
 #include <engine/Engine.h>
 #include <engine/UserSessionSnapshotEngine.h>

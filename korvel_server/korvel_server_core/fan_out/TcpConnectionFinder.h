@@ -4,20 +4,26 @@
 // a room, or the users who can see a user. Every session contributes at most its most recently
 // bound connection; every list holds each connection once, in first-seen order. Protocol
 // versions are not looked at here: TcpConnectionList::sendToClients skips clients without a
-// handshake. A small value built on the spot from the server; it reads the pools and the engine
-// at each call. Main thread only.
+// handshake. A small value built on the spot from the server, or from the session pool by those
+// who have no server (the sessions); it reads the pools and the engine at each call. Main thread only.
 
 #include <tcp_connection/TcpConnectionList.h>
 
 #include <QByteArray>
 #include <QList>
 
+class AdminUserIdsCache;
+class Engine;
 class KorvelServer;
+class TcpConnectionPool;
+class UserSessionPool;
 
 class TcpConnectionFinder
 {
 public:
-    explicit TcpConnectionFinder(KorvelServer* server) : m_server(server) {}
+    explicit TcpConnectionFinder(KorvelServer* server);
+    // Knows no administrators: byMutualRoomsOfUserAndAdmins needs the server's.
+    explicit TcpConnectionFinder(const UserSessionPool* sessions);
 
     // Empty when the pool has no such session or nothing is bound to it.
     TcpConnectionList byUserSessionId(const QByteArray& userSessionId) const;
@@ -37,5 +43,8 @@ public:
 private:
     TcpConnection* newestConnectionOf(const QByteArray& userSessionId) const;
 
-    KorvelServer* m_server;
+    const UserSessionPool* m_sessions;
+    TcpConnectionPool* m_connections;
+    Engine* m_engine;
+    AdminUserIdsCache* m_admins;
 };
