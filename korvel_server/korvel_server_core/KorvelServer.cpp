@@ -89,6 +89,12 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
     m_passwordCheckQueue = new PasswordCheckQueue(this);
+    // A connection has few logins waiting, so real logins of one office address, one per
+    // connection, always fit beside the connection bounds: no burst of them is refused unchecked.
+    PasswordCheckQueue::Limits checkLimits = PasswordCheckQueue::defaultLimits();
+    checkLimits.maxWaitingPerAddress = qMax(checkLimits.maxWaitingPerAddress, m_config.maxConnectionsPerAddress());
+    checkLimits.maxWaiting = qMax(checkLimits.maxWaiting, m_config.maxConnections());
+    m_passwordCheckQueue->setLimits(checkLimits);
     new HeapTrim(this);
     m_connectionAdmission = std::make_shared<ConnectionAdmission>(
         m_config.maxConnectionsPerAddress(), boundedByDescriptors(m_config.maxConnections()));

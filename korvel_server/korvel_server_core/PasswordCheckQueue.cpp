@@ -84,6 +84,11 @@ void PasswordCheckQueue::setDefaultLimits(const Limits& limits)
     s_defaultLimits = limits;
 }
 
+PasswordCheckQueue::Limits PasswordCheckQueue::defaultLimits()
+{
+    return s_defaultLimits;
+}
+
 QString PasswordCheckQueue::addressKey(const QHostAddress& address)
 {
     bool isV4 = false;

@@ -98,6 +98,8 @@ public:
     static Throttle defaultThrottle();
     // Tests lower them.
     static void setDefaultLimits(const Limits& limits);
+    static Limits defaultLimits();
+    void setLimits(const Limits& limits) { m_limits = limits; }
 
     explicit PasswordCheckQueue(QObject* parent);
     ~PasswordCheckQueue() override;

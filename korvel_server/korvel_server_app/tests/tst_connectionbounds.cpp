@@ -155,6 +155,38 @@ private Q_SLOTS:
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
+    // An office behind one address, its bound raised: every client's login at once is checked,
+    // none refused unchecked by the password queue's own bounds.
+    void loginsOfOneAddressAtOnceAreAllChecked()
+    {
+        constexpr int kClients = 300;
+        const std::unique_ptr<BuiltServer> server =
+            BuiltServer::start({QStringLiteral("--max-connections-per-address"), QString::number(2 * kClients)});
+        QVERIFY(server);
+        std::vector<std::unique_ptr<QSslSocket>> open;
+        for (int i = 0; i < kClients; ++i) {
+            std::unique_ptr<QSslSocket> socket = connectTlsClient(server->port, server->certificate, loopback(3));
+            QVERIFY(socket);
+            open.push_back(std::move(socket));
+        }
+        for (const auto& socket : open)
+            socket->write(frameOf(LoginRequest(1, QStringLiteral("bob"), BuiltServer::kBobPassword,
+                                               ClientType::LinuxDesktop, QString(), false)));
+        int succeeded = 0;
+        for (const auto& socket : open) {
+            QByteArray buffer;
+            const QList<QByteArray> envelopes = readEnvelopes(socket.get(), buffer, 1);
+            // The answer comes first; events of the new session may follow it.
+            QVERIFY(!envelopes.isEmpty());
+            const std::unique_ptr<NetworkMessage> message(NetworkMessage::createFromByteArray(envelopes.first()));
+            QVERIFY(message && message->type() == NetworkMessageType::LoginResponse);
+            if (static_cast<const LoginResponse&>(*message).status() == LoginResponseStatus::Success)
+                ++succeeded;
+        }
+        QCOMPARE(succeeded, kClients);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
     void floodOfLargeFrames_data()
     {
         QTest::addColumn<int>("connections");
