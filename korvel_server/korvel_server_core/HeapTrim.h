@@ -7,7 +7,9 @@
 // hundreds of MB resident though nothing uses them. So blocks from MmapThreshold up are always
 // mapped on their own and unmapped when freed, a heap top over TrimThreshold is given back when
 // freed (malloc_trim does not shrink the tops of the threads' arenas), and malloc_trim(0)
-// returns the free pages inside every arena.
+// returns the free pages inside every arena. Both thresholds lie above the largest frame and the
+// password hash's working memory (19 MiB a check): lower, every login mapped and faulted in its
+// hash memory afresh, a sixth of the login rate.
 //
 // A trim runs on the global thread pool, never on the main thread, and at most once per
 // CheckIntervalMs: once MinClosedForTrim connections have closed since the last one, or once the
@@ -27,8 +29,8 @@ class HeapTrim : public QObject
 public:
     static constexpr qint64 CheckIntervalMs = 2000;
     static constexpr qint64 MinClosedForTrim = 64;
-    static constexpr qint64 MmapThreshold = 2 * 1024 * 1024;
-    static constexpr qint64 TrimThreshold = 2 * 1024 * 1024;
+    static constexpr qint64 MmapThreshold = 32 * 1024 * 1024;
+    static constexpr qint64 TrimThreshold = 32 * 1024 * 1024;
 
     // The first sets the allocator's thresholds for the process.
     explicit HeapTrim(QObject* parent);
