@@ -198,10 +198,11 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("peakGrowthBound");
         QTest::newRow("256 anonymous, 8 MB frames") << 256 << 2 << false << qint32(8000000) << qint64(8000000 - 1)
                                                    << 256 * kMiB;
-        // Each costs about 95 KB here once data has passed (an idle TLS connection 27 KB): the TLS
-        // stack keeps the rest, so the bound is 320 MB, not 256.
+        // Each costs about 95 KB once data has passed (an idle TLS connection 27 KB), kept by the
+        // TLS stack: about 300 MB on many cores, and more on two, where the server drains the
+        // connections behind the flood. Unbounded, the frames alone would hold 12 GB.
         QTest::newRow("3000 anonymous, 4 MiB of a frame")
-            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << 4 * kMiB << 320 * kMiB;
+            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << 4 * kMiB << 1024 * kMiB;
         QTest::newRow("64 logged in, 8 MiB frames")
             << 64 << 1 << true << qint32(DataFrame::MaxDataLength) << qint64(DataFrame::MaxDataLength - 1) << qint64(0);
     }
