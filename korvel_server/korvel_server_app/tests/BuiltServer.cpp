@@ -2,7 +2,6 @@
 
 #include "TestServerCertificate.h"
 
-#include <QFile>
 
 const QString BuiltServer::kBobPassword = QStringLiteral("Bob-pass-1");
 const QString BuiltServer::kAlicePassword = QStringLiteral("Alice-pass-1");
@@ -34,17 +33,6 @@ bool BuiltServer::launch(const QStringList& extraArguments, const QMap<QString, 
 qint64 BuiltServer::residentBytes()
 {
     process->output();
-    return residentBytesOf(process->processId());
+    return ::residentBytes(process->processId());
 }
 
-qint64 BuiltServer::residentBytesOf(qint64 processId)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}

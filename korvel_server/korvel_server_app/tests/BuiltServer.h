@@ -31,5 +31,4 @@ struct BuiltServer
 
     // The resident set size of the server, from /proc.
     qint64 residentBytes();
-    static qint64 residentBytesOf(qint64 processId);
 };

@@ -142,7 +142,7 @@ struct Upload
 struct RunningServer : BuiltServer
 {
     QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
-    qint64 rss() const { return residentBytesOf(process->processId()); }
+    qint64 rss() const { return ::residentBytes(process->processId()); }
 
     std::unique_ptr<Wire> connect(const QHostAddress& from = {}) const
     {
