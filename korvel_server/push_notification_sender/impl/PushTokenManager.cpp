@@ -98,13 +98,20 @@ void PushTokenManager::requestTokens()
         }
         return;
     }
-    QNetworkReply* reply = m_networkAccessManager->get(QNetworkRequest(m_tokenServiceUrl));
+    if (m_isRequestingTokens)
+        return;
+    m_isRequestingTokens = true;
+    QNetworkRequest request(m_tokenServiceUrl);
+    // A service that stops answering must not hold the one request open for good.
+    request.setTransferTimeout();
+    QNetworkReply* reply = m_networkAccessManager->get(request);
     logSslErrorsOf(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { onTokensReplyFinished(reply); });
 }
 
 void PushTokenManager::onTokensReplyFinished(QNetworkReply* reply)
 {
+    m_isRequestingTokens = false;
     if (reply->error() != QNetworkReply::NoError) {
         const QString url = reply->request().url().toString();
         qWarning().noquote().nospace() << "Can't access the pushtoken API at: \"" << url.left(url.indexOf(u'?'))

@@ -55,6 +55,8 @@ private:
     qint64 m_refreshIntervalMs;
     qint64 m_refreshMarginSeconds;
     bool m_noServiceLogged = false;
+    // One request at a time: a slow service would otherwise get one more on every refresh tick.
+    bool m_isRequestingTokens = false;
     PushToken m_apnsToken;
     PushToken m_fcmToken;
 };

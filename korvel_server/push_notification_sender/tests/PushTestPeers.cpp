@@ -46,9 +46,18 @@ void HttpsResponder::setReply(const QString& name, int status, const QByteArray&
         bodyFile.write(body);
 }
 
+void HttpsResponder::setReplyDelay(const QString& name, int ms)
+{
+    QFile delayFile(m_dir.filePath(name + QStringLiteral(".delay")));
+    if (delayFile.open(QIODevice::WriteOnly))
+        delayFile.write(QByteArray::number(ms));
+}
+
 void HttpsResponder::clear()
 {
     QFile::remove(m_dir.filePath(QStringLiteral("requests.jsonl")));
+    for (const char* name : {"tokens", "fcm"})
+        QFile::remove(m_dir.filePath(QLatin1String(name) + QStringLiteral(".delay")));
 }
 
 QList<RecordedRequest> HttpsResponder::requests(const QString& pathPrefix) const

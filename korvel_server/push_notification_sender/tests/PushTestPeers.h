@@ -36,9 +36,11 @@ public:
 
     // The reply to the push-token path ("tokens") or any other path ("fcm") from now on.
     void setReply(const QString& name, int status, const QByteArray& body);
+    // Replies to such paths only after `ms` from now on.
+    void setReplyDelay(const QString& name, int ms);
     // Every request so far, or those to paths that start with the prefix.
     QList<RecordedRequest> requests(const QString& pathPrefix = QString()) const;
-    // Forgets the requests so far.
+    // Forgets the requests so far and the reply delays.
     void clear();
     // Serves the event loop until at least `count` requests to such paths arrived; false after a
     // long patience.

@@ -5,13 +5,15 @@ Usage: https_responder.py CERT KEY DIR. Listens on 127.0.0.1 (a free port, print
 line of stdout), HTTP/1.1 over TLS. Every request is appended as one JSON line (method, path,
 headers, body) to DIR/requests.jsonl. The reply to a path is read, at request time, from
 DIR/<name>.status (default 200) and DIR/<name>.body (default {}), where <name> is "tokens" for
-the push-token path and "fcm" for everything else.
+the push-token path and "fcm" for everything else; DIR/<name>.delay holds milliseconds to wait
+before replying (default none).
 """
 import http.server
 import json
 import os
 import ssl
 import sys
+import time
 
 cert, key, folder = sys.argv[1:4]
 
@@ -43,6 +45,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             with open(os.path.join(folder, name + ".body"), "rb") as f:
                 reply = f.read()
+        except FileNotFoundError:
+            pass
+        try:
+            with open(os.path.join(folder, name + ".delay")) as f:
+                time.sleep(int(f.read().strip()) / 1000)
         except FileNotFoundError:
             pass
         self.send_response(status)

@@ -213,6 +213,16 @@ private Q_SLOTS:
             QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
     }
 
+    // The refresh ticks every 100 ms here: a token service slower than that still gets one request.
+    void aSlowTokenServiceIsAskedOnce()
+    {
+        m_responder->setReplyDelay(QStringLiteral("tokens"), 1500);
+        PushNotificationSender::create(m_engine.get(), settings(), m_engine.get());
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(*m_log, QtDebugMsg, kTokensReceived), kPatienceMs);
+        QTest::qWait(300);
+        QCOMPARE(m_responder->requests(kTokensPath).size(), 1);
+    }
+
     void settingsComeFromTheStorageFolder()
     {
         QFile file(m_dir->filePath(QString::fromLatin1(PushNotificationSettings::kFileName)));
