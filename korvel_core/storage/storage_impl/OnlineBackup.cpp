@@ -2,6 +2,8 @@
 
 #include <storage_impl/StorageImpl.h>
 
+#include <storage/CommitGate.h>
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -47,15 +49,24 @@ OnlineBackup::OnlineBackup(StorageImpl* storage, const QString& destinationPath,
     : QObject(parent), m_storage(storage), m_destinationPath(destinationPath)
 {
     m_stepTimer.setInterval(0);
+    m_stepTimer.setSingleShot(true);
     connect(&m_stepTimer, &QTimer::timeout, this, &OnlineBackup::step);
 }
 
 OnlineBackup::~OnlineBackup()
 {
-    if (m_stepTimer.isActive()) {
+    const bool isUnfinished = m_backup != nullptr;
+    joinWriter();
+    if (isUnfinished) {
         closeDestination();
         QFile::remove(m_destinationPath);
     }
+}
+
+void OnlineBackup::joinWriter()
+{
+    if (m_writer.joinable())
+        m_writer.join();
 }
 
 void OnlineBackup::start()
@@ -74,7 +85,6 @@ void OnlineBackup::start()
     }
     file.close();
     m_writtenFd = ::open(QFile::encodeName(m_destinationPath).constData(), O_RDONLY | O_CLOEXEC);
-    m_stepTimer.start();
     int code = sqlite3_open_v2(QFile::encodeName(m_destinationPath).constData(), &m_destination,
                                SQLITE_OPEN_READWRITE, nullptr);
     if (code == SQLITE_OK)
@@ -90,19 +100,21 @@ void OnlineBackup::start()
         return;
     }
     m_pagesPerStep = qMax(1, BytesPerStep / pageSizeOf(source));
+    m_stepTimer.start();
 }
 
 void OnlineBackup::step()
 {
+    joinWriter();
     const int code = sqlite3_backup_step(m_backup, m_pagesPerStep);
-    // The step's pages go to the disk before the next step: left to pile up in the page cache,
-    // they would all be written ahead of the server's next COMMIT's sync, which then waits for
-    // the whole copy (seconds for 200 MB), and every client with it.
-    if (m_writtenFd >= 0)
-        ::sync_file_range(m_writtenFd, 0, 0,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    if (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    if (code == SQLITE_OK) {
+        writeOutThenStep();
         return;
+    }
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        stepAfterCommit();
+        return;
+    }
     if (code == SQLITE_DONE) {
         finish(QString());
         return;
@@ -110,9 +122,50 @@ void OnlineBackup::step()
     finish(sqliteError(nullptr, code));
 }
 
+// The turn's transaction is open: the step waits for its COMMIT and runs right after it, before
+// the pass reads the next request, which would open the next one. Retried on a later pass
+// instead, it would meet an open transaction on every pass while clients keep writing.
+void OnlineBackup::stepAfterCommit()
+{
+    CommitGate* gate = m_storage->commitGate();
+    if (!gate || !gate->isHolding()) {
+        m_stepTimer.start();
+        return;
+    }
+    m_afterCommit = connect(gate, &CommitGate::committed, this, &OnlineBackup::stepOnceAfterCommit);
+    m_afterRollback = connect(gate, &CommitGate::rolledBack, this, &OnlineBackup::stepOnceAfterCommit);
+}
+
+void OnlineBackup::stepOnceAfterCommit()
+{
+    disconnect(m_afterCommit);
+    disconnect(m_afterRollback);
+    step();
+}
+
+// The step's pages go to the disk before the next step: left to pile up in the page cache, they
+// would all be written ahead of the server's next COMMIT's sync, which then waits for the whole
+// copy (seconds for 200 MB), and every client with it. The wait is the writer thread's: on a slow
+// disk, a megabyte takes a quarter of a second, which the main thread spends on its clients.
+void OnlineBackup::writeOutThenStep()
+{
+    if (m_writtenFd < 0) {
+        m_stepTimer.start();
+        return;
+    }
+    m_writer = std::thread([this, fd = m_writtenFd] {
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        // Dropped unread if the copy is destroyed first: its destructor joins this thread.
+        QMetaObject::invokeMethod(&m_stepTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    });
+}
+
 void OnlineBackup::finish(const QString& error)
 {
     m_stepTimer.stop();
+    disconnect(m_afterCommit);
+    disconnect(m_afterRollback);
+    joinWriter();
     QString failure = error;
     if (m_backup) {
         const int code = sqlite3_backup_finish(m_backup);

@@ -1,11 +1,15 @@
 // OnlineBackup on a real SQLite file: writes through the storage's connection while the copy runs,
 // to pages already copied and to new ones, are in the finished copy, which is sound and
-// owner-only; an existing destination is refused untouched; an abandoned copy leaves no file.
+// owner-only; a client that writes in every pass does not keep the copy from its steps; an
+// existing destination is refused untouched; an abandoned copy leaves no file.
 
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
+#include <storage/ServerPropertyDao.h>
 #include <storage_impl/OnlineBackup.h>
+
+#include <persistent_data_entities/ServerProperty.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +83,30 @@ private Q_SLOTS:
         QCOMPARE(copy.rows(QStringLiteral("SELECT hex(DATA) FROM FILLER WHERE N IN (1, %1) ORDER BY N").arg(kFillerRows + 1)),
                  (QList<QStringList>{{QStringLiteral("0102")}, {QStringLiteral("0304")}}));
         QCOMPARE(copy.count(QStringLiteral("FILLER")), kFillerRows + 1);
+    }
+
+    // A write arrives in every pass of the event loop, ahead of the timers, as a busy client's
+    // requests do: each pass has the turn's transaction open when the copy could step.
+    void aWriteInEveryPassLeavesTheCopyItsSteps()
+    {
+        OnlineBackup backup(&m_fixture->storage(), copyPath());
+        QSignalSpy finished(&backup, &OnlineBackup::finished);
+        int writes = 0;
+        std::function<void()> write = [&] {
+            if (!finished.isEmpty())
+                return;
+            m_fixture->storage().serverPropertyDao()->insertOrReplaceServerProperty(ServerProperty::fromTypeAndData(
+                ServerPropertyType::WebApiAccessTokens, QByteArray::number(++writes)));
+            QMetaObject::invokeMethod(this, write, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(this, write, Qt::QueuedConnection);
+        backup.start();
+        QVERIFY2(finished.wait(20000), qPrintable(QStringLiteral("%1 writes").arg(writes)));
+        QCOMPARE(finished.first().first().toString(), QString());
+        runEventLoopTurn();
+        OtherConnection copy(copyPath());
+        QCOMPARE(copy.rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>{{QStringLiteral("ok")}});
+        QCOMPARE(copy.count(QStringLiteral("FILLER")), kFillerRows);
     }
 
     void existingDestinationIsRefused()
