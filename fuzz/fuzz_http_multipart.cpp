@@ -1,5 +1,5 @@
-// Outside bytes as the body of a "multipart/form-data" request with a fuzzer-chosen boundary,
-// cut into fuzzer-chosen segments. No part's data may hold the delimiter, every part file is
+// Outside bytes as the body of a "multipart/form-data" request with a fuzzer-chosen boundary and
+// their length as its Content-Length, cut into fuzzer-chosen segments. No part's data may hold the delimiter, every part file is
 // rewound and readable, the parts must be the same as when the body arrives in one piece, and no
 // temporary file outlives the request. Aborts otherwise.
 #include "../web_server_kit/http_server_core/tests/FeedDevice.h"
@@ -52,7 +52,8 @@ Outcome run(const QByteArray& boundary, const QByteArray& body, const QList<qsiz
         }
     });
     QObject::connect(&reader, &HttpRequestStreamReader::error, &reader, [&] { outcome.failed = true; });
-    device.append("POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"" + boundary + "\"\r\n\r\n");
+    device.append("POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"" + boundary
+                  + "\"\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
     qsizetype at = 0;
     for (qsizetype size : segments) {
         if (outcome.failed || outcome.published)
