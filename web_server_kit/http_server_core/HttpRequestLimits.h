@@ -10,7 +10,8 @@
 // headers before its body is read and may refuse it. Bodies of at most kSmallBodySize bytes are
 // not charged and never wait: they are bounded per connection like the header block. Multipart
 // bodies go to temporary files, charged to the spill ledger, and have at most a number of parts
-// (one more: 413), each with a file of its own. A refused request is answered by
+// (one more: 413), each with a file of its own; what their parts' headers hold in memory takes
+// room as well, without waiting (no room: 503). A refused request is answered by
 // the connection itself, in its turn among the connection's responses, and the connection then
 // closes. Main thread only.
 

@@ -26,14 +26,20 @@ int readLimitedLine(QIODevice* device, QByteArray* line, qint64 bytesLeft)
         }
         lineSize = sizeof buffer;
     } else {
-        // The socket may hold the next request behind this body: its line ends do not count.
-        const qint64 peeked = device->peek(buffer, qMin(bytesLeft, kMaxLineRead));
-        if (peeked < 0)
-            return ReadMalformed;
-        const void* end = std::memchr(buffer, '\n', size_t(peeked));
-        if (!end)
-            return peeked >= kMaxLineRead ? ReadTooLarge : ReadOk;
-        lineSize = static_cast<const char*>(end) - buffer + 2;
+        // The socket may hold the next request behind this body: its line ends do not count. The
+        // look ahead grows with the line, so that short lines cost little each.
+        const qint64 limit = qMin(bytesLeft, kMaxLineRead);
+        for (qint64 window = qMin<qint64>(limit, 128);; window = qMin(window * 2, limit)) {
+            const qint64 peeked = device->peek(buffer, window);
+            if (peeked < 0)
+                return ReadMalformed;
+            if (const void* end = std::memchr(buffer, '\n', size_t(peeked))) {
+                lineSize = static_cast<const char*>(end) - buffer + 2;
+                break;
+            }
+            if (peeked < window || window == limit)
+                return peeked >= kMaxLineRead ? ReadTooLarge : ReadOk;
+        }
     }
     const qint64 size = device->readLine(buffer, lineSize);
     if (size < 0)

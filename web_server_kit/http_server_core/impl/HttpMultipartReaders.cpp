@@ -16,6 +16,21 @@ int readWithin(Reader* reader, QIODevice* device, qint64* bytesLeft)
     *bytesLeft -= before - device->bytesAvailable();
     return result;
 }
+
+// What a taken part holds in memory, about: each header and parameter a record in a list that may
+// hold twice as many, an allocation for its UTF-16 text, and the file object. One-letter header
+// lines hold some 30 times their bytes on the wire.
+qint64 heldBytesOf(const HttpMultipartFormDataPart& part)
+{
+    constexpr qint64 kPerEntry = 128;
+    constexpr qint64 kPerFile = 1024;
+    qint64 bytes = kPerFile;
+    for (const QList<HttpHeader>* entries : {&part.headers.list(), &part.contentDispositionParameters}) {
+        for (const HttpHeader& entry : *entries)
+            bytes += kPerEntry + 2 * (entry.name.size() + entry.value.size());
+    }
+    return bytes;
+}
 }
 
 qint64 DevicePeekWindow::refill(QIODevice* device)
@@ -330,6 +345,12 @@ int HttpContentMultipartFormBodyReader::read(QIODevice* device)
         HttpMultipartFormDataPart part;
         if (!m_partReader->takePart(&part))
             return ReadMalformed;
+        if (const int refusal = m_memoryCharge ? m_memoryCharge(heldBytesOf(part)) : 0; refusal != 0)
+            return refuse(ReadTooLarge, refusal,
+                          refusal == 413 ? QStringLiteral("The request body is too large: its parts' header lines take "
+                                                          "more memory than one body may hold.")
+                                         : QStringLiteral("The server holds as many request bodies as it may now: try "
+                                                          "again later."));
         m_result.parts.append(part);
         if (m_partReader->isLastPart()) {
             m_isInEpilogue = true;

@@ -17,6 +17,7 @@
 
 #include <QTemporaryFile>
 
+#include <functional>
 #include <memory>
 
 namespace http_server_core_impl
@@ -175,7 +176,9 @@ private:
 };
 
 // A body of `length` bytes (its Content-Length) with at most `maxParts` parts; one part more, or a
-// part's header block over kMaxPartHeaderBlockLength, is ReadTooLarge.
+// part's header block over kMaxPartHeaderBlockLength, is ReadTooLarge. What each part holds in
+// memory (its headers, their parameters and its file object) is charged as the part is taken; a
+// charge refused is ReadTooLarge too (413, or 503 while other bodies hold the room).
 class HttpContentMultipartFormBodyReader final : public HttpContentAbstractBodyReader
 {
 public:
@@ -188,6 +191,10 @@ public:
     bool finish(HttpRequestParseState* state) override;
     // Before the first read: where the parts' files charge their bytes.
     void setSpillAccount(std::shared_ptr<HttpSpillAccount> account) { m_account = std::move(account); }
+    // Before the first read: takes room in memory for all of `bytes` (0), or refuses with 413 (the
+    // body could never have that much) or 503 (not now). Without one nothing is charged.
+    using MemoryCharge = std::function<int(qint64 bytes)>;
+    void setMemoryCharge(MemoryCharge charge) { m_memoryCharge = std::move(charge); }
     // Why the body was refused when `read` reported it (400 or 413 and a text); null when the
     // device or a file failed, or the body was malformed in a way that ends the connection at once.
     const HttpFramingFault& fault() const { return m_fault; }
@@ -205,6 +212,7 @@ private:
     qint64 m_maxParts;
     HttpFramingFault m_fault;
     std::shared_ptr<HttpSpillAccount> m_account;
+    MemoryCharge m_memoryCharge;
     HttpMultipartFormData m_result;
     std::unique_ptr<HttpContentMultipartFormBodyPartReader> m_partReader;
 };

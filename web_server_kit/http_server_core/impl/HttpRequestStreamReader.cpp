@@ -222,6 +222,18 @@ void HttpRequestStreamReader::startBodyReader(std::unique_ptr<HttpContentAbstrac
     if (auto* multipart = dynamic_cast<HttpContentMultipartFormBodyReader*>(reader.get()); multipart && m_limits) {
         m_spillAccount = std::make_shared<HttpSpillAccount>(m_limits->sharedSpillLedger(), m_clientKey);
         multipart->setSpillAccount(m_spillAccount);
+        // Its parts' headers share the room of bodies in memory, held as long as the request.
+        multipart->setMemoryCharge([this](qint64 bytes) {
+            if (!m_limits)
+                return 503;
+            if (m_reservedBytes + bytes > qMin(m_limits->maxBodyBytesInMemory(), m_limits->maxBodyBytesInMemoryPerClient()))
+                return 413;
+            if (m_roomTicket == 0)
+                m_roomTicket = m_limits->enter(m_clientKey);
+            const qint64 taken = m_limits->take(m_roomTicket, bytes);
+            m_reservedBytes += taken;
+            return taken == bytes ? 0 : 503;
+        });
     }
     if (auto* sized = dynamic_cast<HttpContentDefinedSizeBodyReader*>(reader.get());
         sized && m_limits && sized->expectedSize() > HttpRequestLimits::kSmallBodySize)

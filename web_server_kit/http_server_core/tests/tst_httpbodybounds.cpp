@@ -53,6 +53,12 @@ QByteArray partWithHeaderBlock(qint64 blockBytes)
     return "--b\r\n" + disposition + padName + QByteArray(pad, 'p') + "\r\n\r\nx\r\n";
 }
 
+// A part with `lines` header lines of one letter besides its Content-Disposition.
+QByteArray partOfShortHeaderLines(int lines)
+{
+    return "--b\r\nContent-Disposition: form-data; name=\"s\"\r\n" + QByteArray("a:\r\n").repeated(lines) + "\r\nx\r\n";
+}
+
 QList<int> statusesOf(const QList<QByteArray>& responses)
 {
     QList<int> statuses;
@@ -315,6 +321,52 @@ private slots:
         QVERIFY2(responses.at(0).contains(text), responses.at(0).constData());
         QCOMPARE(m_server->requestCount(), status == 200 ? 2 : 0);
         QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+    }
+
+    void partHeadersTakeRoom_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("heldByAnother");
+        QTest::addColumn<int>("status");
+        QTest::newRow("parts of a few headers") << part("a", "1") + partOfShortHeaderLines(10) + "--b--\r\n" << qint64(0)
+                                                << 200;
+        QTest::newRow("parts of a thousand one-letter headers") << partOfShortHeaderLines(1000).repeated(2) + "--b--\r\n"
+                                                                << qint64(0) << 200;
+        QTest::newRow("parts of a thousand one-letter headers, room held by another")
+            << partOfShortHeaderLines(1000).repeated(2) + "--b--\r\n" << qint64(300000) << 503;
+        QTest::newRow("more parts of a thousand one-letter headers than the room holds")
+            << partOfShortHeaderLines(1000).repeated(6) + "--b--\r\n" << qint64(0) << 413;
+    }
+
+    // What parts' headers hold in memory is far more than their bytes: it takes room as bodies do,
+    // held with the request, and past the room the body is refused.
+    void partHeadersTakeRoom()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, heldByAnother);
+        QFETCH(int, status);
+        limits()->setMaxBodyBytesInMemory(512 * 1024);
+        RawClient another;
+        if (heldByAnother > 0) {
+            QVERIFY(another.connectTo(m_server->port()));
+            another.send(post("/echo", heldByAnother + 200000) + QByteArray(heldByAnother, 'h'));
+            QTRY_COMPARE(limits()->bodyBytesInMemory(), heldByAnother);
+        }
+        qint64 heldWithRequest = 0;
+        connect(&m_server->http(), &HttpServer::httpRequest, this,
+                [&] { heldWithRequest = limits()->bodyBytesInMemory(); });
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        client.send(post("/echo", body.size(), kMultipartType) + body + kLastRequest);
+        QVERIFY(client.waitForClose());
+        QVERIFY(!client.responses().isEmpty());
+        QCOMPARE(statusOf(client.responses().at(0)), status);
+        if (status == 200)
+            QVERIFY(heldWithRequest > 0);
+        another.abort();
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(0));
+        QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+        disconnect(&m_server->http(), &HttpServer::httpRequest, this, nullptr);
     }
 };
 
