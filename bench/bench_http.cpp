@@ -42,9 +42,10 @@ const QByteArray& uploadData()
 
 const QByteArray& uploadRequest()
 {
-    static const QByteArray request = "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"bench-boundary\"\r\n\r\n"
-                                      "--bench-boundary\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.bin\"\r\n\r\n"
-                                      + uploadData() + "\r\n--bench-boundary--\r\n";
+    static const QByteArray body = "--bench-boundary\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.bin\"\r\n\r\n"
+                                   + uploadData() + "\r\n--bench-boundary--\r\n";
+    static const QByteArray request = "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"bench-boundary\"\r\n"
+                                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     return request;
 }
 }

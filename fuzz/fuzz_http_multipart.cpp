@@ -1,7 +1,8 @@
-// Outside bytes as the body of a "multipart/form-data" request with a fuzzer-chosen boundary,
-// cut into fuzzer-chosen segments. No part's data may hold the delimiter, every part file is
-// rewound and readable, the parts must be the same as when the body arrives in one piece, and no
-// temporary file outlives the request. Aborts otherwise.
+// Outside bytes as the body of a "multipart/form-data" request with a fuzzer-chosen boundary and
+// their length as its Content-Length, cut into fuzzer-chosen segments. No part's data may hold the
+// delimiter, every part file is rewound and readable, the parts (or the refusal) must be the same
+// as when the body arrives in one piece, and no temporary file outlives the request. Aborts
+// otherwise.
 #include "../web_server_kit/http_server_core/tests/FeedDevice.h"
 
 #include <http_server_core/HttpRequest.h>
@@ -28,6 +29,7 @@ struct Outcome
 {
     QList<QByteArray> parts;
     bool published = false;
+    int refusal = 0;
     bool failed = false;
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
@@ -42,6 +44,13 @@ Outcome run(const QByteArray& boundary, const QByteArray& body, const QList<qsiz
         std::unique_ptr<HttpRequest> owned(request);
         require(!outcome.published);
         outcome.published = true;
+        // A body that ends before its close delimiter, or has too many parts: refused whole.
+        outcome.refusal = request->refusalStatusCode();
+        if (outcome.refusal != 0) {
+            require(outcome.refusal == 400 || outcome.refusal == 413);
+            require(request->multipartFormData().parts.isEmpty());
+            return;
+        }
         require(request->multipartFormData().boundary.toUtf8() == boundary);
         for (const HttpMultipartFormDataPart& part : request->multipartFormData().parts) {
             require(part.data && part.data->isOpen() && part.data->pos() == 0);
@@ -52,7 +61,8 @@ Outcome run(const QByteArray& boundary, const QByteArray& body, const QList<qsiz
         }
     });
     QObject::connect(&reader, &HttpRequestStreamReader::error, &reader, [&] { outcome.failed = true; });
-    device.append("POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"" + boundary + "\"\r\n\r\n");
+    device.append("POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"" + boundary
+                  + "\"\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
     qsizetype at = 0;
     for (qsizetype size : segments) {
         if (outcome.failed || outcome.published)

@@ -18,6 +18,7 @@ constexpr Bound kBounds[] = {
     {"slow-body-min-bytes-per-sec", &WebBodyBounds::slowBodyMinBytesPerSecond, 1},
     {"upload-disk-mib", &WebBodyBounds::uploadBytes, kMiB},
     {"upload-disk-per-address-mib", &WebBodyBounds::uploadBytesPerAddress, kMiB},
+    {"upload-parts", &WebBodyBounds::uploadParts, 1},
 };
 }
 

@@ -2,8 +2,8 @@
 
 // The bounds on request bodies the web layer sets on its HTTP server, with defaults no real
 // deployment meets: bytes of bodies in memory in all and per client address, the slowest a body
-// may arrive after its grace period, and bytes of uploads in temporary files in all and per
-// address. Set from "NAME=VALUE" texts (the "--http-limit" option); a plain value, any thread.
+// may arrive after its grace period, bytes of uploads in temporary files in all and per address,
+// and parts of one upload. Set from "NAME=VALUE" texts (the "--http-limit" option); a plain value, any thread.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +16,7 @@ struct WebBodyBounds
     qint64 slowBodyMinBytesPerSecond = 1024;
     qint64 uploadBytes = 8589934592;
     qint64 uploadBytesPerAddress = 2147483648;
+    qint64 uploadParts = 1000;
 
     // "body-memory-mib=64" and the like (the names of `names()`); false with the reason for an
     // unknown name or a value that is not a positive number.

@@ -9,7 +9,9 @@
 // rate over a period: 408); and the admission check that sees a request's line and
 // headers before its body is read and may refuse it. Bodies of at most kSmallBodySize bytes are
 // not charged and never wait: they are bounded per connection like the header block. Multipart
-// bodies go to temporary files, charged to the spill ledger. A refused request is answered by
+// bodies go to temporary files, charged to the spill ledger, and have at most a number of parts
+// (one more: 413), each with a file of its own; what their parts' headers hold in memory takes
+// room as well, without waiting (no room: 503). A refused request is answered by
 // the connection itself, in its turn among the connection's responses, and the connection then
 // closes. Main thread only.
 
@@ -39,6 +41,7 @@ public:
     static constexpr qint64 kSmallBodySize = 65536;
     static constexpr std::chrono::milliseconds kDefaultBodyGracePeriod{20000};
     static constexpr qint64 kDefaultMinBodyBytesPerSecond = 1024;
+    static constexpr qint64 kDefaultMaxMultipartParts = 1000;
 
     using BodyLimit = std::function<qint64(HttpRequestMethod method, const QString& path, const HttpHeaders& headers)>;
 
@@ -61,6 +64,9 @@ public:
     std::chrono::milliseconds bodyGracePeriod() const { return m_bodyGracePeriod; }
     void setMinBodyBytesPerSecond(qint64 rate) { m_minBodyBytesPerSecond = rate; }
     qint64 minBodyBytesPerSecond() const { return m_minBodyBytesPerSecond; }
+
+    void setMaxMultipartParts(qint64 parts) { m_maxMultipartParts = parts; }
+    qint64 maxMultipartParts() const { return m_maxMultipartParts; }
 
     HttpSpillLedger* spillLedger() const { return m_spillLedger.get(); }
     std::shared_ptr<HttpSpillLedger> sharedSpillLedger() const { return m_spillLedger; }
@@ -128,5 +134,6 @@ private:
     quint64 m_nextTicket = 1;
     std::chrono::milliseconds m_bodyGracePeriod = kDefaultBodyGracePeriod;
     qint64 m_minBodyBytesPerSecond = kDefaultMinBodyBytesPerSecond;
+    qint64 m_maxMultipartParts = kDefaultMaxMultipartParts;
     std::shared_ptr<HttpSpillLedger> m_spillLedger;
 };

@@ -134,6 +134,7 @@ void HttpRequestProcessorImpl::setBodyBounds(const WebBodyBounds& bounds)
     limits->setMinBodyBytesPerSecond(bounds.slowBodyMinBytesPerSecond);
     limits->spillLedger()->setMaxBytes(bounds.uploadBytes);
     limits->spillLedger()->setMaxBytesPerClient(bounds.uploadBytesPerAddress);
+    limits->setMaxMultipartParts(bounds.uploadParts);
 }
 
 void HttpRequestProcessorImpl::admitBody(const HttpRequest* head,

@@ -2,8 +2,9 @@
 
 // The built server in a child process on a free loopback port, ready for clients: the test
 // certificate stored before its start (no key to make), bob and alice seeded with the passwords
-// below, further command-line options as the test gives them. Reading its memory also drains its
-// output, so a test that floods it keeps its log pipe from filling.
+// below, its temporary files (TMPDIR) in a folder of its own, further command-line options as the
+// test gives them. Reading its memory also drains its output, so a test that floods it keeps its
+// log pipe from filling.
 
 #include "ServerProcess.h"
 
@@ -31,4 +32,10 @@ struct BuiltServer
 
     // The resident set size of the server, from /proc.
     qint64 residentBytes();
+
+    QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
+    QString tempPath() const { return home.filePath(QStringLiteral("tmp")); }
+    // Named files in the temporary folder and the server's open unnamed ones there (Linux makes
+    // temporary files without a name until one is asked for).
+    QStringList tempFiles() const;
 };

@@ -40,27 +40,20 @@ void ServerProcess::start(const QStringList& arguments, const QByteArray& standa
     m_process.closeWriteChannel();
 }
 
-bool ServerProcess::waitForOutput(const QString& text)
+bool ServerProcess::waitForOutput(const QString& text, QDeadlineTimer deadline)
 {
-    for (;;) {
-        m_output += QString::fromUtf8(m_process.readAll());
-        if (m_output.contains(text))
-            return true;
-        if (m_process.state() == QProcess::NotRunning)
-            return false;
-        m_process.waitForReadyRead(kWaitMillis);
-    }
+    return waitForOutputWhere([&text](const QString& output) { return output.contains(text); }, deadline);
 }
 
-bool ServerProcess::waitForOutputWhere(const std::function<bool(const QString& output)>& done)
+bool ServerProcess::waitForOutputWhere(const std::function<bool(const QString& output)>& done, QDeadlineTimer deadline)
 {
     for (;;) {
         m_output += QString::fromUtf8(m_process.readAll());
         if (done(m_output))
             return true;
-        if (m_process.state() == QProcess::NotRunning)
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
             return false;
-        m_process.waitForReadyRead(kWaitMillis);
+        m_process.waitForReadyRead(int(deadline.isForever() ? kWaitMillis : qMin<qint64>(deadline.remainingTime(), kWaitMillis)));
     }
 }
 

@@ -4,6 +4,7 @@
 // test's temporary folder (home, data and crash-report folders), with a cheap password hash and
 // no default-account passwords unless a test sets them; output is both channels merged.
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSslCertificate>
@@ -23,10 +24,13 @@ public:
 
     // Starts the program; `standardInput` is written and the channel closed.
     void start(const QStringList& arguments, const QByteArray& standardInput = {});
-    // Waits until the output holds `text`; false when the program ended without it.
-    bool waitForOutput(const QString& text);
-    // Waits until `done` holds for the output so far; false when the program ended first.
-    bool waitForOutputWhere(const std::function<bool(const QString& output)>& done);
+    // Waits until the output holds `text`; false when the program ended without it, or the
+    // deadline passed.
+    bool waitForOutput(const QString& text, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Waits until `done` holds for the output so far; false when the program ended first, or the
+    // deadline passed.
+    bool waitForOutputWhere(const std::function<bool(const QString& output)>& done,
+                            QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Sends the signal and waits for the end.
     bool signalAndWait(int signalNumber);
     bool waitForFinished();

@@ -4,8 +4,7 @@
 // address's failures, and an attacker holding a hundred wrong logins of an account keeps neither
 // its owner nor a colleague behind the same address waiting.
 
-#include "ServerProcess.h"
-#include "TestServerCertificate.h"
+#include "BuiltServer.h"
 #include "TlsTestPeer.h"
 
 #include <client_server_protocol/src/ConnectionMessages.h>
@@ -15,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -27,8 +25,8 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString kBobPassword = QStringLiteral("Bob-pass-1");
-const QString kAlicePassword = QStringLiteral("Alice-pass-1");
+const QString& kBobPassword = BuiltServer::kBobPassword;
+const QString& kAlicePassword = BuiltServer::kAlicePassword;
 const QString kWrongPassword = QStringLiteral("Guess-7x");
 constexpr qint64 kMiB = 1024 * 1024;
 
@@ -147,14 +145,8 @@ HttpAnswer basicStatus(quint16 port, const QSslCertificate& certificate, const Q
     return httpRequest(port, certificate, from, "GET /api/v1/status HTTP/1.1\r\nAuthorization: Basic " + credentials + "\r\n");
 }
 
-struct RunningServer
+struct RunningServer : BuiltServer
 {
-    QTemporaryDir home;
-    std::unique_ptr<ServerProcess> process;
-    quint16 port = 0;
-    QSslCertificate certificate;
-
-    QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
     std::unique_ptr<BinaryClient> connect(const QHostAddress& from) const
     {
         return BinaryClient::open(port, certificate, from);
@@ -164,34 +156,21 @@ struct RunningServer
     // Waits at most `timeoutMs` for the output to satisfy `done`.
     bool waitForOutputWhere(const std::function<bool(const QString&)>& done, int timeoutMs = 20000)
     {
-        const QDeadlineTimer deadline(timeoutMs);
-        return process->waitForOutputWhere([&](const QString& output) { return done(output) || deadline.hasExpired(); })
-               && done(process->output());
+        return process->waitForOutputWhere(done, QDeadlineTimer(timeoutMs));
     }
     bool waitForOutput(const QString& text, int timeoutMs = 20000)
     {
-        return waitForOutputWhere([&text](const QString& output) { return output.contains(text); }, timeoutMs);
+        return process->waitForOutput(text, QDeadlineTimer(timeoutMs));
     }
 };
 
 std::unique_ptr<RunningServer> startServer(const QString& throttle = {})
 {
     auto server = std::make_unique<RunningServer>();
-    if (!server->home.isValid() || !storeTestSelfSignedCertificate(server->storagePath()))
-        return nullptr;
-    server->process = std::make_unique<ServerProcess>(server->home.path());
-    server->process->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);
-    server->process->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kAlicePassword);
+    QMap<QString, QString> environment;
     if (!throttle.isEmpty())
-        server->process->environment().insert(QStringLiteral("KORVEL_LOGIN_THROTTLE"), throttle);
-    server->process->start(ServerProcess::listenOn(server->storagePath()));
-    if (!server->process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
-        return nullptr;
-    server->port = listeningPort(server->process->output());
-    server->certificate = presentedCertificate(server->port);
-    if (server->port == 0 || server->certificate.isNull())
-        return nullptr;
-    return server;
+        environment.insert(QStringLiteral("KORVEL_LOGIN_THROTTLE"), throttle);
+    return server->launch({}, environment) ? std::move(server) : nullptr;
 }
 
 QString failedLine(const QString& userName, int address, const QString& way, const QString& reason)

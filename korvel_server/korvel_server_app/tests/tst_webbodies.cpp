@@ -1,18 +1,16 @@
 // Request bodies against the built server on loopback, as a hostile client sends them: slow bodies
 // that must not keep logins out and end with 408, bodies of requests without valid credentials
-// that are answered before they are sent (multipart ones leave no temporary file), the bound on
-// uploads in temporary files, and writes and event stream upgrades from another site's page.
+// that are answered before they are sent (multipart ones leave no temporary file), the bounds on
+// uploads in temporary files and on their parts, and writes and event stream upgrades from another
+// site's page.
 // Each case is bounded in time.
 
-#include "ServerProcess.h"
-#include "TestServerCertificate.h"
+#include "BuiltServer.h"
 #include "TlsTestPeer.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -24,7 +22,7 @@
 
 namespace
 {
-const QString kAlicePassword = QStringLiteral("Alice-pass-1");
+const QString& kAlicePassword = BuiltServer::kAlicePassword;
 const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 constexpr qint64 kMiB = 1024 * 1024;
 const QByteArray kBoundary = "korvelTestBoundary";
@@ -97,6 +95,23 @@ QByteArray multipartStart(const QByteArray& sha1Hex = "00")
            + sha1Hex + "\r\n\r\n";
 }
 
+// A share-files body of the message part and `parts - 1` form fields, one of them with header
+// lines of `headerBytes` in all (with the empty line that ends them) when that is given, each with
+// `shortLines` more header lines of one letter.
+QByteArray multipartOfParts(int parts, qint64 headerBytes = 0, int shortLines = 0)
+{
+    QByteArray body = "--" + kBoundary
+                      + "\r\nContent-Disposition: form-data; name=\"message\"\r\nContent-Type: application/json\r\n\r\n"
+                        "{\"content\": \"parts\"}\r\n";
+    for (int i = 1; i < parts; ++i) {
+        const QByteArray disposition = "Content-Disposition: form-data; name=\"f" + QByteArray::number(i) + "\"\r\n";
+        const QByteArray pad = i == 1 && headerBytes > 0 ? "X-Pad: " + QByteArray(headerBytes - disposition.size() - 11, 'p') + "\r\n"
+                                                         : QByteArray();
+        body += "--" + kBoundary + "\r\n" + disposition + pad + QByteArray("a:\r\n").repeated(shortLines) + "\r\nx\r\n";
+    }
+    return body + "--" + kBoundary + "--\r\n";
+}
+
 // SHA-1 of `size` bytes 'y', the file the upload cases share.
 QByteArray fillerSha1Hex(qint64 size)
 {
@@ -107,29 +122,8 @@ QByteArray fillerSha1Hex(qint64 size)
     return hash.result().toHex();
 }
 
-struct RunningServer
+struct RunningServer : BuiltServer
 {
-    QTemporaryDir home;
-    std::unique_ptr<ServerProcess> process;
-    quint16 port = 0;
-    QSslCertificate certificate;
-
-    QString storagePath() const { return home.filePath(QStringLiteral("storage")); }
-    QString tempPath() const { return home.filePath(QStringLiteral("tmp")); }
-    // Named files there and the server's open unnamed ones (Linux makes temporary files without a
-    // name until one is asked for).
-    QStringList tempFiles() const
-    {
-        QStringList files = QDir(tempPath()).entryList(QDir::Files | QDir::Hidden);
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process->processId()));
-        for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-            const QString target = QFile::symLinkTarget(fds.filePath(fd));
-            if (target.startsWith(tempPath() + QLatin1Char('/')))
-                files << target;
-        }
-        return files;
-    }
-
     std::unique_ptr<Http> connect(const QHostAddress& from = {}) const
     {
         auto http = std::make_unique<Http>();
@@ -172,24 +166,17 @@ struct RunningServer
 std::unique_ptr<RunningServer> startServer(const QStringList& httpLimits = {})
 {
     auto server = std::make_unique<RunningServer>();
-    if (!server->home.isValid() || !storeTestSelfSignedCertificate(server->storagePath())
-        || !QDir().mkpath(server->tempPath()))
-        return nullptr;
-    server->process = std::make_unique<ServerProcess>(server->home.path());
-    server->process->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kAlicePassword);
-    // Where the server's temporary files go.
-    server->process->environment().insert(QStringLiteral("TMPDIR"), server->tempPath());
-    QStringList arguments = ServerProcess::listenOn(server->storagePath());
+    QStringList arguments;
     for (const QString& limit : httpLimits)
         arguments << QStringLiteral("--http-limit") << limit;
-    server->process->start(arguments);
-    if (!server->process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
-        return nullptr;
-    server->port = listeningPort(server->process->output());
-    server->certificate = presentedCertificate(server->port);
-    if (server->port == 0 || server->certificate.isNull())
-        return nullptr;
-    return server;
+    return server->launch(arguments) ? std::move(server) : nullptr;
+}
+
+// A server with alice logged in over the web: her session id (hex) and her first room.
+std::unique_ptr<RunningServer> startServerWithAlice(const QStringList& httpLimits, QByteArray* sessionHex, qint64* roomId)
+{
+    std::unique_ptr<RunningServer> server = startServer(httpLimits);
+    return server && server->loginAlice(sessionHex, roomId) ? std::move(server) : nullptr;
 }
 } // namespace
 
@@ -205,7 +192,7 @@ private Q_SLOTS:
         const std::unique_ptr<ServerProcess> help(ServerProcess::run(home.path(), {QStringLiteral("--help")}));
         for (const char* setting : {"body-memory-mib=64", "body-memory-per-address-mib=32", "slow-body-grace-sec=20",
                                     "slow-body-min-bytes-per-sec=1024", "upload-disk-mib=8192",
-                                    "upload-disk-per-address-mib=2048"})
+                                    "upload-disk-per-address-mib=2048", "upload-parts=1000"})
             QVERIFY2(help->output().contains(QLatin1String(setting)), setting);
         const std::unique_ptr<ServerProcess> bad(ServerProcess::run(
             home.path(), ServerProcess::listenOn(home.filePath(QStringLiteral("storage")))
@@ -228,11 +215,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, authenticated);
         QFETCH(int, slowStatus);
-        const std::unique_ptr<RunningServer> server = startServer({QStringLiteral("slow-body-grace-sec=2")});
-        QVERIFY(server);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        const std::unique_ptr<RunningServer> server = startServerWithAlice({QStringLiteral("slow-body-grace-sec=2")}, &sessionHex, &roomId);
+        QVERIFY(server);
         const QByteArray credentials = authenticated ? "Authorization: Bearer " + sessionHex + "\r\n" : QByteArray();
 
         std::vector<std::unique_ptr<Http>> slow;
@@ -304,11 +290,10 @@ private Q_SLOTS:
         QFETCH(QString, limit);
         QFETCH(qint64, bodyBytes);
         QFETCH(int, status);
-        const std::unique_ptr<RunningServer> server = startServer({limit});
-        QVERIFY(server);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        const std::unique_ptr<RunningServer> server = startServerWithAlice({limit}, &sessionHex, &roomId);
+        QVERIFY(server);
         QByteArray body = "{\"content\": \"";
         body += QByteArray(bodyBytes - body.size() - 2, 'z') + "\"}";
         const std::unique_ptr<Http> http =
@@ -423,11 +408,10 @@ private Q_SLOTS:
         QFETCH(QStringList, limits);
         QFETCH(qint64, fileBytes);
         QFETCH(int, status);
-        const std::unique_ptr<RunningServer> server = startServer(limits);
-        QVERIFY(server);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        const std::unique_ptr<RunningServer> server = startServerWithAlice(limits, &sessionHex, &roomId);
+        QVERIFY(server);
         const QByteArray suffix = "\r\n--" + kBoundary + "--\r\n";
         const QByteArray start = multipartStart(fillerSha1Hex(fileBytes));
         const qint64 length = start.size() + fileBytes + suffix.size();
@@ -451,6 +435,54 @@ private Q_SLOTS:
         QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
         QCOMPARE(http->status(), status);
         QVERIFY(QTest::qWaitFor([&] { return server->tempFiles().isEmpty(); }, 5000));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void uploadPartsAreBounded_data()
+    {
+        QTest::addColumn<QStringList>("limits");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("defaults: 1000 parts") << QStringList() << multipartOfParts(1000) << 200;
+        QTest::newRow("defaults: 1001 parts") << QStringList() << multipartOfParts(1001) << 413;
+        QTest::newRow("defaults: part header lines of 8 KiB") << QStringList() << multipartOfParts(2, 8192) << 200;
+        QTest::newRow("defaults: part header lines one byte over") << QStringList() << multipartOfParts(2, 8193) << 413;
+        // Objects of far more bytes than the body: past the room for bodies in memory.
+        QTest::newRow("body-memory-per-address-mib=8: 1000 parts of 1000 header lines")
+            << QStringList{QStringLiteral("body-memory-per-address-mib=8")} << multipartOfParts(1000, 0, 1000) << 413;
+        QTest::newRow("upload-parts=10: 10 parts") << QStringList{QStringLiteral("upload-parts=10")} << multipartOfParts(10)
+                                                   << 200;
+        QTest::newRow("upload-parts=10: 11 parts") << QStringList{QStringLiteral("upload-parts=10")} << multipartOfParts(11)
+                                                   << 413;
+    }
+
+    // Alice shares a text with many tiny form fields: the parts past the bounds are refused before
+    // the server makes files for them, again and again, and neither files nor memory stay behind.
+    void uploadPartsAreBounded()
+    {
+        QFETCH(QStringList, limits);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        const std::unique_ptr<RunningServer> server = startServerWithAlice(limits, &sessionHex, &roomId);
+        QVERIFY(server);
+        const qint64 rssBefore = server->residentBytes();
+        for (int i = 0; i < (status == 200 ? 1 : 10); ++i) {
+            const std::unique_ptr<Http> http =
+                server->ask("POST /api/v1/share-files?roomId=" + QByteArray::number(roomId),
+                            "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\nAuthorization: Bearer "
+                                + sessionHex + "\r\n",
+                            body, 30000);
+            QVERIFY(http);
+            QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+            QCOMPARE(http->status(), status);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return server->tempFiles().isEmpty(); }, 5000));
+        const qint64 grown = server->residentBytes() - rssBefore;
+        // The room that parts' headers may take in memory, and some slack.
+        const qint64 room = limits.contains(QStringLiteral("body-memory-per-address-mib=8")) ? 8 * kMiB : 0;
+        QVERIFY2(grown < room + 16 * kMiB, qPrintable(QString::number(grown)));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
@@ -480,11 +512,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, kind);
         QFETCH(QByteArray, origin);
         QFETCH(int, status);
-        const std::unique_ptr<RunningServer> server = startServer();
-        QVERIFY(server);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
+        QVERIFY(server);
         origin.replace("PORT", QByteArray::number(server->port));
         const QByteArray originHeader = origin.isEmpty() ? QByteArray() : "Origin: " + origin + "\r\n";
         const QByteArray cookie = "Cookie: KorvelUserSessionId=" + sessionHex + "\r\n";

@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace http_server_core_impl
 {
 bool isReadable(const QIODevice* device)
@@ -11,16 +13,35 @@ bool isReadable(const QIODevice* device)
     return device && device->isOpen() && device->isReadable();
 }
 
-int readLimitedLine(QIODevice* device, QByteArray* line)
+int readLimitedLine(QIODevice* device, QByteArray* line, qint64 bytesLeft)
 {
     line->clear();
-    if (!device->canReadLine()) {
-        // A line end that never comes must not grow the buffer without bound.
-        return device->bytesAvailable() > kMaxLineRead ? ReadTooLarge : ReadOk;
-    }
     // Read through the stack: a QByteArray of the full limit per line would be allocated each time.
     char buffer[kMaxLineRead + 1];
-    const qint64 size = device->readLine(buffer, sizeof buffer);
+    qint64 lineSize = 0;
+    if (bytesLeft < 0) {
+        if (!device->canReadLine()) {
+            // A line end that never comes must not grow the buffer without bound.
+            return device->bytesAvailable() > kMaxLineRead ? ReadTooLarge : ReadOk;
+        }
+        lineSize = sizeof buffer;
+    } else {
+        // The socket may hold the next request behind this body: its line ends do not count. The
+        // look ahead grows with the line, so that short lines cost little each.
+        const qint64 limit = qMin(bytesLeft, kMaxLineRead);
+        for (qint64 window = qMin<qint64>(limit, 128);; window = qMin(window * 2, limit)) {
+            const qint64 peeked = device->peek(buffer, window);
+            if (peeked < 0)
+                return ReadMalformed;
+            if (const void* end = std::memchr(buffer, '\n', size_t(peeked))) {
+                lineSize = static_cast<const char*>(end) - buffer + 2;
+                break;
+            }
+            if (peeked < window || window == limit)
+                return peeked >= kMaxLineRead ? ReadTooLarge : ReadOk;
+        }
+    }
+    const qint64 size = device->readLine(buffer, lineSize);
     if (size < 0)
         return ReadMalformed;
     line->append(buffer, size);
@@ -63,13 +84,15 @@ int HttpContentHeadersReader::read(QIODevice* device)
         return ReadMalformed;
     while (!m_finished) {
         QByteArray line;
-        const int result = readLimitedLine(device, &line);
+        const int result = readLimitedLine(device, &line, m_bytesLeft);
         if (result != ReadOk)
             return result;
         if (line.isEmpty())
             return ReadOk;
+        if (m_bytesLeft >= 0)
+            m_bytesLeft -= line.size();
         m_bytesRead += line.size();
-        if (m_bytesRead > kMaxHeaderBlockLength)
+        if (m_bytesRead > m_maxBlockLength)
             return ReadTooLarge;
         if (line == "\r\n") {
             m_finished = true;

@@ -20,6 +20,8 @@ namespace http_server_core_impl
 constexpr qint64 kMaxLineLength = 32768;
 constexpr qint64 kMaxLineRead = 32770;
 constexpr qint64 kMaxHeaderBlockLength = 32768;
+// The header block of one multipart part: a form field's or a file's name and type fit many times.
+constexpr qint64 kMaxPartHeaderBlockLength = 8192;
 constexpr qint64 kMaxDefinedBodySize = 209715200;
 
 // What `read` reports.
@@ -42,8 +44,9 @@ bool isReadable(const QIODevice* device);
 
 // One whole CR LF line into `line`: ReadOk with an empty `line` while none has arrived, ReadTooLarge
 // for a line (or bytes without a line end) over kMaxLineLength, ReadMalformed for a line not ending
-// in CR LF.
-int readLimitedLine(QIODevice* device, QByteArray* line);
+// in CR LF. With `bytesLeft` not negative the line must end within that many bytes (the rest of a
+// body): bytes past them are never read, and a line that does not end there is never complete.
+int readLimitedLine(QIODevice* device, QByteArray* line, qint64 bytesLeft = -1);
 
 class HttpContentAbstractReader
 {
@@ -83,14 +86,21 @@ private:
 };
 
 // Request headers, and the header block of each multipart part. A request's own header lines are
-// held to headerLineFault (HttpRequestFraming.h) as well; a part's are not.
+// held to headerLineFault (HttpRequestFraming.h) as well; a part's are not. A block over
+// `maxBlockLength` bytes is ReadTooLarge.
 class HttpContentHeadersReader final : public HttpContentAbstractReader
 {
 public:
-    explicit HttpContentHeadersReader(bool checksRequestLines = false) : m_checksRequestLines(checksRequestLines) {}
+    explicit HttpContentHeadersReader(bool checksRequestLines = false, qint64 maxBlockLength = kMaxHeaderBlockLength)
+        : m_checksRequestLines(checksRequestLines), m_maxBlockLength(maxBlockLength)
+    {
+    }
     HttpContentReaderType type() const override { return HttpContentReaderType::Headers; }
     int read(QIODevice* device) override;
     bool isFinished() const override { return m_finished; }
+    // Before a read: how many bytes from the device's position the block may still take (the rest
+    // of a body); negative, the default: any.
+    void setBytesLeft(qint64 bytes) { m_bytesLeft = bytes; }
 
     const HttpHeaders& headers() const { return m_headers; }
     HttpHeaders takeHeaders() { return std::move(m_headers); }
@@ -99,6 +109,8 @@ public:
 
 private:
     bool m_checksRequestLines;
+    qint64 m_maxBlockLength;
+    qint64 m_bytesLeft = -1;
     QString m_lineFault;
     bool m_finished = false;
     HttpHeaders m_headers;

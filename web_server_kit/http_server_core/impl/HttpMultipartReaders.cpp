@@ -4,13 +4,42 @@
 
 namespace http_server_core_impl
 {
+namespace
+{
+// Reads with `reader`, which may take at most `*bytesLeft` bytes, and counts off what it took.
+template <typename Reader>
+int readWithin(Reader* reader, QIODevice* device, qint64* bytesLeft)
+{
+    reader->setBytesLeft(*bytesLeft);
+    const qint64 before = device->bytesAvailable();
+    const int result = reader->read(device);
+    *bytesLeft -= before - device->bytesAvailable();
+    return result;
+}
+
+// What a taken part holds in memory, about: each header and parameter a record in a list that may
+// hold twice as many, an allocation for its UTF-16 text, and the file object. One-letter header
+// lines hold some 30 times their bytes on the wire.
+qint64 heldBytesOf(const HttpMultipartFormDataPart& part)
+{
+    constexpr qint64 kPerEntry = 128;
+    constexpr qint64 kPerFile = 1024;
+    qint64 bytes = kPerFile;
+    for (const QList<HttpHeader>* entries : {&part.headers.list(), &part.contentDispositionParameters}) {
+        for (const HttpHeader& entry : *entries)
+            bytes += kPerEntry + 2 * (entry.name.size() + entry.value.size());
+    }
+    return bytes;
+}
+}
+
 qint64 DevicePeekWindow::refill(QIODevice* device)
 {
     if (!commit(device))
         return -1;
     if (m_bytes.size() < kCapacity)
         m_bytes.resize(kCapacity);
-    const qint64 peeked = device->peek(m_bytes.data(), kCapacity);
+    const qint64 peeked = device->peek(m_bytes.data(), qMin(kCapacity, m_bytesLeft));
     if (peeked < 0)
         return -1;
     m_size = peeked;
@@ -30,6 +59,7 @@ bool DevicePeekWindow::commit(QIODevice* device)
     const qint64 processed = m_consumed;
     m_size = 0;
     m_consumed = 0;
+    m_bytesLeft -= processed;
     return processed == 0 || device->skip(processed) == processed;
 }
 
@@ -132,7 +162,8 @@ UnbufferedTemporaryFile* TemporaryFileWriter::takeFile()
 HttpContentMultipartFormBodyPartBuffer::Delimiter HttpContentMultipartFormBodyPartBuffer::delimiterAt(qint64 offset) const
 {
     const QByteArray& delimiter = m_markers.delimiter;
-    const qint64 held = qMin(m_window.available() - offset, qint64(m_markers.closeDelimiterLine.size()));
+    const qint64 rest = m_window.available() - offset;
+    const qint64 held = qMin(rest, qint64(m_markers.closeDelimiterLine.size()));
     const char* bytes = m_window.current() + offset;
     const qint64 compared = qMin(held, qint64(delimiter.size()));
     if (std::memcmp(bytes, delimiter.constData(), size_t(compared)) != 0)
@@ -154,7 +185,11 @@ HttpContentMultipartFormBodyPartBuffer::Delimiter HttpContentMultipartFormBodyPa
     const qint64 closeCompared = qMin(tailSize, qint64(4));
     if (std::memcmp(tail, kCloseTail, size_t(closeCompared)) != 0)
         return Delimiter::Malformed;
-    return closeCompared < 4 ? Delimiter::Incomplete : Delimiter::CloseEnd;
+    if (closeCompared == 4)
+        return Delimiter::CloseEnd;
+    // With no epilogue the close delimiter needs no line end after it.
+    const bool endsBody = m_window.holdsEnd() && rest == held;
+    return endsBody && tailSize == 2 ? Delimiter::CloseEnd : Delimiter::Incomplete;
 }
 
 int HttpContentMultipartFormBodyPartBuffer::read(QIODevice* device)
@@ -209,7 +244,9 @@ int HttpContentMultipartFormBodyPartBuffer::read(QIODevice* device)
         if (found == Delimiter::NotHere)
             continue;
         m_lastPart = found == Delimiter::CloseEnd;
-        const qint64 length = m_lastPart ? m_markers.closeDelimiterLine.size() : m_markers.partDelimiterLine.size();
+        // A close delimiter at the very end of the body may lack its CR LF.
+        const qint64 length = m_lastPart ? qMin(qint64(m_markers.closeDelimiterLine.size()), m_window.available())
+                                         : m_markers.partDelimiterLine.size();
         if (!m_window.consume(device, length) || !m_window.commit(device))
             return ReadMalformed;
         m_finished = true;
@@ -230,7 +267,7 @@ void HttpContentMultipartFormBodyPartReader::reset()
     m_headers = {};
     m_finished = false;
     m_lastPart = false;
-    m_headersReader = std::make_unique<HttpContentHeadersReader>();
+    m_headersReader = std::make_unique<HttpContentHeadersReader>(false, kMaxPartHeaderBlockLength);
 }
 
 int HttpContentMultipartFormBodyPartReader::read(QIODevice* device)
@@ -240,13 +277,14 @@ int HttpContentMultipartFormBodyPartReader::read(QIODevice* device)
     if (m_finished)
         return ReadOk;
     if (m_headersReader) {
-        const int result = m_headersReader->read(device);
+        const int result = readWithin(m_headersReader.get(), device, &m_bytesLeft);
         if (result != ReadOk || !m_headersReader->isFinished())
             return result;
         m_headers = m_headersReader->takeHeaders();
         m_headersReader.reset();
         m_partBuffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers, m_account);
     }
+    m_partBuffer->setBytesLeft(m_bytesLeft);
     const int result = m_partBuffer->read(device);
     if (result != ReadOk || !m_partBuffer->isFinished())
         return result;
@@ -270,6 +308,12 @@ bool HttpContentMultipartFormBodyPartReader::takePart(HttpMultipartFormDataPart*
     return true;
 }
 
+int HttpContentMultipartFormBodyReader::refuse(int result, int statusCode, const QString& text)
+{
+    m_fault = {statusCode, text};
+    return result;
+}
+
 int HttpContentMultipartFormBodyReader::read(QIODevice* device)
 {
     if (!isReadable(device))
@@ -278,32 +322,62 @@ int HttpContentMultipartFormBodyReader::read(QIODevice* device)
         return ReadOk;
     if (!m_partReader) {
         QByteArray line;
-        const int result = readLimitedLine(device, &line);
+        const int result = readLimitedLine(device, &line, m_bytesLeft);
         if (result == ReadTooLarge)
             return result;
         if (result == ReadOk && line.isEmpty())
-            return ReadOk;
+            return waitOrEnd(device);
         // No preamble: the body opens with the first delimiter line.
         if (line != m_markers.firstDelimiterLine)
             return ReadMalformed;
+        m_bytesLeft -= line.size();
         m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(m_markers, m_account);
     }
-    while (device->bytesAvailable() > 0) {
-        const int result = m_partReader->read(device);
+    while (!m_isInEpilogue && m_bytesLeft > 0 && device->bytesAvailable() > 0) {
+        const int result = readWithin(m_partReader.get(), device, &m_bytesLeft);
+        if (result == ReadTooLarge)
+            return refuse(result, 413, QStringLiteral("The header lines of a part are too large: at most %1 bytes are "
+                                                      "accepted.").arg(kMaxPartHeaderBlockLength));
         if (result != ReadOk)
             return result;
         if (!m_partReader->isFinished())
-            return ReadOk;
+            break;
         HttpMultipartFormDataPart part;
         if (!m_partReader->takePart(&part))
             return ReadMalformed;
+        if (const int refusal = m_memoryCharge ? m_memoryCharge(heldBytesOf(part)) : 0; refusal != 0)
+            return refuse(ReadTooLarge, refusal,
+                          refusal == 413 ? QStringLiteral("The request body is too large: its parts' header lines take "
+                                                          "more memory than one body may hold.")
+                                         : QStringLiteral("The server holds as many request bodies as it may now: try "
+                                                          "again later."));
         m_result.parts.append(part);
         if (m_partReader->isLastPart()) {
-            m_finished = true;
-            return ReadOk;
+            m_isInEpilogue = true;
+            break;
         }
+        // Refused before the next part's file is made.
+        if (m_result.parts.size() >= m_maxParts)
+            return refuse(ReadTooLarge, 413, QStringLiteral("The request body has too many parts: at most %1 are "
+                                                            "accepted.").arg(m_maxParts));
         m_partReader->reset();
     }
+    if (m_isInEpilogue) {
+        const qint64 skipped = device->skip(qMin(m_bytesLeft, device->bytesAvailable()));
+        if (skipped < 0)
+            return ReadMalformed;
+        m_bytesLeft -= skipped;
+        m_finished = m_bytesLeft == 0;
+        return ReadOk;
+    }
+    return waitOrEnd(device);
+}
+
+int HttpContentMultipartFormBodyReader::waitOrEnd(const QIODevice* device)
+{
+    // Every byte of the body is here, and still the readers wait for more.
+    if (device->bytesAvailable() >= m_bytesLeft)
+        return refuse(ReadMalformed, 400, QStringLiteral("The multipart body ends before its close delimiter."));
     return ReadOk;
 }
 

@@ -119,29 +119,32 @@ std::unique_ptr<HttpContentAbstractReader> HttpRequestStreamReader::chooseBodyRe
     const HttpHeaders& headers = m_parseState->headers;
     if (!m_parseState->method.mayHaveBody())
         return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
-    const QByteArray boundary = headers.multipartFormDataBoundary();
-    if (!boundary.isEmpty()) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
-            socket->setReadBufferSize(kMultipartReadBufferSize);
-        return std::make_unique<HttpContentMultipartFormBodyReader>(HttpMultipartBoundaryMarkers(boundary));
-    }
     bool isNumber = false;
     const qint64 length = headers.header(QStringLiteral("Content-Length")).toLongLong(&isNumber, 10);
-    // A negative length can never complete.
+    // A negative length can never complete. A multipart body has a type, and so needs a length too.
     if ((isNumber && length < 0) || (!isNumber && !headers.contentType().isEmpty())) {
         *start = BodyStart::Failed;
         return nullptr;
     }
     if (!isNumber)
         return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
-    // A body that could never find room in memory is refused before it is read.
-    const qint64 inMemoryBound = m_limits && length > HttpRequestLimits::kSmallBodySize
+    const QByteArray boundary = headers.multipartFormDataBoundary();
+    // A body that could never find room in memory is refused before it is read; a multipart one
+    // goes to files.
+    const qint64 inMemoryBound = m_limits && boundary.isEmpty() && length > HttpRequestLimits::kSmallBodySize
                                      ? qMin(m_limits->maxBodyBytesInMemory(), m_limits->maxBodyBytesInMemoryPerClient())
                                      : kMaxDefinedBodySize;
     if (length > bodyLimit || length > kMaxDefinedBodySize || length > inMemoryBound) {
         refuse(413, bodyTooLargeText(qMin(qMin(bodyLimit, kMaxDefinedBodySize), inMemoryBound)));
         *start = BodyStart::Refused;
         return nullptr;
+    }
+    if (!boundary.isEmpty()) {
+        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
+            socket->setReadBufferSize(kMultipartReadBufferSize);
+        return std::make_unique<HttpContentMultipartFormBodyReader>(
+            HttpMultipartBoundaryMarkers(boundary), length,
+            m_limits ? m_limits->maxMultipartParts() : HttpRequestLimits::kDefaultMaxMultipartParts);
     }
     return std::make_unique<HttpContentDefinedSizeBodyReader>(length);
 }
@@ -219,6 +222,18 @@ void HttpRequestStreamReader::startBodyReader(std::unique_ptr<HttpContentAbstrac
     if (auto* multipart = dynamic_cast<HttpContentMultipartFormBodyReader*>(reader.get()); multipart && m_limits) {
         m_spillAccount = std::make_shared<HttpSpillAccount>(m_limits->sharedSpillLedger(), m_clientKey);
         multipart->setSpillAccount(m_spillAccount);
+        // Its parts' headers share the room of bodies in memory, held as long as the request.
+        multipart->setMemoryCharge([this](qint64 bytes) {
+            if (!m_limits)
+                return 503;
+            if (m_reservedBytes + bytes > qMin(m_limits->maxBodyBytesInMemory(), m_limits->maxBodyBytesInMemoryPerClient()))
+                return 413;
+            if (m_roomTicket == 0)
+                m_roomTicket = m_limits->enter(m_clientKey);
+            const qint64 taken = m_limits->take(m_roomTicket, bytes);
+            m_reservedBytes += taken;
+            return taken == bytes ? 0 : 503;
+        });
     }
     if (auto* sized = dynamic_cast<HttpContentDefinedSizeBodyReader*>(reader.get());
         sized && m_limits && sized->expectedSize() > HttpRequestLimits::kSmallBodySize)
@@ -343,6 +358,9 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             return refuse(413, QStringLiteral("The request body is too large: at most %1 bytes of uploads are held "
                                               "at once for one address.")
                                    .arg(m_limits->spillLedger()->maxBytesPerClient()));
+        if (const auto* multipart = dynamic_cast<const HttpContentMultipartFormBodyReader*>(m_currentReader.get());
+            result != ReadOk && multipart && !multipart->fault().isNull())
+            return refuse(multipart->fault().statusCode, multipart->fault().text);
         if (result != ReadOk)
             return fail();
         if (!m_currentReader->isFinished())

@@ -14,7 +14,9 @@
 // is read (the socket takes only a little) until it has answered; its refusal is published the
 // same way. A sized body takes room in memory as its bytes arrive, waiting unread while the
 // shared bound (or its client's share of it) is full; a multipart body charges the spill ledger
-// (over the total: 507, over the client's share: 413); a body that arrives too slowly is refused
+// (over the total: 507, over the client's share: 413), is refused with 413 past its count of parts
+// or a part's header limit and with 400 when its Content-Length ends before its close delimiter; a
+// body that arrives too slowly is refused
 // with 408, and the youngest of bodies that wait for room too long with 503. While paused (the connection has enough responses to prepare) nothing is read.
 // Main thread only.
 

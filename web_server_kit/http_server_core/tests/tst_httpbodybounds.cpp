@@ -1,6 +1,9 @@
 // The bounds on request bodies over real sockets on 127.0.0.1: room in memory taken as the bytes
 // arrive, the admission check that sees the headers before the body, the slowest a body may
-// arrive, and the spill ledger of multipart bodies.
+// arrive, the spill ledger of multipart bodies, and their framing: a multipart body is its
+// Content-Length bytes and no other (what follows the close delimiter inside them is dropped, a
+// body that ends before its close delimiter is 400, nothing after them is body), with its count of
+// parts and each part's header block bounded (413, no file left behind).
 
 #include "TestHttpServer.h"
 
@@ -29,6 +32,39 @@ QByteArray multipart(qint64 dataBytes)
 {
     return "--b\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f\"\r\n\r\n" + QByteArray(dataBytes, 'd')
            + "\r\n--b--\r\n";
+}
+
+const QByteArray kMultipartType = "multipart/form-data; boundary=b";
+
+// Ends the connection once served, whatever came before it.
+const QByteArray kLastRequest = "GET /hello HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+
+QByteArray part(const QByteArray& name, const QByteArray& data)
+{
+    return "--b\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + data + "\r\n";
+}
+
+// A part whose header block, with the empty line that ends it, is `blockBytes` long.
+QByteArray partWithHeaderBlock(qint64 blockBytes)
+{
+    const QByteArray disposition = "Content-Disposition: form-data; name=\"p\"\r\n";
+    const QByteArray padName = "X-Pad: ";
+    const qint64 pad = blockBytes - disposition.size() - padName.size() - 4;
+    return "--b\r\n" + disposition + padName + QByteArray(pad, 'p') + "\r\n\r\nx\r\n";
+}
+
+// A part with `lines` header lines of one letter besides its Content-Disposition.
+QByteArray partOfShortHeaderLines(int lines)
+{
+    return "--b\r\nContent-Disposition: form-data; name=\"s\"\r\n" + QByteArray("a:\r\n").repeated(lines) + "\r\nx\r\n";
+}
+
+QList<int> statusesOf(const QList<QByteArray>& responses)
+{
+    QList<int> statuses;
+    for (const QByteArray& response : responses)
+        statuses << statusOf(response);
+    return statuses;
 }
 }
 
@@ -146,7 +182,7 @@ private slots:
         });
         RawClient client;
         QVERIFY(client.connectTo(m_server->port()));
-        client.send(post("/echo", multipart(10).size(), "multipart/form-data; boundary=b") + multipart(10));
+        client.send(post("/echo", multipart(10).size(), kMultipartType) + multipart(10));
         QVERIFY(client.waitForResponses(1));
         QCOMPARE(statusOf(client.responses().at(0)), 413);
         QCOMPARE(m_server->requestCount(), 0);
@@ -201,11 +237,136 @@ private slots:
         limits()->spillLedger()->setMaxBytesPerClient(maxBytesPerClient);
         RawClient client;
         QVERIFY(client.connectTo(m_server->port()));
-        client.send(post("/digest", multipart(dataBytes).size(), "multipart/form-data; boundary=b") + multipart(dataBytes));
+        client.send(post("/digest", multipart(dataBytes).size(), kMultipartType) + multipart(dataBytes));
         QVERIFY(client.waitForResponses(1));
         QCOMPARE(statusOf(client.responses().at(0)), status);
         QTRY_COMPARE(limits()->spillLedger()->bytes(), qint64(0));
         QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+    }
+
+    void bodyIsItsContentLength_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("cut");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QByteArray>("echo");
+        const QByteArray form = part("f", "x") + "--b--\r\n";
+        // A proxy that frames by Content-Length sees one request where a reader that stops at the
+        // close delimiter sees two.
+        QTest::newRow("request in the epilogue is dropped")
+            << form + "GET /file HTTP/1.1\r\nHost: x\r\n\r\n" << qint64(0) << QList<int>{200, 200} << QByteArray("[f||x]");
+        QTest::newRow("close delimiter ends the body without CR LF")
+            << part("f", "x") + "--b--" << qint64(0) << QList<int>{200, 200} << QByteArray("[f||x]");
+        QTest::newRow("Content-Length ends inside the data") << form << qint64(9) << QList<int>{400} << QByteArray();
+        QTest::newRow("Content-Length ends inside a part's header block") << form << qint64(12) << QList<int>{400}
+                                                                          << QByteArray();
+        QTest::newRow("Content-Length ends inside the close delimiter") << form << qint64(3) << QList<int>{400} << QByteArray();
+        QTest::newRow("Content-Length ends after a part delimiter")
+            << part("f", "x") + "--b\r\n" << qint64(0) << QList<int>{400} << QByteArray();
+        QTest::newRow("Content-Length ends inside the first line") << form << qint64(form.size() - 2) << QList<int>{400}
+                                                                    << QByteArray();
+        QTest::newRow("Content-Length 0") << form << qint64(form.size()) << QList<int>{400} << QByteArray();
+    }
+
+    // The body is `body` less its last `cut` bytes, which follow it on the connection with one
+    // more request: they are never read as body, nor the epilogue as a request.
+    void bodyIsItsContentLength()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, cut);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QByteArray, echo);
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        client.send(post("/echo", body.size() - cut, kMultipartType) + body + kLastRequest);
+        QVERIFY(client.waitForClose());
+        const QList<QByteArray> responses = client.responses();
+        QCOMPARE(statusesOf(responses), statuses);
+        if (!echo.isEmpty()) {
+            QVERIFY2(responses.at(0).endsWith("Post /echo\n\n" + echo), responses.at(0).constData());
+            QVERIFY(responses.at(1).endsWith("\r\n\r\nhello"));
+        } else {
+            QVERIFY2(responses.at(0).contains("close delimiter"), responses.at(0).constData());
+        }
+        QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+    }
+
+    void partsAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("at the count of parts") << part("a", "1") + part("b", "") + part("c", "3") + "--b--\r\n" << 200
+                                               << QByteArray("[a||1]\n[b||]\n[c||3]");
+        QTest::newRow("one part more") << part("a", "1") + part("b", "") + part("c", "3") + part("d", "4") + "--b--\r\n"
+                                       << 413 << QByteArray("too many parts: at most 3");
+        QTest::newRow("header block at its limit") << partWithHeaderBlock(8192) + "--b--\r\n" << 200 << QByteArray("[p||x]");
+        QTest::newRow("header block one byte over") << partWithHeaderBlock(8193) + "--b--\r\n" << 413
+                                                    << QByteArray("at most 8192 bytes");
+    }
+
+    void partsAreBounded()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QByteArray, text);
+        m_server->http().requestLimits()->setMaxMultipartParts(3);
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        client.send(post("/echo", body.size(), kMultipartType) + body + kLastRequest);
+        QVERIFY(client.waitForClose());
+        const QList<QByteArray> responses = client.responses();
+        QVERIFY(!responses.isEmpty());
+        QCOMPARE(statusOf(responses.at(0)), status);
+        QVERIFY2(responses.at(0).contains(text), responses.at(0).constData());
+        QCOMPARE(m_server->requestCount(), status == 200 ? 2 : 0);
+        QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+    }
+
+    void partHeadersTakeRoom_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("heldByAnother");
+        QTest::addColumn<int>("status");
+        QTest::newRow("parts of a few headers") << part("a", "1") + partOfShortHeaderLines(10) + "--b--\r\n" << qint64(0)
+                                                << 200;
+        QTest::newRow("parts of a thousand one-letter headers") << partOfShortHeaderLines(1000).repeated(2) + "--b--\r\n"
+                                                                << qint64(0) << 200;
+        QTest::newRow("parts of a thousand one-letter headers, room held by another")
+            << partOfShortHeaderLines(1000).repeated(2) + "--b--\r\n" << qint64(300000) << 503;
+        QTest::newRow("more parts of a thousand one-letter headers than the room holds")
+            << partOfShortHeaderLines(1000).repeated(6) + "--b--\r\n" << qint64(0) << 413;
+    }
+
+    // What parts' headers hold in memory is far more than their bytes: it takes room as bodies do,
+    // held with the request, and past the room the body is refused.
+    void partHeadersTakeRoom()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, heldByAnother);
+        QFETCH(int, status);
+        limits()->setMaxBodyBytesInMemory(512 * 1024);
+        RawClient another;
+        if (heldByAnother > 0) {
+            QVERIFY(another.connectTo(m_server->port()));
+            another.send(post("/echo", heldByAnother + 200000) + QByteArray(heldByAnother, 'h'));
+            QTRY_COMPARE(limits()->bodyBytesInMemory(), heldByAnother);
+        }
+        qint64 heldWithRequest = 0;
+        connect(&m_server->http(), &HttpServer::httpRequest, this,
+                [&] { heldWithRequest = limits()->bodyBytesInMemory(); });
+        RawClient client;
+        QVERIFY(client.connectTo(m_server->port()));
+        client.send(post("/echo", body.size(), kMultipartType) + body + kLastRequest);
+        QVERIFY(client.waitForClose());
+        QVERIFY(!client.responses().isEmpty());
+        QCOMPARE(statusOf(client.responses().at(0)), status);
+        if (status == 200)
+            QVERIFY(heldWithRequest > 0);
+        another.abort();
+        QTRY_COMPARE(limits()->bodyBytesInMemory(), qint64(0));
+        QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 0);
+        disconnect(&m_server->http(), &HttpServer::httpRequest, this, nullptr);
     }
 };
 

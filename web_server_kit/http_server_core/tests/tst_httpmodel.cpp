@@ -338,7 +338,8 @@ private slots:
                                 "\r\n--xyz\r\n"
                                 "\r\n"
                                 "tail\r\n--xyz--\r\n";
-        const QByteArray head = "POST /up HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"xyz\"\r\n\r\n";
+        const QByteArray head = "POST /up HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=\"xyz\"\r\n"
+                                "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
         for (int step : {1, 7, int(body.size())}) {
             FeedDevice device;
             ReaderProbe probe(&device);
@@ -377,7 +378,8 @@ private slots:
         QFETCH(QByteArray, body);
         FeedDevice device;
         ReaderProbe probe(&device);
-        device.append("PUT /up HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n" + body);
+        device.append("PUT /up HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QCOMPARE(probe.errors, 1);
         QCOMPARE(probe.requests.size(), size_t(0));
         QCOMPARE(temporaryFilesIn(m_tempDir.path()), 0);

@@ -65,8 +65,9 @@ private slots:
             {"header without colon", "GET / HTTP/1.1\r\nHost\r\n\r\n"},
             {"32771 bytes without a line end", QByteArray(32771, 'G')},
             {"POST with Content-Type and no Content-Length", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n\r\n"},
-            {"multipart preamble", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\npre\r\n--b\r\n\r\nx\r\n--b--\r\n"},
-            {"multipart delimiter with spaces", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b  \r\n"},
+            {"multipart preamble", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: 22\r\n\r\npre\r\n--b\r\n\r\nx\r\n--b--\r\n"},
+            {"multipart delimiter with spaces", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: 17\r\n\r\n--b\r\n\r\nx\r\n--b  \r\n"},
+            {"multipart without Content-Length", "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n--b\r\n\r\nx\r\n--b--\r\n"},
         };
         for (const auto& [name, input] : rows)
             addTransportRows(name, [input = input](QTestData& row) { row << input; });
@@ -344,7 +345,8 @@ private slots:
         for (bool tls : {false, true}) {
             RawClient client(certificatesFor(tls));
             QVERIFY(client.connectTo(server(tls).port()));
-            client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n"
+            client.send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                        "Content-Length: 1000\r\n\r\n"
                         "--b\r\nContent-Disposition: form-data; name=\"done\"\r\n\r\nfirst\r\n"
                         "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nhalf of the da");
             QTRY_COMPARE(temporaryFilesIn(m_tempDir.path()), 2);
