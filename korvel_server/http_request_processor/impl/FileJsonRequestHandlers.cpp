@@ -21,8 +21,6 @@
 #include <QMimeDatabase>
 #include <QUrl>
 
-#include <memory>
-
 using namespace client_server_protocol;
 
 namespace http_request_processor_impl
@@ -61,27 +59,18 @@ Request* GetAttachmentJsonRequestHandler::createRequest()
     return new AttachmentsRequest(Request::nextRequestId(), FlatSet<qint64>{attachmentId});
 }
 
-void GetAttachmentJsonRequestHandler::onResponseCreated(Response* response)
+void GetAttachmentJsonRequestHandler::reply(const AttachmentsResponse& attachments)
 {
-    std::unique_ptr<Response> owned(response);
-    deleteLater();
-    if (!context())
-        return;
-    const auto* attachments = dynamic_cast<const AttachmentsResponse*>(response);
-    if (!attachments) {
-        sendReply(JsonResponse(500, QString()));
-        return;
-    }
-    const JsonResponse error = replyToResponseError(response->error());
+    const JsonResponse error = replyToResponseError(attachments.error());
     if (!error.isOk()) {
         sendReply(error);
         return;
     }
-    if (attachments->attachments().list().isEmpty()) {
+    if (attachments.attachments().list().isEmpty()) {
         sendReply(JsonResponse(404, EngineErrorText::attachmentNotFound(pathPiece(QStringLiteral("attachmentId")).toLongLong())));
         return;
     }
-    const Attachment attachment = attachments->attachments().list().constFirst();
+    const Attachment attachment = attachments.attachments().list().constFirst();
     const QString fileName = pathPiece(QStringLiteral("fileName"));
     if (fileName.isNull()) {
         sendReply(JsonResponse(attachmentToJson(attachment)));
@@ -113,6 +102,11 @@ void GetAttachmentJsonRequestHandler::onResponseCreated(Response* response)
         delete file;
 }
 
+JsonResponse GetAttachmentJsonRequestHandler::toHttpJsonResponse(const Response&)
+{
+    return JsonResponse(500, QString());
+}
+
 Request* GetUserThumbnailRequestHandler::createRequest()
 {
     qint64 userId = 0;
@@ -126,27 +120,18 @@ Request* GetUserThumbnailRequestHandler::createRequest()
     return new UserThumbnailsRequest(Request::nextRequestId(), FlatSet<qint64>{userId});
 }
 
-void GetUserThumbnailRequestHandler::onResponseCreated(Response* response)
+void GetUserThumbnailRequestHandler::reply(const UserThumbnailsResponse& thumbnails)
 {
-    std::unique_ptr<Response> owned(response);
-    deleteLater();
-    if (!context())
-        return;
-    const auto* thumbnails = dynamic_cast<const UserThumbnailsResponse*>(response);
-    if (!thumbnails) {
-        sendReply(JsonResponse(500, QString()));
-        return;
-    }
-    const JsonResponse error = replyToResponseError(response->error());
+    const JsonResponse error = replyToResponseError(thumbnails.error());
     if (!error.isOk()) {
         sendReply(error);
         return;
     }
-    if (thumbnails->userThumbnails().isEmpty()) {
+    if (thumbnails.userThumbnails().isEmpty()) {
         sendReply(JsonResponse(404, QString()));
         return;
     }
-    const QByteArray bytes = thumbnails->userThumbnails().first();
+    const QByteArray bytes = thumbnails.userThumbnails().first();
     HttpResponse* httpResponse = context()->response();
     httpResponse->headers().setHeader(QStringLiteral("Content-Length"), QString::number(bytes.size()));
     httpResponse->setContentType(QStringLiteral("image/jpeg"));
@@ -154,6 +139,11 @@ void GetUserThumbnailRequestHandler::onResponseCreated(Response* response)
                                       QStringLiteral("inline; filename=\"thumbnail.jpg\""));
     httpResponse->setStatusCode(200);
     httpResponse->send(bytes);
+}
+
+JsonResponse GetUserThumbnailRequestHandler::toHttpJsonResponse(const Response&)
+{
+    return JsonResponse(500, QString());
 }
 
 } // namespace http_request_processor_impl

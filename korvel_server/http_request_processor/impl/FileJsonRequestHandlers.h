@@ -10,6 +10,12 @@
 
 class HttpResponse;
 
+namespace client_server_protocol
+{
+class AttachmentsResponse;
+class UserThumbnailsResponse;
+}
+
 namespace http_request_processor_impl
 {
 
@@ -19,7 +25,9 @@ class GetAttachmentJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    void onResponseCreated(client_server_protocol::Response* response) override;
+    void reply(const client_server_protocol::AttachmentsResponse& attachments);
+    // 500 without a text.
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
 class GetUserThumbnailRequestHandler : public JsonRequestHandler
@@ -28,7 +36,9 @@ class GetUserThumbnailRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    void onResponseCreated(client_server_protocol::Response* response) override;
+    void reply(const client_server_protocol::UserThumbnailsResponse& thumbnails);
+    // 500 without a text.
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
 // RFC 6266: `disposition; filename="<ASCII, quotes escaped>"; filename*=UTF-8''<percent-encoded>`.

@@ -1,7 +1,9 @@
 #pragma once
 
 // The JSON API's routes, one row each: the method, the path after "/api/v1/" with its named
-// pieces, the handler class, the largest body the route takes and whether it needs credentials.
+// pieces, the handler class with the response class it reads (TypedReply.h; none for a route
+// that reads nothing of its response), the largest body the route takes and whether it needs
+// credentials.
 // The dispatcher's lookup, the body limits read before a body, the authentication before a body
 // and the ids the handlers read all come from these rows, and so does the README's route list
 // (a test holds it to them). Rows are tried in order; the first whose method and path match

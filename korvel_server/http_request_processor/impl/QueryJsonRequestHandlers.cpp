@@ -1,6 +1,7 @@
 #include "QueryJsonRequestHandlers.h"
 
 #include "JsonForms.h"
+#include "RequestOutcomeReply.h"
 #include "RoomDisplayName.h"
 
 #include <korvel_server_core/KorvelServer.h>
@@ -21,18 +22,24 @@ using namespace client_server_protocol;
 
 namespace http_request_processor_impl
 {
+namespace
+{
+
+QJsonObject emptyList(const QString& name)
+{
+    return {{name, QJsonArray()}};
+}
+
+} // namespace
 
 Request* GetServerHealthJsonRequestHandler::createRequest()
 {
     return new ServerHealthRequest(Request::nextRequestId());
 }
 
-QJsonObject GetServerHealthJsonRequestHandler::responseToJson(const Response& response)
+QJsonObject GetServerHealthJsonRequestHandler::reply(const ServerHealthResponse& health)
 {
-    const auto* health = dynamic_cast<const ServerHealthResponse*>(&response);
-    if (!health)
-        return {};
-    const KorvelServerHealth& h = health->korvelServerHealth();
+    const KorvelServerHealth& h = health.korvelServerHealth();
     return QJsonObject{
         {QStringLiteral("uptime"), h.serverUptimeInMillis()},
         {QStringLiteral("timestamp"), h.samplingTimestampInMillis()},
@@ -45,9 +52,9 @@ QJsonObject GetServerHealthJsonRequestHandler::responseToJson(const Response& re
         {QStringLiteral("totalCpuUsage"), h.totalCpuUsageInPercents()},
         {QStringLiteral("cpuUsageByCurrentProcess"), h.cpuUsageByCurrentProcessInPercents()},
         {QStringLiteral("cpuUsageByMainThread"), h.cpuUsageByMainThreadInPercents()},
-        {QStringLiteral("serverVersion"), health->korvelServerVersion()},
-        {QStringLiteral("minProtocolVersion"), health->korvelServerMinProtocolVersion()},
-        {QStringLiteral("maxProtocolVersion"), health->korvelServerMaxProtocolVersion()},
+        {QStringLiteral("serverVersion"), health.korvelServerVersion()},
+        {QStringLiteral("minProtocolVersion"), health.korvelServerMinProtocolVersion()},
+        {QStringLiteral("maxProtocolVersion"), health.korvelServerMaxProtocolVersion()},
     };
 }
 
@@ -57,14 +64,13 @@ Request* UsersToRoomsChartJsonRequestHandler::createRequest()
     return new UsersToRoomsChartRequest(Request::nextRequestId(), QByteArray());
 }
 
-QJsonObject GetRoomsJsonRequestHandler::responseToJson(const Response& response)
+QJsonObject GetRoomsJsonRequestHandler::reply(const UsersToRoomsChartResponse& chartResponse)
 {
-    const auto* chartResponse = dynamic_cast<const UsersToRoomsChartResponse*>(&response);
     KorvelServer* server = korvelServer();
-    if (!chartResponse || !server)
-        return {{QStringLiteral("rooms"), QJsonArray()}};
+    if (!server)
+        return emptyList(QStringLiteral("rooms"));
     Engine* engine = server->engine();
-    const QList<qint64> roomIds = chartResponse->chart().roomIdToLastModifiedPairs().keys();
+    const QList<qint64> roomIds = chartResponse.chart().roomIdToLastModifiedPairs().keys();
     const RoomSet rooms = engine->roomEngine()->selectRoomsByRoomIds(FlatSet<qint64>(roomIds));
     const UnreadTextMessagesSummary unread = engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(userId());
     QJsonArray array;
@@ -74,18 +80,27 @@ QJsonObject GetRoomsJsonRequestHandler::responseToJson(const Response& response)
     return {{QStringLiteral("rooms"), array}};
 }
 
-QJsonObject GetUsersJsonRequestHandler::responseToJson(const Response& response)
+JsonResponse GetRoomsJsonRequestHandler::toHttpJsonResponse(const Response& response)
 {
-    const auto* chartResponse = dynamic_cast<const UsersToRoomsChartResponse*>(&response);
+    return replyToResponse(response, [] { return emptyList(QStringLiteral("rooms")); });
+}
+
+QJsonObject GetUsersJsonRequestHandler::reply(const UsersToRoomsChartResponse& chartResponse)
+{
     KorvelServer* server = korvelServer();
-    if (!chartResponse || !server)
-        return {{QStringLiteral("users"), QJsonArray()}};
-    const QList<qint64> userIds = chartResponse->chart().userIdToLastModifiedPairs().keys();
+    if (!server)
+        return emptyList(QStringLiteral("users"));
+    const QList<qint64> userIds = chartResponse.chart().userIdToLastModifiedPairs().keys();
     const UserSet users = server->engine()->userEngine()->selectUsersByUserIds(FlatSet<qint64>(userIds));
     QJsonArray array;
     for (const User& user : users.list())
         array.append(userToJson(user));
     return {{QStringLiteral("users"), array}};
+}
+
+JsonResponse GetUsersJsonRequestHandler::toHttpJsonResponse(const Response& response)
+{
+    return replyToResponse(response, [] { return emptyList(QStringLiteral("users")); });
 }
 
 } // namespace http_request_processor_impl

@@ -6,6 +6,12 @@
 
 #include "JsonRequestHandler.h"
 
+namespace client_server_protocol
+{
+class ServerHealthResponse;
+class UsersToRoomsChartResponse;
+}
+
 namespace http_request_processor_impl
 {
 
@@ -15,7 +21,7 @@ class GetServerHealthJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::ServerHealthResponse& health);
 };
 
 class UsersToRoomsChartJsonRequestHandler : public JsonRequestHandler
@@ -31,7 +37,9 @@ class GetRoomsJsonRequestHandler : public UsersToRoomsChartJsonRequestHandler
     Q_OBJECT
 
 protected:
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::UsersToRoomsChartResponse& chartResponse);
+    // An empty list, as for a chart without entities.
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
 class GetUsersJsonRequestHandler : public UsersToRoomsChartJsonRequestHandler
@@ -39,7 +47,9 @@ class GetUsersJsonRequestHandler : public UsersToRoomsChartJsonRequestHandler
     Q_OBJECT
 
 protected:
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::UsersToRoomsChartResponse& chartResponse);
+    // An empty list, as for a chart without entities.
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
 } // namespace http_request_processor_impl

@@ -5,6 +5,11 @@
 
 #include "JsonRequestHandler.h"
 
+namespace client_server_protocol
+{
+class TextMessagesInRoomResponse;
+}
+
 namespace http_request_processor_impl
 {
 
@@ -14,7 +19,7 @@ class GetTextMessagesJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
 };
 
 class GetCommentsJsonRequestHandler : public JsonRequestHandler
@@ -23,7 +28,7 @@ class GetCommentsJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
 };
 
 class PostTextMessageJsonRequestHandler : public JsonRequestHandler
