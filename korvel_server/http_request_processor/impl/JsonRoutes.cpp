@@ -144,11 +144,6 @@ qint64 jsonBodyLimit(HttpRequestMethod method, const QString& path)
     return kJson;
 }
 
-QString jsonRoutePattern(const JsonRoute& route)
-{
-    return patternOf(route.path);
-}
-
 QString jsonRouteText(const JsonRoute& route)
 {
     static const QRegularExpression id(QStringLiteral("\\{\\w+\\}"));
