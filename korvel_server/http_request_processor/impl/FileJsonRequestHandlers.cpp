@@ -6,8 +6,6 @@
 #include <korvel_server_core/KorvelServer.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
-#include <client_server_protocol/src/SyncMessages.h>
-#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/UserEngine.h>
@@ -49,6 +47,11 @@ QString contentDispositionValue(const QString& disposition, const QString& fileN
     const QByteArray encoded = fileName.toUtf8().toPercentEncoding("!#$&+^`|~", "'()*,;=\"\\ /:?@[]{}<>%");
     return disposition + QStringLiteral("; filename=\"") + fallback + QStringLiteral("\"; filename*=UTF-8''")
            + QString::fromLatin1(encoded);
+}
+
+JsonResponse FileJsonRequestHandler::toHttpJsonResponse(const Response&)
+{
+    return JsonResponse(500, QString());
 }
 
 Request* GetAttachmentJsonRequestHandler::createRequest()
@@ -102,11 +105,6 @@ void GetAttachmentJsonRequestHandler::reply(const AttachmentsResponse& attachmen
         delete file;
 }
 
-JsonResponse GetAttachmentJsonRequestHandler::toHttpJsonResponse(const Response&)
-{
-    return JsonResponse(500, QString());
-}
-
 Request* GetUserThumbnailRequestHandler::createRequest()
 {
     qint64 userId = 0;
@@ -139,11 +137,6 @@ void GetUserThumbnailRequestHandler::reply(const UserThumbnailsResponse& thumbna
                                       QStringLiteral("inline; filename=\"thumbnail.jpg\""));
     httpResponse->setStatusCode(200);
     httpResponse->send(bytes);
-}
-
-JsonResponse GetUserThumbnailRequestHandler::toHttpJsonResponse(const Response&)
-{
-    return JsonResponse(500, QString());
 }
 
 } // namespace http_request_processor_impl

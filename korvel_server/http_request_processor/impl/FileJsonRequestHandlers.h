@@ -8,37 +8,39 @@
 
 #include "JsonRequestHandler.h"
 
-class HttpResponse;
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 
-namespace client_server_protocol
-{
-class AttachmentsResponse;
-class UserThumbnailsResponse;
-}
+class HttpResponse;
 
 namespace http_request_processor_impl
 {
 
-class GetAttachmentJsonRequestHandler : public JsonRequestHandler
+// A response of another type than the route's is answered with 500 without a text.
+class FileJsonRequestHandler : public JsonRequestHandler
+{
+    Q_OBJECT
+
+protected:
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
+};
+
+class GetAttachmentJsonRequestHandler : public FileJsonRequestHandler
 {
     Q_OBJECT
 
 protected:
     client_server_protocol::Request* createRequest() override;
     void reply(const client_server_protocol::AttachmentsResponse& attachments);
-    // 500 without a text.
-    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
-class GetUserThumbnailRequestHandler : public JsonRequestHandler
+class GetUserThumbnailRequestHandler : public FileJsonRequestHandler
 {
     Q_OBJECT
 
 protected:
     client_server_protocol::Request* createRequest() override;
     void reply(const client_server_protocol::UserThumbnailsResponse& thumbnails);
-    // 500 without a text.
-    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
 // RFC 6266: `disposition; filename="<ASCII, quotes escaped>"; filename*=UTF-8''<percent-encoded>`.

@@ -6,8 +6,6 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/OptionMessages.h>
-#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>
@@ -22,16 +20,6 @@ using namespace client_server_protocol;
 
 namespace http_request_processor_impl
 {
-namespace
-{
-
-QJsonObject emptyList(const QString& name)
-{
-    return {{name, QJsonArray()}};
-}
-
-} // namespace
-
 Request* GetServerHealthJsonRequestHandler::createRequest()
 {
     return new ServerHealthRequest(Request::nextRequestId());
@@ -64,11 +52,21 @@ Request* UsersToRoomsChartJsonRequestHandler::createRequest()
     return new UsersToRoomsChartRequest(Request::nextRequestId(), QByteArray());
 }
 
+JsonResponse UsersToRoomsChartJsonRequestHandler::toHttpJsonResponse(const Response& response)
+{
+    return replyToResponse(response, [this] { return listOf(); });
+}
+
+QJsonObject UsersToRoomsChartJsonRequestHandler::listOf(const QJsonArray& entities) const
+{
+    return {{m_listName, entities}};
+}
+
 QJsonObject GetRoomsJsonRequestHandler::reply(const UsersToRoomsChartResponse& chartResponse)
 {
     KorvelServer* server = korvelServer();
     if (!server)
-        return emptyList(QStringLiteral("rooms"));
+        return listOf();
     Engine* engine = server->engine();
     const QList<qint64> roomIds = chartResponse.chart().roomIdToLastModifiedPairs().keys();
     const RoomSet rooms = engine->roomEngine()->selectRoomsByRoomIds(FlatSet<qint64>(roomIds));
@@ -77,30 +75,20 @@ QJsonObject GetRoomsJsonRequestHandler::reply(const UsersToRoomsChartResponse& c
     for (const Room& room : rooms.list())
         array.append(roomToJson(room, roomDisplayName(engine, room.roomId(), userId()),
                                 unread.unreadCountByRoomId(room.roomId())));
-    return {{QStringLiteral("rooms"), array}};
-}
-
-JsonResponse GetRoomsJsonRequestHandler::toHttpJsonResponse(const Response& response)
-{
-    return replyToResponse(response, [] { return emptyList(QStringLiteral("rooms")); });
+    return listOf(array);
 }
 
 QJsonObject GetUsersJsonRequestHandler::reply(const UsersToRoomsChartResponse& chartResponse)
 {
     KorvelServer* server = korvelServer();
     if (!server)
-        return emptyList(QStringLiteral("users"));
+        return listOf();
     const QList<qint64> userIds = chartResponse.chart().userIdToLastModifiedPairs().keys();
     const UserSet users = server->engine()->userEngine()->selectUsersByUserIds(FlatSet<qint64>(userIds));
     QJsonArray array;
     for (const User& user : users.list())
         array.append(userToJson(user));
-    return {{QStringLiteral("users"), array}};
-}
-
-JsonResponse GetUsersJsonRequestHandler::toHttpJsonResponse(const Response& response)
-{
-    return replyToResponse(response, [] { return emptyList(QStringLiteral("users")); });
+    return listOf(array);
 }
 
 } // namespace http_request_processor_impl

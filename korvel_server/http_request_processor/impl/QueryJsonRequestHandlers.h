@@ -6,11 +6,10 @@
 
 #include "JsonRequestHandler.h"
 
-namespace client_server_protocol
-{
-class ServerHealthResponse;
-class UsersToRoomsChartResponse;
-}
+#include <client_server_protocol/src/OptionMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
+
+#include <QJsonArray>
 
 namespace http_request_processor_impl
 {
@@ -24,32 +23,43 @@ protected:
     QJsonObject reply(const client_server_protocol::ServerHealthResponse& health);
 };
 
+// A reply of one member, `listName`, the list of the chart's entities of one kind; an empty list
+// for a response of another type.
 class UsersToRoomsChartJsonRequestHandler : public JsonRequestHandler
 {
     Q_OBJECT
 
 protected:
+    explicit UsersToRoomsChartJsonRequestHandler(const QString& listName) : m_listName(listName) {}
+
     client_server_protocol::Request* createRequest() override;
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
+    QJsonObject listOf(const QJsonArray& entities = QJsonArray()) const;
+
+private:
+    QString m_listName;
 };
 
 class GetRoomsJsonRequestHandler : public UsersToRoomsChartJsonRequestHandler
 {
     Q_OBJECT
 
+public:
+    GetRoomsJsonRequestHandler() : UsersToRoomsChartJsonRequestHandler(QStringLiteral("rooms")) {}
+
 protected:
     QJsonObject reply(const client_server_protocol::UsersToRoomsChartResponse& chartResponse);
-    // An empty list, as for a chart without entities.
-    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
 class GetUsersJsonRequestHandler : public UsersToRoomsChartJsonRequestHandler
 {
     Q_OBJECT
 
+public:
+    GetUsersJsonRequestHandler() : UsersToRoomsChartJsonRequestHandler(QStringLiteral("users")) {}
+
 protected:
     QJsonObject reply(const client_server_protocol::UsersToRoomsChartResponse& chartResponse);
-    // An empty list, as for a chart without entities.
-    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
 } // namespace http_request_processor_impl

@@ -3,7 +3,6 @@
 #include "KorvelUserSessionIdCookie.h"
 #include "RequestOutcomeReply.h"
 
-#include <client_server_protocol/src/ConnectionMessages.h>
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
 

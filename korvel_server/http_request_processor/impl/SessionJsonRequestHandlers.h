@@ -5,10 +5,7 @@
 
 #include "JsonRequestHandler.h"
 
-namespace client_server_protocol
-{
-class LoginResponse;
-}
+#include <client_server_protocol/src/ConnectionMessages.h>
 
 namespace http_request_processor_impl
 {

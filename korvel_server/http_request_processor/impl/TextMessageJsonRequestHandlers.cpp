@@ -5,7 +5,6 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/SyncMessages.h>
 #include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/Engine.h>

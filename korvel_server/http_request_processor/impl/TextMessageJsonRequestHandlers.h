@@ -5,10 +5,7 @@
 
 #include "JsonRequestHandler.h"
 
-namespace client_server_protocol
-{
-class TextMessagesInRoomResponse;
-}
+#include <client_server_protocol/src/SyncMessages.h>
 
 namespace http_request_processor_impl
 {
