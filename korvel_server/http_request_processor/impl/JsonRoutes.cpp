@@ -8,6 +8,7 @@
 #include "TypedReply.h"
 
 #include <http_request_processor/HttpRequestProcessor.h>
+
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/OptionMessages.h>
 #include <client_server_protocol/src/SyncMessages.h>
