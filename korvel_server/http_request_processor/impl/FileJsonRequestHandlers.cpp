@@ -6,8 +6,6 @@
 #include <korvel_server_core/KorvelServer.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
-#include <client_server_protocol/src/SyncMessages.h>
-#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/EngineErrorText.h>
 #include <engine/UserEngine.h>
@@ -20,8 +18,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QUrl>
-
-#include <memory>
 
 using namespace client_server_protocol;
 
@@ -53,6 +49,11 @@ QString contentDispositionValue(const QString& disposition, const QString& fileN
            + QString::fromLatin1(encoded);
 }
 
+JsonResponse FileJsonRequestHandler::toHttpJsonResponse(const Response&)
+{
+    return JsonResponse(500, QString());
+}
+
 Request* GetAttachmentJsonRequestHandler::createRequest()
 {
     qint64 attachmentId = 0;
@@ -61,27 +62,18 @@ Request* GetAttachmentJsonRequestHandler::createRequest()
     return new AttachmentsRequest(Request::nextRequestId(), FlatSet<qint64>{attachmentId});
 }
 
-void GetAttachmentJsonRequestHandler::onResponseCreated(Response* response)
+void GetAttachmentJsonRequestHandler::reply(const AttachmentsResponse& attachments)
 {
-    std::unique_ptr<Response> owned(response);
-    deleteLater();
-    if (!context())
-        return;
-    const auto* attachments = dynamic_cast<const AttachmentsResponse*>(response);
-    if (!attachments) {
-        sendReply(JsonResponse(500, QString()));
-        return;
-    }
-    const JsonResponse error = replyToResponseError(response->error());
+    const JsonResponse error = replyToResponseError(attachments.error());
     if (!error.isOk()) {
         sendReply(error);
         return;
     }
-    if (attachments->attachments().list().isEmpty()) {
+    if (attachments.attachments().list().isEmpty()) {
         sendReply(JsonResponse(404, EngineErrorText::attachmentNotFound(pathPiece(QStringLiteral("attachmentId")).toLongLong())));
         return;
     }
-    const Attachment attachment = attachments->attachments().list().constFirst();
+    const Attachment attachment = attachments.attachments().list().constFirst();
     const QString fileName = pathPiece(QStringLiteral("fileName"));
     if (fileName.isNull()) {
         sendReply(JsonResponse(attachmentToJson(attachment)));
@@ -126,27 +118,18 @@ Request* GetUserThumbnailRequestHandler::createRequest()
     return new UserThumbnailsRequest(Request::nextRequestId(), FlatSet<qint64>{userId});
 }
 
-void GetUserThumbnailRequestHandler::onResponseCreated(Response* response)
+void GetUserThumbnailRequestHandler::reply(const UserThumbnailsResponse& thumbnails)
 {
-    std::unique_ptr<Response> owned(response);
-    deleteLater();
-    if (!context())
-        return;
-    const auto* thumbnails = dynamic_cast<const UserThumbnailsResponse*>(response);
-    if (!thumbnails) {
-        sendReply(JsonResponse(500, QString()));
-        return;
-    }
-    const JsonResponse error = replyToResponseError(response->error());
+    const JsonResponse error = replyToResponseError(thumbnails.error());
     if (!error.isOk()) {
         sendReply(error);
         return;
     }
-    if (thumbnails->userThumbnails().isEmpty()) {
+    if (thumbnails.userThumbnails().isEmpty()) {
         sendReply(JsonResponse(404, QString()));
         return;
     }
-    const QByteArray bytes = thumbnails->userThumbnails().first();
+    const QByteArray bytes = thumbnails.userThumbnails().first();
     HttpResponse* httpResponse = context()->response();
     httpResponse->headers().setHeader(QStringLiteral("Content-Length"), QString::number(bytes.size()));
     httpResponse->setContentType(QStringLiteral("image/jpeg"));

@@ -8,27 +8,39 @@
 
 #include "JsonRequestHandler.h"
 
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
+
 class HttpResponse;
 
 namespace http_request_processor_impl
 {
 
-class GetAttachmentJsonRequestHandler : public JsonRequestHandler
+// A response of another type than the route's is answered with 500 without a text.
+class FileJsonRequestHandler : public JsonRequestHandler
 {
     Q_OBJECT
 
 protected:
-    client_server_protocol::Request* createRequest() override;
-    void onResponseCreated(client_server_protocol::Response* response) override;
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
 };
 
-class GetUserThumbnailRequestHandler : public JsonRequestHandler
+class GetAttachmentJsonRequestHandler : public FileJsonRequestHandler
 {
     Q_OBJECT
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    void onResponseCreated(client_server_protocol::Response* response) override;
+    void reply(const client_server_protocol::AttachmentsResponse& attachments);
+};
+
+class GetUserThumbnailRequestHandler : public FileJsonRequestHandler
+{
+    Q_OBJECT
+
+protected:
+    client_server_protocol::Request* createRequest() override;
+    void reply(const client_server_protocol::UserThumbnailsResponse& thumbnails);
 };
 
 // RFC 6266: `disposition; filename="<ASCII, quotes escaped>"; filename*=UTF-8''<percent-encoded>`.

@@ -1,6 +1,5 @@
 #include "HttpRequestProcessorImpl.h"
 
-#include "ApiRoute.h"
 #include "JsonRequestHandler.h"
 #include "JsonRoutes.h"
 #include "SocketTypeDetector.h"
@@ -20,45 +19,16 @@
 #include <QPointer>
 #include <QTcpSocket>
 
-#include <algorithm>
-
 namespace http_request_processor_impl
 {
 namespace
 {
 
-struct RouteRow
+// A route of the table that anyone may call (JsonRoutes.h); null for any other request.
+const JsonRoute* routeWithoutCredentials(const HttpRequest* request)
 {
-    ApiRoute route;
-    JsonRequestHandler* (*create)();
-};
-
-// The rows of JsonRoutes.h that need credentials, in the order they are tried after login.
-const QList<RouteRow>& routeTable()
-{
-    static const QList<RouteRow> table = [] {
-        QList<RouteRow> rows;
-        for (const JsonRoute& route : jsonRoutes()) {
-            if (route.needsAuthentication)
-                rows.append({ApiRoute(route.method, jsonRoutePattern(route)), route.create});
-        }
-        return rows;
-    }();
-    return table;
-}
-
-// The one row that needs none.
-const JsonRoute& loginRow()
-{
-    static const JsonRoute& row = *std::find_if(jsonRoutes().cbegin(), jsonRoutes().cend(),
-                                                [](const JsonRoute& route) { return !route.needsAuthentication; });
-    return row;
-}
-
-const ApiRoute& loginRoute()
-{
-    static const ApiRoute route(loginRow().method, jsonRoutePattern(loginRow()));
-    return route;
+    const JsonRoute* route = matchJsonRoute(request).route;
+    return route && !route->needsAuthentication ? route : nullptr;
 }
 
 qint64 bodyLimitOf(HttpRequestMethod method, const QString& path, const HttpHeaders&)
@@ -140,9 +110,10 @@ void HttpRequestProcessorImpl::setBodyBounds(const WebBodyBounds& bounds)
 void HttpRequestProcessorImpl::admitBody(const HttpRequest* head,
                                          std::function<void(const HttpRequestLimits::Admission&)> decide)
 {
-    // Login and static content need no credentials; their bodies are small and never go to disk.
+    // Static content and the routes anyone may call need no credentials; their bodies are small
+    // and never go to disk.
     if (head->method() == HttpRequestMethod::Options || !head->path().startsWith(QLatin1String("/api/v"))
-        || loginRoute().matches(head)) {
+        || routeWithoutCredentials(head)) {
         decide({0, QString(), false, QVariant()});
         return;
     }
@@ -190,8 +161,8 @@ void HttpRequestProcessorImpl::onHttpRequestContext(HttpRequestContext* context)
 void HttpRequestProcessorImpl::processApiRequest(HttpRequestContext* context)
 {
     context->response()->setContentType(QStringLiteral("application/json"));
-    if (loginRoute().matches(context->request())) {
-        JsonRequestHandler* handler = loginRow().create();
+    if (const JsonRoute* route = routeWithoutCredentials(context->request())) {
+        JsonRequestHandler* handler = route->create();
         handler->init(-1, QByteArray(), context, m_networkMessageProcessor, &m_heldReplies);
         handler->start();
         return;
@@ -220,10 +191,8 @@ void HttpRequestProcessorImpl::dispatch(HttpRequestContext* context, const UserA
         JsonResponse(403, foreignOriginText()).sendTo(context->response());
         return;
     }
-    for (const RouteRow& row : routeTable()) {
-        if (!row.route.matches(context->request()))
-            continue;
-        JsonRequestHandler* handler = row.create();
+    if (const JsonRoute* route = matchJsonRoute(context->request()).route) {
+        JsonRequestHandler* handler = route->create();
         handler->init(result.user().userId(), result.userSessionId(), context, m_networkMessageProcessor,
                       &m_heldReplies);
         handler->start();

@@ -2,12 +2,12 @@
 
 // The web layer: every request first gets the access-control and cache headers (and loses any
 // "Set-Cookie"); OPTIONS is answered at once; paths under "/api/v" go to the API dispatcher
-// (login, then authentication, then the route table), everything else to static content or the
-// 404 of a missing resource. A request with a body to a route that needs authentication is
-// authenticated from its headers before the body is read (refused: the authenticator's answer,
-// and the body is never read); only such requests may send multipart bodies, which go to
-// temporary files. Cookie-authenticated writes and event stream upgrades from a foreign Origin
-// are refused with 403. Main thread only.
+// (the routes whose row needs no credentials, then authentication, then the other routes),
+// everything else to static content or the 404 of a missing resource. A request with a body to
+// any other API path is authenticated from its headers before the body is read (refused: the
+// authenticator's answer, and the body is never read); only such requests may send multipart
+// bodies, which go to temporary files. Cookie-authenticated writes and event stream upgrades from
+// a foreign Origin are refused with 403. Main thread only.
 
 #include "HeldWebOutput.h"
 #include "UserAuthenticator.h"

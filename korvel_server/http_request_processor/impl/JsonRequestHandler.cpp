@@ -173,15 +173,9 @@ client_server_protocol::Request* JsonRequestHandler::createRequest()
     return nullptr;
 }
 
-QJsonObject JsonRequestHandler::responseToJson(const client_server_protocol::Response&)
-{
-    return {};
-}
-
 JsonResponse JsonRequestHandler::toHttpJsonResponse(const client_server_protocol::Response& response)
 {
-    const JsonResponse error = replyToResponseError(response.error());
-    return error.isOk() ? JsonResponse(responseToJson(response)) : error;
+    return replyToResponse(response, [] { return QJsonObject(); });
 }
 
 void JsonRequestHandler::onResponseCreated(client_server_protocol::Response* response)

@@ -2,7 +2,8 @@
 
 // The base of every JSON API route: turns one HTTP request into one protocol request, lets
 // request processing check the permission and make the same request handler a binary client
-// would get, runs it and turns its response into one JSON reply. What the reply's status says
+// would get, runs it and turns its response into one JSON reply, by the handler's `reply` for the
+// response class its row names (TypedReply.h). What the reply's status says
 // comes from RequestOutcomeReply.h. Replies go out only while the request context lives (the
 // client may have gone); one made while the storage's turn is open waits for its COMMIT in the
 // processor's held replies. The handler deletes itself later in every case. Created without a
@@ -88,8 +89,9 @@ protected:
     // Null when the HTTP request makes no protocol request; the reply is then the one given to
     // refuseRequest, or 400 without a text.
     virtual client_server_protocol::Request* createRequest();
-    virtual QJsonObject responseToJson(const client_server_protocol::Response& response);
-    // The response's error mapped (RequestOutcomeReply.h), else the success reply of responseToJson.
+    // The answer to a response the route reads nothing from, or one of another type than its row
+    // names (TypedReply.h): the response's error mapped (RequestOutcomeReply.h), else an empty
+    // object.
     virtual JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response);
 
     // Runs `work`; an exception leaving it answers 500 and goes on to the event's own handling

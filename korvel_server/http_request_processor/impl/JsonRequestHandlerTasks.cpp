@@ -7,8 +7,6 @@
 #include <network_message_processor/RequestHandler.h>
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
-#include <client_server_protocol/src/AttachmentMessages.h>
-#include <client_server_protocol/src/TextMessageMessages.h>
 #include <engine/AttachmentEngine.h>
 #include <engine/Engine.h>
 #include <persistent_data_entities/Attachment.h>
@@ -55,7 +53,7 @@ JsonResponse JsonRequestHandlerTask::errorOf(const Response& response)
 
 CreateTextMessageTask::CreateTextMessageTask(qint64 roomId, const QString& text, const QList<SharedFile>& files,
                                              JsonRequestHandler* routeHandler)
-    : JsonRequestHandlerTask(routeHandler), m_roomId(roomId), m_text(text), m_files(files)
+    : JsonReplyTask(routeHandler), m_roomId(roomId), m_text(text), m_files(files)
 {
 }
 
@@ -69,20 +67,13 @@ JsonResponse CreateTextMessageTask::start()
     return started;
 }
 
-void CreateTextMessageTask::onResponseCreated(Response* response)
+void CreateTextMessageTask::onReply(const CreateTextMessageResponse& created)
 {
-    std::unique_ptr<Response> owned(response);
-    const auto* created = dynamic_cast<const CreateTextMessageResponse*>(response);
-    if (!created) {
-        finish(JsonResponse::internalServerError(QStringLiteral("CreateTextMessageResponse is null")));
+    if (m_files.isEmpty()) {
+        finish(JsonResponse::ok());
         return;
     }
-    const JsonResponse error = errorOf(*created);
-    if (!error.isOk() || m_files.isEmpty()) {
-        finish(error);
-        return;
-    }
-    auto* attachments = new AddAttachmentsTask(m_roomId, created->createdTextMessageId(), m_files, m_routeHandler);
+    auto* attachments = new AddAttachmentsTask(m_roomId, created.createdTextMessageId(), m_files, m_routeHandler);
     connect(attachments, &JsonRequestHandlerTask::finished, this, &CreateTextMessageTask::finish);
     const JsonResponse started = attachments->start();
     if (!started.isOk())
@@ -131,7 +122,7 @@ void AddAttachmentsTask::onAttachmentTaskFinished(const JsonResponse& result)
 
 AddAttachmentTask::AddAttachmentTask(qint64 roomId, qint64 textMessageId, const SharedFile& file,
                                      JsonRequestHandler* routeHandler)
-    : JsonRequestHandlerTask(routeHandler), m_roomId(roomId), m_textMessageId(textMessageId), m_file(file)
+    : JsonReplyTask(routeHandler), m_roomId(roomId), m_textMessageId(textMessageId), m_file(file)
 {
 }
 
@@ -149,22 +140,10 @@ JsonResponse AddAttachmentTask::start()
     return started;
 }
 
-void AddAttachmentTask::onResponseCreated(Response* response)
+void AddAttachmentTask::onReply(const CreateAttachmentResponse& created)
 {
-    std::unique_ptr<Response> owned(response);
-    const auto* created = dynamic_cast<const CreateAttachmentResponse*>(response);
-    if (!created) {
-        finish(JsonResponse::internalServerError(QStringLiteral("CreateAttachmentResponse is null")));
-        return;
-    }
-    // Nothing is stored for an attachment that was not created.
-    const JsonResponse error = errorOf(*created);
-    if (!error.isOk()) {
-        finish(error);
-        return;
-    }
     KorvelServer* server = m_routeHandler->korvelServer();
-    const Attachment& a = created->attachment();
+    const Attachment& a = created.attachment();
     // A created attachment waits for its client to say when it was made; this one is made now.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     server->engine()->attachmentEngine()->updateAttachment(

@@ -11,6 +11,10 @@
 // and the next file starts in a later turn, so no chain grows the stack with its length.
 
 #include "JsonResponse.h"
+#include "TypedReply.h"
+
+#include <client_server_protocol/src/AttachmentMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 
 #include <QObject>
 #include <QString>
@@ -18,12 +22,6 @@
 #include <memory>
 
 class QIODevice;
-
-namespace client_server_protocol
-{
-class Request;
-class Response;
-}
 
 namespace http_request_processor_impl
 {
@@ -68,7 +66,35 @@ protected:
     JsonRequestHandler* m_routeHandler;
 };
 
-class CreateTextMessageTask : public JsonRequestHandlerTask
+// A task whose request is answered by a response of class `Reply`: `onReply` gets one without an
+// error; an error ends the task with its reply, a response of another type with a server fault.
+template <typename Reply>
+class JsonReplyTask : public JsonRequestHandlerTask
+{
+public:
+    using JsonRequestHandlerTask::JsonRequestHandlerTask;
+
+protected:
+    virtual void onReply(const Reply& response) = 0;
+
+    void onResponseCreated(client_server_protocol::Response* response) override
+    {
+        std::unique_ptr<client_server_protocol::Response> owned(response);
+        const Reply* reply = responseAs<Reply>(response);
+        if (!reply) {
+            finish(JsonResponse::internalServerError(
+                client_server_protocol::NetworkMessageType(Reply::kMessageType).name() + QStringLiteral(" is null")));
+            return;
+        }
+        const JsonResponse error = errorOf(*reply);
+        if (error.isOk())
+            onReply(*reply);
+        else
+            finish(error);
+    }
+};
+
+class CreateTextMessageTask : public JsonReplyTask<client_server_protocol::CreateTextMessageResponse>
 {
     Q_OBJECT
 
@@ -78,7 +104,7 @@ public:
     JsonResponse start() override;
 
 protected:
-    void onResponseCreated(client_server_protocol::Response* response) override;
+    void onReply(const client_server_protocol::CreateTextMessageResponse& created) override;
 
 private:
     qint64 m_roomId;
@@ -105,7 +131,7 @@ private:
     qint32 m_index = 0;
 };
 
-class AddAttachmentTask : public JsonRequestHandlerTask
+class AddAttachmentTask : public JsonReplyTask<client_server_protocol::CreateAttachmentResponse>
 {
     Q_OBJECT
 
@@ -114,7 +140,8 @@ public:
     JsonResponse start() override;
 
 protected:
-    void onResponseCreated(client_server_protocol::Response* response) override;
+    // Nothing is stored for an attachment that was not created.
+    void onReply(const client_server_protocol::CreateAttachmentResponse& created) override;
 
 private:
     void onFileStored(bool isStored, const QString& path);

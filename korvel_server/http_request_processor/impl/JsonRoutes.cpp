@@ -5,21 +5,33 @@
 #include "SessionJsonRequestHandlers.h"
 #include "ShareFilesJsonRequestHandler.h"
 #include "TextMessageJsonRequestHandlers.h"
+#include "TypedReply.h"
 
 #include <http_request_processor/HttpRequestProcessor.h>
+
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/OptionMessages.h>
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <http_server_core/HttpRequest.h>
 
 #include <QRegularExpression>
+
+#include <type_traits>
 
 namespace http_request_processor_impl
 {
 namespace
 {
 
-template <typename Handler>
+// A handler that reads its response gets it as the class the row names (TypedReply.h).
+template <typename Handler, typename Reply = void>
 JsonRequestHandler* make()
 {
-    return new Handler();
+    if constexpr (std::is_void_v<Reply>)
+        return new Handler();
+    else
+        return new TypedReplyHandler<Handler, Reply>();
 }
 
 const QString& apiPrefix()
@@ -65,21 +77,27 @@ const QList<QRegularExpression>& compiledRoutes()
 const QList<JsonRoute>& jsonRoutes()
 {
     using M = HttpRequestMethod;
+    using namespace client_server_protocol;
     static const QList<JsonRoute> routes{
-        {M::Post, QStringLiteral("login"), make<PostLoginJsonRequestHandler>, kSession, false},
-        {M::Get, QStringLiteral("server-health"), make<GetServerHealthJsonRequestHandler>, kJson, true},
-        {M::Get, QStringLiteral("rooms"), make<GetRoomsJsonRequestHandler>, kJson, true},
-        {M::Get, QStringLiteral("users"), make<GetUsersJsonRequestHandler>, kJson, true},
+        {M::Post, QStringLiteral("login"), make<PostLoginJsonRequestHandler, LoginResponse>, kSession, false},
+        {M::Get, QStringLiteral("server-health"), make<GetServerHealthJsonRequestHandler, ServerHealthResponse>, kJson, true},
+        {M::Get, QStringLiteral("rooms"), make<GetRoomsJsonRequestHandler, UsersToRoomsChartResponse>, kJson, true},
+        {M::Get, QStringLiteral("users"), make<GetUsersJsonRequestHandler, UsersToRoomsChartResponse>, kJson, true},
         {M::Post, QStringLiteral("rooms/{roomId}/messages"), make<PostTextMessageJsonRequestHandler>, kMessage, true},
-        {M::Get, QStringLiteral("rooms/{roomId}/messages"), make<GetTextMessagesJsonRequestHandler>, kMessage, true},
+        {M::Get, QStringLiteral("rooms/{roomId}/messages"),
+         make<GetTextMessagesJsonRequestHandler, TextMessagesInRoomResponse>, kMessage, true},
         {M::Post, QStringLiteral("messages/{messageId}/read"), make<ReadTextMessageJsonRequestHandler>, kJson, true},
         {M::Post, QStringLiteral("share-files"), make<ShareFilesJsonRequestHandler>, kShareFiles, true},
         {M::Post, QStringLiteral("logout"), make<PostLogoutJsonRequestHandler>, kSession, true},
         {M::Get, QStringLiteral("status"), make<GetStatusJsonRequestHandler>, kJson, true},
-        {M::Get, QStringLiteral("attachments/{attachmentId}"), make<GetAttachmentJsonRequestHandler>, kJson, true},
-        {M::Get, QStringLiteral("attachments/{attachmentId}/<fileName>"), make<GetAttachmentJsonRequestHandler>, kJson, true},
-        {M::Get, QStringLiteral("users/{userId}/thumbnail.jpg"), make<GetUserThumbnailRequestHandler>, kJson, true},
-        {M::Get, QStringLiteral("messages/{messageId}/comments"), make<GetCommentsJsonRequestHandler>, kMessage, true},
+        {M::Get, QStringLiteral("attachments/{attachmentId}"),
+         make<GetAttachmentJsonRequestHandler, AttachmentsResponse>, kJson, true},
+        {M::Get, QStringLiteral("attachments/{attachmentId}/<fileName>"),
+         make<GetAttachmentJsonRequestHandler, AttachmentsResponse>, kJson, true},
+        {M::Get, QStringLiteral("users/{userId}/thumbnail.jpg"),
+         make<GetUserThumbnailRequestHandler, UserThumbnailsResponse>, kJson, true},
+        {M::Get, QStringLiteral("messages/{messageId}/comments"),
+         make<GetCommentsJsonRequestHandler, TextMessagesInRoomResponse>, kMessage, true},
         {M::Post, QStringLiteral("messages/{messageId}/comments"), make<PostCommentJsonRequestHandler>, kMessage, true},
     };
     return routes;
@@ -125,11 +143,6 @@ qint64 jsonBodyLimit(HttpRequestMethod method, const QString& path)
         }
     }
     return kJson;
-}
-
-QString jsonRoutePattern(const JsonRoute& route)
-{
-    return patternOf(route.path);
 }
 
 QString jsonRouteText(const JsonRoute& route)

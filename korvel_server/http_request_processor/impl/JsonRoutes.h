@@ -1,11 +1,13 @@
 #pragma once
 
 // The JSON API's routes, one row each: the method, the path after "/api/v1/" with its named
-// pieces, the handler class, the largest body the route takes and whether it needs credentials.
-// The dispatcher's lookup, the body limits read before a body, the authentication before a body
-// and the ids the handlers read all come from these rows, and so does the README's route list
-// (a test holds it to them). Rows are tried in order; the first whose method and path match
-// wins. Process-wide constants built on first use; main thread use.
+// pieces, the handler class with the response class it reads (TypedReply.h; none for a route
+// that reads nothing of its response), the largest body the route takes and whether it needs
+// credentials. The dispatcher's lookup, the body limits read before a body, the authentication
+// before a body, the ids the handlers read and the class of their responses all come from these
+// rows, and so does the README's route list (a test holds it to them). Rows are tried in order;
+// the first whose method and path match wins. Process-wide constants built on first use; main
+// thread use.
 
 #include <http_server_core/HttpRequestMethod.h>
 
@@ -46,9 +48,6 @@ JsonRouteMatch matchJsonRoute(const HttpRequest* request);
 // The body limit of the route the path names, taken from a row of another method when none of
 // its own matches; the JSON API's default for any other path.
 qint64 jsonBodyLimit(HttpRequestMethod method, const QString& path);
-
-// The row's path as an anchored expression over the path after "/api/v1/", a named group per piece.
-QString jsonRoutePattern(const JsonRoute& route);
 
 // The route as the README lists it: "GET attachments/ID/NAME".
 QString jsonRouteText(const JsonRoute& route);

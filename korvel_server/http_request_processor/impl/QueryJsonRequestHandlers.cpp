@@ -1,12 +1,11 @@
 #include "QueryJsonRequestHandlers.h"
 
 #include "JsonForms.h"
+#include "RequestOutcomeReply.h"
 #include "RoomDisplayName.h"
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/OptionMessages.h>
-#include <client_server_protocol/src/UserRoomMessages.h>
 #include <engine/Engine.h>
 #include <engine/RoomEngine.h>
 #include <engine/TextMessageEngine.h>
@@ -21,18 +20,14 @@ using namespace client_server_protocol;
 
 namespace http_request_processor_impl
 {
-
 Request* GetServerHealthJsonRequestHandler::createRequest()
 {
     return new ServerHealthRequest(Request::nextRequestId());
 }
 
-QJsonObject GetServerHealthJsonRequestHandler::responseToJson(const Response& response)
+QJsonObject GetServerHealthJsonRequestHandler::reply(const ServerHealthResponse& health)
 {
-    const auto* health = dynamic_cast<const ServerHealthResponse*>(&response);
-    if (!health)
-        return {};
-    const KorvelServerHealth& h = health->korvelServerHealth();
+    const KorvelServerHealth& h = health.korvelServerHealth();
     return QJsonObject{
         {QStringLiteral("uptime"), h.serverUptimeInMillis()},
         {QStringLiteral("timestamp"), h.samplingTimestampInMillis()},
@@ -45,9 +40,9 @@ QJsonObject GetServerHealthJsonRequestHandler::responseToJson(const Response& re
         {QStringLiteral("totalCpuUsage"), h.totalCpuUsageInPercents()},
         {QStringLiteral("cpuUsageByCurrentProcess"), h.cpuUsageByCurrentProcessInPercents()},
         {QStringLiteral("cpuUsageByMainThread"), h.cpuUsageByMainThreadInPercents()},
-        {QStringLiteral("serverVersion"), health->korvelServerVersion()},
-        {QStringLiteral("minProtocolVersion"), health->korvelServerMinProtocolVersion()},
-        {QStringLiteral("maxProtocolVersion"), health->korvelServerMaxProtocolVersion()},
+        {QStringLiteral("serverVersion"), health.korvelServerVersion()},
+        {QStringLiteral("minProtocolVersion"), health.korvelServerMinProtocolVersion()},
+        {QStringLiteral("maxProtocolVersion"), health.korvelServerMaxProtocolVersion()},
     };
 }
 
@@ -57,35 +52,43 @@ Request* UsersToRoomsChartJsonRequestHandler::createRequest()
     return new UsersToRoomsChartRequest(Request::nextRequestId(), QByteArray());
 }
 
-QJsonObject GetRoomsJsonRequestHandler::responseToJson(const Response& response)
+JsonResponse UsersToRoomsChartJsonRequestHandler::toHttpJsonResponse(const Response& response)
 {
-    const auto* chartResponse = dynamic_cast<const UsersToRoomsChartResponse*>(&response);
+    return replyToResponse(response, [this] { return listOf(); });
+}
+
+QJsonObject UsersToRoomsChartJsonRequestHandler::listOf(const QJsonArray& entities) const
+{
+    return {{m_listName, entities}};
+}
+
+QJsonObject GetRoomsJsonRequestHandler::reply(const UsersToRoomsChartResponse& chartResponse)
+{
     KorvelServer* server = korvelServer();
-    if (!chartResponse || !server)
-        return {{QStringLiteral("rooms"), QJsonArray()}};
+    if (!server)
+        return listOf();
     Engine* engine = server->engine();
-    const QList<qint64> roomIds = chartResponse->chart().roomIdToLastModifiedPairs().keys();
+    const QList<qint64> roomIds = chartResponse.chart().roomIdToLastModifiedPairs().keys();
     const RoomSet rooms = engine->roomEngine()->selectRoomsByRoomIds(FlatSet<qint64>(roomIds));
     const UnreadTextMessagesSummary unread = engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(userId());
     QJsonArray array;
     for (const Room& room : rooms.list())
         array.append(roomToJson(room, roomDisplayName(engine, room.roomId(), userId()),
                                 unread.unreadCountByRoomId(room.roomId())));
-    return {{QStringLiteral("rooms"), array}};
+    return listOf(array);
 }
 
-QJsonObject GetUsersJsonRequestHandler::responseToJson(const Response& response)
+QJsonObject GetUsersJsonRequestHandler::reply(const UsersToRoomsChartResponse& chartResponse)
 {
-    const auto* chartResponse = dynamic_cast<const UsersToRoomsChartResponse*>(&response);
     KorvelServer* server = korvelServer();
-    if (!chartResponse || !server)
-        return {{QStringLiteral("users"), QJsonArray()}};
-    const QList<qint64> userIds = chartResponse->chart().userIdToLastModifiedPairs().keys();
+    if (!server)
+        return listOf();
+    const QList<qint64> userIds = chartResponse.chart().userIdToLastModifiedPairs().keys();
     const UserSet users = server->engine()->userEngine()->selectUsersByUserIds(FlatSet<qint64>(userIds));
     QJsonArray array;
     for (const User& user : users.list())
         array.append(userToJson(user));
-    return {{QStringLiteral("users"), array}};
+    return listOf(array);
 }
 
 } // namespace http_request_processor_impl

@@ -6,6 +6,11 @@
 
 #include "JsonRequestHandler.h"
 
+#include <client_server_protocol/src/OptionMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
+
+#include <QJsonArray>
+
 namespace http_request_processor_impl
 {
 
@@ -15,31 +20,46 @@ class GetServerHealthJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::ServerHealthResponse& health);
 };
 
+// A reply of one member, `listName`, the list of the chart's entities of one kind; an empty list
+// for a response of another type.
 class UsersToRoomsChartJsonRequestHandler : public JsonRequestHandler
 {
     Q_OBJECT
 
 protected:
+    explicit UsersToRoomsChartJsonRequestHandler(const QString& listName) : m_listName(listName) {}
+
     client_server_protocol::Request* createRequest() override;
+    JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
+    QJsonObject listOf(const QJsonArray& entities = QJsonArray()) const;
+
+private:
+    QString m_listName;
 };
 
 class GetRoomsJsonRequestHandler : public UsersToRoomsChartJsonRequestHandler
 {
     Q_OBJECT
 
+public:
+    GetRoomsJsonRequestHandler() : UsersToRoomsChartJsonRequestHandler(QStringLiteral("rooms")) {}
+
 protected:
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::UsersToRoomsChartResponse& chartResponse);
 };
 
 class GetUsersJsonRequestHandler : public UsersToRoomsChartJsonRequestHandler
 {
     Q_OBJECT
 
+public:
+    GetUsersJsonRequestHandler() : UsersToRoomsChartJsonRequestHandler(QStringLiteral("users")) {}
+
 protected:
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::UsersToRoomsChartResponse& chartResponse);
 };
 
 } // namespace http_request_processor_impl

@@ -15,10 +15,7 @@
 
 #include <network_message_processor/RequestAdmission.h>
 
-namespace client_server_protocol
-{
-class ResponseError;
-}
+#include <client_server_protocol/src/Response.h>
 
 namespace http_request_processor_impl
 {
@@ -28,5 +25,13 @@ JsonResponse replyToRefusal(const RequestAdmission& admission);
 // `JsonResponse::ok` for NoError.
 JsonResponse replyToResponseError(const client_server_protocol::ResponseError& error);
 JsonResponse serverFaultReply();
+
+// The reply to a response: its error's, else the success whose body `body()` makes (called only then).
+template <typename Body>
+JsonResponse replyToResponse(const client_server_protocol::Response& response, Body&& body)
+{
+    const JsonResponse error = replyToResponseError(response.error());
+    return error.isOk() ? JsonResponse(body()) : error;
+}
 
 } // namespace http_request_processor_impl

@@ -1,16 +1,24 @@
 #include "SessionJsonRequestHandlers.h"
 
 #include "KorvelUserSessionIdCookie.h"
+#include "RequestOutcomeReply.h"
 
-#include <client_server_protocol/src/ConnectionMessages.h>
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
-
 
 using namespace client_server_protocol;
 
 namespace http_request_processor_impl
 {
+namespace
+{
+
+JsonResponse invalidLogin()
+{
+    return JsonResponse(401, QStringLiteral("The username or password is invalid."));
+}
+
+} // namespace
 
 Request* PostLoginJsonRequestHandler::createRequest()
 {
@@ -23,27 +31,27 @@ Request* PostLoginJsonRequestHandler::createRequest()
     return new LoginRequest(Request::nextRequestId(), userName, password, ClientType::Web, QString(), false);
 }
 
-QJsonObject PostLoginJsonRequestHandler::responseToJson(const Response& response)
+JsonResponse PostLoginJsonRequestHandler::reply(const LoginResponse& login)
 {
-    const auto& login = static_cast<const LoginResponse&>(response);
-    return QJsonObject{{QStringLiteral("userId"), login.userId()},
-                       {QStringLiteral("userSessionId"), QString::fromLatin1(login.userSessionId().toHex())}};
+    setSessionCookie(login.userSessionId());
+    if (login.status() != LoginResponseStatus::Success)
+        return invalidLogin();
+    return replyToResponse(login, [&login] {
+        return QJsonObject{{QStringLiteral("userId"), login.userId()},
+                           {QStringLiteral("userSessionId"), QString::fromLatin1(login.userSessionId().toHex())}};
+    });
 }
 
-JsonResponse PostLoginJsonRequestHandler::toHttpJsonResponse(const Response& response)
+JsonResponse PostLoginJsonRequestHandler::toHttpJsonResponse(const Response&)
 {
-    const auto* login = dynamic_cast<const LoginResponse*>(&response);
-    if (!login || login->status() != LoginResponseStatus::Success)
-        return JsonResponse(401, QStringLiteral("The username or password is invalid."));
-    return JsonRequestHandler::toHttpJsonResponse(response);
+    setSessionCookie(QByteArray());
+    return invalidLogin();
 }
 
-void PostLoginJsonRequestHandler::onResponseCreated(Response* response)
+void PostLoginJsonRequestHandler::setSessionCookie(const QByteArray& userSessionId)
 {
-    const auto* login = dynamic_cast<const LoginResponse*>(response);
     if (context())
-        KorvelUserSessionIdCookie(login ? login->userSessionId() : QByteArray()).writeTo(context()->response());
-    JsonRequestHandler::onResponseCreated(response);
+        KorvelUserSessionIdCookie(userSessionId).writeTo(context()->response());
 }
 
 Request* PostLogoutJsonRequestHandler::createRequest()

@@ -5,6 +5,8 @@
 
 #include "JsonRequestHandler.h"
 
+#include <client_server_protocol/src/ConnectionMessages.h>
+
 namespace http_request_processor_impl
 {
 
@@ -14,10 +16,13 @@ class PostLoginJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
-    // Any failed login is 401 "The username or password is invalid.".
+    // Any failed login is 401 "The username or password is invalid."; the session cookie is set
+    // first (blank for a response of another type).
+    JsonResponse reply(const client_server_protocol::LoginResponse& login);
     JsonResponse toHttpJsonResponse(const client_server_protocol::Response& response) override;
-    void onResponseCreated(client_server_protocol::Response* response) override;
+
+private:
+    void setSessionCookie(const QByteArray& userSessionId);
 };
 
 class PostLogoutJsonRequestHandler : public JsonRequestHandler

@@ -5,7 +5,6 @@
 
 #include <korvel_server_core/KorvelServer.h>
 
-#include <client_server_protocol/src/SyncMessages.h>
 #include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 #include <engine/Engine.h>
@@ -159,12 +158,9 @@ Request* GetTextMessagesJsonRequestHandler::createRequest()
                                          query.direction);
 }
 
-QJsonObject GetTextMessagesJsonRequestHandler::responseToJson(const Response& response)
+QJsonObject GetTextMessagesJsonRequestHandler::reply(const TextMessagesInRoomResponse& messages)
 {
-    const auto* messages = dynamic_cast<const TextMessagesInRoomResponse*>(&response);
-    if (!messages)
-        return {};
-    return {{QStringLiteral("roomId"), messages->roomId()}, {QStringLiteral("messages"), messagesToJson(*messages, false)}};
+    return {{QStringLiteral("roomId"), messages.roomId()}, {QStringLiteral("messages"), messagesToJson(messages, false)}};
 }
 
 Request* GetCommentsJsonRequestHandler::createRequest()
@@ -182,14 +178,11 @@ Request* GetCommentsJsonRequestHandler::createRequest()
                                          query.limit, query.direction);
 }
 
-QJsonObject GetCommentsJsonRequestHandler::responseToJson(const Response& response)
+QJsonObject GetCommentsJsonRequestHandler::reply(const TextMessagesInRoomResponse& messages)
 {
-    const auto* messages = dynamic_cast<const TextMessagesInRoomResponse*>(&response);
-    if (!messages)
-        return {};
-    return {{QStringLiteral("roomId"), messages->roomId()},
-            {QStringLiteral("parentMessageId"), messages->parentMessageId()},
-            {QStringLiteral("messages"), messagesToJson(*messages, true)}};
+    return {{QStringLiteral("roomId"), messages.roomId()},
+            {QStringLiteral("parentMessageId"), messages.parentMessageId()},
+            {QStringLiteral("messages"), messagesToJson(messages, true)}};
 }
 
 Request* PostTextMessageJsonRequestHandler::createRequest()

@@ -5,6 +5,8 @@
 
 #include "JsonRequestHandler.h"
 
+#include <client_server_protocol/src/SyncMessages.h>
+
 namespace http_request_processor_impl
 {
 
@@ -14,7 +16,7 @@ class GetTextMessagesJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
 };
 
 class GetCommentsJsonRequestHandler : public JsonRequestHandler
@@ -23,7 +25,7 @@ class GetCommentsJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject responseToJson(const client_server_protocol::Response& response) override;
+    QJsonObject reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
 };
 
 class PostTextMessageJsonRequestHandler : public JsonRequestHandler
