@@ -81,6 +81,7 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_userSessionPool = new UserSessionPool({m_tcpConnectionPool, m_engine, &m_config}, this);
     // Ahead of every engine listener that reads it.
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
+    m_fanOutServices = {m_engine, m_tcpConnectionPool, m_userSessionPool, m_adminUserIdsCache};
     m_presenceStatusManager = new PresenceStatusManager(this);
     m_intercomSummaryManager = new IntercomSummaryManager(this);
     m_callManager = new CallManager(this);
@@ -105,9 +106,11 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
 
     new UserSessionInfoWatcher(this);
     new UserSessionPreserver(this);
-    new EngineEventHandler(this);
-    new UsersIntercomPermissionsChangeWatcher(this);
-    new CanUsersChangePasswordChangeWatcher(this);
+    auto* engineEventHandler = new EngineEventHandler(m_fanOutServices, m_pushNotificationSender, this);
+    connect(this, &KorvelServer::usersImported, engineEventHandler->roomConnectionsCache(),
+            &RoomConnectionsCache::clear);
+    new UsersIntercomPermissionsChangeWatcher(m_engine, m_userSessionPool, this);
+    new CanUsersChangePasswordChangeWatcher(m_engine, this);
     m_udpDatagramProcessor = new UdpDatagramProcessor(this);
     new UdpDatagramProcessorHandler(m_udpDatagramProcessor, this);
     m_directoryServerSynchronizer = new DirectoryServerSynchronizer(m_engine, this);

@@ -7,6 +7,7 @@
 // Main thread only; worker threads are reached only through the connections.
 
 #include <korvel_server_core/KorvelServerConfig.h>
+#include <korvel_server_core/fan_out/FanOutServices.h>
 
 #include <client_server_protocol/src/NetworkMessage.h>
 #include <tcp_connection/TcpConnection.h>
@@ -59,6 +60,8 @@ public:
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
     PasswordCheckQueue* passwordCheckQueue() const { return m_passwordCheckQueue; }
+    // What TcpConnectionFinder reads; set once the pools and the administrator cache exist.
+    const FanOutServices& fanOutServices() const { return m_fanOutServices; }
     // The open connections the listeners count against the configured bounds; outlives them.
     const std::shared_ptr<ConnectionAdmission>& connectionAdmission() const { return m_connectionAdmission; }
 
@@ -122,6 +125,7 @@ private:
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
     PasswordCheckQueue* m_passwordCheckQueue = nullptr;
+    FanOutServices m_fanOutServices{};
     std::shared_ptr<ConnectionAdmission> m_connectionAdmission;
     bool m_isListeningRequested = false;
 };
