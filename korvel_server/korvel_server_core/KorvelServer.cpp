@@ -82,8 +82,10 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     // Ahead of every engine listener that reads it.
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
     m_fanOutServices = {m_engine, m_tcpConnectionPool, m_userSessionPool, m_adminUserIdsCache};
-    m_presenceStatusManager = new PresenceStatusManager(this);
-    m_intercomSummaryManager = new IntercomSummaryManager(this);
+    // The summaries ahead of the presence, which reads them (each hears the pool's signals in turn:
+    // the presence only schedules its refresh, so their order shows nowhere).
+    m_intercomSummaryManager = new IntercomSummaryManager(m_fanOutServices, this);
+    m_presenceStatusManager = new PresenceStatusManager(m_fanOutServices, m_intercomSummaryManager, this);
     m_callManager = new CallManager(this);
     m_pushNotificationSender = s_pushNotificationSenderFactory ? s_pushNotificationSenderFactory(m_engine, this)
                                                                : PushNotificationSender::create(m_engine, this);
@@ -104,8 +106,8 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
 
-    new UserSessionInfoWatcher(this);
-    new UserSessionPreserver(this);
+    new UserSessionInfoWatcher(m_fanOutServices, this);
+    new UserSessionPreserver(m_userSessionPool, m_engine, m_config, this);
     auto* engineEventHandler = new EngineEventHandler(m_fanOutServices, m_pushNotificationSender, this);
     connect(this, &KorvelServer::usersImported, engineEventHandler->roomConnectionsCache(),
             &RoomConnectionsCache::clear);
