@@ -86,9 +86,10 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     // the presence only schedules its refresh, so their order shows nowhere).
     m_intercomSummaryManager = new IntercomSummaryManager(m_fanOutServices, this);
     m_presenceStatusManager = new PresenceStatusManager(m_fanOutServices, m_intercomSummaryManager, this);
-    m_callManager = new CallManager(this);
     m_pushNotificationSender = s_pushNotificationSenderFactory ? s_pushNotificationSenderFactory(m_engine, this)
                                                                : PushNotificationSender::create(m_engine, this);
+    m_callManager =
+        new CallManager(m_userSessionPool, m_tcpConnectionPool, m_engine, m_pushNotificationSender, this);
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
     m_passwordCheckQueue = new PasswordCheckQueue(this);
@@ -114,7 +115,8 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     new UsersIntercomPermissionsChangeWatcher(m_engine, m_userSessionPool, this);
     new CanUsersChangePasswordChangeWatcher(m_engine, this);
     m_udpDatagramProcessor = new UdpDatagramProcessor(this);
-    new UdpDatagramProcessorHandler(m_udpDatagramProcessor, this);
+    auto* udpHandler = new UdpDatagramProcessorHandler(m_udpDatagramProcessor, m_userSessionPool, m_engine, this);
+    connect(this, &KorvelServer::usersImported, udpHandler, &UdpDatagramProcessorHandler::scheduleRead);
     m_directoryServerSynchronizer = new DirectoryServerSynchronizer(m_engine, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
