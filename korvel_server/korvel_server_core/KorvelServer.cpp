@@ -177,7 +177,17 @@ void KorvelServer::restartTcpUdpListeners()
 
 void KorvelServer::onNewConnection(QTcpSocket* socket)
 {
-    TcpSocketReceiver::receive(socket, this);
+    TcpSocketReceiver::receive(socket, socketHandOff());
+}
+
+SocketHandOff KorvelServer::socketHandOff()
+{
+    return {this, [this](QTcpSocket* socket, bool isHttp) {
+                if (isHttp)
+                    Q_EMIT httpRequest(socket);
+                else
+                    m_tcpConnectionPool->createConnection(socket);
+            }};
 }
 
 void KorvelServer::onNetworkMessage(const NetworkMessage& message, TcpConnection* connection)

@@ -3,7 +3,8 @@
 // The composition root of the running server: creates every service of the server core as its
 // child, wires what belongs to no single service, and owns the client listener, which always
 // speaks TLS with the certificate manager's certificate and is rebound whenever that changes.
-// Every service and request handler reaches the others through it.
+// Each service it makes is handed exactly the collaborators it uses, and none includes this
+// header; the request handlers and the web layer reach the services through it.
 // Main thread only; worker threads are reached only through the connections.
 
 #include <korvel_server_core/KorvelServerConfig.h>
@@ -34,6 +35,7 @@ class TcpListener;
 class UdpDatagramProcessor;
 class UserSession;
 class UserSessionPool;
+struct SocketHandOff;
 
 class KorvelServer : public QObject
 {
@@ -62,6 +64,8 @@ public:
     PasswordCheckQueue* passwordCheckQueue() const { return m_passwordCheckQueue; }
     // What TcpConnectionFinder reads; set once the pools and the administrator cache exist.
     const FanOutServices& fanOutServices() const { return m_fanOutServices; }
+    // Where the socket receivers hand the accepted sockets: httpRequest, or the connection pool.
+    SocketHandOff socketHandOff();
     // The open connections the listeners count against the configured bounds; outlives them.
     const std::shared_ptr<ConnectionAdmission>& connectionAdmission() const { return m_connectionAdmission; }
 
