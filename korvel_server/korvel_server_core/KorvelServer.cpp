@@ -81,11 +81,15 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_userSessionPool = new UserSessionPool({m_tcpConnectionPool, m_engine, &m_config}, this);
     // Ahead of every engine listener that reads it.
     m_adminUserIdsCache = new AdminUserIdsCache(m_engine, this);
-    m_presenceStatusManager = new PresenceStatusManager(this);
-    m_intercomSummaryManager = new IntercomSummaryManager(this);
-    m_callManager = new CallManager(this);
+    m_fanOutServices = {m_engine, m_tcpConnectionPool, m_userSessionPool, m_adminUserIdsCache};
+    // The summaries ahead of the presence, which reads them (each hears the pool's signals in turn:
+    // the presence only schedules its refresh, so their order shows nowhere).
+    m_intercomSummaryManager = new IntercomSummaryManager(m_fanOutServices, this);
+    m_presenceStatusManager = new PresenceStatusManager(m_fanOutServices, m_intercomSummaryManager, this);
     m_pushNotificationSender = s_pushNotificationSenderFactory ? s_pushNotificationSenderFactory(m_engine, this)
                                                                : PushNotificationSender::create(m_engine, this);
+    m_callManager =
+        new CallManager(m_userSessionPool, m_tcpConnectionPool, m_engine, m_pushNotificationSender, this);
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
     m_passwordCheckQueue = new PasswordCheckQueue(this);
@@ -103,13 +107,16 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
 
-    new UserSessionInfoWatcher(this);
-    new UserSessionPreserver(this);
-    new EngineEventHandler(this);
-    new UsersIntercomPermissionsChangeWatcher(this);
-    new CanUsersChangePasswordChangeWatcher(this);
+    new UserSessionInfoWatcher(m_fanOutServices, this);
+    new UserSessionPreserver(m_userSessionPool, m_engine, m_config, this);
+    auto* engineEventHandler = new EngineEventHandler(m_fanOutServices, m_pushNotificationSender, this);
+    connect(this, &KorvelServer::usersImported, engineEventHandler->roomConnectionsCache(),
+            &RoomConnectionsCache::clear);
+    new UsersIntercomPermissionsChangeWatcher(m_engine, m_userSessionPool, this);
+    new CanUsersChangePasswordChangeWatcher(m_engine, this);
     m_udpDatagramProcessor = new UdpDatagramProcessor(this);
-    new UdpDatagramProcessorHandler(m_udpDatagramProcessor, this);
+    auto* udpHandler = new UdpDatagramProcessorHandler(m_udpDatagramProcessor, m_userSessionPool, m_engine, this);
+    connect(this, &KorvelServer::usersImported, udpHandler, &UdpDatagramProcessorHandler::scheduleRead);
     m_directoryServerSynchronizer = new DirectoryServerSynchronizer(m_engine, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KorvelServer::onNetworkMessage);
@@ -170,7 +177,17 @@ void KorvelServer::restartTcpUdpListeners()
 
 void KorvelServer::onNewConnection(QTcpSocket* socket)
 {
-    TcpSocketReceiver::receive(socket, this);
+    TcpSocketReceiver::receive(socket, socketHandOff());
+}
+
+SocketHandOff KorvelServer::socketHandOff()
+{
+    return {this, [this](QTcpSocket* socket, bool isHttp) {
+                if (isHttp)
+                    Q_EMIT httpRequest(socket);
+                else
+                    m_tcpConnectionPool->createConnection(socket);
+            }};
 }
 
 void KorvelServer::onNetworkMessage(const NetworkMessage& message, TcpConnection* connection)

@@ -3,10 +3,12 @@
 // The composition root of the running server: creates every service of the server core as its
 // child, wires what belongs to no single service, and owns the client listener, which always
 // speaks TLS with the certificate manager's certificate and is rebound whenever that changes.
-// Every service and request handler reaches the others through it.
+// Each service it makes is handed exactly the collaborators it uses, and none includes this
+// header; the request handlers and the web layer reach the services through it.
 // Main thread only; worker threads are reached only through the connections.
 
 #include <korvel_server_core/KorvelServerConfig.h>
+#include <korvel_server_core/fan_out/FanOutServices.h>
 
 #include <client_server_protocol/src/NetworkMessage.h>
 #include <tcp_connection/TcpConnection.h>
@@ -33,6 +35,7 @@ class TcpListener;
 class UdpDatagramProcessor;
 class UserSession;
 class UserSessionPool;
+struct SocketHandOff;
 
 class KorvelServer : public QObject
 {
@@ -59,6 +62,10 @@ public:
     KorvelServerHealthProbe* healthProbe() const { return m_healthProbe; }
     DirectoryServerSynchronizer* directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
     PasswordCheckQueue* passwordCheckQueue() const { return m_passwordCheckQueue; }
+    // What TcpConnectionFinder reads; set once the pools and the administrator cache exist.
+    const FanOutServices& fanOutServices() const { return m_fanOutServices; }
+    // Where the socket receivers hand the accepted sockets: httpRequest, or the connection pool.
+    SocketHandOff socketHandOff();
     // The open connections the listeners count against the configured bounds; outlives them.
     const std::shared_ptr<ConnectionAdmission>& connectionAdmission() const { return m_connectionAdmission; }
 
@@ -122,6 +129,7 @@ private:
     SslCertificateManager* m_sslCertificateManager = nullptr;
     DirectoryServerSynchronizer* m_directoryServerSynchronizer = nullptr;
     PasswordCheckQueue* m_passwordCheckQueue = nullptr;
+    FanOutServices m_fanOutServices{};
     std::shared_ptr<ConnectionAdmission> m_connectionAdmission;
     bool m_isListeningRequested = false;
 };

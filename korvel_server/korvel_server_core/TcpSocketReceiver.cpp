@@ -1,9 +1,7 @@
 #include "TcpSocketReceiver.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/SocketTypeClassifier.h>
 
-#include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/TcpIntervals.h>
 
 #include <execution_monitor/MonitoredThread.h>
@@ -69,28 +67,25 @@ QThread* nextHandshakeThread()
     return threads.at(int(next++ % quint32(threads.size())));
 }
 
-// The hand-off on the server's thread, a turn after the receiver let the socket go.
-void handOff(QTcpSocket* socket, bool isHttp, const QPointer<KorvelServer>& server)
+// The hand-off on the main thread, a turn after the receiver let the socket go.
+void handOff(QTcpSocket* socket, bool isHttp, const SocketHandOff& to)
 {
-    if (!server)
+    if (!to.guard)
         delete socket; // the server went first
-    else if (isHttp)
-        Q_EMIT server->httpRequest(socket);
     else
-        server->tcpConnectionPool()->createConnection(socket);
+        to.take(socket, isHttp);
 }
 }
 
-void TcpSocketReceiver::receive(QTcpSocket* socket, KorvelServer* server)
+void TcpSocketReceiver::receive(QTcpSocket* socket, const SocketHandOff& to)
 {
     socket->moveToThread(nextHandshakeThread());
-    QPointer<KorvelServer> guarded(server);
     QMetaObject::invokeMethod(
-        socket, [socket, guarded] { new TcpSocketReceiver(socket, guarded); }, Qt::QueuedConnection);
+        socket, [socket, to] { new TcpSocketReceiver(socket, to); }, Qt::QueuedConnection);
 }
 
-TcpSocketReceiver::TcpSocketReceiver(QTcpSocket* socket, const QPointer<KorvelServer>& server)
-    : m_tcpSocket(socket), m_server(server)
+TcpSocketReceiver::TcpSocketReceiver(QTcpSocket* socket, const SocketHandOff& handOff)
+    : m_tcpSocket(socket), m_handOff(handOff)
 {
     const TcpIntervals& intervals = TcpIntervals::current();
     auto* giveUpTimer = new GreenTimer(this);
@@ -124,11 +119,11 @@ void TcpSocketReceiver::detectSocketType()
     socket->disconnect(this);
     const bool isHttp = type == SocketTypeClassifier::SocketType::Http;
     // Not inside the socket's own readyRead, which goes on with the socket after this returns: the
-    // move comes on the next turn of this thread, then the hand-off on a turn of the server's.
-    QTimer::singleShot(0, socket, [socket, isHttp, server = m_server] {
+    // move comes on the next turn of this thread, then the hand-off on a turn of the main thread.
+    QTimer::singleShot(0, socket, [socket, isHttp, to = m_handOff] {
         socket->moveToThread(QCoreApplication::instance()->thread());
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [socket, isHttp, server] { handOff(socket, isHttp, server); },
+            QCoreApplication::instance(), [socket, isHttp, to] { handOff(socket, isHttp, to); },
             Qt::QueuedConnection);
     });
     deleteLater();

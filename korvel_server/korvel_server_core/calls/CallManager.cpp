@@ -1,6 +1,5 @@
 #include "CallManager.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
 
@@ -30,9 +29,9 @@ QByteArray sessionName(const QByteArray& userSessionId)
     return client_server_protocol::userSessionIdHash(userSessionId).toHex();
 }
 
-TcpConnection* connectionOf(KorvelServer* server, const QByteArray& userSessionId)
+TcpConnection* connectionOf(const TcpConnectionPool* pool, const QByteArray& userSessionId)
 {
-    const QList<TcpConnection*> connections = server->tcpConnectionPool()->connectionsByUserSessionId(userSessionId);
+    const QList<TcpConnection*> connections = pool->connectionsByUserSessionId(userSessionId);
     return connections.isEmpty() ? nullptr : connections.first();
 }
 }
@@ -47,7 +46,14 @@ void CallManager::Intervals::setForTesting(const Intervals& intervals)
     s_intervals = intervals;
 }
 
-CallManager::CallManager(KorvelServer* server) : QObject(server), m_server(server), m_timer(new GreenTimer(this))
+CallManager::CallManager(UserSessionPool* sessions, TcpConnectionPool* connections, Engine* engine,
+                         PushNotificationSender* pushNotificationSender, QObject* parent)
+    : QObject(parent)
+    , m_sessions(sessions)
+    , m_connections(connections)
+    , m_engine(engine)
+    , m_pushNotificationSender(pushNotificationSender)
+    , m_timer(new GreenTimer(this))
 {
     connect(m_timer, &GreenTimer::timeout, this, &CallManager::onTimerTick);
     m_timer->start(Intervals::current().tickMs);
@@ -75,7 +81,7 @@ bool CallManager::startCall(UserSession* caller, const QByteArray& callId, qint6
     call.calleeUserId = calleeUserId;
 
     bool reached = false;
-    for (UserSession* callee : m_server->userSessionPool()->userSessionsByUserId(calleeUserId))
+    for (UserSession* callee : m_sessions->userSessionsByUserId(calleeUserId))
         reached = sendIncomingCallEvent(call, callee) || reached;
     if (reached)
         m_calls.append(call);
@@ -84,7 +90,7 @@ bool CallManager::startCall(UserSession* caller, const QByteArray& callId, qint6
 
 bool CallManager::sendIncomingCallEvent(const Call& call, UserSession* callee)
 {
-    if (TcpConnection* connection = connectionOf(m_server, callee->userSessionId())) {
+    if (TcpConnection* connection = connectionOf(m_connections, callee->userSessionId())) {
         connection->sendToClient(IncomingCallEvent(call.callId, call.roomId, call.callerUserId));
         qDebug() << "Incoming call event sent"
                  << "\n  callId: " << call.callId.toHex().constData() << "\n  caller: " << call.callerUserId
@@ -96,11 +102,11 @@ bool CallManager::sendIncomingCallEvent(const Call& call, UserSession* callee)
     // No connection: a call push to the device. Its token for calls is the VoIP token, which the
     // session gives as the device token on Android.
     const QString token = callee->voIpDeviceToken();
-    PushNotificationSender* sender = m_server->pushNotificationSender();
+    PushNotificationSender* sender = m_pushNotificationSender;
     if (token.isEmpty() || !sender)
         return false;
     sender->sendCallPushNotification(network_message_processor_impl::makeCallPushNotification(
-        callee->clientType(), m_server->engine(), token, call.callId, call.roomId, call.callerUserId,
+        callee->clientType(), m_engine, token, call.callId, call.roomId, call.callerUserId,
         call.calleeUserId, callee->isClientSignedByProductionCertificate(), callee->pushNotificationEncryptionKey()));
     return true;
 }
@@ -130,7 +136,7 @@ bool CallManager::acceptCall(UserSession* callee, const QByteArray& callId)
 
 bool CallManager::sendCallAcceptedEvent(const Call& call)
 {
-    TcpConnection* connection = connectionOf(m_server, call.callerUserSessionId);
+    TcpConnection* connection = connectionOf(m_connections, call.callerUserSessionId);
     if (!connection)
         return false;
     connection->sendToClient(CallAcceptedEvent(call.callId));
@@ -172,7 +178,7 @@ void CallManager::endCall(UserSession* session, const QByteArray& callId)
 
 void CallManager::sendCallEndedEvent(const QByteArray& userSessionId, const QByteArray& callId, CallEndReason reason)
 {
-    if (TcpConnection* connection = connectionOf(m_server, userSessionId)) {
+    if (TcpConnection* connection = connectionOf(m_connections, userSessionId)) {
         connection->sendToClient(CallEndedEvent(callId, reason));
         qDebug() << "Call ended event sent"
                  << "\n  callId:  " << callId.toHex().constData() << "\n  reason:  " << reason.name()
@@ -187,7 +193,7 @@ void CallManager::sendCallEndedEvent(const QByteArray& userSessionId, const QByt
 void CallManager::sendCallEndedEventToUser(qint64 userId, const QByteArray& exceptUserSessionId,
                                            const QByteArray& callId, CallEndReason reason)
 {
-    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(userId)) {
+    for (UserSession* session : m_sessions->userSessionsByUserId(userId)) {
         if (session->userSessionId() != exceptUserSessionId)
             sendCallEndedEvent(session->userSessionId(), callId, reason);
     }

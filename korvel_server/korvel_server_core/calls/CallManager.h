@@ -18,9 +18,12 @@
 #include <QList>
 #include <QObject>
 
+class Engine;
 class GreenTimer;
-class KorvelServer;
+class PushNotificationSender;
+class TcpConnectionPool;
 class UserSession;
+class UserSessionPool;
 
 class CallManager : public QObject
 {
@@ -53,7 +56,9 @@ public:
         QByteArray calleeUserSessionId;
     };
 
-    explicit CallManager(KorvelServer* server);
+    // The sender may be null: a callee without a connection is then not reached.
+    CallManager(UserSessionPool* sessions, TcpConnectionPool* connections, Engine* engine,
+                PushNotificationSender* pushNotificationSender, QObject* parent);
 
     // Whether at least one callee session was reached; false, with nothing kept, also when a
     // call with this id has not ended yet.
@@ -77,7 +82,10 @@ private:
     void sendCallEndedEventToUser(qint64 userId, const QByteArray& exceptUserSessionId, const QByteArray& callId,
                                   client_server_protocol::CallEndReason reason);
 
-    KorvelServer* m_server;
+    UserSessionPool* m_sessions;
+    TcpConnectionPool* m_connections;
+    Engine* m_engine;
+    PushNotificationSender* m_pushNotificationSender;
     QList<Call> m_calls;
     GreenTimer* m_timer;
 };

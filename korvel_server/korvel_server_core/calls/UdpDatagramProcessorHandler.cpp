@@ -1,6 +1,5 @@
 #include "UdpDatagramProcessorHandler.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
 
@@ -12,22 +11,21 @@
 
 #include <QMetaObject>
 
-UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(UdpDatagramProcessor* processor, KorvelServer* server)
-    : QObject(server), m_processor(processor), m_server(server)
+UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(UdpDatagramProcessor* processor, UserSessionPool* sessions,
+                                                         Engine* engine, QObject* parent)
+    : QObject(parent), m_processor(processor), m_engine(engine)
 {
     sendAllUserToRoomRelations();
-    UserSessionPool* pool = m_server->userSessionPool();
-    connect(pool, &UserSessionPool::userSessionCreated, this, &UdpDatagramProcessorHandler::onUserSessionCreated);
-    connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
+    connect(sessions, &UserSessionPool::userSessionCreated, this, &UdpDatagramProcessorHandler::onUserSessionCreated);
+    connect(sessions, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
             &UdpDatagramProcessorHandler::onUserSessionIsAboutToBeDestroyed);
-    connect(pool, &UserSessionPool::userSessionUserIntercomSummaryChanged, this,
+    connect(sessions, &UserSessionPool::userSessionUserIntercomSummaryChanged, this,
             &UdpDatagramProcessorHandler::onUserSessionUserIntercomSummaryChanged);
-    connect(pool, &UserSessionPool::userSessionClientSettingsChanged, this,
+    connect(sessions, &UserSessionPool::userSessionClientSettingsChanged, this,
             &UdpDatagramProcessorHandler::onUserSessionClientSettingsChanged);
-    connect(pool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
+    connect(sessions, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
             &UdpDatagramProcessorHandler::onUserSessionUdpCryptKeyChanged);
-    connect(m_server->engine(), &Engine::engineEvent, this, &UdpDatagramProcessorHandler::onEngineEvent);
-    connect(m_server, &KorvelServer::usersImported, this, &UdpDatagramProcessorHandler::scheduleRead);
+    connect(m_engine, &Engine::engineEvent, this, &UdpDatagramProcessorHandler::onEngineEvent);
 }
 
 // On the next turn, once for all the changes of this one: a read inside an engine event's
@@ -49,7 +47,7 @@ void UdpDatagramProcessorHandler::scheduleRead()
 
 void UdpDatagramProcessorHandler::sendAllUserToRoomRelations()
 {
-    m_processor->setUserToRoomRelations(m_server->engine()->userToRoomRelationEngine()->selectAllUserToRoomRelations());
+    m_processor->setUserToRoomRelations(m_engine->userToRoomRelationEngine()->selectAllUserToRoomRelations());
 }
 
 void UdpDatagramProcessorHandler::onEngineEvent(const EngineEvent& event)

@@ -1,7 +1,5 @@
 #include "CanUsersChangePasswordChangeWatcher.h"
 
-#include <korvel_server_core/KorvelServer.h>
-
 #include <engine/Engine.h>
 #include <engine/EngineEvents.h>
 #include <engine/UserEngine.h>
@@ -10,10 +8,10 @@
 
 #include <QDateTime>
 
-CanUsersChangePasswordChangeWatcher::CanUsersChangePasswordChangeWatcher(KorvelServer* server)
-    : QObject(server), m_server(server)
+CanUsersChangePasswordChangeWatcher::CanUsersChangePasswordChangeWatcher(Engine* engine, QObject* parent)
+    : QObject(parent), m_engine(engine)
 {
-    connect(m_server->engine(), &Engine::engineEvent, this, &CanUsersChangePasswordChangeWatcher::onEngineEvent,
+    connect(m_engine, &Engine::engineEvent, this, &CanUsersChangePasswordChangeWatcher::onEngineEvent,
             Qt::DirectConnection);
 }
 
@@ -26,7 +24,7 @@ void CanUsersChangePasswordChangeWatcher::onEngineEvent(const EngineEvent& event
     const PermissionState before = changed.oldServerProperty().toBasicGlobalPermissions().canChangePassword();
     if (now == before || now != PermissionState::Denied)
         return;
-    UserEngine* users = m_server->engine()->userEngine();
+    UserEngine* users = m_engine->userEngine();
     const UserSet all = users->selectAllUsers();
     for (const User& user : all.list()) {
         if (!user.properties().isUserForcedToChangeItsPassword())

@@ -7,18 +7,18 @@
 
 #include <QObject>
 
+class Engine;
 class EngineEvent;
-class KorvelServer;
 
 class CanUsersChangePasswordChangeWatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CanUsersChangePasswordChangeWatcher(KorvelServer* server);
+    CanUsersChangePasswordChangeWatcher(Engine* engine, QObject* parent);
 
     void onEngineEvent(const EngineEvent& event);
 
 private:
-    KorvelServer* m_server;
+    Engine* m_engine;
 };

@@ -5,8 +5,8 @@
 #include <client_server_protocol/src/SyncMessages.h>
 #include <qtaux_core/prime/GreenTimer.h>
 
-DataSyncRequiredEventSender::DataSyncRequiredEventSender(KorvelServer* server, QObject* parent)
-    : QObject(parent), m_server(server), m_timer(new GreenTimer(this))
+DataSyncRequiredEventSender::DataSyncRequiredEventSender(const FanOutServices& services, QObject* parent)
+    : QObject(parent), m_services(services), m_timer(new GreenTimer(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, &GreenTimer::timeout, this, &DataSyncRequiredEventSender::onService);
@@ -23,7 +23,7 @@ void DataSyncRequiredEventSender::addUserIds(const QList<qint64>& userIds)
 void DataSyncRequiredEventSender::onService()
 {
     const client_server_protocol::DataSyncRequiredEvent event(false);
-    const TcpConnectionFinder finder(m_server);
+    const TcpConnectionFinder finder(m_services);
     for (qint64 userId : std::as_const(m_pendingUserIds))
         finder.byUserId(userId).sendToClients(event);
     m_pendingUserIds.clear();

@@ -5,18 +5,19 @@
 // DataSyncRequiredEvent each, on their newest connections. A user without a session then gets
 // nothing and is forgotten with the others. A child of the EngineEventHandler; main thread only.
 
+#include <korvel_server_core/fan_out/FanOutServices.h>
+
 #include <QObject>
 #include <QSet>
 
 class GreenTimer;
-class KorvelServer;
 
 class DataSyncRequiredEventSender : public QObject
 {
     Q_OBJECT
 
 public:
-    DataSyncRequiredEventSender(KorvelServer* server, QObject* parent);
+    DataSyncRequiredEventSender(const FanOutServices& services, QObject* parent);
 
     static constexpr qint64 CoalescingMs = 100;
 
@@ -26,7 +27,7 @@ private Q_SLOTS:
     void onService();
 
 private:
-    KorvelServer* m_server;
+    FanOutServices m_services;
     QSet<qint64> m_pendingUserIds;
     GreenTimer* m_timer;
 };

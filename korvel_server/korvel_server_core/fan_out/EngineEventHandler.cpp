@@ -1,7 +1,6 @@
 #include "EngineEventHandler.h"
 
 #include <korvel_server_core/fan_out/DataSyncRequiredEventSender.h>
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/fan_out/RoomConnectionsCache.h>
 #include <korvel_server_core/fan_out/ServerPropertyChangedEngineEventHandler.h>
 #include <korvel_server_core/fan_out/TcpConnectionFinder.h>
@@ -25,6 +24,7 @@
 #include <persistent_data_entities/UserToRoomRelation.h>
 #include <push_notification_sender/PushNotificationRecords.h>
 #include <push_notification_sender/PushNotificationSender.h>
+#include <tcp_connection/TcpConnectionPool.h>
 #include <tcp_connection/TcpOutputBatch.h>
 
 #include <QCoreApplication>
@@ -36,14 +36,16 @@
 
 using namespace client_server_protocol;
 
-EngineEventHandler::EngineEventHandler(KorvelServer* server)
-    : QObject(server)
-    , m_server(server)
-    , m_dataSyncRequiredEventSender(new DataSyncRequiredEventSender(server, this))
-    , m_serverPropertyChangedEngineEventHandler(new ServerPropertyChangedEngineEventHandler(server, this))
-    , m_roomConnections(new RoomConnectionsCache(server, this))
+EngineEventHandler::EngineEventHandler(const FanOutServices& services, PushNotificationSender* pushNotificationSender,
+                                       QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_pushNotificationSender(pushNotificationSender)
+    , m_dataSyncRequiredEventSender(new DataSyncRequiredEventSender(services, this))
+    , m_serverPropertyChangedEngineEventHandler(new ServerPropertyChangedEngineEventHandler(services, this))
+    , m_roomConnections(new RoomConnectionsCache(services, this))
 {
-    connect(m_server->engine(), &Engine::engineEvent, this, &EngineEventHandler::handle, Qt::DirectConnection);
+    connect(m_services.engine, &Engine::engineEvent, this, &EngineEventHandler::handle, Qt::DirectConnection);
 }
 
 void EngineEventHandler::sendToAll(const TcpConnectionList& connections, const NetworkMessage& message)
@@ -66,7 +68,7 @@ void EngineEventHandler::dataSyncFor(const QList<qint64>& userIds)
 
 void EngineEventHandler::handle(const EngineEvent& event)
 {
-    Engine* engine = m_server->engine();
+    Engine* engine = m_services.engine;
     m_roomConnections->onEngineEvent(event);
     RoomConnectionsCache& finder = *m_roomConnections;
     switch (event.type().value()) {
@@ -159,7 +161,7 @@ void EngineEventHandler::handle(const EngineEvent& event)
 
 void EngineEventHandler::onUserCreated(qint64 userId)
 {
-    Engine* engine = m_server->engine();
+    Engine* engine = m_services.engine;
     dataSyncFor(engine->userEngine()->userIdsToNotifyAboutUser(userId).values());
     const RoomSet rooms = engine->roomEngine()->selectAllRooms();
     for (const Room& room : rooms.list()) {
@@ -177,7 +179,7 @@ void EngineEventHandler::onUserUpdated(const User& user, const User& oldUser)
     const bool inactive = user.status() != UserStatus::Active;
     // The sessions of the moment of the change, not those made by the time a check is done.
     QList<QByteArray> sessionIds;
-    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(user.userId()))
+    for (UserSession* session : m_services.sessions->userSessionsByUserId(user.userId()))
         sessionIds.append(session->userSessionId());
     if (nameChanged || inactive || (hashChanged && !PasswordHash::needsUpgrade(oldUser.passwordHash()))) {
         endUserSessionsLater(sessionIds, SessionEndDelayMs);
@@ -200,24 +202,24 @@ void EngineEventHandler::onUserUpdated(const User& user, const User& oldUser)
                 Qt::QueuedConnection);
         });
     }
-    dataSyncFor(m_server->engine()->userEngine()->userIdsToNotifyAboutUser(user.userId()).values());
+    dataSyncFor(m_services.engine->userEngine()->userIdsToNotifyAboutUser(user.userId()).values());
 }
 
 void EngineEventHandler::endUserSessionsLater(const QList<QByteArray>& userSessionIds, qint64 delayMs)
 {
     // In each session's own context: a session destroyed meanwhile cancels its timer.
     for (const QByteArray& id : userSessionIds) {
-        if (UserSession* session = m_server->userSessionPool()->findUserSession(id))
+        if (UserSession* session = m_services.sessions->findUserSession(id))
             QTimer::singleShot(delayMs, session, &QObject::deleteLater);
     }
 }
 
 void EngineEventHandler::onUserPictureChanged(qint64 userId)
 {
-    UserPicture picture = m_server->engine()->userPictureEngine()->findUserPictureByUserId(userId);
+    UserPicture picture = m_services.engine->userPictureEngine()->findUserPictureByUserId(userId);
     if (picture.isNull())
         picture = UserPicture(userId, QByteArray(), UserPictureProperties(), 0, 0);
-    TcpConnectionFinder(m_server).byMutualRoomsOfUserAndAdmins(userId).sendToClients(UserPictureChangedEvent(picture));
+    TcpConnectionFinder(m_services).byMutualRoomsOfUserAndAdmins(userId).sendToClients(UserPictureChangedEvent(picture));
 }
 
 void EngineEventHandler::onTextMessageCreated(const TextMessage& textMessage)
@@ -228,21 +230,21 @@ void EngineEventHandler::onTextMessageCreated(const TextMessage& textMessage)
 
 void EngineEventHandler::enqueuePushNotifications(const TextMessage& textMessage)
 {
-    Engine* engine = m_server->engine();
+    Engine* engine = m_services.engine;
     // A session without a client device token is never eligible: without any, no member is
     // looked at.
-    if (!m_server->userSessionPool()->hasClientDeviceTokens()
+    if (!m_services.sessions->hasClientDeviceTokens()
         || !engine->serverPropertyEngine()->pushNotificationOptions().isPushNotificationsEnabled())
         return;
-    PushNotificationSender* sender = m_server->pushNotificationSender();
+    PushNotificationSender* sender = m_pushNotificationSender;
     if (!sender)
         return;
-    for (UserSession* session : m_server->userSessionPool()->userSessionsByRoomIds({textMessage.roomId()})) {
+    for (UserSession* session : m_services.sessions->userSessionsByRoomIds({textMessage.roomId()})) {
         if (!isEligibleForTextMessagePushNotification(session, textMessage))
             continue;
         // Queued once the message is committed: a push must not announce a message that is lost.
         CommitGate::whenCommitted(
-            m_server->commitGate(), sender,
+            m_services.connections->commitGate(), sender,
             [sender, notification = network_message_processor_impl::makeTextMessagePushNotification(
                          session->clientType(), engine, session->clientDeviceToken(), textMessage, session->userId(),
                          session->isClientSignedByProductionCertificate(), session->pushNotificationEncryptionKey())] {
@@ -257,7 +259,7 @@ bool EngineEventHandler::isEligibleForTextMessagePushNotification(UserSession* s
         return false;
     if (session->userId() == textMessage.userId())
         return false;
-    const UserToRoomRelation relation = m_server->engine()->userToRoomRelationEngine()->findUserToRoomRelation(
+    const UserToRoomRelation relation = m_services.engine->userToRoomRelationEngine()->findUserToRoomRelation(
         session->userId(), textMessage.roomId());
     if (relation.isNull()) {
         qCritical().nospace() << "UserToRoomRelation not found by userId=" << session->userId()

@@ -13,13 +13,15 @@
 // handled inside the engine operation that raised them, nested ones (automatic memberships)
 // before the outer one goes on. A child of the server; main thread only.
 
+#include <korvel_server_core/fan_out/FanOutServices.h>
+
 #include <tcp_connection/TcpConnectionList.h>
 
 #include <QObject>
 
 class DataSyncRequiredEventSender;
 class EngineEvent;
-class KorvelServer;
+class PushNotificationSender;
 class RoomConnectionsCache;
 class ServerPropertyChangedEngineEventHandler;
 class TextMessage;
@@ -31,11 +33,13 @@ class EngineEventHandler : public QObject
     Q_OBJECT
 
 public:
-    explicit EngineEventHandler(KorvelServer* server);
+    // The sender may be null: no text message is pushed then.
+    EngineEventHandler(const FanOutServices& services, PushNotificationSender* pushNotificationSender, QObject* parent);
 
     static constexpr int SessionEndDelayMs = 1000;
 
     DataSyncRequiredEventSender* dataSyncRequiredEventSender() const { return m_dataSyncRequiredEventSender; }
+    RoomConnectionsCache* roomConnectionsCache() const { return m_roomConnections; }
 
     void handle(const EngineEvent& event);
     bool isEligibleForTextMessagePushNotification(UserSession* session, const TextMessage& textMessage);
@@ -52,7 +56,8 @@ private:
     void endUserSessionsLater(const QList<QByteArray>& userSessionIds, qint64 delayMs);
     void dataSyncFor(const QList<qint64>& userIds);
 
-    KorvelServer* m_server;
+    FanOutServices m_services;
+    PushNotificationSender* m_pushNotificationSender;
     DataSyncRequiredEventSender* m_dataSyncRequiredEventSender;
     ServerPropertyChangedEngineEventHandler* m_serverPropertyChangedEngineEventHandler;
     RoomConnectionsCache* m_roomConnections;

@@ -1,6 +1,5 @@
 #include "RoomConnectionsCache.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
@@ -9,23 +8,23 @@
 #include <engine/EngineEventType.h>
 #include <tcp_connection/TcpConnectionPool.h>
 
-RoomConnectionsCache::RoomConnectionsCache(KorvelServer* server, QObject* parent) : QObject(parent), m_server(server)
+RoomConnectionsCache::RoomConnectionsCache(const FanOutServices& services, QObject* parent)
+    : QObject(parent), m_services(services)
 {
-    TcpConnectionPool* connections = m_server->tcpConnectionPool();
+    TcpConnectionPool* connections = m_services.connections;
     connect(connections, &TcpConnectionPool::userSessionIdSet, this, &RoomConnectionsCache::clear);
     connect(connections, &TcpConnectionPool::connectionIsAboutToBeDestroyed, this, &RoomConnectionsCache::clear);
     connect(connections, &TcpConnectionPool::connectionDestroyed, this, &RoomConnectionsCache::clear);
-    UserSessionPool* sessions = m_server->userSessionPool();
+    UserSessionPool* sessions = m_services.sessions;
     connect(sessions, &UserSessionPool::userSessionCreated, this, &RoomConnectionsCache::clear);
     connect(sessions, &UserSessionPool::userSessionIsAboutToBeDestroyed, this, &RoomConnectionsCache::clear);
-    connect(m_server, &KorvelServer::usersImported, this, &RoomConnectionsCache::clear);
 }
 
 TcpConnectionList RoomConnectionsCache::byRoomId(qint64 roomId)
 {
     auto found = m_byRoomId.find(roomId);
     if (found == m_byRoomId.end())
-        found = m_byRoomId.insert(roomId, TcpConnectionFinder(m_server).byRoomId(roomId));
+        found = m_byRoomId.insert(roomId, TcpConnectionFinder(m_services).byRoomId(roomId));
     return *found;
 }
 

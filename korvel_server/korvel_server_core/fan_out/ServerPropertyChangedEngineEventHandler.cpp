@@ -1,7 +1,6 @@
 #include "ServerPropertyChangedEngineEventHandler.h"
 
 #include <korvel_server_core/fan_out/AdminUserIdsCache.h>
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
@@ -11,15 +10,16 @@
 
 using namespace client_server_protocol;
 
-ServerPropertyChangedEngineEventHandler::ServerPropertyChangedEngineEventHandler(KorvelServer* server, QObject* parent)
-    : QObject(parent), m_server(server)
+ServerPropertyChangedEngineEventHandler::ServerPropertyChangedEngineEventHandler(const FanOutServices& services,
+                                                                                 QObject* parent)
+    : QObject(parent), m_services(services)
 {
 }
 
 void ServerPropertyChangedEngineEventHandler::handle(const ServerPropertyChangedEngineEvent& event)
 {
-    ServerPropertyEngine* properties = m_server->engine()->serverPropertyEngine();
-    const TcpConnectionFinder finder(m_server);
+    ServerPropertyEngine* properties = m_services.engine->serverPropertyEngine();
+    const TcpConnectionFinder finder(m_services);
     switch (event.serverProperty().type().value()) {
     case ServerPropertyType::BasicGlobalPermissions:
         finder.allWithUserSession().sendToClients(BasicGlobalPermissionsChangedEvent(properties->basicGlobalPermissions()));
@@ -52,5 +52,5 @@ void ServerPropertyChangedEngineEventHandler::handle(const ServerPropertyChanged
 
 void ServerPropertyChangedEngineEventHandler::sendToAdmins(const NetworkMessage& message)
 {
-    TcpConnectionFinder(m_server).byUserIds(m_server->adminUserIdsCache()->adminUserIds().values()).sendToClients(message);
+    TcpConnectionFinder(m_services).byUserIds(m_services.admins->adminUserIds().values()).sendToClients(message);
 }

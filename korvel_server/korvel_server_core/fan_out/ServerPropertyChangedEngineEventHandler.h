@@ -5,9 +5,10 @@
 // secret in them (TLS private key and pass phrase, directory and SMTP passwords are blank).
 // A child of the EngineEventHandler; main thread only.
 
+#include <korvel_server_core/fan_out/FanOutServices.h>
+
 #include <QObject>
 
-class KorvelServer;
 class ServerPropertyChangedEngineEvent;
 
 namespace client_server_protocol
@@ -20,12 +21,12 @@ class ServerPropertyChangedEngineEventHandler : public QObject
     Q_OBJECT
 
 public:
-    ServerPropertyChangedEngineEventHandler(KorvelServer* server, QObject* parent);
+    ServerPropertyChangedEngineEventHandler(const FanOutServices& services, QObject* parent);
 
     void handle(const ServerPropertyChangedEngineEvent& event);
     // To the newest connection of every session of every administrator.
     void sendToAdmins(const client_server_protocol::NetworkMessage& message);
 
 private:
-    KorvelServer* m_server;
+    FanOutServices m_services;
 };

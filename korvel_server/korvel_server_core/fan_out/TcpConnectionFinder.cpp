@@ -1,7 +1,6 @@
 #include "TcpConnectionFinder.h"
 
 #include <korvel_server_core/fan_out/AdminUserIdsCache.h>
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
 
@@ -12,11 +11,11 @@
 
 #include <QSet>
 
-TcpConnectionFinder::TcpConnectionFinder(KorvelServer* server)
-    : m_sessions(server->userSessionPool())
-    , m_connections(server->tcpConnectionPool())
-    , m_engine(server->engine())
-    , m_admins(server->adminUserIdsCache())
+TcpConnectionFinder::TcpConnectionFinder(const FanOutServices& services)
+    : m_sessions(services.sessions)
+    , m_connections(services.connections)
+    , m_engine(services.engine)
+    , m_admins(services.admins)
 {
 }
 

@@ -4,25 +4,31 @@
 // a room, or the users who can see a user. Every session contributes at most its most recently
 // bound connection; every list holds each connection once, in first-seen order. Protocol
 // versions are not looked at here: TcpConnectionList::sendToClients skips clients without a
-// handshake. A small value built on the spot from the server, or from the session pool by those
-// who have no server (the sessions); it reads the pools and the engine at each call. Main thread only.
+// handshake. A small value built on the spot from the fan-out services, or from the session pool
+// by the sessions; it reads the pools and the engine at each call. Main thread only.
+
+#include <korvel_server_core/fan_out/FanOutServices.h>
 
 #include <tcp_connection/TcpConnectionList.h>
 
 #include <QByteArray>
 #include <QList>
 
-class AdminUserIdsCache;
-class Engine;
-class KorvelServer;
-class TcpConnectionPool;
-class UserSessionPool;
+#include <concepts>
 
 class TcpConnectionFinder
 {
 public:
-    explicit TcpConnectionFinder(KorvelServer* server);
-    // Knows no administrators: byMutualRoomsOfUserAndAdmins needs the server's.
+    explicit TcpConnectionFinder(const FanOutServices& services);
+    // For the request handlers, which hold a pointer to what hands the services out (the server).
+    template <typename Holder>
+        requires requires(const Holder& holder) {
+            { holder->fanOutServices() } -> std::convertible_to<const FanOutServices&>;
+        }
+    explicit TcpConnectionFinder(const Holder& holder) : TcpConnectionFinder(holder->fanOutServices())
+    {
+    }
+    // Knows no administrators: byMutualRoomsOfUserAndAdmins needs the services'.
     explicit TcpConnectionFinder(const UserSessionPool* sessions);
 
     // Empty when the pool has no such session or nothing is bound to it.

@@ -1,6 +1,5 @@
 #include "UsersIntercomPermissionsChangeWatcher.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
 
@@ -19,26 +18,26 @@ bool intercomSwitchesDiffer(const RoomPermissions& a, const RoomPermissions& b)
 }
 }
 
-UsersIntercomPermissionsChangeWatcher::UsersIntercomPermissionsChangeWatcher(KorvelServer* server)
-    : QObject(server), m_server(server)
+UsersIntercomPermissionsChangeWatcher::UsersIntercomPermissionsChangeWatcher(Engine* engine, UserSessionPool* sessions,
+                                                                             QObject* parent)
+    : QObject(parent), m_engine(engine), m_sessions(sessions)
 {
-    connect(m_server->engine(), &Engine::engineEvent, this, &UsersIntercomPermissionsChangeWatcher::onEngineEvent,
+    connect(m_engine, &Engine::engineEvent, this, &UsersIntercomPermissionsChangeWatcher::onEngineEvent,
             Qt::DirectConnection);
 }
 
 void UsersIntercomPermissionsChangeWatcher::onEngineEvent(const EngineEvent& event)
 {
-    UserSessionPool* pool = m_server->userSessionPool();
     switch (event.type().value()) {
     case EngineEventType::UserToRoomRelationCreatedEngineEvent:
-        restrict(pool->userSessionsByUserId(static_cast<const UserToRoomRelationCreatedEngineEvent&>(event).userId()));
+        restrict(m_sessions->userSessionsByUserId(static_cast<const UserToRoomRelationCreatedEngineEvent&>(event).userId()));
         break;
     case EngineEventType::UserToRoomRelationUpdatedEngineEvent:
-        restrict(pool->userSessionsByUserId(static_cast<const UserToRoomRelationUpdatedEngineEvent&>(event).userId()));
+        restrict(m_sessions->userSessionsByUserId(static_cast<const UserToRoomRelationUpdatedEngineEvent&>(event).userId()));
         break;
     // A removed member must not keep listening to, or be announced in, the room it left.
     case EngineEventType::UserToRoomRelationDeletedEngineEvent:
-        restrict(pool->userSessionsByUserId(static_cast<const UserToRoomRelationDeletedEngineEvent&>(event).userId()));
+        restrict(m_sessions->userSessionsByUserId(static_cast<const UserToRoomRelationDeletedEngineEvent&>(event).userId()));
         break;
     case EngineEventType::ServerPropertyChangedEngineEvent: {
         const auto& changed = static_cast<const ServerPropertyChangedEngineEvent&>(event);
@@ -46,7 +45,7 @@ void UsersIntercomPermissionsChangeWatcher::onEngineEvent(const EngineEvent& eve
         const ServerProperty& before = changed.oldServerProperty();
         if (intercomSwitchesDiffer(now.toBasicPublicRoomPermissions(), before.toBasicPublicRoomPermissions())
             || intercomSwitchesDiffer(now.toBasicPrivateRoomPermissions(), before.toBasicPrivateRoomPermissions()))
-            restrict(pool->allUserSessions());
+            restrict(m_sessions->allUserSessions());
         break;
     }
     default:
@@ -58,7 +57,7 @@ void UsersIntercomPermissionsChangeWatcher::restrict(const QList<UserSession*>& 
 {
     for (UserSession* session : sessions) {
         const UserIntercomSummary restricted =
-            restrictUserIntercomSummaryByPermissions(m_server->engine(), session->userIntercomSummary());
+            restrictUserIntercomSummaryByPermissions(m_engine, session->userIntercomSummary());
         if (restricted != session->userIntercomSummary())
             session->setUserIntercomSummary(restricted);
     }

@@ -9,21 +9,23 @@
 
 #include <QObject>
 
+class Engine;
 class EngineEvent;
-class KorvelServer;
 class UserSession;
+class UserSessionPool;
 
 class UsersIntercomPermissionsChangeWatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit UsersIntercomPermissionsChangeWatcher(KorvelServer* server);
+    UsersIntercomPermissionsChangeWatcher(Engine* engine, UserSessionPool* sessions, QObject* parent);
 
     void onEngineEvent(const EngineEvent& event);
 
 private:
     void restrict(const QList<UserSession*>& sessions);
 
-    KorvelServer* m_server;
+    Engine* m_engine;
+    UserSessionPool* m_sessions;
 };

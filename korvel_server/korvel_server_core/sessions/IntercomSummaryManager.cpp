@@ -1,6 +1,5 @@
 #include "IntercomSummaryManager.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
@@ -8,9 +7,10 @@
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <persistent_data_entities/FlatSet.h>
 
-IntercomSummaryManager::IntercomSummaryManager(KorvelServer* server) : QObject(server), m_server(server)
+IntercomSummaryManager::IntercomSummaryManager(const FanOutServices& services, QObject* parent)
+    : QObject(parent), m_services(services)
 {
-    UserSessionPool* pool = m_server->userSessionPool();
+    UserSessionPool* pool = m_services.sessions;
     connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
             &IntercomSummaryManager::onUserSessionIsAboutToBeDestroyed);
     connect(pool, &UserSessionPool::userSessionUserIntercomSummaryChanged, this,
@@ -27,7 +27,7 @@ UserIntercomSummary IntercomSummaryManager::userIntercomSummary(qint64 userId) c
         for (qint64 roomId : peers.roomIds())
             into.insert(roomId);
     };
-    for (UserSession* session : m_server->userSessionPool()->userSessionsByUserId(userId)) {
+    for (UserSession* session : m_services.sessions->userSessionsByUserId(userId)) {
         const UserIntercomSummary* summary = session->storedUserIntercomSummary();
         if (!summary)
             continue;
@@ -49,5 +49,5 @@ void IntercomSummaryManager::onUserSessionIsAboutToBeDestroyed(UserSession* sess
 void IntercomSummaryManager::onUserSessionUserIntercomSummaryChanged(UserSession* session)
 {
     const client_server_protocol::UserIntercomSummaryUpdatedEvent event(userIntercomSummary(session->userId()));
-    TcpConnectionFinder(m_server).byMutualRoomsOfUser(session->userId()).sendToClients(event);
+    TcpConnectionFinder(m_services).byMutualRoomsOfUser(session->userId()).sendToClients(event);
 }

@@ -7,11 +7,12 @@
 // summary at once. Keeps no state: every merge is computed from the sessions.
 // A child of the server; main thread only.
 
+#include <korvel_server_core/fan_out/FanOutServices.h>
+
 #include <persistent_data_entities/UserIntercomSummary.h>
 
 #include <QObject>
 
-class KorvelServer;
 class UserSession;
 
 class IntercomSummaryManager : public QObject
@@ -19,7 +20,7 @@ class IntercomSummaryManager : public QObject
     Q_OBJECT
 
 public:
-    explicit IntercomSummaryManager(KorvelServer* server);
+    IntercomSummaryManager(const FanOutServices& services, QObject* parent);
 
     // A user without sessions has its id with four empty sets.
     UserIntercomSummary userIntercomSummary(qint64 userId) const;
@@ -29,5 +30,5 @@ public Q_SLOTS:
     void onUserSessionUserIntercomSummaryChanged(UserSession* session);
 
 private:
-    KorvelServer* m_server;
+    FanOutServices m_services;
 };

@@ -1,7 +1,6 @@
 #include "PresenceStatusManager.h"
 
 #include <korvel_server_core/sessions/IntercomSummaryManager.h>
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
@@ -12,16 +11,18 @@
 #include <QTimer>
 #include <QtDebug>
 
-PresenceStatusManager::PresenceStatusManager(KorvelServer* server) : QObject(server), m_server(server)
+PresenceStatusManager::PresenceStatusManager(const FanOutServices& services,
+                                             const IntercomSummaryManager* intercomSummaries, QObject* parent)
+    : QObject(parent), m_services(services), m_intercomSummaries(intercomSummaries)
 {
-    UserSessionPool* pool = m_server->userSessionPool();
+    UserSessionPool* pool = m_services.sessions;
     connect(pool, &UserSessionPool::userSessionCreated, this, &PresenceStatusManager::scheduleRefresh);
     connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this, &PresenceStatusManager::scheduleRefresh);
     connect(pool, &UserSessionPool::lastConnectionForUserSessionIsAboutToBeDestroyed, this,
             &PresenceStatusManager::scheduleRefresh);
     connect(pool, &UserSessionPool::userSessionIdleStateChanged, this, &PresenceStatusManager::scheduleRefresh);
     connect(pool, &UserSessionPool::userSessionUserIntercomSummaryChanged, this, &PresenceStatusManager::scheduleRefresh);
-    connect(m_server->tcpConnectionPool(), &TcpConnectionPool::userSessionIdSet, this,
+    connect(m_services.connections, &TcpConnectionPool::userSessionIdSet, this,
             &PresenceStatusManager::onUserSessionIdSet);
 }
 
@@ -43,7 +44,7 @@ void PresenceStatusManager::setPresenceStatus(qint64 userId, PresenceStatus stat
 
 void PresenceStatusManager::onUserSessionIdSet(TcpConnection* connection)
 {
-    UserSession* session = m_server->userSessionPool()->findUserSession(connection->userSessionId());
+    UserSession* session = m_services.sessions->findUserSession(connection->userSessionId());
     if (!session) {
         // The id is a credential: its length only.
         qCritical() << "UserSession not found by userSessionId of length" << connection->userSessionId().size();
@@ -69,12 +70,12 @@ void PresenceStatusManager::refreshFinalPresenceStatus(qint64 userId)
         return;
     m_finalStatuses.insert(userId, status);
     const client_server_protocol::PresenceStatusChangedEvent event(QMap<qint64, PresenceStatus>{{userId, status}});
-    TcpConnectionFinder(m_server).byMutualRoomsOfUserAndAdmins(userId).sendToClients(event);
+    TcpConnectionFinder(m_services).byMutualRoomsOfUserAndAdmins(userId).sendToClients(event);
 }
 
 PresenceStatus PresenceStatusManager::computeFinalPresenceStatus(qint64 userId) const
 {
-    const QList<UserSession*> sessions = m_server->userSessionPool()->userSessionsByUserId(userId);
+    const QList<UserSession*> sessions = m_services.sessions->userSessionsByUserId(userId);
     if (sessions.isEmpty())
         return PresenceStatus::Offline;
     const PresenceStatus chosen = m_chosenStatuses.value(userId, PresenceStatus::Available);
@@ -82,7 +83,7 @@ PresenceStatus PresenceStatusManager::computeFinalPresenceStatus(qint64 userId) 
         return chosen;
     if (isEveryUserSessionIsIdleOrNoConnections(sessions))
         return PresenceStatus::Away;
-    const UserIntercomSummary summary = m_server->intercomSummaryManager()->userIntercomSummary(userId);
+    const UserIntercomSummary summary = m_intercomSummaries->userIntercomSummary(userId);
     if (!summary.peersToReceiveAudioFrom().roomIds().isEmpty() || !summary.peersToStreamAudioTo().roomIds().isEmpty())
         return PresenceStatus::BusyMeeting;
     return PresenceStatus::Available;
@@ -95,7 +96,7 @@ bool PresenceStatusManager::isEveryUserSessionIsIdleOrNoConnections(const QList<
         return false;
     }
     for (UserSession* session : sessions) {
-        if (!session->isIdle() && !m_server->tcpConnectionPool()->connectionsByUserSessionId(session->userSessionId()).isEmpty())
+        if (!session->isIdle() && !m_services.connections->connectionsByUserSessionId(session->userSessionId()).isEmpty())
             return false;
     }
     return true;

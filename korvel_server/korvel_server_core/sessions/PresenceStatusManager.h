@@ -7,13 +7,15 @@
 // connection the connection pool); a refresh that finds no change sends nothing.
 // Chosen statuses live in memory only (lost on restart). A child of the server; main thread only.
 
+#include <korvel_server_core/fan_out/FanOutServices.h>
+
 #include <persistent_data_entities/PresenceStatus.h>
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 
-class KorvelServer;
+class IntercomSummaryManager;
 class TcpConnection;
 class UserSession;
 
@@ -22,7 +24,8 @@ class PresenceStatusManager : public QObject
     Q_OBJECT
 
 public:
-    explicit PresenceStatusManager(KorvelServer* server);
+    PresenceStatusManager(const FanOutServices& services, const IntercomSummaryManager* intercomSummaries,
+                          QObject* parent);
 
     // The last computed presence; a user not seen yet is computed and stored now, without an event.
     PresenceStatus finalPresenceStatus(qint64 userId);
@@ -37,7 +40,8 @@ public Q_SLOTS:
     void refreshFinalPresenceStatus(qint64 userId);
 
 private:
-    KorvelServer* m_server;
+    FanOutServices m_services;
+    const IntercomSummaryManager* m_intercomSummaries;
     QHash<qint64, PresenceStatus> m_chosenStatuses;
     QHash<qint64, PresenceStatus> m_finalStatuses;
 };

@@ -1,6 +1,5 @@
 #include "UserSessionInfoWatcher.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/fan_out/TcpConnectionFinder.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
@@ -12,14 +11,15 @@
 
 using namespace client_server_protocol;
 
-UserSessionInfoWatcher::UserSessionInfoWatcher(KorvelServer* server) : QObject(server), m_server(server)
+UserSessionInfoWatcher::UserSessionInfoWatcher(const FanOutServices& services, QObject* parent)
+    : QObject(parent), m_services(services)
 {
-    UserSessionPool* pool = m_server->userSessionPool();
+    UserSessionPool* pool = m_services.sessions;
     connect(pool, &UserSessionPool::userSessionCreated, this, [this](UserSession* session) {
         const QByteArray id = session->userSessionId();
         QTimer::singleShot(0, this, [this, id] { sendUserSessionCreatedEvent(id); });
     });
-    connect(m_server->tcpConnectionPool(), &TcpConnectionPool::userSessionIdSet, this, [this](TcpConnection* connection) {
+    connect(m_services.connections, &TcpConnectionPool::userSessionIdSet, this, [this](TcpConnection* connection) {
         const QByteArray id = connection->userSessionId();
         QTimer::singleShot(0, this, [this, id] { sendUserSessionInfoUpdatedEvent(id); });
     });
@@ -31,23 +31,23 @@ UserSessionInfoWatcher::UserSessionInfoWatcher(KorvelServer* server) : QObject(s
         const qint64 userId = session->userId();
         const QByteArray hash = session->userSessionIdHash();
         QTimer::singleShot(0, this, [this, userId, hash] {
-            TcpConnectionFinder(m_server).byUserId(userId).sendToClients(UserSessionDeletedEvent(hash));
+            TcpConnectionFinder(m_services).byUserId(userId).sendToClients(UserSessionDeletedEvent(hash));
         });
     });
 }
 
 void UserSessionInfoWatcher::sendUserSessionCreatedEvent(const QByteArray& userSessionId)
 {
-    UserSession* session = m_server->userSessionPool()->findUserSession(userSessionId);
+    UserSession* session = m_services.sessions->findUserSession(userSessionId);
     if (!session)
         return;
-    TcpConnectionFinder(m_server).byUserId(session->userId()).sendToClients(UserSessionCreatedEvent(session->toUserSessionInfo()));
+    TcpConnectionFinder(m_services).byUserId(session->userId()).sendToClients(UserSessionCreatedEvent(session->toUserSessionInfo()));
 }
 
 void UserSessionInfoWatcher::sendUserSessionInfoUpdatedEvent(const QByteArray& userSessionId)
 {
-    UserSession* session = m_server->userSessionPool()->findUserSession(userSessionId);
+    UserSession* session = m_services.sessions->findUserSession(userSessionId);
     if (!session)
         return;
-    TcpConnectionFinder(m_server).byUserId(session->userId()).sendToClients(UserSessionInfoUpdatedEvent(session->toUserSessionInfo()));
+    TcpConnectionFinder(m_services).byUserId(session->userId()).sendToClients(UserSessionInfoUpdatedEvent(session->toUserSessionInfo()));
 }

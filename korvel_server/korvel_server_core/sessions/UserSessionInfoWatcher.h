@@ -6,20 +6,20 @@
 // of the user's sessions; a session gone by then causes no created or changed event.
 // A child of the server; main thread only.
 
-#include <QObject>
+#include <korvel_server_core/fan_out/FanOutServices.h>
 
-class KorvelServer;
+#include <QObject>
 
 class UserSessionInfoWatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit UserSessionInfoWatcher(KorvelServer* server);
+    UserSessionInfoWatcher(const FanOutServices& services, QObject* parent);
 
     void sendUserSessionCreatedEvent(const QByteArray& userSessionId);
     void sendUserSessionInfoUpdatedEvent(const QByteArray& userSessionId);
 
 private:
-    KorvelServer* m_server;
+    FanOutServices m_services;
 };

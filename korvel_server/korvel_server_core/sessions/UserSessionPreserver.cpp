@@ -1,6 +1,5 @@
 #include "UserSessionPreserver.h"
 
-#include <korvel_server_core/KorvelServer.h>
 #include <korvel_server_core/sessions/UserSession.h>
 #include <korvel_server_core/sessions/UserSessionExpirer.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
@@ -13,16 +12,16 @@
 #include <QTimer>
 #include <QtDebug>
 
-UserSessionPreserver::UserSessionPreserver(KorvelServer* server)
-    : QObject(server), m_server(server), m_saveTimer(new GreenTimer(this))
+UserSessionPreserver::UserSessionPreserver(UserSessionPool* sessions, Engine* engine, const KorvelServerConfig& config,
+                                           QObject* parent)
+    : QObject(parent), m_sessions(sessions), m_engine(engine), m_config(config), m_saveTimer(new GreenTimer(this))
 {
-    UserSessionPool* pool = m_server->userSessionPool();
-    connect(pool, &UserSessionPool::userSessionCreated, this, &UserSessionPreserver::saveUserSessionSnapshot);
-    connect(pool, &UserSessionPool::userSessionClientDeviceTokenChanged, this, &UserSessionPreserver::saveUserSessionSnapshot);
-    connect(pool, &UserSessionPool::userSessionVoIpDeviceTokenChanged, this, &UserSessionPreserver::saveUserSessionSnapshot);
-    connect(pool, &UserSessionPool::userSessionPushNotificationEncryptionKeyChanged, this,
+    connect(m_sessions, &UserSessionPool::userSessionCreated, this, &UserSessionPreserver::saveUserSessionSnapshot);
+    connect(m_sessions, &UserSessionPool::userSessionClientDeviceTokenChanged, this, &UserSessionPreserver::saveUserSessionSnapshot);
+    connect(m_sessions, &UserSessionPool::userSessionVoIpDeviceTokenChanged, this, &UserSessionPreserver::saveUserSessionSnapshot);
+    connect(m_sessions, &UserSessionPool::userSessionPushNotificationEncryptionKeyChanged, this,
             &UserSessionPreserver::saveUserSessionSnapshot);
-    connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this, &UserSessionPreserver::deleteUserSessionSnapshot);
+    connect(m_sessions, &UserSessionPool::userSessionIsAboutToBeDestroyed, this, &UserSessionPreserver::deleteUserSessionSnapshot);
 
     m_saveTimer->setSingleShot(false);
     m_saveTimer->setInterval(SaveAllIntervalMs);
@@ -51,17 +50,17 @@ UserSessionSnapshot UserSessionPreserver::makeUserSessionSnapshot(const UserSess
 void UserSessionPreserver::saveUserSessionSnapshot(UserSession* session)
 {
     if (isPreservable(session))
-        m_server->engine()->userSessionSnapshotEngine()->saveUserSessionSnapshot(makeUserSessionSnapshot(session));
+        m_engine->userSessionSnapshotEngine()->saveUserSessionSnapshot(makeUserSessionSnapshot(session));
 }
 
 void UserSessionPreserver::saveAllUserSessionSnapshots()
 {
     QList<UserSessionSnapshot> snapshots;
-    for (UserSession* session : m_server->userSessionPool()->allUserSessions()) {
+    for (UserSession* session : m_sessions->allUserSessions()) {
         if (isPreservable(session))
             snapshots.append(makeUserSessionSnapshot(session));
     }
-    m_server->engine()->userSessionSnapshotEngine()->replaceAllUserSessionSnapshots(snapshots);
+    m_engine->userSessionSnapshotEngine()->replaceAllUserSessionSnapshots(snapshots);
 }
 
 void UserSessionPreserver::deleteUserSessionSnapshot(UserSession* session)
@@ -70,22 +69,22 @@ void UserSessionPreserver::deleteUserSessionSnapshot(UserSession* session)
     // and its end (every desktop logout) costs no storage write.
     if (!isPreservable(session))
         return;
-    m_server->engine()->userSessionSnapshotEngine()->deleteUserSessionSnapshot(session->userSessionId());
+    m_engine->userSessionSnapshotEngine()->deleteUserSessionSnapshot(session->userSessionId());
 }
 
 void UserSessionPreserver::restoreUserSessionsFromSnapshots()
 {
     int count = 0;
-    for (const UserSessionSnapshot& snapshot : m_server->engine()->userSessionSnapshotEngine()->takeAllUserSessionSnapshots()) {
+    for (const UserSessionSnapshot& snapshot : m_engine->userSessionSnapshotEngine()->takeAllUserSessionSnapshots()) {
         if (isUserSessionSnapshotExpired(snapshot))
             continue;
         // A session made before this first turn is live already: keep it, and its snapshot.
-        if (UserSession* live = m_server->userSessionPool()->findUserSession(snapshot.userSessionId())) {
+        if (UserSession* live = m_sessions->findUserSession(snapshot.userSessionId())) {
             saveUserSessionSnapshot(live);
             continue;
         }
         const UserSessionSnapshotProperties& properties = snapshot.properties();
-        m_server->userSessionPool()->createUserSession(
+        m_sessions->createUserSession(
             snapshot.userId(), snapshot.userSessionId(), properties.clientType(), properties.clientDeviceToken(),
             properties.voIPDeviceToken(), properties.pushNotificationEncryptionKey(),
             properties.isClientSignedByProductionCertificate());
@@ -97,7 +96,7 @@ void UserSessionPreserver::restoreUserSessionsFromSnapshots()
 
 bool UserSessionPreserver::isUserSessionSnapshotExpired(const UserSessionSnapshot& snapshot) const
 {
-    const qint64 lifetime = UserSessionExpirer::timeoutMillis(snapshot.properties().clientType(), m_server->config());
+    const qint64 lifetime = UserSessionExpirer::timeoutMillis(snapshot.properties().clientType(), m_config);
     if (lifetime == -1) {
         qCritical() << "Timeout is not defined, consider the UserSessionSnapshot expired";
         return true;

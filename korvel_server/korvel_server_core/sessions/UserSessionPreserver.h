@@ -12,16 +12,18 @@
 
 #include <QObject>
 
+class Engine;
 class GreenTimer;
-class KorvelServer;
+class KorvelServerConfig;
 class UserSession;
+class UserSessionPool;
 
 class UserSessionPreserver : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit UserSessionPreserver(KorvelServer* server);
+    UserSessionPreserver(UserSessionPool* sessions, Engine* engine, const KorvelServerConfig& config, QObject* parent);
 
     static constexpr qint64 SaveAllIntervalMs = 60000;
 
@@ -35,6 +37,8 @@ public:
     bool isUserSessionSnapshotExpired(const UserSessionSnapshot& snapshot) const;
 
 private:
-    KorvelServer* m_server;
+    UserSessionPool* m_sessions;
+    Engine* m_engine;
+    const KorvelServerConfig& m_config;
     GreenTimer* m_saveTimer;
 };
