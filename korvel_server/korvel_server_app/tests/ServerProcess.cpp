@@ -105,7 +105,8 @@ QSslCertificate presentedCertificate(quint16 port)
     QSslSocket probe;
     probe.setPeerVerifyMode(QSslSocket::QueryPeer);
     probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-    probe.waitForEncrypted(10000);
+    // A server that just started may still be writing its first turns to a slow disk.
+    probe.waitForEncrypted(kWaitMillis);
     return probe.peerCertificate();
 }
 

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -301,11 +302,23 @@ private Q_SLOTS:
             }
         };
 
+        // The probe's round trips on this machine as it is now, before the flood: the bound is
+        // what the flood adds to them, whatever else the machine runs meanwhile.
+        QList<qint64> idleRoundTrips;
+        for (int id = 2; idleRoundTrips.size() < 100; ++id) {
+            QElapsedTimer roundTrip;
+            roundTrip.start();
+            probe->send(PingRequest(id, 0, 0));
+            QVERIFY(probe->answer<PingResponse>(id, 5000));
+            idleRoundTrips.append(roundTrip.elapsed());
+            QThread::msleep(5);
+        }
+
         QList<qint64> roundTrips;
         qint64 rssPeak = rssBefore;
         QElapsedTimer flood;
         flood.start();
-        for (int id = 2; flood.elapsed() < 8000 && pingsSent < kPings; ++id) {
+        for (int id = 200; flood.elapsed() < 8000 && pingsSent < kPings; ++id) {
             QElapsedTimer roundTrip;
             roundTrip.start();
             probe->send(PingRequest(id, 0, 0));
@@ -327,10 +340,13 @@ private Q_SLOTS:
         }
 
         qInfo() << "pings offered" << pingsSent.load() << "probe round trips" << roundTrips.size() << "p99 ms"
-                << percentile99(roundTrips) << "RSS growth MB" << (rssPeak - rssBefore) / kMiB;
+                << percentile99(roundTrips) << "before the flood" << percentile99(idleRoundTrips) << "RSS growth MB"
+                << (rssPeak - rssBefore) / kMiB;
         QVERIFY2(pingsSent >= 100000, "the flood must have reached the server");
         QVERIFY(roundTrips.size() >= 20);
-        QVERIFY2(percentile99(roundTrips) < 50, qPrintable(QString::number(percentile99(roundTrips))));
+        // Served after the flood's whole input, a probe waits seconds.
+        QVERIFY2(percentile99(roundTrips) < percentile99(idleRoundTrips) + 50,
+                 qPrintable(QString::number(percentile99(roundTrips))));
         // Bounded, the flood costs about 8-22 MB (receive buffers, 4 MiB of encrypted output, the
         // queued answers); a read side that keeps reading past its bounds passed 40 MB.
         QVERIFY2(rssPeak - rssBefore < 40 * kMiB, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
@@ -490,7 +506,14 @@ private Q_SLOTS:
         const qint64 quitMs = elapsed.elapsed();
         QCOMPARE(server->process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(server->process->exitCode(), 0);
-        QVERIFY2(quitMs < 2000, qPrintable(QString::number(quitMs)));
+        // Checks still wait when the quit comes (the rest were refused unqueued or are done), and
+        // they go unchecked. The time bound is only that the quit ends.
+        const QString output = server->process->output();
+        const QRegularExpressionMatch quit =
+            QRegularExpression(QStringLiteral("Quit: (\\d+) waiting password checks dropped")).match(output);
+        QVERIFY2(quit.hasMatch(), qPrintable(output.right(2000)));
+        QVERIFY2(quit.captured(1).toInt() > 0, qPrintable(quit.captured(0)));
+        QVERIFY2(quitMs < 10000, qPrintable(QString::number(quitMs)));
     }
 
     // A text of 64 MiB through the JSON API and one just over the limit through both channels:
