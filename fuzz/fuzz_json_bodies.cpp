@@ -102,7 +102,8 @@ void postedMessage(const QByteArray& body)
     const auto request =
         requestOf<PostTextMessageJsonRequestHandler>(QStringLiteral("/api/v1/rooms/7/messages"), body, &refusal);
     require(!request);
-    if (expected.isObject && expected.textOrMissing(QStringLiteral("content")))
+    // A message needs its content: missing, it is refused as malformed.
+    if (expected.isObject && expected.object.value(QStringLiteral("content")).isString())
         require(refusal.status().value() == 404);
     else
         refusedAsMalformed(refusal);
