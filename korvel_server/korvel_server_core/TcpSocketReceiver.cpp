@@ -79,6 +79,11 @@ void handOff(QTcpSocket* socket, bool isHttp, const SocketHandOff& to)
 
 void TcpSocketReceiver::receive(QTcpSocket* socket, const SocketHandOff& to)
 {
+    // Unbounded, the socket would take in all the kernel holds before the hand-off: a client
+    // that sends right after its handshake had each TLS socket's buffer for encrypted input grow
+    // to what arrived at once, about 135 KB, and the TLS layer never shrinks it. The side that
+    // takes the socket over sets its own size.
+    socket->setReadBufferSize(DetectionReadBufferSize);
     socket->moveToThread(nextHandshakeThread());
     QMetaObject::invokeMethod(
         socket, [socket, to] { new TcpSocketReceiver(socket, to); }, Qt::QueuedConnection);

@@ -42,6 +42,9 @@ class TcpSocketReceiver : public QObject
     Q_OBJECT
 
 public:
+    // What the socket reads ahead of the hand-off: one TLS record's plain text.
+    static constexpr qint64 DetectionReadBufferSize = 16 * 1024;
+
     // Takes ownership of the socket until the hand-off; call it on the socket's thread. The
     // hand-off's guard is made on the main thread.
     TcpSocketReceiver(QTcpSocket* socket, const SocketHandOff& handOff);

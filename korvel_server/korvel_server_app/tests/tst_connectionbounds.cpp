@@ -198,11 +198,13 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("peakGrowthBound");
         QTest::newRow("256 anonymous, 8 MB frames") << 256 << 2 << false << qint32(8000000) << qint64(8000000 - 1)
                                                    << 256 * kMiB;
-        // Each costs about 95 KB once data has passed (an idle TLS connection 27 KB), kept by the
-        // TLS stack: about 300 MB on many cores, and more on two, where the server drains the
-        // connections behind the flood. Unbounded, the frames alone would hold 12 GB.
+        // While its data passes, each holds about 45 KB in the TLS stack (its buffer of encrypted
+        // input, which never shrinks, is sized by the socket's reads; a record being decrypted;
+        // the TLS state): 120 to 175 MB on two cores or many. Unbounded, the frames alone would
+        // hold 12 GB; with the socket's reads unbounded until the hand-off, the TLS input buffers
+        // took 300 MB on many cores and 480 MB on two.
         QTest::newRow("3000 anonymous, 4 MiB of a frame")
-            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << 4 * kMiB << 1024 * kMiB;
+            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << 4 * kMiB << 256 * kMiB;
         QTest::newRow("64 logged in, 8 MiB frames")
             << 64 << 1 << true << qint32(DataFrame::MaxDataLength) << qint64(DataFrame::MaxDataLength - 1) << qint64(0);
     }

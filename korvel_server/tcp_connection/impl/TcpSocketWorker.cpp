@@ -91,6 +91,11 @@ void TcpSocketWorker::init()
     // Bytes the worker does not take stay in the kernel, where the TCP window holds the sender.
     m_socket->setReadBufferSize(m_readSize);
     SocketBufferRelease::useReadBlocksOfTheirUse(m_socket);
+    // The handshake's last records (the session tickets) may still wait in the socket: they leave
+    // now, before any slot is connected, and their write blocks (about 23 KB) go with them. A
+    // client that sends at once keeps its connection too busy for the sweep to take them.
+    m_socket->flush();
+    SocketBufferRelease::releaseEmptyBuffers(m_socket);
     m_timer = new GreenTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &GreenTimer::timeout, this, &TcpSocketWorker::onTimerDue);

@@ -39,7 +39,8 @@
 // neither read nor written for a whole TcpIntervals::idleBufferReleaseMs, its thread's
 // SocketBufferSweep has the worker give back the empty write blocks of the socket and its output
 // queue (SocketBufferRelease). A busy connection keeps its write blocks, so the sweep costs
-// nothing per message. Nothing of the worker allocates before it is used.
+// nothing per message; those the handshake used go at init. Nothing of the worker allocates
+// before it is used.
 //
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
