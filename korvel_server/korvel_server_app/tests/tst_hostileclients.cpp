@@ -193,13 +193,23 @@ std::vector<std::unique_ptr<Wire>> floodWrongLogins(RunningServer& server)
 }
 
 // A server at the production hash cost (and the throttle, when given), flooded as above; the
-// checks are under way when it is returned.
-std::unique_ptr<RunningServer> startFloodedServer(const QString& throttle, std::vector<std::unique_ptr<Wire>>* flood)
+// checks are under way when it is returned. `idleLoginMs`, when given, gets how long alice's
+// login took just before the flood: what one check costs on this machine as it is now.
+std::unique_ptr<RunningServer> startFloodedServer(const QString& throttle, std::vector<std::unique_ptr<Wire>>* flood,
+                                                  qint64* idleLoginMs = nullptr)
 {
     QMap<QString, QString> environment{{QStringLiteral("KORVEL_PASSWORD_HASH_COST"), kDefaultHashCost}};
     if (!throttle.isEmpty())
         environment.insert(QStringLiteral("KORVEL_LOGIN_THROTTLE"), throttle);
     std::unique_ptr<RunningServer> server = startServer(environment);
+    if (server && idleLoginMs) {
+        const std::unique_ptr<Wire> alice = server->connect();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (!alice || !server->login(*alice, QStringLiteral("alice"), kAlicePassword, 10000))
+            return nullptr;
+        *idleLoginMs = elapsed.elapsed();
+    }
     if (server)
         *flood = floodWrongLogins(*server);
     QTest::qWait(500);
@@ -417,7 +427,8 @@ private Q_SLOTS:
         QFETCH(QString, throttle);
         QFETCH(bool, isThrottled);
         std::vector<std::unique_ptr<Wire>> flood;
-        const std::unique_ptr<RunningServer> server = startFloodedServer(throttle, &flood);
+        qint64 idleLoginMs = 0;
+        const std::unique_ptr<RunningServer> server = startFloodedServer(throttle, &flood, &idleLoginMs);
         QVERIFY(server);
         QCOMPARE(flood.size(), size_t(8));
         const std::unique_ptr<Wire> alice = server->connect();
@@ -428,7 +439,11 @@ private Q_SLOTS:
         const qint64 loginMs = elapsed.elapsed();
         QVERIFY2(response, qPrintable(server->process->output().right(3000)));
         QCOMPARE(response->status(), LoginResponseStatus::Success);
-        QVERIFY2(loginMs < 1000, qPrintable(QString::number(loginMs)));
+        // Her check waits at most for one of the flood's to end: behind the flood's queue it would
+        // wait for hundreds. A second, or three of her logins on the idle server where the machine
+        // is that slow.
+        QVERIFY2(loginMs < qMax<qint64>(1000, 3 * idleLoginMs),
+                 qPrintable(QStringLiteral("%1 ms, idle %2 ms").arg(loginMs).arg(idleLoginMs)));
         // One line each for the account and the account on the address, however many attempts
         // follow (the address's own line is for an address that tries many accounts).
         const QString accountLine = QStringLiteral("Logins for the account \"bob\" are throttled");
