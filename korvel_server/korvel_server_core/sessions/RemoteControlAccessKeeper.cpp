@@ -35,16 +35,11 @@ void RemoteControlAccessKeeper::updatePoolListening()
 
 void RemoteControlAccessKeeper::setRemoteControlEnabled(qint64 roomId, const FlatSet<qint64>& enabledUserIds)
 {
-    const auto entry = m_grants.find(roomId);
     if (enabledUserIds.isEmpty()) {
-        if (entry == m_grants.end())
-            return;
-        const FlatSet<qint64> previous = *entry;
-        m_grants.erase(entry);
-        updatePoolListening();
-        sendEvent(roomId, {}, previous);
+        revokeRoom(roomId);
         return;
     }
+    const auto entry = m_grants.find(roomId);
     if (entry == m_grants.end()) {
         m_grants.insert(roomId, enabledUserIds);
         updatePoolListening();
@@ -64,6 +59,11 @@ void RemoteControlAccessKeeper::setRemoteControlEnabled(qint64 roomId, const Fla
 }
 
 void RemoteControlAccessKeeper::onScreenSharingFinished(qint64 roomId)
+{
+    revokeRoom(roomId);
+}
+
+void RemoteControlAccessKeeper::revokeRoom(qint64 roomId)
 {
     const auto entry = m_grants.find(roomId);
     if (entry == m_grants.end())

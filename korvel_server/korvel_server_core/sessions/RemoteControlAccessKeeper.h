@@ -43,6 +43,8 @@ private:
     void sendEvent(qint64 roomId, const FlatSet<qint64>& enabledUserIds, const FlatSet<qint64>& recipients) const;
     // Listens to the pool exactly while there are grants; after every change of m_grants.
     void updatePoolListening();
+    // Every grant of the room goes, and its holders are told.
+    void revokeRoom(qint64 roomId);
 
     UserSessionPool* m_pool;
     const QByteArray& m_userSessionId;
