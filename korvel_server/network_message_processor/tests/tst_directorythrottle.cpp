@@ -40,7 +40,8 @@ namespace
 const QString Base = QStringLiteral("ou=throttle,") + QLatin1String(Slapd::Suffix);
 const QString JdoePassword = QStringLiteral("jdoe pass");
 const QString WrongPassword = QStringLiteral("Guess-7x");
-constexpr int kDelayMs = 1500;
+// Far above what an undelayed directory login takes on a loaded machine (1.5 s seen under a full run).
+constexpr int kDelayMs = 3000;
 }
 
 class tst_DirectoryThrottle : public QObject
