@@ -1,5 +1,7 @@
 #include "ConnectionAdmission.h"
 
+#include "ConnectionAccount.h"
+
 #include <QObject>
 #include <QtDebug>
 
@@ -45,8 +47,8 @@ ConnectionAdmission::Verdict ConnectionAdmission::admit(const QHostAddress& addr
 
 void ConnectionAdmission::countUntilDestroyed(QObject* socket, const QHostAddress& address)
 {
-    // No context object: the release runs on the thread that destroys the socket.
-    QObject::connect(socket, &QObject::destroyed, [self = shared_from_this(), address] { self->release(address); });
+    // The account is the socket's child, so the release runs on the thread that destroys the socket.
+    new ConnectionAccount(m_ledger, address, socket, [self = shared_from_this(), address] { self->release(address); });
 }
 
 void ConnectionAdmission::release(const QHostAddress& address)

@@ -5,7 +5,8 @@
 // mapped into IPv6) counts by its address, an IPv6 client by its /64, the prefix one subscriber
 // is given. A connection counts from its admission until its socket is destroyed, on whatever
 // thread that happens; listeners that replace each other share one admission, so the counts
-// outlive a listener.
+// outlive a listener. An admitted socket gets its ConnectionAccount in the admission's
+// ClientLedger, which goes with the socket as well.
 //
 // Thread-safe: every call takes one lock, held for a hash update only. Refusals are logged at
 // most once per RefusalLogIntervalMs, with the number refused since the last line.
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
+
+#include <qtaux_network/ClientLedger.h>
 
 #include <functional>
 #include <memory>
@@ -40,7 +43,8 @@ public:
     // Counts the connection when both bounds allow it; the caller then ties it to its socket
     // (countUntilDestroyed) or releases it. A refusal is logged (rate-limited).
     Verdict admit(const QHostAddress& address);
-    // An admitted connection stops counting when `socket` is destroyed.
+    // An admitted connection stops counting when `socket` is destroyed; until then the socket has
+    // its ConnectionAccount.
     void countUntilDestroyed(QObject* socket, const QHostAddress& address);
     void release(const QHostAddress& address);
 
@@ -49,6 +53,10 @@ public:
 
     // Called after every release, on the releasing thread, without the lock.
     void setReleaseObserver(std::function<void()> observer);
+
+    // Set before the first admission; the default has the default bounds.
+    void setLedger(std::shared_ptr<ClientLedger> ledger) { m_ledger = std::move(ledger); }
+    const std::shared_ptr<ClientLedger>& ledger() const { return m_ledger; }
 
 private:
     void logRefusal(const QHostAddress& address, Verdict verdict);
@@ -59,6 +67,7 @@ private:
     QHash<QByteArray, int> m_openByAddress;
     int m_open = 0;
     std::function<void()> m_releaseObserver;
+    std::shared_ptr<ClientLedger> m_ledger = std::make_shared<ClientLedger>();
     QElapsedTimer m_lastRefusalLog;
     qint64 m_refusedSinceLog = 0;
 };
