@@ -5,6 +5,11 @@
 // when it is deleted, which may happen on any thread (the web layer hands parts to its workers):
 // the ledger is locked. Shared between the server's limits and every file that charged it, so
 // either may go first.
+//
+// Whatever the byte bounds allow, the temporary folder's file system keeps a reserve free: the
+// larger of a number of bytes and a share of its size (1 GiB and 5 % by default). The folder's
+// free space is read again after each kRecheckBytes charged, so writes of other programs count too;
+// when the database shares that file system, the reserve is its room.
 
 #include <QByteArray>
 #include <QHash>
@@ -15,14 +20,24 @@ class HttpSpillLedger
 public:
     static constexpr qint64 kDefaultMaxBytes = 8589934592;
     static constexpr qint64 kDefaultMaxBytesPerClient = 2147483648;
+    static constexpr qint64 kDefaultReserveBytes = 1073741824;
+    static constexpr int kDefaultReservePercent = 5;
+    static constexpr qint64 kRecheckBytes = 1048576;
 
-    enum class Charge { Taken, OverTotal, OverClient };
+    enum class Charge { Taken, OverTotal, OverClient, OverReserve };
+
 
     void setMaxBytes(qint64 bytes);
     void setMaxBytesPerClient(qint64 bytes);
     qint64 maxBytes() const;
     qint64 maxBytesPerClient() const;
     qint64 bytes() const;
+
+    // The room the temporary folder's (QDir::tempPath()) file system keeps free: the larger of
+    // `bytes` and `percent` % of its size.
+    void setReserve(qint64 bytes, int percent);
+    // The reserve of the folder's file system now; 0 when its size cannot be read.
+    qint64 reserveBytes() const;
 
     // Takes all of `bytes` or nothing.
     Charge charge(const QByteArray& client, qint64 bytes);
@@ -34,4 +49,13 @@ private:
     qint64 m_maxBytesPerClient = kDefaultMaxBytesPerClient;
     qint64 m_bytes = 0;
     QHash<QByteArray, qint64> m_bytesByClient;
+    qint64 m_reserveBytes = kDefaultReserveBytes;
+    int m_reservePercent = kDefaultReservePercent;
+    // What the file system had free above its reserve when last read, and what was charged since.
+    qint64 m_roomAtCheck = 0;
+    qint64 m_chargedSinceCheck = 0;
+    bool m_isChecked = false;
+
+    // Under the lock.
+    bool hasRoom(qint64 bytes);
 };

@@ -6,6 +6,7 @@
 #include <engine/EngineErrorText.h>
 #include <engine/RoomEngine.h>
 #include <http_server_core/HttpRequest.h>
+#include <http_request_processor/HttpRequestProcessor.h>
 #include <persistent_data_entities/Room.h>
 
 #include <QCoreApplication>
@@ -63,6 +64,12 @@ QString textOfJsonPart(const HttpMultipartFormDataPart& part, JsonResponse* resu
 {
     QByteArray bytes;
     if (part.data) {
+        // Read whole into memory: no more than a message route's body.
+        if (part.data->size() > HttpRequestProcessor::kMessageBodyLimit) {
+            *result = JsonResponse(413, QStringLiteral("The message part is too large: at most %1 bytes are accepted.")
+                                            .arg(HttpRequestProcessor::kMessageBodyLimit));
+            return {};
+        }
         part.data->seek(0);
         bytes = part.data->readAll();
     }
@@ -124,6 +131,7 @@ ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* 
         return {};
     }
     ShareFilesRequestBody body;
+    qint64 fileBytes = 0;
     body.text = textOfJsonPart(*jsonPart, result);
     if (!result->isOk())
         return {};
@@ -134,6 +142,13 @@ ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* 
         if (file.isNull)
             return {};
         body.files.append(file);
+        fileBytes += file.file->size();
+    }
+    // The bound is the files': the parts' framing and the message come on top.
+    if (fileBytes > HttpRequestProcessor::kShareFilesLimit) {
+        *result = JsonResponse(413, QStringLiteral("The shared files are too large: at most %1 bytes in all are accepted.")
+                                        .arg(HttpRequestProcessor::kShareFilesLimit));
+        return {};
     }
     body.isNull = false;
     return body;
