@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -529,6 +530,33 @@ private Q_SLOTS:
         QVERIFY2(reason.startsWith(QStringLiteral("cannot create ") + standIn), qPrintable(reason));
         QVERIFY(server->waitForOutput(QStringLiteral("Online backup failed: cannot create")));
         QCOMPARE(modeOf(failed), 0600);
+        QVERIFY(server->signalAndWait(SIGTERM));
+    }
+
+    // A backup ended by a signal while it waits for the server removes what it made, like a failure.
+    void interruptedBackup()
+    {
+        const QString storage = path(QStringLiteral("interrupted"));
+        const QString backup = path(QStringLiteral("backups/interrupted"));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
+        std::unique_ptr<ServerProcess> server = startServer(storage);
+        QVERIFY(server);
+        // A server that takes no request yet: the script waits for it to begin.
+        QCOMPARE(::kill(pid_t(server->processId()), SIGSTOP), 0);
+        const auto resume = qScopeGuard([&] { ::kill(pid_t(server->processId()), SIGCONT); });
+        BackupRun backupRun;
+        backupRun.start({QStringLiteral("--storage-dir"), storage, backup}, QProcess::SeparateChannels);
+        QVERIFY(backupRun.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(backup), 10000);
+        QTest::qWait(500);
+        QCOMPARE(::kill(pid_t(backupRun.process.processId()), SIGTERM), 0);
+        QVERIFY(backupRun.process.waitForFinished(10000));
+        QCOMPARE(backupRun.process.exitCode(), 1);
+        const QString errors = QString::fromUtf8(backupRun.process.readAllStandardError());
+        QVERIFY2(errors.contains(QLatin1String("korvel-backup: interrupted")), qPrintable(errors));
+        QVERIFY(!QFileInfo::exists(backup));
+        QVERIFY(!QFileInfo::exists(storage + QStringLiteral("/online-backup")));
+        ::kill(pid_t(server->processId()), SIGCONT);
         QVERIFY(server->signalAndWait(SIGTERM));
     }
 
