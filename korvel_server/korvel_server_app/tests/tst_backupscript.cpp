@@ -493,7 +493,7 @@ private Q_SLOTS:
         const QString errors = QString::fromUtf8(backupRun.process.readAllStandardError());
         QCOMPARE(backupRun.process.exitCode(), 1);
         QVERIFY2(tookMs < 10000, qPrintable(QString::number(tookMs)));
-        QVERIFY2(errors.startsWith(QLatin1String("korvel-backup: ")), qPrintable(errors));
+        QVERIFY2(errors.startsWith(QLatin1String("korvel-backup: ")) && errors.count(u'\n') == 1, qPrintable(errors));
         for (const QString& reason : reasons)
             QVERIFY2(errors.contains(reason), qPrintable(errors));
         QCOMPARE(QString::fromUtf8(backupRun.process.readAllStandardOutput()), QString());
