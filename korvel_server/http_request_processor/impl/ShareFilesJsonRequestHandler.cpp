@@ -118,7 +118,8 @@ SharedFile sharedFileFromPart(const HttpMultipartFormDataPart& part, JsonRespons
     return file;
 }
 
-ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* request, JsonResponse* result)
+ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* request, JsonResponse* result,
+                                                             qint64 largestTextPart)
 {
     const QList<HttpMultipartFormDataPart>& parts = request->multipartFormData().parts;
     if (parts.isEmpty()) {
@@ -132,7 +133,12 @@ ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* 
     }
     ShareFilesRequestBody body;
     qint64 fileBytes = 0;
-    body.text = textOfJsonPart(*jsonPart, result);
+    if (jsonPart->data && jsonPart->data->size() > largestTextPart) {
+        body.unreadTextPart = jsonPart;
+        *result = JsonResponse::ok();
+    } else {
+        body.text = textOfJsonPart(*jsonPart, result);
+    }
     if (!result->isOk())
         return {};
     for (const HttpMultipartFormDataPart& part : parts) {
@@ -182,30 +188,45 @@ void ShareFilesJsonRequestHandler::start()
     else if (m_roomIds.size() > kMaxRooms)
         result = JsonResponse::badRequest(QStringLiteral("Too many rooms: at most %1 per request").arg(kMaxRooms));
     if (result.isOk())
-        m_body = ShareFilesRequestBody::fromHttpRequest(request(), &result);
+        m_body = ShareFilesRequestBody::fromHttpRequest(request(), &result, kLargestBodyParsedInTurn);
     if (!result.isOk()) {
         sendAndEnd(result);
         return;
     }
-    // Uploads may be large: the pool hashes them, in turn, while the main thread serves on. Only
-    // the pool touches the files until it reports back.
+    // Uploads may be large: the pool hashes them, in turn, and reads a large message part, while
+    // the main thread serves on. Only the pool touches the files until it reports back.
     QList<std::shared_ptr<QIODevice>> devices;
     for (const SharedFile& file : std::as_const(m_body.files))
         devices.append(file.file);
     QPointer<ShareFilesJsonRequestHandler> self(this);
-    QThreadPool::globalInstance()->start([self, devices]() {
+    QThreadPool::globalInstance()->start([self, devices, textPart = m_body.unreadTextPart]() {
+        std::optional<JsonResponse> textResult;
+        QString text;
+        if (textPart) {
+            textResult = JsonResponse::ok();
+            text = textOfJsonPart(*textPart, &*textResult);
+        }
         QList<QByteArray> digests;
         for (const std::shared_ptr<QIODevice>& device : devices)
             digests.append(sha1Of(device.get()));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, digests]() {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, digests, textResult, text]() {
             if (self)
-                self->onFilesHashed(digests);
+                self->onFilesHashed(digests, textResult, text);
         }, Qt::QueuedConnection);
     });
 }
 
-void ShareFilesJsonRequestHandler::onFilesHashed(const QList<QByteArray>& digests)
+void ShareFilesJsonRequestHandler::onFilesHashed(const QList<QByteArray>& digests,
+                                                 const std::optional<JsonResponse>& textResult, const QString& text)
 {
+    if (textResult) {
+        if (!textResult->isOk()) {
+            sendAndEnd(*textResult);
+            return;
+        }
+        m_body.text = text;
+        m_body.unreadTextPart.reset();
+    }
     // Every file is checked before any room is touched.
     for (qsizetype i = 0; i < m_body.files.size(); ++i) {
         if (digests.at(i) != m_body.files.at(i).checksum) {

@@ -617,6 +617,53 @@ private Q_SLOTS:
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
+    void largeMessagePartsOfShares_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<int>("status");
+        constexpr qint64 kTextLimit = 7 * kMiB;
+        QTest::newRow("7 MiB of \"é\" as \\u00e9 (21 MiB)") << kTextLimit / 2 << 200;
+        // 43 MiB and a byte: past what a message route's body may hold.
+        QTest::newRow("a message part past a message route's body") << (43 * kMiB + 1 - 16) / 6 + 1 << 413;
+    }
+
+    // The message part of a share is read like a message route's body, by the pool when it is large.
+    void largeMessagePartsOfShares()
+    {
+        QFETCH(qint64, count);
+        QFETCH(int, status);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
+        QVERIFY(server);
+        const QByteArray file(1000, 'y');
+        const QByteArray body = "--" + kBoundary
+                                + "\r\nContent-Disposition: form-data; name=\"message\"\r\nContent-Type: application/json\r\n\r\n"
+                                  "{\"content\": \""
+                                + QByteArray("\\u00e9").repeated(count) + "\"}\r\n--" + kBoundary
+                                + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.bin\"\r\nContent-Type: "
+                                  "application/octet-stream\r\nContent-SHA1: "
+                                + QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex() + "\r\n\r\n" + file
+                                + "\r\n--" + kBoundary + "--\r\n";
+        const std::unique_ptr<Http> http =
+            server->ask("POST /api/v1/share-files?roomId=" + QByteArray::number(roomId),
+                        "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\nAuthorization: Bearer "
+                            + sessionHex + "\r\n",
+                        body, 60000);
+        QVERIFY(http);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        if (status == 200) {
+            QCOMPARE(sqliteRows(server->storagePath() + QLatin1Char('/') + kDatabaseName,
+                                QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE "
+                                               "length(CAST(TEXT_MESSAGE_TEXT AS BLOB)) = %1")
+                                    .arg(count * 2)),
+                     QList<QStringList>{{QStringLiteral("1")}});
+        }
+        QVERIFY(QTest::qWaitFor([&] { return server->tempFiles().isEmpty(); }, 5000));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
     // Uploads in temporary files keep the reserve of their file system free (here a tmpfs of
     // 256 MiB with a reserve of 64 MiB): the share that would eat into it is refused with 507 before
     // it does, its files go, and a message posted while the folder is nearly full is stored.
