@@ -85,24 +85,24 @@ bool HttpSpillLedger::hasRoom(qint64 bytes)
         if (!spaceOf(&space))
             return false;
         m_roomAtCheck = space.freeBytes - reserveOf(space, m_reserveBytes, m_reservePercent);
-        m_chargedSinceCheck = 0;
+        m_writtenSinceCheck = 0;
         m_isChecked = true;
         return true;
     };
     bool isFresh = false;
-    if (!m_isChecked || m_chargedSinceCheck + bytes > kRecheckBytes) {
+    if (!m_isChecked || m_writtenSinceCheck + bytes > kRecheckBytes) {
         if (!read())
             return true;
         isFresh = true;
     }
-    if (bytes > m_roomAtCheck - m_chargedSinceCheck) {
+    if (bytes > m_roomAtCheck - m_writtenSinceCheck) {
         // Read again before a refusal: files given back since the last reading freed room.
         if (isFresh)
             return false;
         if (read() && bytes > m_roomAtCheck)
             return false;
     }
-    m_chargedSinceCheck += bytes;
+    m_writtenSinceCheck += bytes;
     return true;
 }
 
@@ -114,11 +114,15 @@ HttpSpillLedger::Charge HttpSpillLedger::charge(const QByteArray& client, qint64
     const qint64 held = m_bytesByClient.value(client);
     if (bytes > m_maxBytesPerClient - held)
         return Charge::OverClient;
-    if (!hasRoom(bytes))
-        return Charge::OverReserve;
     m_bytes += bytes;
     m_bytesByClient[client] = held + bytes;
     return Charge::Taken;
+}
+
+HttpSpillLedger::Charge HttpSpillLedger::makeRoom(qint64 bytes)
+{
+    QMutexLocker locker(&m_mutex);
+    return hasRoom(bytes) ? Charge::Taken : Charge::OverReserve;
 }
 
 void HttpSpillLedger::release(const QByteArray& client, qint64 bytes)

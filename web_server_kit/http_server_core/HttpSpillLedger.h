@@ -7,9 +7,10 @@
 // either may go first.
 //
 // Whatever the byte bounds allow, the temporary folder's file system keeps a reserve free: the
-// larger of a number of bytes and a share of its size (1 GiB and 5 % by default). The folder's
-// free space is read again after each kRecheckBytes charged, so writes of other programs count too;
-// when the database shares that file system, the reserve is its room.
+// larger of a number of bytes and a share of its size (1 GiB and 5 % by default), checked right
+// before charged bytes go to the disk (makeRoom; a file's buffer holds some first). The folder's
+// free space is read again after each kRecheckBytes written, so writes of other programs count
+// too; when the database shares that file system, the reserve is its room.
 
 #include <QByteArray>
 #include <QHash>
@@ -39,8 +40,11 @@ public:
     // The reserve of the folder's file system now; 0 when its size cannot be read.
     qint64 reserveBytes() const;
 
-    // Takes all of `bytes` or nothing.
+    // Takes all of `bytes` or nothing (OverTotal, OverClient).
     Charge charge(const QByteArray& client, qint64 bytes);
+    // Whether `bytes` may be written to the temporary folder's file system now (OverReserve);
+    // files on the main thread only, so that bytes counted as written are on the disk.
+    Charge makeRoom(qint64 bytes);
     void release(const QByteArray& client, qint64 bytes);
 
 private:
@@ -51,9 +55,9 @@ private:
     QHash<QByteArray, qint64> m_bytesByClient;
     qint64 m_reserveBytes = kDefaultReserveBytes;
     int m_reservePercent = kDefaultReservePercent;
-    // What the file system had free above its reserve when last read, and what was charged since.
+    // What the file system had free above its reserve when last read, and what was written since.
     qint64 m_roomAtCheck = 0;
-    qint64 m_chargedSinceCheck = 0;
+    qint64 m_writtenSinceCheck = 0;
     bool m_isChecked = false;
 
     // Under the lock.
