@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite qt6-websockets-dev qt6-svg-dev qt6-5compat-dev
   libssl-dev openssl ca-certificates zlib1g-dev
   libmd4c-dev libmd4c-html0-dev libargon2-dev libunwind-dev libdw-dev libsqlite3-dev
-  libbenchmark-dev sqlite3 wrk jq dpkg-dev file python3-seccomp
+  libbenchmark-dev sqlite3 wrk jq dpkg-dev file python3-seccomp strace
   clang libclang-rt-14-dev lld
   xvfb xauth trayer imagemagick xdotool libxcb1-dev openbox
   slapd ldap-utils testssl.sh

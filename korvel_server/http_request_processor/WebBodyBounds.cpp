@@ -18,6 +18,8 @@ constexpr Bound kBounds[] = {
     {"slow-body-min-bytes-per-sec", &WebBodyBounds::slowBodyMinBytesPerSecond, 1},
     {"upload-disk-mib", &WebBodyBounds::uploadBytes, kMiB},
     {"upload-disk-per-address-mib", &WebBodyBounds::uploadBytesPerAddress, kMiB},
+    {"upload-disk-reserve-mib", &WebBodyBounds::uploadReserveBytes, kMiB},
+    {"upload-disk-reserve-percent", &WebBodyBounds::uploadReservePercent, 1},
     {"upload-parts", &WebBodyBounds::uploadParts, 1},
 };
 }

@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 
 #include <sys/signalfd.h>
@@ -32,6 +33,20 @@ qint64 monotonicMs()
 {
     return QDeadlineTimer::current().deadline();
 }
+
+// Written whole under another name first: the script must never read half a reason.
+void writeReason(const QString& path, const QString& error)
+{
+    const QString partPath = path + QStringLiteral(".part");
+    QFile file(partPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner))
+        return;
+    const bool isWritten = file.write(error.toUtf8() + '\n') > 0;
+    file.close();
+    QFile::remove(path);
+    if (!isWritten || !QFile::rename(partPath, path))
+        QFile::remove(partPath);
+}
 }
 
 void OnlineBackupRequests::blockRequestSignal()
@@ -44,6 +59,7 @@ OnlineBackupRequests::OnlineBackupRequests(StorageImpl* storage, const QString& 
     : QObject(parent)
     , m_storage(storage)
     , m_folder(storageFolder + QStringLiteral("/") + folderName())
+    , m_startFailurePath(storageFolder + QStringLiteral("/") + startFailureFileName())
     , m_databaseFileName(QFileInfo(storage->databaseFilePathName()).fileName())
 {
     const sigset_t set = requestSignalSet();
@@ -80,13 +96,17 @@ void OnlineBackupRequests::startCopy()
         qInfo().noquote() << "A new online backup request: the running copy is abandoned.";
         m_copy.reset();
     }
+    QFile::remove(m_startFailurePath);
     QDir folder(m_folder);
     if (folder.exists() && !folder.removeRecursively()) {
-        qWarning().noquote() << "Online backup failed: cannot empty" << m_folder;
+        reportStartFailure(QStringLiteral("cannot empty ") + m_folder);
         return;
     }
+    errno = 0;
     if (!PrivateFiles::createFolder(m_folder)) {
-        qWarning().noquote() << "Online backup failed: cannot create" << m_folder;
+        const int error = errno;
+        reportStartFailure(QStringLiteral("cannot create ") + m_folder +
+                           (error != 0 ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) : QString()));
         return;
     }
     const QString partPath = folder.filePath(m_databaseFileName + QStringLiteral(".part"));
@@ -121,7 +141,11 @@ void OnlineBackupRequests::onCopyFinished(const QString& error)
 void OnlineBackupRequests::reportFailure(const QString& error)
 {
     qWarning().noquote() << "Online backup failed:" << error;
-    QFile file(QDir(m_folder).filePath(failureFileName()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner))
-        file.write(error.toUtf8() + '\n');
+    writeReason(QDir(m_folder).filePath(failureFileName()), error);
+}
+
+void OnlineBackupRequests::reportStartFailure(const QString& error)
+{
+    qWarning().noquote() << "Online backup failed:" << error;
+    writeReason(m_startFailurePath, error);
 }

@@ -11,7 +11,9 @@
 //
 // A request empties the folder (made 0700 when missing) and copies the database with
 // OnlineBackup into "<database file>.part" there; a finished copy is renamed to the database
-// file's name, a failed one leaves a file "failed" with the reason instead. A request while a
+// file's name, a failed one leaves a file "failed" with the reason instead. A folder that cannot be
+// emptied or made leaves the reason in "online-backup.failed" next to it, where the script looks
+// too (and in the log only, when the storage folder takes no file at all). A request while a
 // copy runs abandons that copy for a new one, so a result always began after the latest request.
 //
 // Main thread only; the storage must outlive this object.
@@ -36,6 +38,7 @@ public:
 
     static QString folderName() { return QStringLiteral("online-backup"); }
     static QString failureFileName() { return QStringLiteral("failed"); }
+    static QString startFailureFileName() { return folderName() + QStringLiteral(".failed"); }
 
 private:
     Q_DISABLE_COPY_MOVE(OnlineBackupRequests)
@@ -44,9 +47,11 @@ private:
     void startCopy();
     void onCopyFinished(const QString& error);
     void reportFailure(const QString& error);
+    void reportStartFailure(const QString& error);
 
     StorageImpl* m_storage;
     QString m_folder;
+    QString m_startFailurePath;
     QString m_databaseFileName;
     int m_signalFd = -1;
     QSocketNotifier* m_notifier = nullptr;

@@ -104,6 +104,7 @@ void HttpRequestProcessorImpl::setBodyBounds(const WebBodyBounds& bounds)
     limits->setMinBodyBytesPerSecond(bounds.slowBodyMinBytesPerSecond);
     limits->spillLedger()->setMaxBytes(bounds.uploadBytes);
     limits->spillLedger()->setMaxBytesPerClient(bounds.uploadBytesPerAddress);
+    limits->spillLedger()->setReserve(bounds.uploadReserveBytes, int(qMin<qint64>(bounds.uploadReservePercent, 100)));
     limits->setMaxMultipartParts(bounds.uploadParts);
 }
 

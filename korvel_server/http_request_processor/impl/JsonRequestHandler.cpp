@@ -10,11 +10,13 @@
 #include <http_server_core/HttpRequest.h>
 #include <http_server_core/HttpRequestContext.h>
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
 
 #include <QAbstractSocket>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -65,8 +67,11 @@ bool JsonRequestHandler::idFromPath(const QString& name, qint64* id)
 bool JsonRequestHandler::bodyObject(QJsonObject* object)
 {
     const HttpRequest* httpRequest = request();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(httpRequest ? httpRequest->messageBody() : QByteArray(), &error);
+    QJsonParseError error = m_bodyError;
+    const QJsonDocument document = m_isBodyParsed ? m_bodyDocument
+                                                  : QJsonDocument::fromJson(httpRequest ? httpRequest->messageBody()
+                                                                                        : QByteArray(),
+                                                                            &error);
     if (document.isNull()) {
         refuseRequest(JsonResponse::fromJsonParseError(error));
         return false;
@@ -116,6 +121,24 @@ void JsonRequestHandler::answeringFaults(const std::function<void()>& work)
 
 void JsonRequestHandler::start()
 {
+    const HttpRequest* httpRequest = request();
+    if (!m_isBodyParsed && httpRequest && httpRequest->messageBody().size() > kLargestBodyParsedInTurn) {
+        QPointer<JsonRequestHandler> self(this);
+        const QByteArray body = httpRequest->messageBody();
+        QThreadPool::globalInstance()->start([self, body]() {
+            QJsonParseError error{};
+            const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, document, error]() {
+                if (!self)
+                    return;
+                self->m_isBodyParsed = true;
+                self->m_bodyDocument = document;
+                self->m_bodyError = error;
+                self->start();
+            }, Qt::QueuedConnection);
+        });
+        return;
+    }
     answeringFaults([this] {
         std::unique_ptr<client_server_protocol::Request> protocolRequest(createRequest());
         if (!protocolRequest) {

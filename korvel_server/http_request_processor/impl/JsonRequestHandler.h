@@ -7,7 +7,9 @@
 // comes from RequestOutcomeReply.h. Replies go out only while the request context lives (the
 // client may have gone); one made while the storage's turn is open waits for its COMMIT in the
 // processor's held replies. The handler deletes itself later in every case. Created without a
-// parent by the dispatcher, once per request. Main thread only.
+// parent by the dispatcher, once per request. A body of more than kLargestBodyParsedInTurn bytes
+// (a message's text may take 43 MiB escaped: a second of parsing) is parsed by the thread pool
+// before the handler starts, so the main thread serves on meanwhile. Main thread only.
 
 #include "HeldWebOutput.h"
 #include "JsonResponse.h"
@@ -17,7 +19,9 @@
 #include <http_server_core/HttpRequestContext.h>
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QObject>
 #include <QPointer>
 
@@ -47,6 +51,8 @@ class JsonRequestHandler : public QObject
     Q_OBJECT
 
 public:
+    static constexpr qsizetype kLargestBodyParsedInTurn = 1048576;
+
     JsonRequestHandler() = default;
 
     void init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,
@@ -109,6 +115,10 @@ private:
     HeldJsonReplies* m_heldReplies = nullptr;
     JsonResponse m_requestRefusal = JsonResponse(400, QString());
     bool m_replied = false;
+    // The body parsed by the pool, once it is.
+    bool m_isBodyParsed = false;
+    QJsonDocument m_bodyDocument;
+    QJsonParseError m_bodyError{};
 };
 
 } // namespace http_request_processor_impl

@@ -6,6 +6,7 @@
 #include <engine/EngineErrorText.h>
 #include <engine/RoomEngine.h>
 #include <http_server_core/HttpRequest.h>
+#include <http_request_processor/HttpRequestProcessor.h>
 #include <persistent_data_entities/Room.h>
 
 #include <QCoreApplication>
@@ -63,6 +64,12 @@ QString textOfJsonPart(const HttpMultipartFormDataPart& part, JsonResponse* resu
 {
     QByteArray bytes;
     if (part.data) {
+        // Read whole into memory: no more than a message route's body.
+        if (part.data->size() > HttpRequestProcessor::kMessageBodyLimit) {
+            *result = JsonResponse(413, QStringLiteral("The message part is too large: at most %1 bytes are accepted.")
+                                            .arg(HttpRequestProcessor::kMessageBodyLimit));
+            return {};
+        }
         part.data->seek(0);
         bytes = part.data->readAll();
     }
@@ -111,7 +118,8 @@ SharedFile sharedFileFromPart(const HttpMultipartFormDataPart& part, JsonRespons
     return file;
 }
 
-ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* request, JsonResponse* result)
+ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* request, JsonResponse* result,
+                                                             qint64 largestTextPart)
 {
     const QList<HttpMultipartFormDataPart>& parts = request->multipartFormData().parts;
     if (parts.isEmpty()) {
@@ -124,7 +132,13 @@ ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* 
         return {};
     }
     ShareFilesRequestBody body;
-    body.text = textOfJsonPart(*jsonPart, result);
+    qint64 fileBytes = 0;
+    if (jsonPart->data && jsonPart->data->size() > largestTextPart) {
+        body.unreadTextPart = jsonPart;
+        *result = JsonResponse::ok();
+    } else {
+        body.text = textOfJsonPart(*jsonPart, result);
+    }
     if (!result->isOk())
         return {};
     for (const HttpMultipartFormDataPart& part : parts) {
@@ -134,6 +148,13 @@ ShareFilesRequestBody ShareFilesRequestBody::fromHttpRequest(const HttpRequest* 
         if (file.isNull)
             return {};
         body.files.append(file);
+        fileBytes += file.file->size();
+    }
+    // The bound is the files': the parts' framing and the message come on top.
+    if (fileBytes > HttpRequestProcessor::kShareFilesLimit) {
+        *result = JsonResponse(413, QStringLiteral("The shared files are too large: at most %1 bytes in all are accepted.")
+                                        .arg(HttpRequestProcessor::kShareFilesLimit));
+        return {};
     }
     body.isNull = false;
     return body;
@@ -167,30 +188,45 @@ void ShareFilesJsonRequestHandler::start()
     else if (m_roomIds.size() > kMaxRooms)
         result = JsonResponse::badRequest(QStringLiteral("Too many rooms: at most %1 per request").arg(kMaxRooms));
     if (result.isOk())
-        m_body = ShareFilesRequestBody::fromHttpRequest(request(), &result);
+        m_body = ShareFilesRequestBody::fromHttpRequest(request(), &result, kLargestBodyParsedInTurn);
     if (!result.isOk()) {
         sendAndEnd(result);
         return;
     }
-    // Uploads may be large: the pool hashes them, in turn, while the main thread serves on. Only
-    // the pool touches the files until it reports back.
+    // Uploads may be large: the pool hashes them, in turn, and reads a large message part, while
+    // the main thread serves on. Only the pool touches the files until it reports back.
     QList<std::shared_ptr<QIODevice>> devices;
     for (const SharedFile& file : std::as_const(m_body.files))
         devices.append(file.file);
     QPointer<ShareFilesJsonRequestHandler> self(this);
-    QThreadPool::globalInstance()->start([self, devices]() {
+    QThreadPool::globalInstance()->start([self, devices, textPart = m_body.unreadTextPart]() {
+        std::optional<JsonResponse> textResult;
+        QString text;
+        if (textPart) {
+            textResult = JsonResponse::ok();
+            text = textOfJsonPart(*textPart, &*textResult);
+        }
         QList<QByteArray> digests;
         for (const std::shared_ptr<QIODevice>& device : devices)
             digests.append(sha1Of(device.get()));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, digests]() {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, digests, textResult, text]() {
             if (self)
-                self->onFilesHashed(digests);
+                self->onFilesHashed(digests, textResult, text);
         }, Qt::QueuedConnection);
     });
 }
 
-void ShareFilesJsonRequestHandler::onFilesHashed(const QList<QByteArray>& digests)
+void ShareFilesJsonRequestHandler::onFilesHashed(const QList<QByteArray>& digests,
+                                                 const std::optional<JsonResponse>& textResult, const QString& text)
 {
+    if (textResult) {
+        if (!textResult->isOk()) {
+            sendAndEnd(*textResult);
+            return;
+        }
+        m_body.text = text;
+        m_body.unreadTextPart.reset();
+    }
     // Every file is checked before any room is touched.
     for (qsizetype i = 0; i < m_body.files.size(); ++i) {
         if (digests.at(i) != m_body.files.at(i).checksum) {

@@ -6,7 +6,8 @@
 // named twice gets one message; more than kMaxRooms rooms are refused. Every file's SHA-1 is
 // computed on the thread pool and checked before any room is touched; the first failing room ends
 // the request. Each room starts in a turn of its own, and the files' bytes are stored off the main
-// thread, once: later rooms' attachments share them.
+// thread, once: later rooms' attachments share them. A message part of more than
+// JsonRequestHandler::kLargestBodyParsedInTurn bytes is parsed by the pool with the hashing.
 // Main thread only.
 
 #include "JsonRequestHandler.h"
@@ -14,6 +15,7 @@
 
 #include <http_server_core/HttpMultipartFormData.h>
 
+#include <limits>
 #include <optional>
 
 class HttpRequest;
@@ -26,9 +28,13 @@ struct ShareFilesRequestBody
     bool isNull = true;
     QString text;
     QList<SharedFile> files;
+    // The message part whose text is still to be read (textOfJsonPart), when it was larger than
+    // `largestTextPart`.
+    std::optional<HttpMultipartFormDataPart> unreadTextPart;
 
     // Null, with the failure in `result`, when the form does not make a valid request.
-    static ShareFilesRequestBody fromHttpRequest(const HttpRequest* request, JsonResponse* result);
+    static ShareFilesRequestBody fromHttpRequest(const HttpRequest* request, JsonResponse* result,
+                                                 qint64 largestTextPart = std::numeric_limits<qint64>::max());
 };
 
 std::optional<HttpMultipartFormDataPart> findJsonPart(const QList<HttpMultipartFormDataPart>& parts);
@@ -50,7 +56,7 @@ public:
     QList<qint64> roomIdsFromQuery() const;
 
 private:
-    void onFilesHashed(const QList<QByteArray>& digests);
+    void onFilesHashed(const QList<QByteArray>& digests, const std::optional<JsonResponse>& textResult, const QString& text);
     JsonResponse startTaskForRoom(qint64 roomId);
     void startNextRoom();
     void onTaskFinished(const JsonResponse& result);

@@ -3,7 +3,10 @@
 // the copy passes PRAGMA integrity_check and holds every message acknowledged before the backup
 // began, and no post is refused or waits a second. A server started on a copy of the backup logs
 // in and serves a message posted before it. Small folders, running and stopped, without
-// attachments; and the refusals, which leave nothing behind and signal no stranger.
+// attachments; and the refusals, which leave nothing behind and signal no stranger. A copy that
+// cannot begin (an immutable storage folder) or cannot reach DEST (read-only, full) ends at once
+// with the reason and leaves no copy in the storage folder; every file and folder of a backup is
+// synced (seen through strace).
 
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
@@ -19,7 +22,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,9 +90,9 @@ struct BackupRun
 {
     QProcess process;
 
-    void start(const QStringList& arguments)
+    void start(const QStringList& arguments, QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
     {
-        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setProcessChannelMode(channels);
         process.start(QStringLiteral("bash"), QStringList{QStringLiteral(KORVEL_BACKUP_SCRIPT)} + arguments);
     }
     bool waitForFinished()
@@ -96,6 +101,44 @@ struct BackupRun
     }
     QString output() { return QString::fromUtf8(process.readAll()); }
 };
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Undoes a test's mount or immutable flag whatever the test's end, so that its folder can go.
+struct Undo
+{
+    QList<std::pair<QString, QStringList>> steps;
+    ~Undo() { now(); }
+    void now()
+    {
+        for (auto it = steps.crbegin(); it != steps.crend(); ++it)
+            run(it->first, it->second);
+        steps.clear();
+    }
+};
+
+// Every file and folder under `root` whose name holds the database's (the copy and its leftovers),
+// but the database itself and its own companions.
+QStringList copiesUnder(const QString& root)
+{
+    QStringList copies;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (relative.startsWith(QLatin1String("online-backup")) ||
+            (relative.contains(kDatabase) && relative.contains(u'/')))
+            copies << relative;
+    }
+    return copies;
+}
 }
 
 class tst_BackupScript : public QObject
@@ -105,6 +148,13 @@ class tst_BackupScript : public QObject
     QTemporaryDir m_dir;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The storage folder and the backup's of the current data row.
+    std::pair<QString, QString> rowFolders(const QString& prefix) const
+    {
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        return {path(prefix + tag), path(QStringLiteral("backups/") + prefix + tag)};
+    }
 
     // A server on `storage` that listens; null (with its output logged) when it does not.
     std::unique_ptr<ServerProcess> startServer(const QString& storage, const QStringList& extra = {},
@@ -351,9 +401,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, setUp);
         QFETCH(QString, reason);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-        const QString storage = path(QStringLiteral("refused-") + tag);
-        const QString backup = path(QStringLiteral("backups/refused-") + tag);
+        const auto [storage, backup] = rowFolders(QStringLiteral("refused-"));
         QVERIFY(QDir().mkpath(storage));
         if (setUp != QLatin1String("no database"))
             QVERIFY(writeFile(storage + QStringLiteral("/") + kDatabase, {}));
@@ -383,6 +431,177 @@ private Q_SLOTS:
             stranger.kill();
             stranger.waitForFinished();
         }
+    }
+
+    // A backup that cannot begin, or whose copy cannot reach DEST, ends with 1 within seconds and
+    // the reason on standard error; no copy of the database (every password hash) stays in the
+    // storage folder.
+    void copyThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::newRow("immutable storage folder")
+            << QStringLiteral("immutable storage")
+            << QStringList{QStringLiteral("cannot create"), QStringLiteral("online-backup: Operation not permitted")};
+        QTest::newRow("folder of the copy cannot be emptied")
+            << QStringLiteral("immutable leftover")
+            << QStringList{QStringLiteral("cannot empty"), QStringLiteral("Operation not permitted")};
+        QTest::newRow("read-only destination")
+            << QStringLiteral("read-only destination")
+            << QStringList{QStringLiteral("cannot write in"), QStringLiteral("Read-only file system")};
+        QTest::newRow("destination without room")
+            << QStringLiteral("full destination")
+            << QStringList{QStringLiteral("cannot move the copy into"), QStringLiteral("No space left on device")};
+    }
+
+    void copyThatCannotBeMade()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QStringList, reasons);
+        const auto [storage, backup] = rowFolders(QStringLiteral("unmade-"));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
+        std::unique_ptr<ServerProcess> server = startServer(storage);
+        QVERIFY(server);
+        Undo undo;
+        if (setUp == QLatin1String("immutable storage")) {
+            if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), storage}))
+                QSKIP("chattr +i does not work on this file system");
+            undo.steps.append({QStringLiteral("chattr"), {QStringLiteral("-i"), storage}});
+        } else if (setUp == QLatin1String("immutable leftover")) {
+            const QString leftover = storage + QStringLiteral("/online-backup/") + kDatabase + QStringLiteral(".part");
+            QVERIFY(writeFile(leftover, "older copy"));
+            if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), leftover}))
+                QSKIP("chattr +i does not work on this file system");
+            undo.steps.append({QStringLiteral("chattr"), {QStringLiteral("-i"), leftover}});
+        } else {
+            // A tmpfs of one page: room for the check's probe, none for the database.
+            QVERIFY(QDir().mkpath(backup));
+            const QString options = setUp == QLatin1String("read-only destination") ? QStringLiteral("ro,size=4k")
+                                                                                    : QStringLiteral("size=4k");
+            if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
+                                               QStringLiteral("tmpfs"), backup}))
+                QSKIP("cannot mount a tmpfs here (the test needs root)");
+            undo.steps.append({QStringLiteral("umount"), {backup}});
+        }
+        const QStringList before = copiesUnder(storage);
+        QElapsedTimer clock;
+        clock.start();
+        BackupRun backupRun;
+        backupRun.start({QStringLiteral("--storage-dir"), storage, backup}, QProcess::SeparateChannels);
+        QVERIFY(backupRun.process.waitForFinished(30000));
+        const qint64 tookMs = clock.elapsed();
+        const QString errors = QString::fromUtf8(backupRun.process.readAllStandardError());
+        QCOMPARE(backupRun.process.exitCode(), 1);
+        QVERIFY2(tookMs < 10000, qPrintable(QString::number(tookMs)));
+        QVERIFY2(errors.startsWith(QLatin1String("korvel-backup: ")) && errors.count(u'\n') == 1, qPrintable(errors));
+        for (const QString& reason : reasons)
+            QVERIFY2(errors.contains(reason), qPrintable(errors));
+        QCOMPARE(QString::fromUtf8(backupRun.process.readAllStandardOutput()), QString());
+        QCOMPARE(QDir(backup).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        if (setUp == QLatin1String("immutable leftover"))
+            QCOMPARE(copiesUnder(storage), before);
+        else
+            QCOMPARE(copiesUnder(storage), QStringList());
+        undo.now();
+        QVERIFY(server->signalAndWait(SIGTERM));
+    }
+
+    // A server that cannot make the folder of its copy says why next to it, where the script looks,
+    // rather than leave the script to wait for its time-out.
+    void serverThatCannotBegin()
+    {
+        const QString storage = path(QStringLiteral("cannot-begin"));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
+        std::unique_ptr<ServerProcess> server = startServer(storage);
+        QVERIFY(server);
+        // A file where the folder must be, that the server cannot remove.
+        const QString standIn = storage + QStringLiteral("/online-backup");
+        QVERIFY(writeFile(standIn, "no folder"));
+        Undo undo;
+        if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), standIn}))
+            QSKIP("chattr +i does not work on this file system");
+        undo.steps.append({QStringLiteral("chattr"), {QStringLiteral("-i"), standIn}});
+        QCOMPARE(::kill(pid_t(server->processId()), SIGUSR1), 0);
+        const QString failed = storage + QStringLiteral("/online-backup.failed");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(failed), 10000);
+        QFile file(failed);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString reason = QString::fromUtf8(file.readAll());
+        QVERIFY2(reason.startsWith(QStringLiteral("cannot create ") + standIn), qPrintable(reason));
+        QVERIFY(server->waitForOutput(QStringLiteral("Online backup failed: cannot create")));
+        QCOMPARE(modeOf(failed), 0600);
+        QVERIFY(server->signalAndWait(SIGTERM));
+    }
+
+    // A backup ended by a signal while it waits for the server removes what it made, like a failure.
+    void interruptedBackup()
+    {
+        const QString storage = path(QStringLiteral("interrupted"));
+        const QString backup = path(QStringLiteral("backups/interrupted"));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
+        std::unique_ptr<ServerProcess> server = startServer(storage);
+        QVERIFY(server);
+        // A server that takes no request yet: the script waits for it to begin.
+        QCOMPARE(::kill(pid_t(server->processId()), SIGSTOP), 0);
+        const auto resume = qScopeGuard([&] { ::kill(pid_t(server->processId()), SIGCONT); });
+        BackupRun backupRun;
+        backupRun.start({QStringLiteral("--storage-dir"), storage, backup}, QProcess::SeparateChannels);
+        QVERIFY(backupRun.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(backup), 10000);
+        QTest::qWait(500);
+        QCOMPARE(::kill(pid_t(backupRun.process.processId()), SIGTERM), 0);
+        QVERIFY(backupRun.process.waitForFinished(10000));
+        QCOMPARE(backupRun.process.exitCode(), 1);
+        const QString errors = QString::fromUtf8(backupRun.process.readAllStandardError());
+        QVERIFY2(errors.contains(QLatin1String("korvel-backup: interrupted")), qPrintable(errors));
+        QVERIFY(!QFileInfo::exists(backup));
+        QVERIFY(!QFileInfo::exists(storage + QStringLiteral("/online-backup")));
+        ::kill(pid_t(server->processId()), SIGCONT);
+        QVERIFY(server->signalAndWait(SIGTERM));
+    }
+
+    // Every file and folder the backup wrote, DEST and DEST's parent are synced before "integrity ok".
+    void syncsWhatItCopied()
+    {
+        const QString storage = path(QStringLiteral("synced"));
+        const QString backup = path(QStringLiteral("backups-synced/synced"));
+        QVERIFY(storeTestSelfSignedCertificate(storage));
+        std::unique_ptr<ServerProcess> server = startServer(storage);
+        QVERIFY(server);
+        for (const char* name : {"attachments/1/report.bin", "attachments/2/a/photo.jpg", "attachments/2/b/notes.txt"})
+            QVERIFY(writeFile(storage + QStringLiteral("/") + QLatin1String(name), name));
+        const QString trace = path(QStringLiteral("sync-trace"));
+        QProcess traced;
+        traced.setProcessChannelMode(QProcess::MergedChannels);
+        traced.start(QStringLiteral("strace"), {QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"),
+                                                QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync,syncfs"),
+                                                QStringLiteral("-o"), trace, QStringLiteral("bash"),
+                                                QStringLiteral(KORVEL_BACKUP_SCRIPT), QStringLiteral("--storage-dir"),
+                                                storage, backup});
+        if (!traced.waitForStarted())
+            QSKIP("strace is not installed (scripts/install-deps.sh)");
+        QVERIFY(traced.waitForFinished(120000));
+        const QString output = QString::fromUtf8(traced.readAll());
+        QVERIFY2(traced.exitCode() == 0 && output.contains(QLatin1String("integrity ok")), qPrintable(output));
+        QFile traceFile(trace);
+        QVERIFY(traceFile.open(QIODevice::ReadOnly));
+        QSet<QString> synced;
+        static const QRegularExpression call(QStringLiteral("(?:fsync|fdatasync)\\(\\d+<([^>]*)>\\) = 0"));
+        for (const QRegularExpressionMatch& match : call.globalMatch(QString::fromUtf8(traceFile.readAll())))
+            synced.insert(match.captured(1));
+        QStringList expected{QFileInfo(backup).absolutePath(), backup};
+        QDirIterator it(backup, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            expected << it.next();
+        QVERIFY2(expected.size() >= 12, qPrintable(expected.join(u' ')));
+        QStringList unsynced;
+        for (const QString& entry : expected) {
+            if (!synced.contains(QFileInfo(entry).canonicalFilePath()))
+                unsynced << entry;
+        }
+        QVERIFY2(unsynced.isEmpty(), qPrintable(unsynced.join(u' ') + QStringLiteral("\nsynced: ") +
+                                                 QStringList(synced.begin(), synced.end()).join(u' ')));
+        QVERIFY(server->signalAndWait(SIGTERM));
     }
 };
 

@@ -1,8 +1,9 @@
 // Request bodies against the built server on loopback, as a hostile client sends them: slow bodies
 // that must not keep logins out and end with 408, bodies of requests without valid credentials
 // that are answered before they are sent (multipart ones leave no temporary file), the bounds on
-// uploads in temporary files and on their parts, and writes and event stream upgrades from another
-// site's page.
+// uploads in temporary files and on their parts, the free space their file system keeps, the
+// share-files bound on the files themselves, messages whose text is within the text limit however
+// escaped, and writes and event stream upgrades from another site's page.
 // Each case is bounded in time.
 
 #include "BuiltServer.h"
@@ -13,12 +14,19 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/statvfs.h>
 
 namespace
 {
@@ -143,6 +151,44 @@ struct RunningServer : BuiltServer
         return http;
     }
 
+    // Alice shares a file of `fileBytes` bytes 'y' through share-files, in steps of 1 MiB; `meanwhile`
+    // is called after each step. The connection with its answer (or closed), null when it failed.
+    std::unique_ptr<Http> shareFile(const QByteArray& sessionHex, qint64 roomId, qint64 fileBytes,
+                                    const std::function<void(qint64 sent)>& meanwhile = {}) const
+    {
+        const QByteArray suffix = "\r\n--" + kBoundary + "--\r\n";
+        const QByteArray start = multipartStart(fillerSha1Hex(fileBytes));
+        const qint64 length = start.size() + fileBytes + suffix.size();
+        std::unique_ptr<Http> http = connect();
+        if (!http)
+            return nullptr;
+        http->send(requestHead("POST /api/v1/share-files?roomId=" + QByteArray::number(roomId), port,
+                               "Content-Type: multipart/form-data; boundary=" + kBoundary
+                                   + "\r\nAuthorization: Bearer " + sessionHex + "\r\n",
+                               length)
+                   + start);
+        for (qint64 sent = 0; sent < fileBytes && !http->isClosed() && !http->hasAnswer();) {
+            const qint64 step = qMin(kMiB, fileBytes - sent);
+            http->send(QByteArray(step, 'y'));
+            sent += step;
+            while (http->socket->bytesToWrite() + http->socket->encryptedBytesToWrite() > 4 * kMiB && !http->isClosed())
+                QTest::qWait(2);
+            http->take();
+            if (meanwhile)
+                meanwhile(sent);
+        }
+        http->send(suffix);
+        waitForAnswers({http.get()}, 60000);
+        return http;
+    }
+
+    // Alice posts `body` as a message into the room: the connection with its answer.
+    std::unique_ptr<Http> postMessage(const QByteArray& sessionHex, qint64 roomId, const QByteArray& body) const
+    {
+        return ask("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages",
+                   "Content-Type: application/json\r\nAuthorization: Bearer " + sessionHex + "\r\n", body, 60000);
+    }
+
     // Alice's web session id (hex) and her first room.
     bool loginAlice(QByteArray* sessionHex, qint64* roomId) const
     {
@@ -190,9 +236,10 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const std::unique_ptr<ServerProcess> help(ServerProcess::run(home.path(), {QStringLiteral("--help")}));
-        for (const char* setting : {"body-memory-mib=64", "body-memory-per-address-mib=32", "slow-body-grace-sec=20",
+        for (const char* setting : {"body-memory-mib=128", "body-memory-per-address-mib=64", "slow-body-grace-sec=20",
                                     "slow-body-min-bytes-per-sec=1024", "upload-disk-mib=8192",
-                                    "upload-disk-per-address-mib=2048", "upload-parts=1000"})
+                                    "upload-disk-per-address-mib=2048", "upload-disk-reserve-mib=1024",
+                                    "upload-disk-reserve-percent=5", "upload-parts=1000"})
             QVERIFY2(help->output().contains(QLatin1String(setting)), setting);
         const std::unique_ptr<ServerProcess> bad(ServerProcess::run(
             home.path(), ServerProcess::listenOn(home.filePath(QStringLiteral("storage")))
@@ -399,6 +446,9 @@ private Q_SLOTS:
         QTest::newRow("just past the total")
             << QStringList{QStringLiteral("upload-disk-mib=2")} << 2 * kMiB + 1 << 507;
         QTest::newRow("defaults: a 199 MiB share") << QStringList() << 199 * kMiB << 200;
+        // The bound is the file's: the message part and the framing come on top.
+        QTest::newRow("defaults: a 200 MiB share") << QStringList() << 200 * kMiB << 200;
+        QTest::newRow("defaults: a 200 MiB share and a byte") << QStringList() << 200 * kMiB + 1 << 413;
     }
 
     // Alice shares a file through share-files, with the bounds on uploads in temporary files set
@@ -412,26 +462,8 @@ private Q_SLOTS:
         qint64 roomId = 0;
         const std::unique_ptr<RunningServer> server = startServerWithAlice(limits, &sessionHex, &roomId);
         QVERIFY(server);
-        const QByteArray suffix = "\r\n--" + kBoundary + "--\r\n";
-        const QByteArray start = multipartStart(fillerSha1Hex(fileBytes));
-        const qint64 length = start.size() + fileBytes + suffix.size();
-        const std::unique_ptr<Http> http = server->connect();
+        const std::unique_ptr<Http> http = server->shareFile(sessionHex, roomId, fileBytes);
         QVERIFY(http);
-        http->send(requestHead("POST /api/v1/share-files?roomId=" + QByteArray::number(roomId), server->port,
-                               "Content-Type: multipart/form-data; boundary=" + kBoundary
-                                   + "\r\nAuthorization: Bearer " + sessionHex + "\r\n",
-                               length)
-                   + start);
-        for (qint64 sent = 0; sent < fileBytes && !http->isClosed() && !http->hasAnswer();) {
-            const qint64 step = qMin(kMiB, fileBytes - sent);
-            http->send(QByteArray(step, 'y'));
-            sent += step;
-            while (http->socket->bytesToWrite() + http->socket->encryptedBytesToWrite() > 4 * kMiB && !http->isClosed())
-                QTest::qWait(2);
-            http->take();
-        }
-        http->send(suffix);
-        waitForAnswers({http.get()}, 60000);
         QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
         QCOMPARE(http->status(), status);
         QVERIFY(QTest::qWaitFor([&] { return server->tempFiles().isEmpty(); }, 5000));
@@ -542,6 +574,147 @@ private Q_SLOTS:
         QVERIFY(http);
         QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
         QCOMPARE(http->status(), status);
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void escapedTextsWithinTheTextLimit_data()
+    {
+        QTest::addColumn<QByteArray>("escape");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("textBytes");
+        QTest::addColumn<int>("status");
+        constexpr qint64 kTextLimit = 7 * kMiB;
+        QTest::newRow("7 MiB of \"é\" as \\u00e9 (21 MiB)") << QByteArray("\\u00e9") << kTextLimit / 2 << kTextLimit << 200;
+        QTest::newRow("7 MiB of \"A\" as \\u0041 (42 MiB)") << QByteArray("\\u0041") << kTextLimit << kTextLimit << 200;
+        QTest::newRow("a body a byte past the route's limit")
+            << QByteArray("A") << 6 * kTextLimit + kMiB + 1 - qint64(sizeof "{\"content\": \"\"}" - 1) << qint64(0) << 413;
+    }
+
+    // A message whose text is within the text limit is taken however its JSON escapes it; a body
+    // past the route's limit is refused before it is read.
+    void escapedTextsWithinTheTextLimit()
+    {
+        QFETCH(QByteArray, escape);
+        QFETCH(qint64, count);
+        QFETCH(qint64, textBytes);
+        QFETCH(int, status);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
+        QVERIFY(server);
+        const QByteArray body = "{\"content\": \"" + escape.repeated(count) + "\"}";
+        const std::unique_ptr<Http> http = server->postMessage(sessionHex, roomId, body);
+        QVERIFY(http);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        if (status == 200) {
+            const QList<QStringList> stored =
+                sqliteRows(server->storagePath() + QLatin1Char('/') + kDatabaseName,
+                           QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE length(CAST(TEXT_MESSAGE_TEXT AS BLOB)) = %1")
+                               .arg(textBytes));
+            QCOMPARE(stored.value(0).value(0), QStringLiteral("1"));
+        }
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    void largeMessagePartsOfShares_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<int>("status");
+        constexpr qint64 kTextLimit = 7 * kMiB;
+        QTest::newRow("7 MiB of \"é\" as \\u00e9 (21 MiB)") << kTextLimit / 2 << 200;
+        // 43 MiB and a byte: past what a message route's body may hold.
+        QTest::newRow("a message part past a message route's body") << (43 * kMiB + 1 - 16) / 6 + 1 << 413;
+    }
+
+    // The message part of a share is read like a message route's body, by the pool when it is large.
+    void largeMessagePartsOfShares()
+    {
+        QFETCH(qint64, count);
+        QFETCH(int, status);
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
+        QVERIFY(server);
+        const QByteArray file(1000, 'y');
+        const QByteArray body = "--" + kBoundary
+                                + "\r\nContent-Disposition: form-data; name=\"message\"\r\nContent-Type: application/json\r\n\r\n"
+                                  "{\"content\": \""
+                                + QByteArray("\\u00e9").repeated(count) + "\"}\r\n--" + kBoundary
+                                + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.bin\"\r\nContent-Type: "
+                                  "application/octet-stream\r\nContent-SHA1: "
+                                + QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex() + "\r\n\r\n" + file
+                                + "\r\n--" + kBoundary + "--\r\n";
+        const std::unique_ptr<Http> http =
+            server->ask("POST /api/v1/share-files?roomId=" + QByteArray::number(roomId),
+                        "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\nAuthorization: Bearer "
+                            + sessionHex + "\r\n",
+                        body, 60000);
+        QVERIFY(http);
+        QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
+        QCOMPARE(http->status(), status);
+        if (status == 200) {
+            QCOMPARE(sqliteRows(server->storagePath() + QLatin1Char('/') + kDatabaseName,
+                                QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE "
+                                               "length(CAST(TEXT_MESSAGE_TEXT AS BLOB)) = %1")
+                                    .arg(count * 2)),
+                     QList<QStringList>{{QStringLiteral("1")}});
+        }
+        QVERIFY(QTest::qWaitFor([&] { return server->tempFiles().isEmpty(); }, 5000));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    // Uploads in temporary files keep the reserve of their file system free (here a tmpfs of
+    // 256 MiB with a reserve of 64 MiB): the share that would eat into it is refused with 507 before
+    // it does, its files go, and a message posted while the folder is nearly full is stored.
+    void uploadsKeepTheDiskReserve()
+    {
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=256m"), QStringLiteral("tmpfs"), mountPoint.path()});
+        if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
+            QSKIP("cannot mount a tmpfs here (the test needs root)");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
+        constexpr qint64 kReserve = 64 * kMiB;
+        const auto freeBytes = [&] {
+            struct statvfs status{};
+            return ::statvfs(QFile::encodeName(mountPoint.path()).constData(), &status) == 0
+                       ? qint64(status.f_bavail) * qint64(status.f_frsize)
+                       : qint64(-1);
+        };
+        auto server = std::make_unique<RunningServer>();
+        QVERIFY(server->launch({QStringLiteral("--http-limit"), QStringLiteral("upload-disk-reserve-mib=64"),
+                                QStringLiteral("--http-limit"), QStringLiteral("upload-disk-reserve-percent=1")},
+                               {{QStringLiteral("TMPDIR"), mountPoint.path()}}));
+        QByteArray sessionHex;
+        qint64 roomId = 0;
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
+        qint64 leastFree = freeBytes();
+        std::unique_ptr<Http> post;
+        // 199 MiB would leave 57 MiB.
+        const std::unique_ptr<Http> upload = server->shareFile(sessionHex, roomId, 199 * kMiB, [&](qint64 sent) {
+            leastFree = qMin(leastFree, freeBytes());
+            if (sent == 150 * kMiB)
+                post = server->postMessage(sessionHex, roomId, "{\"content\": \"posted beside the upload\"}");
+        });
+        QVERIFY(upload);
+        QVERIFY2(upload->hasAnswer(), upload->received.left(200).constData());
+        QCOMPARE(upload->status(), 507);
+        QVERIFY2(upload->errorText().contains(QLatin1String("keeps")), qPrintable(upload->errorText()));
+        QVERIFY2(leastFree >= kReserve, qPrintable(QString::number(leastFree)));
+        QVERIFY(post);
+        QCOMPARE(post->status(), 200);
+        QCOMPARE(sqliteRows(server->storagePath() + QLatin1Char('/') + kDatabaseName,
+                            QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE CAST(TEXT_MESSAGE_TEXT AS TEXT) = "
+                                           "'posted beside the upload'")),
+                 QList<QStringList>{{QStringLiteral("1")}});
+        QVERIFY(QTest::qWaitFor([&] { return QDir(mountPoint.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }, 5000));
+        // With the room back, a share that fits is taken.
+        const std::unique_ptr<Http> fitting = server->shareFile(sessionHex, roomId, 100 * kMiB);
+        QVERIFY(fitting);
+        QCOMPARE(fitting->status(), 200);
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 };

@@ -22,7 +22,8 @@ constexpr qint64 kMaxLineRead = 32770;
 constexpr qint64 kMaxHeaderBlockLength = 32768;
 // The header block of one multipart part: a form field's or a file's name and type fit many times.
 constexpr qint64 kMaxPartHeaderBlockLength = 8192;
-constexpr qint64 kMaxDefinedBodySize = 209715200;
+// No route may take more: the largest (an upload of 200 MiB of files) adds its parts' framing.
+constexpr qint64 kMaxDefinedBodySize = 268435456;
 
 // What `read` reports.
 enum HttpContentReadResult : int { ReadOk = 0, ReadMalformed = 1, ReadTooLarge = 2 };

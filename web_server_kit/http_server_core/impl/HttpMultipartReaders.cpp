@@ -71,6 +71,14 @@ bool HttpSpillAccount::charge(qint64 bytes)
     return m_refusal == HttpSpillLedger::Charge::Taken;
 }
 
+bool HttpSpillAccount::makeRoom(qint64 bytes)
+{
+    if (!m_ledger)
+        return true;
+    m_refusal = m_ledger->makeRoom(bytes);
+    return m_refusal == HttpSpillLedger::Charge::Taken;
+}
+
 void HttpSpillAccount::release(qint64 bytes)
 {
     if (m_ledger)
@@ -115,7 +123,7 @@ bool TemporaryFileWriter::write(const char* data, qint64 size)
         return false;
     // A large run goes to the file as it is, not through the buffer.
     if (size >= kCapacity / 2) {
-        if (!flush())
+        if (!flush() || !m_file->makeRoom(size))
             return false;
         for (qint64 written = 0; written < size;) {
             const qint64 step = m_file->write(data + written, size - written);
@@ -140,6 +148,8 @@ bool TemporaryFileWriter::write(const char* data, qint64 size)
 bool TemporaryFileWriter::flush()
 {
     if (!m_file)
+        return false;
+    if (!m_buffer.isEmpty() && !m_file->makeRoom(m_buffer.size()))
         return false;
     qint64 written = 0;
     while (written < m_buffer.size()) {

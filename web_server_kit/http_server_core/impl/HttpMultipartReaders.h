@@ -49,6 +49,8 @@ public:
     {
     }
     bool charge(qint64 bytes);
+    // Right before charged bytes go to the disk: whether their file system keeps its reserve.
+    bool makeRoom(qint64 bytes);
     void release(qint64 bytes);
     HttpSpillLedger::Charge refusal() const { return m_refusal; }
 
@@ -69,6 +71,8 @@ public:
     bool open(OpenMode) override { return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
     // Before writing `bytes`; false when the account refuses them.
     bool charge(qint64 bytes);
+    // Right before `bytes` already charged are written to the disk; false when the account refuses.
+    bool makeRoom(qint64 bytes) { return !m_account || m_account->makeRoom(bytes); }
 
 private:
     std::shared_ptr<HttpSpillAccount> m_account;

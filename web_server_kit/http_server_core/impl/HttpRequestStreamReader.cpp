@@ -354,6 +354,10 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             return refuse(507, QStringLiteral("The server has no room for more uploads now: at most %1 bytes of "
                                               "uploads are held at once.")
                                    .arg(m_limits->spillLedger()->maxBytes()));
+        if (result != ReadOk && m_spillAccount && m_spillAccount->refusal() == HttpSpillLedger::Charge::OverReserve)
+            return refuse(507, QStringLiteral("The server has no room for more uploads now: its temporary folder keeps "
+                                              "%1 bytes free.")
+                                   .arg(m_limits->spillLedger()->reserveBytes()));
         if (result != ReadOk && m_spillAccount && m_spillAccount->refusal() == HttpSpillLedger::Charge::OverClient)
             return refuse(413, QStringLiteral("The request body is too large: at most %1 bytes of uploads are held "
                                               "at once for one address.")

@@ -11,6 +11,7 @@
 #include "http_server_core/HttpRequestLimits.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -221,9 +222,19 @@ private slots:
         QTest::addColumn<qint64>("maxBytesPerClient");
         QTest::addColumn<qint64>("dataBytes");
         QTest::addColumn<int>("status");
-        QTest::newRow("at the total") << qint64(100000) << qint64(200000) << qint64(100000) << 200;
-        QTest::newRow("just past the total") << qint64(100000) << qint64(200000) << qint64(100001) << 507;
-        QTest::newRow("just past the client's share") << qint64(200000) << qint64(100000) << qint64(100001) << 413;
+        QTest::addColumn<qint64>("reserveBytes");
+        QTest::addColumn<int>("reservePercent");
+        QTest::newRow("at the total") << qint64(100000) << qint64(200000) << qint64(100000) << 200 << qint64(0) << 0;
+        QTest::newRow("just past the total") << qint64(100000) << qint64(200000) << qint64(100001) << 507 << qint64(0) << 0;
+        QTest::newRow("just past the client's share")
+            << qint64(200000) << qint64(100000) << qint64(100001) << 413 << qint64(0) << 0;
+        // Whatever the ledger allows, the file system keeps its reserve.
+        QTest::newRow("within the bounds, the reserve a share of the whole file system")
+            << qint64(200000) << qint64(200000) << qint64(1000) << 507 << qint64(0) << 100;
+        QTest::newRow("within the bounds, the reserve more than the file system holds")
+            << qint64(200000) << qint64(200000) << qint64(1000) << 507 << (qint64(1) << 60) << 0;
+        QTest::newRow("within the bounds and the reserve") << qint64(200000) << qint64(200000) << qint64(100000) << 200
+                                                           << qint64(1048576) << 1;
     }
 
     // The part's bytes are charged as they are written and given back with the file.
@@ -233,8 +244,14 @@ private slots:
         QFETCH(qint64, maxBytesPerClient);
         QFETCH(qint64, dataBytes);
         QFETCH(int, status);
+        QFETCH(qint64, reserveBytes);
+        QFETCH(int, reservePercent);
         limits()->spillLedger()->setMaxBytes(maxBytes);
         limits()->spillLedger()->setMaxBytesPerClient(maxBytesPerClient);
+        limits()->spillLedger()->setReserve(reserveBytes, reservePercent);
+        const auto defaultReserve = qScopeGuard([this] {
+            limits()->spillLedger()->setReserve(HttpSpillLedger::kDefaultReserveBytes, HttpSpillLedger::kDefaultReservePercent);
+        });
         RawClient client;
         QVERIFY(client.connectTo(m_server->port()));
         client.send(post("/digest", multipart(dataBytes).size(), kMultipartType) + multipart(dataBytes));
