@@ -167,9 +167,14 @@ def main():
     write("fuzz_push_text", [b"\x00Hello <b>world</b> &amp; @bob", b"\x02&lt;tag&gt; &#x263a; &nbsp;",
                              b"\x04**bold** [x](y) @alice " + b"long " * 80,
                              b"\x01" + "h\u00e9llo \U0001f600".encode("utf-16-le")])
-    write("fuzz_push_token_reply", [b'{"apns": {"accessToken": "abc", "expiresIn": 3600},'
-                                    b' "fcm": {"accessToken": "def", "expiresIn": 3600}}',
-                                    b'{"errorCode": 3, "errorDetails": "no such server"}', b'{"errorCode": 100}'])
+    # The reply's shape (PushTokenServiceReply::fromJson): tokens.{apns,fcm}.{access_token,expiration_time}
+    # and server_error.{code,details}.
+    write("fuzz_push_token_reply", [b'{"tokens": {"apns": {"access_token": "abc", "expiration_time": 2000000000},'
+                                    b' "fcm": {"access_token": "def", "expiration_time": 1900000000}}}',
+                                    b'{"tokens": {"fcm": {"access_token": "f", "expiration_time": 1.5}}}',
+                                    b'{"tokens": {"apns": {"access_token": 5, "expiration_time": "9"}}}',
+                                    b'{"server_error": {"code": 3, "details": "no such server"}}',
+                                    b'{"server_error": {"code": 100}}', b'{"server_error": {"code": 0, "details": "x"}}'])
     write("fuzz_text_parsers", [b"00ff10Ab", b"127.0.0.1:7777", b"[::1]:443", b"example.com:25", b"9.0.1.2",
                                 b"21.3"])
     write("fuzz_input_validators", [b"\x01bob", b"\x00J\xc3\xbcrgen", b"\x03Secret-Passw0rd!", b"\x05takenname",
