@@ -1,7 +1,8 @@
 // Outside bytes as a directory (LDAP) entry turned into a local user. The input is lines: the
 // first is the entry's user name, each further line one attribute value whose first byte picks
 // the attribute (one of the mapped profile fields or the picture, in either letter case, or one
-// that nothing maps). Over a real engine and SQLite storage with the usual field mapping. Aborts
+// that nothing maps). Over a real engine and SQLite storage with the usual field mapping, the fields
+// it leaves out (the date of birth among them) mapped too, so that every field's reader runs. Aborts
 // when a sync the name rules accept does not leave that user, when syncing the same entry again
 // writes anything (the quick unchanged-profile check must agree with the profile the entry
 // builds), or when a local account without the directory mark is touched.
@@ -43,13 +44,23 @@ struct Directory
     int events = 0;
     QStringList attributeNames;
 
+    static DirectoryFieldMapping everyFieldMapping()
+    {
+        DirectoryFieldMapping mapping = DirectoryFieldMapping::defaultMapping();
+        mapping.setAttrName(UserPropertyKey::Title, QStringLiteral("personalTitle"));
+        mapping.setAttrName(UserPropertyKey::DateOfBirth, QStringLiteral("birthDate"));
+        mapping.setAttrName(UserPropertyKey::JobDescription, QStringLiteral("description"));
+        mapping.setAttrName(UserPropertyKey::SocialProfileUrls, QStringLiteral("labeledURI"));
+        return mapping;
+    }
+
     Directory()
     {
         PasswordHash::setCost({64, 1, 1});
         auto* storage = new StorageImpl(dir.filePath(QStringLiteral("korvel.db")), nullptr);
         engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
         QObject::connect(engine.get(), &Engine::engineEvent, engine.get(), [this](const EngineEvent&) { ++events; });
-        const DirectoryFieldMapping& mapping = DirectoryFieldMapping::defaultMapping();
+        const DirectoryFieldMapping mapping = everyFieldMapping();
         engine->serverPropertyEngine()->setDirectoryServerOptions(
             DirectoryServerOptions(true, HostPort(QStringLiteral("127.0.0.1"), 1), false, QStringLiteral("cn=admin"),
                                    QStringLiteral("x"), QStringLiteral("dc=example"), QStringLiteral("uid"), false, 0,

@@ -128,13 +128,30 @@ def smtp_replies():
 
 
 def directory_entries():
-    # First line the user name; each further line a selector byte and one value.
+    # First line the user name; each further line a selector byte and one value. The selector picks
+    # the attribute of fuzz_directory_entry's mapping, each name then its upper case form, then one
+    # that nothing maps (modulo their count; a newline ends the line, so the next selector of that one).
+    names = ["givenName", "initials", "sn", "personalTitle", "thumbnailPhoto", "displayName", "birthDate", "title",
+             "department", "description", "telephoneNumber", "mail", "labeledURI", "streetAddress"]
+    def field(name, value, upper=False):
+        selector = 2 * names.index(name) + upper
+        return bytes([selector if selector != ord("\n") else selector + 2 * len(names) + 1]) + value
+    def entry(user, *fields):
+        return b"\n".join([user] + list(fields))
     return [
-        b"jdoe\n\x00John\n\x02Doe\n\x04jdoe@example.com\n\x06Dr",
-        b"asmith\n\x00Anna\n\x01ANNA\n\x08+49 30 1234\n\x0a2001-02-03",
-        b"JDoe\n\x00John",
-        b"localadmin\n\x00Taken",
-        b"bad name\n\x00x",
+        entry(b"jdoe", field("givenName", b"John"), field("sn", b"Doe"), field("mail", b"jdoe@example.com"),
+              field("personalTitle", b"Dr"), field("birthDate", b"1970-01-31")),
+        entry(b"asmith", field("givenName", b"Anna"), field("givenName", b"ANNA", True),
+              field("telephoneNumber", b"+49 30 1234"), field("telephoneNumber", b"+49 30 5678"),
+              field("birthDate", b"20010203040506Z"), field("title", b"Engineer"), field("department", b"R&D"),
+              field("description", b"Builds things"), field("labeledURI", b"https://example.com/asmith"),
+              field("streetAddress", b"Main St 1"), field("displayName", b"Annie"), field("initials", b"B")),
+        entry(b"bwayne", field("birthDate", b"Sat, 03 Feb 2001 04:05:06 +0000", True),
+              field("thumbnailPhoto", b"\x89PNG\r\x1a\x00\x00\x00\rIHDR")),
+        entry(b"JDoe", field("givenName", b"John")),
+        entry(b"localadmin", field("givenName", b"Taken")),
+        entry(b"bad name", field("givenName", b"x")),
+        entry(b"cdoe", bytes([2 * len(names)]) + b"an attribute nothing maps"),
     ]
 
 
@@ -167,9 +184,14 @@ def main():
     write("fuzz_push_text", [b"\x00Hello <b>world</b> &amp; @bob", b"\x02&lt;tag&gt; &#x263a; &nbsp;",
                              b"\x04**bold** [x](y) @alice " + b"long " * 80,
                              b"\x01" + "h\u00e9llo \U0001f600".encode("utf-16-le")])
-    write("fuzz_push_token_reply", [b'{"apns": {"accessToken": "abc", "expiresIn": 3600},'
-                                    b' "fcm": {"accessToken": "def", "expiresIn": 3600}}',
-                                    b'{"errorCode": 3, "errorDetails": "no such server"}', b'{"errorCode": 100}'])
+    # The reply's shape (PushTokenServiceReply::fromJson): tokens.{apns,fcm}.{access_token,expiration_time}
+    # and server_error.{code,details}.
+    write("fuzz_push_token_reply", [b'{"tokens": {"apns": {"access_token": "abc", "expiration_time": 2000000000},'
+                                    b' "fcm": {"access_token": "def", "expiration_time": 1900000000}}}',
+                                    b'{"tokens": {"fcm": {"access_token": "f", "expiration_time": 1.5}}}',
+                                    b'{"tokens": {"apns": {"access_token": 5, "expiration_time": "9"}}}',
+                                    b'{"server_error": {"code": 3, "details": "no such server"}}',
+                                    b'{"server_error": {"code": 100}}', b'{"server_error": {"code": 0, "details": "x"}}'])
     write("fuzz_text_parsers", [b"00ff10Ab", b"127.0.0.1:7777", b"[::1]:443", b"example.com:25", b"9.0.1.2",
                                 b"21.3"])
     write("fuzz_input_validators", [b"\x01bob", b"\x00J\xc3\xbcrgen", b"\x03Secret-Passw0rd!", b"\x05takenname",

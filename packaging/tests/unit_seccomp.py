@@ -4,6 +4,7 @@
 # SystemCallArchitectures=native and MemoryDenyWriteExecute=. For machines whose PID 1 is not
 # systemd. Needs no_new_privs or CAP_SYS_ADMIN (setpriv --no-new-privs before it).
 #   unit_seccomp.py UNIT_FILE PROGRAM [ARGUMENTS...]
+# UNIT_FILE may be the number of an open descriptor of the unit (read, then closed).
 import errno
 import os
 import subprocess
@@ -14,7 +15,7 @@ import seccomp
 
 def unit_settings(path):
     settings = {}
-    with open(path) as unit:
+    with open(int(path) if path.isdigit() else path) as unit:
         for line in unit:
             line = line.strip()
             if not line or line[0] in '#;[' or '=' not in line:
