@@ -4,6 +4,7 @@
 #include "http_server_core/HttpRequestLimits.h"
 #include "http_server_core/impl/HttpMultipartReaders.h"
 #include "http_server_core/impl/HttpRequestFraming.h"
+#include "http_server_core/impl/SocketReadAhead.h"
 
 #include <QAbstractSocket>
 #include <QTimer>
@@ -68,8 +69,7 @@ void HttpRequestStreamReader::reset()
     m_spillAccount.reset();
     ++m_requestNumber;
     if (m_savedReadBufferSize >= 0) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
-            socket->setReadBufferSize(m_savedReadBufferSize);
+        setSocketReadAhead(m_socket, m_savedReadBufferSize);
         m_savedReadBufferSize = -1;
     }
     m_rateTimer->stop();
@@ -140,8 +140,7 @@ std::unique_ptr<HttpContentAbstractReader> HttpRequestStreamReader::chooseBodyRe
         return nullptr;
     }
     if (!boundary.isEmpty()) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
-            socket->setReadBufferSize(kMultipartReadBufferSize);
+        setSocketReadAhead(m_socket, kMultipartReadBufferSize);
         return std::make_unique<HttpContentMultipartFormBodyReader>(
             HttpMultipartBoundaryMarkers(boundary), length,
             m_limits ? m_limits->maxMultipartParts() : HttpRequestLimits::kDefaultMaxMultipartParts);
@@ -198,8 +197,7 @@ HttpRequestStreamReader::BodyStart HttpRequestStreamReader::applyAdmission(HttpR
 {
     m_head.reset();
     if (m_savedReadBufferSize >= 0) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
-            socket->setReadBufferSize(m_savedReadBufferSize);
+        setSocketReadAhead(m_socket, m_savedReadBufferSize);
         m_savedReadBufferSize = -1;
     }
     // A refusal is published, which the connection sees; a body to read starts its time-outs.

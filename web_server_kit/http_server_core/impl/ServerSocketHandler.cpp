@@ -6,6 +6,7 @@
 #include "http_server_core/HttpServer.h"
 #include "http_server_core/impl/HttpRequestStreamReader.h"
 #include "http_server_core/impl/HttpResponseStreamWriter.h"
+#include "http_server_core/impl/SocketReadAhead.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -22,7 +23,7 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
 {
     m_socket->setParent(this);
     // What the reader does not take stays in the kernel, where the TCP window holds the sender.
-    socket->setReadBufferSize(kSocketReadBufferSize);
+    setSocketReadAhead(socket, kSocketReadBufferSize);
     m_streamReader->setLimits(server->requestLimits());
     connect(m_socket, &QTcpSocket::disconnected, m_socket, &QObject::deleteLater);
     connect(m_socket, &QObject::destroyed, this, [this] {
