@@ -19,6 +19,7 @@ constexpr Bound kBounds[] = {
     {"upload-disk-mib", &WebBodyBounds::uploadBytes, kMiB},
     {"upload-disk-per-address-mib", &WebBodyBounds::uploadBytesPerAddress, kMiB},
     {"upload-parts", &WebBodyBounds::uploadParts, 1},
+    {"idle-timeout-sec", &WebBodyBounds::idleTimeoutSeconds, 1},
 };
 }
 

@@ -3,7 +3,7 @@
 // The bounds on request bodies the web layer sets on its HTTP server, with defaults no real
 // deployment meets: bytes of bodies in memory in all and per client address, the slowest a body
 // may arrive after its grace period, bytes of uploads in temporary files in all and per address,
-// and parts of one upload. Set from "NAME=VALUE" texts (the "--http-limit" option); a plain value, any thread.
+// and parts of one upload; and how long a connection may idle, or not take its answers. Set from "NAME=VALUE" texts (the "--http-limit" option); a plain value, any thread.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +17,7 @@ struct WebBodyBounds
     qint64 uploadBytes = 8589934592;
     qint64 uploadBytesPerAddress = 2147483648;
     qint64 uploadParts = 1000;
+    qint64 idleTimeoutSeconds = 60;
 
     // "body-memory-mib=64" and the like (the names of `names()`); false with the reason for an
     // unknown name or a value that is not a positive number.

@@ -192,7 +192,7 @@ private Q_SLOTS:
         const std::unique_ptr<ServerProcess> help(ServerProcess::run(home.path(), {QStringLiteral("--help")}));
         for (const char* setting : {"body-memory-mib=64", "body-memory-per-address-mib=32", "slow-body-grace-sec=20",
                                     "slow-body-min-bytes-per-sec=1024", "upload-disk-mib=8192",
-                                    "upload-disk-per-address-mib=2048", "upload-parts=1000"})
+                                    "upload-disk-per-address-mib=2048", "upload-parts=1000", "idle-timeout-sec=60"})
             QVERIFY2(help->output().contains(QLatin1String(setting)), setting);
         const std::unique_ptr<ServerProcess> bad(ServerProcess::run(
             home.path(), ServerProcess::listenOn(home.filePath(QStringLiteral("storage")))
