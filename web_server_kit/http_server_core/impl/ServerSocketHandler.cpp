@@ -129,7 +129,7 @@ void ServerSocketHandler::onBytesLeft()
 {
     chargeSocket();
     // Bytes that leave are a client taking its answers, however slowly.
-    if (m_idleTimer->isActive() && isOverBound())
+    if (m_idleTimer->isActive() && m_responseWriter->isBusy() && isOverBound())
         m_idleTimer->start();
 }
 
@@ -171,7 +171,7 @@ void ServerSocketHandler::updateTimers()
     m_readTimer->stop();
     // A response the web layer is still preparing, or a body it is still admitting, is not
     // idleness; answers over the bound that the client does not take are.
-    if (overBound) {
+    if (overBound && m_responseWriter->isBusy()) {
         if (!m_idleTimer->isActive())
             m_idleTimer->start();
     } else if (!m_pending.isEmpty() || m_responseWriter->isBusy() || m_streamReader->isAwaitingAdmission())
