@@ -21,6 +21,7 @@ constexpr Bound kBounds[] = {
     {"upload-disk-reserve-mib", &WebBodyBounds::uploadReserveBytes, kMiB},
     {"upload-disk-reserve-percent", &WebBodyBounds::uploadReservePercent, 1},
     {"upload-parts", &WebBodyBounds::uploadParts, 1},
+    {"idle-timeout-sec", &WebBodyBounds::idleTimeoutSeconds, 1},
 };
 }
 

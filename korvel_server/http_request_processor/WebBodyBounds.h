@@ -4,7 +4,8 @@
 // deployment meets: bytes of bodies in memory in all and per client address, the slowest a body
 // may arrive after its grace period, bytes of uploads in temporary files in all and per address,
 // the free space their file system keeps (the larger of a size and a share of it), and parts of
-// one upload. Set from "NAME=VALUE" texts (the "--http-limit" option); a plain value, any thread.
+// one upload; and how long a connection may idle, or not take its answers. Set from "NAME=VALUE"
+// texts (the "--http-limit" option); a plain value, any thread.
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ struct WebBodyBounds
     qint64 uploadReserveBytes = 1073741824;
     qint64 uploadReservePercent = 5;
     qint64 uploadParts = 1000;
+    qint64 idleTimeoutSeconds = 60;
 
     // "body-memory-mib=64" and the like (the names of `names()`); false with the reason for an
     // unknown name or a value that is not a positive number.

@@ -15,6 +15,7 @@
 #include <http_server_core/HttpResponse.h>
 #include <http_server_core/HttpServer.h>
 #include <korvel_server_core/KorvelServer.h>
+#include <qtaux_network/ConnectionAccount.h>
 
 #include <QPointer>
 #include <QTcpSocket>
@@ -31,9 +32,11 @@ const JsonRoute* routeWithoutCredentials(const HttpRequest* request)
     return route && !route->needsAuthentication ? route : nullptr;
 }
 
+// A page has no use for a body: one sent there, without credentials, is kept small enough not to
+// take the room in memory that the JSON API's bodies share.
 qint64 bodyLimitOf(HttpRequestMethod method, const QString& path, const HttpHeaders&)
 {
-    return jsonBodyLimit(method, path);
+    return path.startsWith(QLatin1String("/api/v1/")) ? jsonBodyLimit(method, path) : HttpRequestLimits::kSmallBodySize;
 }
 
 void setEntryHeaders(HttpHeaders& headers)
@@ -106,6 +109,7 @@ void HttpRequestProcessorImpl::setBodyBounds(const WebBodyBounds& bounds)
     limits->spillLedger()->setMaxBytesPerClient(bounds.uploadBytesPerAddress);
     limits->spillLedger()->setReserve(bounds.uploadReserveBytes, int(qMin<qint64>(bounds.uploadReservePercent, 100)));
     limits->setMaxMultipartParts(bounds.uploadParts);
+    m_httpServer->setIdleTimeout(std::chrono::seconds(bounds.idleTimeoutSeconds));
 }
 
 void HttpRequestProcessorImpl::admitBody(const HttpRequest* head,
@@ -188,6 +192,9 @@ void HttpRequestProcessorImpl::dispatch(HttpRequestContext* context, const UserA
         result.sendTo(context->response());
         return;
     }
+    // From now on what the connection holds counts to the user's account too.
+    if (ConnectionAccount* account = ConnectionAccount::of(context->request()->tcpSocket()))
+        account->setUserId(result.user().userId());
     if (isForeignCookieWrite(context->request())) {
         JsonResponse(403, foreignOriginText()).sendTo(context->response());
         return;

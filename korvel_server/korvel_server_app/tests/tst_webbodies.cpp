@@ -239,7 +239,7 @@ private Q_SLOTS:
         for (const char* setting : {"body-memory-mib=128", "body-memory-per-address-mib=64", "slow-body-grace-sec=20",
                                     "slow-body-min-bytes-per-sec=1024", "upload-disk-mib=8192",
                                     "upload-disk-per-address-mib=2048", "upload-disk-reserve-mib=1024",
-                                    "upload-disk-reserve-percent=5", "upload-parts=1000"})
+                                    "upload-disk-reserve-percent=5", "upload-parts=1000", "idle-timeout-sec=60"})
             QVERIFY2(help->output().contains(QLatin1String(setting)), setting);
         const std::unique_ptr<ServerProcess> bad(ServerProcess::run(
             home.path(), ServerProcess::listenOn(home.filePath(QStringLiteral("storage")))

@@ -4,6 +4,9 @@
 #include "http_server_core/HttpRequestLimits.h"
 #include "http_server_core/impl/HttpMultipartReaders.h"
 #include "http_server_core/impl/HttpRequestFraming.h"
+#include "http_server_core/impl/SocketReadAhead.h"
+
+#include <qtaux_network/ConnectionAccount.h>
 
 #include <QAbstractSocket>
 #include <QTimer>
@@ -24,7 +27,7 @@ QString bodyTooLargeText(qint64 limit)
 }
 
 HttpRequestStreamReader::HttpRequestStreamReader(QIODevice* socket, QObject* parent)
-    : QObject(parent), m_socket(socket), m_clientKey(HttpRequestLimits::clientKeyOf(socket)), m_rateTimer(new QTimer(this))
+    : QObject(parent), m_socket(socket), m_account(ConnectionAccount::of(socket)), m_clientKey(HttpRequestLimits::clientKeyOf(socket)), m_rateTimer(new QTimer(this))
 {
     reset();
     connect(m_rateTimer, &QTimer::timeout, this, &HttpRequestStreamReader::onRateTimer);
@@ -68,8 +71,7 @@ void HttpRequestStreamReader::reset()
     m_spillAccount.reset();
     ++m_requestNumber;
     if (m_savedReadBufferSize >= 0) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
-            socket->setReadBufferSize(m_savedReadBufferSize);
+        setSocketReadAhead(m_socket, m_savedReadBufferSize);
         m_savedReadBufferSize = -1;
     }
     m_rateTimer->stop();
@@ -87,6 +89,9 @@ void HttpRequestStreamReader::releaseReservation()
     if (m_reservedBytes > 0 && m_limits)
         m_limits->release(m_clientKey, m_reservedBytes);
     m_reservedBytes = 0;
+    if (m_chargedBodyBytes > 0 && m_account)
+        m_account->add(ConnectionAccount::Holder::Body, -m_chargedBodyBytes);
+    m_chargedBodyBytes = 0;
 }
 
 void HttpRequestStreamReader::fail()
@@ -140,8 +145,7 @@ std::unique_ptr<HttpContentAbstractReader> HttpRequestStreamReader::chooseBodyRe
         return nullptr;
     }
     if (!boundary.isEmpty()) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
-            socket->setReadBufferSize(kMultipartReadBufferSize);
+        setSocketReadAhead(m_socket, kMultipartReadBufferSize);
         return std::make_unique<HttpContentMultipartFormBodyReader>(
             HttpMultipartBoundaryMarkers(boundary), length,
             m_limits ? m_limits->maxMultipartParts() : HttpRequestLimits::kDefaultMaxMultipartParts);
@@ -198,8 +202,7 @@ HttpRequestStreamReader::BodyStart HttpRequestStreamReader::applyAdmission(HttpR
 {
     m_head.reset();
     if (m_savedReadBufferSize >= 0) {
-        if (auto* socket = qobject_cast<QAbstractSocket*>(m_socket.data()))
-            socket->setReadBufferSize(m_savedReadBufferSize);
+        setSocketReadAhead(m_socket, m_savedReadBufferSize);
         m_savedReadBufferSize = -1;
     }
     // A refusal is published, which the connection sees; a body to read starts its time-outs.
@@ -310,6 +313,10 @@ int HttpRequestStreamReader::readCurrent()
         const int result = m_currentReader->read(m_socket);
         const qint64 consumed = qMax<qint64>(0, before - m_socket->bytesAvailable());
         m_bodyBytesRead += consumed;
+        if (consumed > 0 && m_account && dynamic_cast<const HttpContentDefinedSizeBodyReader*>(m_currentReader.get())) {
+            m_account->add(ConnectionAccount::Holder::Body, consumed);
+            m_chargedBodyBytes += consumed;
+        }
         if (m_bodyBytesRead > m_bodyLimit)
             return ReadOverBodyLimit;
         if (result != ReadOk || consumed == 0 || m_currentReader->isFinished() || m_socket->bytesAvailable() == 0)
@@ -409,6 +416,13 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
                 connect(request, &QObject::destroyed, limits,
                         [limits, client = m_clientKey, bytes = m_reservedBytes] { limits->release(client, bytes); });
                 m_reservedBytes = 0;
+            }
+            if (m_chargedBodyBytes > 0 && m_account) {
+                ConnectionAccount* account = m_account;
+                connect(request, &QObject::destroyed, account, [account, bytes = m_chargedBodyBytes] {
+                    account->add(ConnectionAccount::Holder::Body, -bytes);
+                });
+                m_chargedBodyBytes = 0;
             }
             reset();
             emit httpRequestReady(request);

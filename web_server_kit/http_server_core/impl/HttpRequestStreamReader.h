@@ -18,6 +18,8 @@
 // or a part's header limit and with 400 when its Content-Length ends before its close delimiter; a
 // body that arrives too slowly is refused
 // with 408, and the youngest of bodies that wait for room too long with 503. While paused (the connection has enough responses to prepare) nothing is read.
+// A sized body's bytes are charged to the socket's ConnectionAccount, if it has one, from their
+// read until the request goes.
 // Main thread only.
 
 #include "http_server_core/HttpRequestLimits.h"
@@ -30,6 +32,7 @@
 #include <memory>
 #include <optional>
 
+class ConnectionAccount;
 class HttpRequest;
 class QTimer;
 
@@ -94,6 +97,9 @@ private:
 
     // Guarded: a queued read may run after the socket went.
     QPointer<QIODevice> m_socket;
+    QPointer<ConnectionAccount> m_account;
+    // Of the body being read.
+    qint64 m_chargedBodyBytes = 0;
     QPointer<HttpRequestLimits> m_limits;
     std::unique_ptr<HttpRequestParseState> m_parseState;
     std::unique_ptr<HttpContentAbstractReader> m_currentReader;

@@ -3,12 +3,29 @@
 #include "http_server_core/HttpRequest.h"
 #include "http_server_core/HttpRequestContext.h"
 #include "http_server_core/HttpRequestLimits.h"
+#include "http_server_core/HttpResponse.h"
 #include "http_server_core/HttpServer.h"
 #include "http_server_core/impl/HttpRequestStreamReader.h"
 #include "http_server_core/impl/HttpResponseStreamWriter.h"
+#include "http_server_core/impl/SocketReadAhead.h"
 
-#include <QTcpSocket>
+#include <qtaux_network/ConnectionAccount.h>
+
+#include <QBuffer>
+#include <QSslSocket>
 #include <QTimer>
+
+namespace
+{
+// How often a connection over its bound is looked at again.
+constexpr int kBoundRecheckMs = 200;
+
+qint64 bytesInMemory(const HttpResponse* response)
+{
+    const auto* buffer = qobject_cast<const QBuffer*>(response->messageBody());
+    return buffer ? buffer->size() : 0;
+}
+}
 
 namespace http_server_core_impl
 {
@@ -18,17 +35,20 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
       m_streamReader(new HttpRequestStreamReader(socket, this)),
       m_responseWriter(new HttpResponseStreamWriter(socket, this)),
       m_idleTimer(new QTimer(this)),
-      m_readTimer(new QTimer(this))
+      m_readTimer(new QTimer(this)),
+      m_boundTimer(new QTimer(this)),
+      m_account(ConnectionAccount::of(socket))
 {
     m_socket->setParent(this);
     // What the reader does not take stays in the kernel, where the TCP window holds the sender.
-    socket->setReadBufferSize(kSocketReadBufferSize);
+    setSocketReadAhead(socket, kSocketReadBufferSize);
     m_streamReader->setLimits(server->requestLimits());
     connect(m_socket, &QTcpSocket::disconnected, m_socket, &QObject::deleteLater);
     connect(m_socket, &QObject::destroyed, this, [this] {
         m_closing = true;
         m_idleTimer->stop();
         m_readTimer->stop();
+        m_boundTimer->stop();
         deleteLater();
     });
     connect(m_streamReader, &HttpRequestStreamReader::httpRequestReady, this, &ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady);
@@ -41,10 +61,27 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
     m_idleTimer->setInterval(server->idleTimeout());
     m_readTimer->setSingleShot(true);
     m_readTimer->setInterval(server->readTimeout());
+    m_boundTimer->setInterval(kBoundRecheckMs);
+    connect(m_boundTimer, &QTimer::timeout, this, &ServerSocketHandler::updateTimers);
     connect(m_idleTimer, &QTimer::timeout, this, [this] {
-        qWarning("HTTP connection closed after its idle time-out.");
-        closeSocket();
+        if (!isOverBound() || !m_responseWriter->isBusy()) {
+            qWarning("HTTP connection closed after its idle time-out.");
+            closeSocket();
+            return;
+        }
+        // Its client takes nothing, so an orderly close would wait behind the answers.
+        qWarning("HTTP connection cut off: its client took none of its answers within the idle time-out.");
+        m_closing = true;
+        m_idleTimer->stop();
+        m_readTimer->stop();
+        m_boundTimer->stop();
+        if (m_socket)
+            m_socket->abort();
     });
+    if (auto* sslSocket = qobject_cast<QSslSocket*>(socket))
+        connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, &ServerSocketHandler::onBytesLeft);
+    else
+        connect(socket, &QIODevice::bytesWritten, this, &ServerSocketHandler::onBytesLeft);
     connect(m_readTimer, &QTimer::timeout, this, [this] {
         qCritical("HttpRequestStreamReader error occurred.");
         qWarning("HTTP request not complete within the read time-out.");
@@ -56,9 +93,44 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
     connect(m_socket, &QIODevice::readyRead, this, [this] {
         if (m_readTimer->isActive() && m_streamReader->isReadingBody())
             m_readTimer->start();
+        chargeSocket();
         updateTimers();
     });
     updateTimers();
+}
+
+bool ServerSocketHandler::isOverBound() const
+{
+    return m_account && m_account->isOverBound();
+}
+
+void ServerSocketHandler::chargeSocket()
+{
+    if (!m_account || !m_socket)
+        return;
+    qint64 bytes = m_socket->bytesToWrite() + m_socket->bytesAvailable();
+    if (const auto* sslSocket = qobject_cast<const QSslSocket*>(m_socket.data()))
+        bytes += sslSocket->encryptedBytesToWrite() + sslSocket->encryptedBytesAvailable();
+    m_account->set(ConnectionAccount::Holder::Socket, bytes);
+}
+
+void ServerSocketHandler::chargeAnswer(HttpRequestContext* context)
+{
+    const qint64 bytes = bytesInMemory(context->response());
+    if (!m_account || bytes == 0)
+        return;
+    m_account->add(ConnectionAccount::Holder::Answers, bytes);
+    ConnectionAccount* account = m_account;
+    connect(context, &QObject::destroyed, account, [account, bytes] { account->add(ConnectionAccount::Holder::Answers, -bytes); });
+    connect(context, &QObject::destroyed, this, &ServerSocketHandler::updateTimers, Qt::QueuedConnection);
+}
+
+void ServerSocketHandler::onBytesLeft()
+{
+    chargeSocket();
+    // Bytes that leave are a client taking its answers, however slowly.
+    if (m_idleTimer->isActive() && m_responseWriter->isBusy() && isOverBound())
+        m_idleTimer->start();
 }
 
 void ServerSocketHandler::closeSocket()
@@ -66,6 +138,7 @@ void ServerSocketHandler::closeSocket()
     m_closing = true;
     m_idleTimer->stop();
     m_readTimer->stop();
+    m_boundTimer->stop();
     disconnectSocket();
 }
 
@@ -83,7 +156,12 @@ void ServerSocketHandler::updateTimers()
 {
     if (m_closing)
         return;
-    m_streamReader->setPaused(m_pending.size() >= kMaxPendingRequests);
+    const bool overBound = isOverBound();
+    m_streamReader->setPaused(m_pending.size() >= kMaxPendingRequests || overBound);
+    if (!overBound)
+        m_boundTimer->stop();
+    else if (!m_boundTimer->isActive())
+        m_boundTimer->start();
     if (m_streamReader->isRequestStarted()) {
         m_idleTimer->stop();
         if (!m_readTimer->isActive())
@@ -91,8 +169,12 @@ void ServerSocketHandler::updateTimers()
         return;
     }
     m_readTimer->stop();
-    // A response the web layer is still preparing, or a body it is still admitting, is not idleness.
-    if (!m_pending.isEmpty() || m_responseWriter->isBusy() || m_streamReader->isAwaitingAdmission())
+    // A response the web layer is still preparing, or a body it is still admitting, is not
+    // idleness; answers over the bound that the client does not take are.
+    if (overBound && m_responseWriter->isBusy()) {
+        if (!m_idleTimer->isActive())
+            m_idleTimer->start();
+    } else if (!m_pending.isEmpty() || m_responseWriter->isBusy() || m_streamReader->isAwaitingAdmission())
         m_idleTimer->stop();
     else if (!m_idleTimer->isActive())
         m_idleTimer->start();
@@ -117,6 +199,7 @@ void ServerSocketHandler::onHttpRequestContextResponseReady()
     auto* context = qobject_cast<HttpRequestContext*>(sender());
     if (!context || !m_pending.contains(context) || m_ready.contains(context))
         return;
+    chargeAnswer(context);
     m_ready.append(context);
     writeReadyResponses();
 }
@@ -140,6 +223,7 @@ void ServerSocketHandler::writeReadyResponses()
             return;
         }
     }
+    chargeSocket();
     updateTimers();
 }
 
@@ -149,6 +233,7 @@ void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAliveConne
         m_closing = true;
         m_idleTimer->stop();
         m_readTimer->stop();
+        m_boundTimer->stop();
         if (m_socket) {
             const int delayMs = m_streamReader->isRefused() ? int(m_server->refusalLinger().count()) : 0;
             QTimer::singleShot(delayMs, this, &ServerSocketHandler::disconnectSocket);

@@ -6,6 +6,10 @@
 // requests or the read time-out of a started request (a deadline for its request line and
 // headers, a stall limit for its body) closes the connection without a response. Every close is
 // orderly: on TLS the peer gets a close_notify alert after the last response byte.
+// What the connection holds (answers kept whole until written, the socket's and its TLS layer's
+// buffers) is charged to its ConnectionAccount, if it has one. While that is over its bound no
+// further request is read, and the idle time-out runs as long as no byte of the answers leaves:
+// a client that does not take its answers is closed rather than held.
 // Main thread only.
 
 #include <QList>
@@ -16,6 +20,7 @@ class HttpRequest;
 class HttpRequestContext;
 class HttpServer;
 class QTcpSocket;
+class ConnectionAccount;
 class QTimer;
 
 namespace http_server_core_impl
@@ -50,6 +55,11 @@ private slots:
 private:
     void writeReadyResponses();
     void updateTimers();
+    bool isOverBound() const;
+    // Answers whose body is in memory are charged from ready until their context goes.
+    void chargeAnswer(HttpRequestContext* context);
+    void chargeSocket();
+    void onBytesLeft();
     void closeSocket();
     // Orderly: what is queued goes out first, on TLS followed by the close_notify alert.
     void disconnectSocket();
@@ -64,6 +74,10 @@ private:
     QList<HttpRequestContext*> m_ready;
     QTimer* m_idleTimer;
     QTimer* m_readTimer;
+    // Over its bound, the connection is looked at again on this: the ledger tells no one when
+    // other connections of its address or account drain.
+    QTimer* m_boundTimer;
+    QPointer<ConnectionAccount> m_account;
     bool m_closing = false;
 };
 }

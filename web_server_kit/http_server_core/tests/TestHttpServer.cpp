@@ -4,6 +4,8 @@
 #include "http_server_core/HttpRequestContext.h"
 #include "http_server_core/HttpResponse.h"
 
+#include <qtaux_network/ConnectionAccount.h>
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -111,6 +113,8 @@ TestHttpServer::TestHttpServer(const TestCertificates* certificates) : m_tls(cer
     connect(m_listener.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
             m_lastAccepted = socket;
+            if (ledger)
+                new ConnectionAccount(ledger, socket->peerAddress(), socket);
             m_http.handleIncomingConnection(socket);
         }
     });

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class ClientLedger;
 class QTestData;
 
 
@@ -50,6 +51,8 @@ public:
     HttpRequestContext* unansweredContext() const { return m_unanswered; }
     // The server's end of the last connection accepted, while it lives.
     QTcpSocket* lastAccepted() const { return m_lastAccepted; }
+    // When set, each accepted socket gets an account in it, as admission gives one.
+    std::shared_ptr<ClientLedger> ledger;
     // What /large serves: far more than the kernel's buffers of a connection hold.
     static constexpr int kLargeBodySize = 64 * 1024 * 1024;
 
