@@ -215,12 +215,14 @@ private Q_SLOTS:
         QTest::newRow("one past the total") << QList<int>{3, 3, 2} << 1;
     }
 
-    // Checks past a bound are failed at once, without being run.
+    // Delayed checks past a bound are refused at once, without being run: the server's failure,
+    // not the password's.
     void bounds()
     {
         QFETCH(QList<int>, checksPerClient);
         QFETCH(int, refused);
-        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
+        // One free failure: the first login is undelayed, every later one is a delayed one.
+        PasswordCheckQueue::setDefaultThrottle({1, 1, 1, 1, 1});
         PasswordCheckQueue::setDefaultLimits({6, 3, 32});
         QThreadPool* pool = QThreadPool::globalInstance();
         const int threads = pool->maxThreadCount();
@@ -246,7 +248,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), total, 10000);
         QCOMPARE(runs.load(), total - refused);
-        QCOMPARE(results.count(Result::Failed), total);
+        QCOMPARE(results.count(Result::Failed), total - refused);
+        QCOMPARE(results.count(Result::Refused), refused);
         QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("are refused at once")).size(), refused);
     }
 

@@ -1,0 +1,194 @@
+// Floods of logins against the built server beside well-behaved clients: nobody's failures delay
+// or refuse another person's correct login, a full queue refuses as the server's failure (never
+// as a wrong password), known addresses outlive a restart, and the owner's success leaves the
+// guesser's count alone.
+
+#include "LoginThrottleClients.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <csignal>
+#include <vector>
+
+using namespace login_test;
+
+namespace
+{
+// 64 connections from `address`, each with 4 logins of names that are no account.
+std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections = 64)
+{
+    std::vector<std::unique_ptr<BinaryClient>> clients;
+    for (int c = 0; c < connections; ++c) {
+        auto client = server.connect(loopback(address));
+        if (!client)
+            return {};
+        for (int i = 0; i < 4; ++i)
+            client->sendLogin(QStringLiteral("nobody%1x%2").arg(c).arg(i), kWrongPassword);
+        client->socket->flush();
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+qint64 timedLogin(const RunningServer& server, int address, const QString& userName, const QString& password,
+                  LoginResponseStatus* status)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto client = server.connect(loopback(address));
+    const auto response = client ? client->login(userName, password, 20000) : nullptr;
+    *status = response ? response->status() : LoginResponseStatus::UnknownError;
+    return response ? elapsed.elapsed() : -1;
+}
+}
+
+class tst_LoginFairness : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // carol (here alice) logged in from A once; a flood of unknown names from A fills its bound;
+    // her correct login from A is answered success within a second, and one more login of the
+    // flood from A is refused as the server's failure: UnknownError, 503 on JSON and Basic.
+    void knownPairIsNeverRefusedForAFullQueue()
+    {
+        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,30000,30000"));
+        QVERIFY(server);
+        const auto before = server->connect(loopback(20));
+        QVERIFY(before);
+        QCOMPARE(before->login(QStringLiteral("alice"), kAlicePassword)->status(), LoginResponseStatus::Success);
+        // 20 free failures, then 256 delayed ones fill the address's bound.
+        const auto flood = floodUnknownNames(*server, 20, 70);
+        QVERIFY(!flood.empty());
+        // The free failures are used and the rest wait.
+        QVERIFY(server->waitForOutput(QStringLiteral("Logins from the address 127.0.0.20 are throttled")));
+        const auto extra = server->connect(loopback(20));
+        QVERIFY(extra);
+        const auto refused = extra->login(QStringLiteral("nobody-more"), kWrongPassword, 10000);
+        QVERIFY(refused);
+        QCOMPARE(refused->status(), LoginResponseStatus::UnknownError);
+        const HttpAnswer json = jsonLogin(server->port, server->certificate, loopback(20), QStringLiteral("nobody-json"), kWrongPassword);
+        QCOMPARE(json.status, 503);
+        QVERIFY2(!json.body.isEmpty(), json.body.constData());
+        const HttpAnswer basic = basicStatus(server->port, server->certificate, loopback(20), QStringLiteral("nobody-basic"), kWrongPassword);
+        QCOMPARE(basic.status, 503);
+        LoginResponseStatus status = LoginResponseStatus::UnknownError;
+        const qint64 ms = timedLogin(*server, 20, QStringLiteral("alice"), kAlicePassword, &status);
+        QCOMPARE(status, LoginResponseStatus::Success);
+        QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    // 200 connections from one address each send bob's correct password at once; alice's login
+    // from another address is answered within half a second.
+    void manyConnectionsOfOneAddressGetOneAddressShare()
+    {
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        const auto aliceBefore = server->connect(loopback(22));
+        QVERIFY(aliceBefore);
+        QCOMPARE(aliceBefore->login(QStringLiteral("alice"), kAlicePassword)->status(), LoginResponseStatus::Success);
+        std::vector<std::unique_ptr<BinaryClient>> bobs;
+        for (int c = 0; c < 200; ++c) {
+            bobs.push_back(server->connect(loopback(21)));
+            QVERIFY(bobs.back());
+        }
+        for (const auto& bob : bobs) {
+            bob->sendLogin(QStringLiteral("bob"), kBobPassword);
+            bob->socket->flush();
+        }
+        QTest::qWait(100);
+        LoginResponseStatus status = LoginResponseStatus::UnknownError;
+        const qint64 ms = timedLogin(*server, 22, QStringLiteral("alice"), kAlicePassword, &status);
+        QCOMPARE(status, LoginResponseStatus::Success);
+        QVERIFY2(ms >= 0 && ms < 500, qPrintable(QString::number(ms)));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    // 40 addresses × 64 connections × 4 logins of unknown names; another logged-in client's pings
+    // every 50 ms are each answered within 100 ms.
+    void floodOfManyAddressesLeavesPingsFast()
+    {
+        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,2000,30000"));
+        QVERIFY(server);
+        const auto bob = server->connect(loopback(1));
+        QVERIFY(bob);
+        QCOMPARE(bob->login(QStringLiteral("bob"), kBobPassword)->status(), LoginResponseStatus::Success);
+        std::vector<std::vector<std::unique_ptr<BinaryClient>>> floods;
+        qint64 slowest = 0;
+        for (int a = 0; a < 40; ++a) {
+            floods.push_back(floodUnknownNames(*server, 100 + a));
+            QVERIFY(!floods.back().empty());
+            const qint64 ms = bob->ping();
+            slowest = qMax(slowest, ms < 0 ? 100000 : ms);
+        }
+        QElapsedTimer during;
+        during.start();
+        while (during.elapsed() < 5000) {
+            QTest::qWait(50);
+            const qint64 ms = bob->ping();
+            slowest = qMax(slowest, ms < 0 ? 100000 : ms);
+        }
+        QVERIFY2(slowest <= 100, qPrintable(QString::number(slowest)));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    // bob logs in from 127.0.0.1; the server restarts; 10 wrong passwords for bob from other
+    // addresses; bob's correct login from 127.0.0.1 is answered within a second.
+    void knownPairsOutliveARestart()
+    {
+        const QString throttle = QStringLiteral("100,3000,3000,100,10");
+        const std::unique_ptr<RunningServer> server = startServer(throttle);
+        QVERIFY(server);
+        {
+            const auto bob = server->connect(loopback(1));
+            QVERIFY(bob);
+            QCOMPARE(bob->login(QStringLiteral("bob"), kBobPassword)->status(), LoginResponseStatus::Success);
+        }
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+        QVERIFY(launchServer(*server, throttle));
+        std::vector<std::unique_ptr<BinaryClient>> guessers;
+        for (int g = 0; g < 10; ++g) {
+            guessers.push_back(server->connect(loopback(30 + g)));
+            QVERIFY(guessers.back());
+            const auto response = guessers.back()->login(QStringLiteral("bob"), kWrongPassword);
+            QVERIFY(response);
+            QCOMPARE(response->status(), LoginResponseStatus::InvalidPasswordError);
+        }
+        LoginResponseStatus status = LoginResponseStatus::UnknownError;
+        const qint64 ms = timedLogin(*server, 1, QStringLiteral("bob"), kBobPassword, &status);
+        QCOMPARE(status, LoginResponseStatus::Success);
+        QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    // 5 wrong guesses for bob from G; bob's own good login from his address; G's next guess is
+    // still delayed.
+    void ownersSuccessLeavesTheGuessersCount()
+    {
+        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("100,5000,5000,100,5"));
+        QVERIFY(server);
+        const auto guesser = server->connect(loopback(40));
+        QVERIFY(guesser);
+        for (int i = 0; i < 5; ++i) {
+            const auto response = guesser->login(QStringLiteral("bob"), kWrongPassword + QString::number(i));
+            QVERIFY(response);
+        }
+        {
+            const auto bob = server->connect(loopback(1));
+            QVERIFY(bob);
+            QCOMPARE(bob->login(QStringLiteral("bob"), kBobPassword)->status(), LoginResponseStatus::Success);
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto next = guesser->login(QStringLiteral("bob"), kWrongPassword);
+        QVERIFY(next);
+        QCOMPARE(next->status(), LoginResponseStatus::InvalidPasswordError);
+        QVERIFY2(elapsed.elapsed() >= 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LoginFairness)
+#include "tst_loginfairness.moc"
