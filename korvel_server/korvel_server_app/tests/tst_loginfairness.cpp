@@ -169,6 +169,12 @@ private Q_SLOTS:
     {
         const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("100,5000,5000,100,5"));
         QVERIFY(server);
+        // 127.0.0.1 is bob's address: he logged in from it.
+        {
+            const auto bob = server->connect(loopback(1));
+            QVERIFY(bob);
+            QCOMPARE(bob->login(QStringLiteral("bob"), kBobPassword)->status(), LoginResponseStatus::Success);
+        }
         const auto guesser = server->connect(loopback(40));
         QVERIFY(guesser);
         for (int i = 0; i < 5; ++i) {
