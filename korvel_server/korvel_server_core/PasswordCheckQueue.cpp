@@ -331,7 +331,7 @@ bool PasswordCheckQueue::tryStart(Tier tier, const FairLoginQueue::Turn& turn, q
         m_fair.offer(Tier::Delayed, front.resource, turn);
         return false;
     }
-    start(it->first, it->second, tier);
+    start(it->first, it->second);
     return true;
 }
 
@@ -368,15 +368,14 @@ void PasswordCheckQueue::armWakeTimer(qint64 now)
         m_wakeTimer->start(int(qMin<qint64>(in, std::numeric_limits<int>::max())));
 }
 
-void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue, Tier tier)
+void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue)
 {
     Entry entry = std::move(queue.entries.front());
     queue.entries.pop_front();
     uncountWaiting(entry);
-    entry.tier = tier;
-    // One delayed check of an address at a time: each waits for the last one's failure.
-    if (tier == Tier::Delayed)
-        m_fair.hold(entry.address);
+    // A delayed check of an address waits for the address's checks under way: each may be the
+    // failure that delays it longer.
+    m_fair.hold(entry.address);
     queue.isRunning = true;
     ++m_running;
     const QPointer<PasswordCheckQueue> self(this);
@@ -464,8 +463,7 @@ void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, V
     case Verdict::NoVerdict:
         break;
     }
-    if (entry.tier == Tier::Delayed)
-        m_fair.release(entry.address);
+    m_fair.release(entry.address);
     const auto found = m_clients.find(key);
     if (found != m_clients.end()) {
         found->second.isRunning = false;

@@ -9,7 +9,8 @@
 //   has at most one running check. A login that no delay applies to (a known account-address
 //   pair, or an account and address below their free failures, counting the checks under way as
 //   failures to come) goes ahead of delayed ones, and the last pool thread is kept for it. The
-//   delayed checks of an address run one at a time;
+//   delayed checks of an address run one at a time, and only while no other check of the address
+//   runs, so each sees the failures before it;
 // - tied to the client: the checks waiting for a connection (binary socket or HTTP connection)
 //   are dropped the moment it goes, so a client that leaves leaves no work behind;
 // - bounded: at most Limits::maxWaiting delayed checks wait in all and maxWaitingPerAddress per
@@ -134,7 +135,6 @@ private:
         bool isTooLong = false;
         // Counted against the bounds.
         bool isDelayed = false;
-        Tier tier = Tier::Undelayed;
         Resource resource = Resource::None;
         std::function<bool()> check;
         std::function<void(std::function<void(Verdict)>)> asyncCheck;
@@ -165,7 +165,7 @@ private:
     bool hasRoom(Tier tier, Resource resource, int threads) const;
     // False when the turn was stale or its check must wait longer.
     bool tryStart(Tier tier, const FairLoginQueue::Turn& turn, qint64 now);
-    void start(const QByteArray& key, ClientQueue& queue, Tier tier);
+    void start(const QByteArray& key, ClientQueue& queue);
     void onFinished(const QByteArray& key, const Entry& entry, Verdict verdict);
     void armWakeTimer(qint64 now);
 

@@ -5,7 +5,7 @@ void FairLoginQueue::offer(Tier tier, Resource resource, const Turn& turn)
     Rotation& turns = rotation(tier, resource);
     Line& line = turns.lines[turn.address];
     line.clients.emplace_back(turn.client, turn.ticket);
-    const bool isHeldHere = tier == Tier::Delayed && m_held.contains(turn.address);
+    const bool isHeldHere = tier == Tier::Delayed && m_holds.contains(turn.address);
     if (!line.isInRing && !isHeldHere) {
         line.isInRing = true;
         turns.ring.push_back(turn.address);
@@ -49,7 +49,7 @@ std::optional<FairLoginQueue::Turn> FairLoginQueue::take(Tier tier, Resource res
             continue;
         }
         // Held: out of the ring, its line kept, until released.
-        if (tier == Tier::Delayed && m_held.contains(address))
+        if (tier == Tier::Delayed && m_holds.contains(address))
             continue;
         Turn turn{address, line.clients.front().first, line.clients.front().second};
         line.clients.pop_front();
@@ -71,13 +71,17 @@ bool FairLoginQueue::hasOffers(Tier tier, Resource resource) const
 
 void FairLoginQueue::hold(const QString& address)
 {
-    m_held.insert(address);
+    ++m_holds[address];
 }
 
 void FairLoginQueue::release(const QString& address)
 {
-    if (!m_held.remove(address))
+    const auto found = m_holds.find(address);
+    if (found == m_holds.end())
         return;
+    if (--*found > 0)
+        return;
+    m_holds.erase(found);
     for (int resource = 0; resource < ResourceCount; ++resource) {
         Rotation& turns = rotation(Tier::Delayed, Resource(resource));
         const auto found = turns.lines.find(address);

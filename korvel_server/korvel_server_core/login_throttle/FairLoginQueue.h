@@ -6,13 +6,13 @@
 // Within a tier and resource, turns go round the addresses, and within an address round its
 // clients, so a thousand connections from one address get one address's share. A check that
 // must wait sits in a set ordered by time and joins the delayed tier when its time comes. An
-// address can be held: its delayed checks are skipped until it is released. Every operation
+// address can be held (counted: as often as released): its delayed checks are skipped until it
+// is released. Every operation
 // costs O(log n) at most, amortised. Each offer carries a ticket: an offer whose ticket the
 // owner no longer holds is stale and skipped by the owner. Main thread only.
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <array>
@@ -47,7 +47,7 @@ public:
 
     void hold(const QString& address);
     void release(const QString& address);
-    bool isHeld(const QString& address) const { return m_held.contains(address); }
+    bool isHeld(const QString& address) const { return m_holds.contains(address); }
 
     int timedCount() const { return int(m_timed.size()); }
 
@@ -77,5 +77,5 @@ private:
 
     std::array<Rotation, TierCount * ResourceCount> m_rotations;
     std::multimap<qint64, Timed> m_timed;
-    QSet<QString> m_held;
+    QHash<QString, int> m_holds;
 };
