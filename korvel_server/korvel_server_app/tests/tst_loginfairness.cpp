@@ -48,9 +48,38 @@ class tst_LoginFairness : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // carol (here alice) logged in from A once; a flood of unknown names from A fills its bound;
-    // her correct login from A is answered success within a second, and one more login of the
-    // flood from A is refused as the server's failure: UnknownError, 503 on JSON and Basic.
+    void knownPairGoesAheadOfAFlood_data()
+    {
+        QTest::addColumn<int>("connections");
+        QTest::newRow("64 connections") << 64;
+        // The address's 256 places full even after its first logins have run.
+        QTest::newRow("90 connections") << 90;
+    }
+
+    // alice logged in from A once; 64 (or 90) connections from A each send 4 logins of names that
+    // are no account; her correct login from A is answered success within a second.
+    void knownPairGoesAheadOfAFlood()
+    {
+        QFETCH(int, connections);
+        const std::unique_ptr<RunningServer> server = startServer();
+        QVERIFY(server);
+        const auto before = server->connect(loopback(19));
+        QVERIFY(before);
+        QCOMPARE(before->login(QStringLiteral("alice"), kAlicePassword)->status(), LoginResponseStatus::Success);
+        const auto flood = floodUnknownNames(*server, 19, connections);
+        QVERIFY(!flood.empty());
+        QVERIFY(server->waitForOutput(QStringLiteral("Logins from the address 127.0.0.19 are throttled")));
+        LoginResponseStatus status = LoginResponseStatus::UnknownError;
+        const qint64 ms = timedLogin(*server, 19, QStringLiteral("alice"), kAlicePassword, &status);
+        QCOMPARE(status, LoginResponseStatus::Success);
+        QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY(server->process->signalAndWait(SIGTERM));
+    }
+
+    // alice logged in from A once; a flood of unknown names from A fills its bound: one more
+    // login of the flood from A is refused as the server's failure (UnknownError, 503 on JSON and
+    // Basic), never as a wrong password, and her correct login from A is answered success within
+    // a second.
     void knownPairIsNeverRefusedForAFullQueue()
     {
         const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,30000,30000"));
@@ -84,8 +113,9 @@ private Q_SLOTS:
     // from another address is answered within half a second.
     void manyConnectionsOfOneAddressGetOneAddressShare()
     {
-        const std::unique_ptr<RunningServer> server = startServer();
-        QVERIFY(server);
+        // Checks of a real cost: two hundred of them take seconds.
+        auto server = std::make_unique<RunningServer>();
+        QVERIFY(server->launch({}, {{QStringLiteral("KORVEL_PASSWORD_HASH_COST"), QStringLiteral("19456,2,1")}}));
         const auto aliceBefore = server->connect(loopback(22));
         QVERIFY(aliceBefore);
         QCOMPARE(aliceBefore->login(QStringLiteral("alice"), kAlicePassword)->status(), LoginResponseStatus::Success);
@@ -110,7 +140,7 @@ private Q_SLOTS:
     // every 50 ms are each answered within 100 ms.
     void floodOfManyAddressesLeavesPingsFast()
     {
-        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,2000,30000"));
+        const std::unique_ptr<RunningServer> server = startServer();
         QVERIFY(server);
         const auto bob = server->connect(loopback(1));
         QVERIFY(bob);
@@ -125,7 +155,8 @@ private Q_SLOTS:
         }
         QElapsedTimer during;
         during.start();
-        while (during.elapsed() < 5000) {
+        // The delays of the flood's addresses end 1, 2, 4 and 8 s after their last failures.
+        while (during.elapsed() < 10000) {
             QTest::qWait(50);
             const qint64 ms = bob->ping();
             slowest = qMax(slowest, ms < 0 ? 100000 : ms);
