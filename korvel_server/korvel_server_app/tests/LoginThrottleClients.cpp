@@ -132,6 +132,17 @@ std::unique_ptr<RunningServer> startServer(const QString& throttle)
     return launchServer(*server, throttle) ? std::move(server) : nullptr;
 }
 
+qint64 timedLogin(const RunningServer& server, int address, const QString& userName, const QString& password,
+                  LoginResponseStatus* status)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto client = server.connect(loopback(address));
+    const auto response = client ? client->login(userName, password, 20000) : nullptr;
+    *status = response ? response->status() : LoginResponseStatus::UnknownError;
+    return response ? elapsed.elapsed() : -1;
+}
+
 QString failedLine(const QString& userName, int address, const QString& way, const QString& reason)
 {
     return QStringLiteral("Failed login of \"%1\" from 127.0.0.%2 (%3): %4.").arg(userName).arg(address).arg(way, reason);

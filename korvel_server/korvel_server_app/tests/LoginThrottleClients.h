@@ -85,5 +85,9 @@ std::unique_ptr<RunningServer> startServer(const QString& throttle = {});
 // Starts `server` (again, on its own files).
 bool launchServer(RunningServer& server, const QString& throttle = {});
 
+// A login from a new connection at 127.0.0.<address>: its time in ms (-1 unanswered) and status.
+qint64 timedLogin(const RunningServer& server, int address, const QString& userName, const QString& password,
+                  LoginResponseStatus* status);
+
 QString failedLine(const QString& userName, int address, const QString& way, const QString& reason);
 }
