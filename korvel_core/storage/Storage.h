@@ -21,6 +21,7 @@ class AttachmentDownloadTaskDao;
 class LocalDataItemDao;
 class ServerPropertyDao;
 class UserSessionSnapshotDao;
+class KnownLoginPairDao;
 
 class Storage : public QObject
 {
@@ -38,6 +39,7 @@ public:
     virtual LocalDataItemDao* localDataItemDao() = 0;
     virtual ServerPropertyDao* serverPropertyDao() = 0;
     virtual UserSessionSnapshotDao* userSessionSnapshotDao() = 0;
+    virtual KnownLoginPairDao* knownLoginPairDao() = 0;
     // The path the SQL storage was opened with (a cache gives its inner storage's).
     virtual const QString& databaseFilePathName() const = 0;
 };

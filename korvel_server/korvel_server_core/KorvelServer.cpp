@@ -8,6 +8,8 @@
 #include <korvel_server_core/fan_out/RoomConnectionsCache.h>
 #include <korvel_server_core/HeapTrim.h>
 #include <storage/CommitGate.h>
+#include <storage/Storage.h>
+#include <engine/Engine.h>
 #include <korvel_server_core/sessions/IntercomSummaryManager.h>
 #include <korvel_server_core/KorvelServerHealthProbe.h>
 #include <korvel_server_core/PasswordCheckQueue.h>
@@ -92,7 +94,9 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
         new CallManager(m_userSessionPool, m_tcpConnectionPool, m_engine, m_pushNotificationSender, this);
     m_healthProbe = new KorvelServerHealthProbe(m_engine, m_config.attachmentsDirPath(), this);
     m_sslCertificateManager = new SslCertificateManager(m_engine, this);
-    m_passwordCheckQueue = new PasswordCheckQueue(this);
+    // The engine's storage is its first child: known login addresses are kept there.
+    auto* storage = m_engine ? m_engine->findChild<Storage*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    m_passwordCheckQueue = new PasswordCheckQueue(this, storage ? storage->knownLoginPairDao() : nullptr);
     // A connection has few logins waiting, so real logins of one office address, one per
     // connection, always fit beside the connection bounds: no burst of them is refused unchecked.
     PasswordCheckQueue::Limits checkLimits = PasswordCheckQueue::defaultLimits();

@@ -8,17 +8,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <tuple>
 
 namespace
 {
 PasswordCheckQueue::Throttle s_defaultThrottle;
 PasswordCheckQueue::Limits s_defaultLimits;
 
-constexpr qint64 kForgetAfterMs = 3600 * 1000;
-constexpr qint64 kForgetKnownAddressAfterMs = qint64(90) * 24 * 3600 * 1000;
-// Beyond this many remembered keys in a table the oldest make room.
-constexpr int kMaxRemembered = 100000;
 // A user name in a log line: enough to recognise it, never a line of its own.
 constexpr int kMaxShownNameLength = 64;
 
@@ -67,6 +62,13 @@ QString pairKey(const QString& account, const QString& address)
 {
     return account + u'\n' + address;
 }
+
+void decrement(QHash<QString, int>& counts, const QString& key)
+{
+    const auto found = counts.find(key);
+    if (found != counts.end() && --*found <= 0)
+        counts.erase(found);
+}
 }
 
 void PasswordCheckQueue::setDefaultThrottle(const Throttle& throttle)
@@ -103,8 +105,12 @@ QString PasswordCheckQueue::addressKey(const QHostAddress& address)
     return QHostAddress(bytes).toString() + QStringLiteral("/64");
 }
 
-PasswordCheckQueue::PasswordCheckQueue(QObject* parent)
-    : QObject(parent), m_throttle(s_defaultThrottle), m_limits(s_defaultLimits), m_wakeTimer(new QTimer(this))
+PasswordCheckQueue::PasswordCheckQueue(QObject* parent, KnownLoginPairDao* knownPairDao)
+    : QObject(parent)
+    , m_knownPairs(std::make_unique<KnownLoginPairs>(knownPairDao))
+    , m_policy(s_defaultThrottle, m_knownPairs.get())
+    , m_limits(s_defaultLimits)
+    , m_wakeTimer(new QTimer(this))
 {
     m_clock.start();
     m_wakeTimer->setSingleShot(true);
@@ -154,41 +160,47 @@ void PasswordCheckQueue::add(const Attempt& attempt, Entry entry)
         entry.check = nullptr;
         entry.asyncCheck = nullptr;
     }
-    const int fromAddress = m_waitingByAddress.value(entry.address);
-    if (m_waiting >= m_limits.maxWaiting || fromAddress >= m_limits.maxWaitingPerAddress) {
-        const bool isTotal = m_waiting >= m_limits.maxWaiting;
-        const QString logKey = isTotal ? QString() : entry.address;
-        if (!m_refusalLogged.value(logKey)) {
-            m_refusalLogged.insert(logKey, true);
-            if (isTotal)
-                qWarning().noquote() << "Logins are refused at once:" << m_waiting << "password checks wait.";
-            else
-                qWarning().noquote() << "Logins from the address" << entry.address << "are refused at once:"
-                                     << fromAddress << "of its password checks wait.";
+    entry.resource = entry.check ? Resource::Pool : entry.asyncCheck ? Resource::Directory : Resource::None;
+    const QString pair = pairKey(entry.account, entry.address);
+    const LoginThrottlePolicy::Pending pending{m_pendingByPair.value(pair), m_pendingByAddress.value(entry.address),
+                                               m_pendingByAccount.value(entry.account)};
+    entry.isDelayed = !m_policy.isUndelayed(entry.account, entry.address, pending, m_clock.elapsed());
+    if (entry.isDelayed) {
+        const int fromAddress = m_delayedByAddress.value(entry.address);
+        if (m_delayed >= m_limits.maxWaiting || fromAddress >= m_limits.maxWaitingPerAddress) {
+            const bool isTotal = m_delayed >= m_limits.maxWaiting;
+            const QString logKey = isTotal ? QString() : entry.address;
+            if (!m_refusalLogged.value(logKey)) {
+                m_refusalLogged.insert(logKey, true);
+                if (isTotal)
+                    qWarning().noquote() << "Logins are refused at once:" << m_delayed << "delayed password checks wait.";
+                else
+                    qWarning().noquote() << "Logins from the address" << entry.address << "are refused at once:"
+                                         << fromAddress << "of its delayed password checks wait.";
+            }
+            refuse(std::move(entry));
+            return;
         }
-        refuse(std::move(entry));
-        return;
+        ++m_delayed;
+        ++m_delayedByAddress[entry.address];
     }
+    ++m_waiting;
+    ++m_pendingByPair[pair];
+    ++m_pendingByAddress[entry.address];
+    ++m_pendingByAccount[entry.account];
 
     auto [it, isNew] = m_clients.try_emplace(attempt.client.key);
     ClientQueue& queue = it->second;
-    if (isNew) {
-        queue.arrival = ++m_arrivals;
-        queue.address = entry.address;
-    }
-    // A key may come back with a new owner (a new socket at a freed address) while its last
-    // check still runs.
+    // A key may come back with a new owner while its last check still runs.
     if (attempt.client.owner && queue.owner != attempt.client.owner) {
         disconnect(queue.ownerWatch);
         queue.owner = attempt.client.owner;
         queue.ownerWatch = connect(attempt.client.owner, &QObject::destroyed, this,
                                    [this, key = attempt.client.key] { dropClient(key); });
     }
-    // A client keeps the address it came with: its key is its connection.
-    entry.address = queue.address;
-    ++m_waiting;
-    ++m_waitingByAddress[entry.address];
     queue.entries.push_back(std::move(entry));
+    if (queue.entries.size() == 1)
+        schedule(it);
     pump();
 }
 
@@ -196,7 +208,7 @@ void PasswordCheckQueue::refuse(Entry entry)
 {
     QTimer::singleShot(0, this, [context = entry.context, done = std::move(entry.done)] {
         if (context && done)
-            done(Result::Failed);
+            done(Result::Refused);
     });
 }
 
@@ -208,14 +220,19 @@ void PasswordCheckQueue::dropClient(const QByteArray& key)
     ClientQueue& queue = it->second;
     std::deque<Entry> dropped;
     dropped.swap(queue.entries);
-    uncountWaiting(queue.address, int(dropped.size()));
-    const QString address = queue.address;
-    if (!queue.isRunning)
+    ++queue.ticket;
+    for (const Entry& entry : dropped) {
+        uncountWaiting(entry);
+        uncountPending(entry);
+    }
+    if (!queue.isRunning) {
+        disconnect(queue.ownerWatch);
         m_clients.erase(it);
+    }
     if (dropped.empty())
         return;
     qInfo().noquote() << "Dropped" << dropped.size() << "waiting password checks of a closed connection from"
-                      << address + QStringLiteral(";") << m_waiting << "password checks wait.";
+                      << dropped.front().address + QStringLiteral(";") << m_waiting << "password checks wait.";
     // Told on a later turn: the connection is going away right now.
     for (Entry& entry : dropped) {
         QTimer::singleShot(0, this, [context = entry.context, done = std::move(entry.done)] {
@@ -225,22 +242,29 @@ void PasswordCheckQueue::dropClient(const QByteArray& key)
     }
 }
 
-void PasswordCheckQueue::uncountWaiting(const QString& address, int count)
+void PasswordCheckQueue::uncountWaiting(const Entry& entry)
 {
-    m_waiting -= count;
-    const auto found = m_waitingByAddress.find(address);
-    if (found != m_waitingByAddress.end()) {
-        *found -= count;
-        if (*found <= 0) {
-            m_waitingByAddress.erase(found);
-            m_refusalLogged.remove(address);
-        }
+    --m_waiting;
+    if (!entry.isDelayed)
+        return;
+    --m_delayed;
+    const auto found = m_delayedByAddress.find(entry.address);
+    if (found != m_delayedByAddress.end() && --*found <= 0) {
+        m_delayedByAddress.erase(found);
+        m_refusalLogged.remove(entry.address);
     }
-    if (m_waiting < m_limits.maxWaiting)
+    if (m_delayed < m_limits.maxWaiting)
         m_refusalLogged.remove(QString());
 }
 
-void PasswordCheckQueue::eraseIfIdle(std::map<QByteArray, ClientQueue>::iterator it)
+void PasswordCheckQueue::uncountPending(const Entry& entry)
+{
+    decrement(m_pendingByPair, pairKey(entry.account, entry.address));
+    decrement(m_pendingByAddress, entry.address);
+    decrement(m_pendingByAccount, entry.account);
+}
+
+void PasswordCheckQueue::eraseIfIdle(Clients::iterator it)
 {
     if (it->second.entries.empty() && !it->second.isRunning) {
         disconnect(it->second.ownerWatch);
@@ -248,90 +272,115 @@ void PasswordCheckQueue::eraseIfIdle(std::map<QByteArray, ClientQueue>::iterator
     }
 }
 
-qint64 PasswordCheckQueue::retryAt(const Table& table, const QString& key, int freeFailures) const
+void PasswordCheckQueue::schedule(Clients::iterator it)
 {
-    const auto found = table.constFind(key);
-    if (found == table.cend() || found->count < freeFailures || m_clock.elapsed() - found->lastMs > kForgetAfterMs)
-        return 0;
-    const int doublings = qMin(found->count - freeFailures, 30);
-    const qint64 delay = qMin(m_throttle.firstDelayMs << doublings, m_throttle.maxDelayMs);
-    return found->lastMs + delay;
+    ClientQueue& queue = it->second;
+    if (queue.isRunning)
+        return;
+    // Checks whose context went meanwhile are not run.
+    while (!queue.entries.empty() && !queue.entries.front().context) {
+        uncountWaiting(queue.entries.front());
+        uncountPending(queue.entries.front());
+        queue.entries.pop_front();
+    }
+    if (queue.entries.empty()) {
+        eraseIfIdle(it);
+        return;
+    }
+    const Entry& front = queue.entries.front();
+    const FairLoginQueue::Turn turn{front.address, it->first, ++queue.ticket};
+    const qint64 now = m_clock.elapsed();
+    const LoginThrottlePolicy::Wait wait = m_policy.wait(front.account, front.address, now);
+    if (wait.untilMs > now)
+        m_fair.offerAt(wait.untilMs, front.resource, turn);
+    else
+        m_fair.offer(front.isDelayed || wait.untilMs > 0 ? Tier::Delayed : Tier::Undelayed, front.resource, turn);
 }
 
-qint64 PasswordCheckQueue::notBefore(const Entry& entry) const
+bool PasswordCheckQueue::hasRoom(Tier tier, Resource resource, int threads) const
 {
-    const QString pair = pairKey(entry.account, entry.address);
-    qint64 at = retryAt(m_pairFailures, pair, m_throttle.freeFailures);
-    if (!m_knownAddresses.contains(pair)) {
-        at = qMax(at, retryAt(m_addressFailures, entry.address, m_throttle.addressFreeFailures));
-        at = qMax(at, retryAt(m_accountFailures, entry.account, m_throttle.accountFreeFailures));
+    switch (resource) {
+    case Resource::None:
+        return true;
+    case Resource::Pool:
+        // The last thread is kept for logins no delay applies to.
+        return m_runningPool < (tier == Tier::Undelayed ? threads : qMax(1, threads - 1));
+    case Resource::Directory:
+        return m_runningDirectory < m_limits.maxRunningDirectoryChecks;
     }
-    return at;
+    return false;
+}
+
+bool PasswordCheckQueue::tryStart(Tier tier, const FairLoginQueue::Turn& turn, qint64 now)
+{
+    const auto it = m_clients.find(turn.client);
+    if (it == m_clients.end() || it->second.isRunning || it->second.ticket != turn.ticket || it->second.entries.empty())
+        return false;
+    const Entry& front = it->second.entries.front();
+    if (!front.context) {
+        schedule(it);
+        return false;
+    }
+    // Failures may have come meanwhile.
+    const LoginThrottlePolicy::Wait wait = m_policy.wait(front.account, front.address, now);
+    if (wait.untilMs > now) {
+        m_fair.offerAt(wait.untilMs, front.resource, turn);
+        return false;
+    }
+    if (tier == Tier::Undelayed && wait.untilMs > 0) {
+        m_fair.offer(Tier::Delayed, front.resource, turn);
+        return false;
+    }
+    start(it->first, it->second);
+    return true;
 }
 
 void PasswordCheckQueue::pump()
 {
     const qint64 now = m_clock.elapsed();
+    m_fair.wake(now);
     const int threads = qMax(1, QThreadPool::globalInstance()->maxThreadCount());
-    // The last thread is kept for logins no delay applies to.
-    const int delayedThreads = qMax(1, threads - 1);
-    qint64 earliest = std::numeric_limits<qint64>::max();
-    // Checks whose context went meanwhile are not run.
-    for (auto it = m_clients.begin(); it != m_clients.end();) {
-        auto next = std::next(it);
-        std::deque<Entry>& entries = it->second.entries;
-        while (!entries.empty() && !entries.front().context) {
-            uncountWaiting(entries.front().address, 1);
-            entries.pop_front();
-        }
-        eraseIfIdle(it);
-        it = next;
-    }
-    for (;;) {
-        std::pair<const QByteArray, ClientQueue>* next = nullptr;
-        std::tuple<bool, quint64, quint64> nextRank;
-        for (auto& client : m_clients) {
-            const ClientQueue& queue = client.second;
-            if (queue.isRunning || queue.entries.empty())
-                continue;
-            const Entry& front = queue.entries.front();
-            const qint64 at = notBefore(front);
-            const bool isDelayed = at > 0;
-            if (front.check && m_runningPool >= (isDelayed ? delayedThreads : threads))
-                continue;
-            if (front.asyncCheck && m_runningDirectory >= m_limits.maxRunningDirectoryChecks)
-                continue;
-            if (at > now) {
-                earliest = qMin(earliest, at);
-                continue;
-            }
-            const std::tuple<bool, quint64, quint64> rank(isDelayed, queue.lastServed, queue.arrival);
-            if (!next || rank < nextRank) {
-                next = &client;
-                nextRank = rank;
+    constexpr Tier kTiers[] = {Tier::Undelayed, Tier::Delayed};
+    constexpr Resource kResources[] = {Resource::None, Resource::Pool, Resource::Directory};
+    for (bool isStarting = true; isStarting;) {
+        isStarting = false;
+        for (const Tier tier : kTiers) {
+            for (const Resource resource : kResources) {
+                while (hasRoom(tier, resource, threads)) {
+                    const std::optional<FairLoginQueue::Turn> turn = m_fair.take(tier, resource);
+                    if (!turn)
+                        break;
+                    isStarting = tryStart(tier, *turn, now) || isStarting;
+                }
             }
         }
-        if (!next)
-            break;
-        start(next->first, next->second);
     }
-    if (earliest != std::numeric_limits<qint64>::max()
-        && (!m_wakeTimer->isActive() || m_wakeTimer->remainingTime() > earliest - now))
-        m_wakeTimer->start(int(qMin<qint64>(earliest - now, std::numeric_limits<int>::max())));
+    armWakeTimer(now);
+}
+
+void PasswordCheckQueue::armWakeTimer(qint64 now)
+{
+    const std::optional<qint64> next = m_fair.nextWake();
+    if (!next)
+        return;
+    const qint64 in = qMax<qint64>(0, *next - now);
+    if (!m_wakeTimer->isActive() || m_wakeTimer->remainingTime() > in)
+        m_wakeTimer->start(int(qMin<qint64>(in, std::numeric_limits<int>::max())));
 }
 
 void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue)
 {
     Entry entry = std::move(queue.entries.front());
     queue.entries.pop_front();
-    uncountWaiting(entry.address, 1);
+    uncountWaiting(entry);
+    // A delayed check of an address waits for the address's checks under way: each may be the
+    // failure that delays it longer.
+    m_fair.hold(entry.address);
     queue.isRunning = true;
-    queue.lastServed = ++m_starts;
     ++m_running;
     const QPointer<PasswordCheckQueue> self(this);
-    if (entry.check) {
+    if (entry.resource == Resource::Pool) {
         ++m_runningPool;
-        entry.kind = Entry::Kind::Pool;
         std::function<bool()> check = std::move(entry.check);
         // Guarded on the main thread: the queue may be gone when the check ends.
         QThreadPool::globalInstance()->start(
@@ -345,17 +394,11 @@ void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue)
                     },
                     Qt::QueuedConnection);
             });
-    } else if (entry.asyncCheck) {
+    } else if (entry.resource == Resource::Directory) {
         ++m_runningDirectory;
-        entry.kind = Entry::Kind::Directory;
         const auto start = std::move(entry.asyncCheck);
         auto shared = std::make_shared<Entry>(std::move(entry));
         auto reported = std::make_shared<bool>(false);
-        // A check whose context went reports nothing: its turn ends at once.
-        if (!shared->context) {
-            QTimer::singleShot(0, this, [this, key, shared] { onFinished(key, *shared, Verdict::NoVerdict); });
-            return;
-        }
         start([self, key, shared, reported](Verdict verdict) {
             if (*reported)
                 return;
@@ -376,23 +419,17 @@ void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue)
 void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, Verdict verdict)
 {
     --m_running;
-    if (entry.kind == Entry::Kind::Pool)
+    if (entry.resource == Resource::Pool)
         --m_runningPool;
-    else if (entry.kind == Entry::Kind::Directory)
+    else if (entry.resource == Resource::Directory)
         --m_runningDirectory;
-    const auto found = m_clients.find(key);
-    if (found != m_clients.end()) {
-        found->second.isRunning = false;
-        eraseIfIdle(found);
-    }
-    const QString pair = pairKey(entry.account, entry.address);
+    uncountPending(entry);
     Result result = Result::Failed;
+    const qint64 now = m_clock.elapsed();
     switch (verdict) {
     case Verdict::Matches:
         result = Result::Matches;
-        m_pairFailures.remove(pair);
-        m_accountFailures.remove(entry.account);
-        remember(m_knownAddresses, pair);
+        m_policy.recordSuccess(entry.account, entry.address);
         break;
     case Verdict::WrongPassword:
     case Verdict::NoSuchUser: {
@@ -403,18 +440,34 @@ void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, V
         const QString name = shownName(entry.userName);
         qWarning().noquote() << "Failed login of" << name << "from" << entry.shownAddress
                              << "(" + wayName(entry.way) + "):" << reason + QStringLiteral(".");
-        recordFailure(m_pairFailures, pair, m_throttle.freeFailures,
-                      QStringLiteral("for the account %1 from the address %2 are throttled").arg(name, entry.address));
-        recordFailure(m_addressFailures, entry.address, m_throttle.addressFreeFailures,
-                      QStringLiteral("from the address %1 are throttled").arg(entry.address)
-                          + QStringLiteral(", except to accounts that have logged in from it,"));
-        recordFailure(m_accountFailures, entry.account, m_throttle.accountFreeFailures,
-                      QStringLiteral("for the account %1 are throttled").arg(name)
-                          + QStringLiteral(", except from addresses it has logged in from,"));
+        const LoginThrottlePolicy::Rules& rules = m_policy.rules();
+        for (const LoginThrottlePolicy::Rule rule : m_policy.recordFailure(entry.account, entry.address, now)) {
+            if (rule == LoginThrottlePolicy::Rule::Pair)
+                qWarning().noquote() << QStringLiteral("Logins for the account %1 from the address %2 are throttled after %3 "
+                                                       "wrong passwords.")
+                                            .arg(name, entry.address)
+                                            .arg(rules.freeFailures);
+            else if (rule == LoginThrottlePolicy::Rule::Address)
+                qWarning().noquote() << QStringLiteral("Logins from the address %1 are throttled, except to accounts that "
+                                                       "have logged in from it, after %2 wrong passwords.")
+                                            .arg(entry.address)
+                                            .arg(rules.addressFreeFailures);
+            else if (rule == LoginThrottlePolicy::Rule::Account)
+                qWarning().noquote() << QStringLiteral("Logins for the account %1 are throttled, except from addresses it "
+                                                       "has logged in from, after %2 wrong passwords.")
+                                            .arg(name)
+                                            .arg(rules.accountFreeFailures);
+        }
         break;
     }
     case Verdict::NoVerdict:
         break;
+    }
+    m_fair.release(entry.address);
+    const auto found = m_clients.find(key);
+    if (found != m_clients.end()) {
+        found->second.isRunning = false;
+        schedule(found);
     }
     if (entry.context && entry.done) {
         // A login's continuation writes; when a write throws, the other clients' checks still go on.
@@ -423,41 +476,4 @@ void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, V
         pumpLater.dismiss();
     }
     pump();
-}
-
-void PasswordCheckQueue::recordFailure(Table& table, const QString& key, int freeFailures, const QString& what)
-{
-    const qint64 now = m_clock.elapsed();
-    if (table.size() >= kMaxRemembered && !table.contains(key))
-        forgetOld(table, now, kForgetAfterMs);
-    Failures& failures = table[key];
-    if (now - failures.lastMs > kForgetAfterMs)
-        failures.count = 0;
-    ++failures.count;
-    failures.lastMs = now;
-    if (failures.count == freeFailures)
-        qWarning().noquote() << "Logins" << what << "after" << failures.count << "wrong passwords.";
-}
-
-void PasswordCheckQueue::remember(Table& table, const QString& key)
-{
-    const qint64 now = m_clock.elapsed();
-    if (table.size() >= kMaxRemembered && !table.contains(key))
-        forgetOld(table, now, kForgetKnownAddressAfterMs);
-    table[key].lastMs = now;
-}
-
-void PasswordCheckQueue::forgetOld(Table& table, qint64 now, qint64 forgetAfterMs)
-{
-    table.removeIf([now, forgetAfterMs](Table::iterator item) { return now - item.value().lastMs > forgetAfterMs; });
-    // Still full: the older half goes.
-    if (table.size() >= kMaxRemembered) {
-        QList<qint64> times;
-        times.reserve(table.size());
-        for (const Failures& failures : std::as_const(table))
-            times.append(failures.lastMs);
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        const qint64 median = times.at(times.size() / 2);
-        table.removeIf([median](Table::iterator item) { return item.value().lastMs <= median; });
-    }
 }

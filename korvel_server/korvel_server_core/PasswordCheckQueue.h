@@ -2,30 +2,31 @@
 
 // The password checks of every login (binary and JSON logins, Basic authorization, directory
 // logins), given to Qt's global thread pool at most one per pool thread at a time, so that one
-// client's flood cannot starve the others:
-// - fair: each client (a connection) has its own queue and at most one running check; a free
-//   thread goes to the waiting client served longest ago (one never served first, in order of
-//   arrival), so another user's check waits about one check time;
+// client's flood cannot starve the others. Three parts under login_throttle/: the policy says how
+// long a login must wait (LoginThrottlePolicy), the known pairs tell an account's own addresses
+// across restarts (KnownLoginPairs), the fair queue says who goes next (FairLoginQueue). Here:
+// - fair: turns go round the addresses, then round the connections of an address; a connection
+//   has at most one running check. A login that no delay applies to (a known account-address
+//   pair, or an account and address below their free failures, counting the checks under way as
+//   failures to come) goes ahead of delayed ones, and the last pool thread is kept for it. The
+//   delayed checks of an address run one at a time, and only while no other check of the address
+//   runs, so each sees the failures before it;
 // - tied to the client: the checks waiting for a connection (binary socket or HTTP connection)
 //   are dropped the moment it goes, so a client that leaves leaves no work behind;
-// - bounded: at most Limits::maxWaiting checks wait in all and maxWaitingPerAddress per address;
-//   a login past either bound, and one whose password is longer than MaxPasswordLength, is
-//   failed without a check (the last counts as a wrong password);
-// - throttled, without locking anyone out (counts by account and by address; an IPv6 address
-//   counts by its /64): after freeFailures wrong passwords for an account from an address, that
-//   account's next check from that address waits firstDelayMs, doubling with each further
-//   failure up to maxDelayMs, counted from the last failure. After addressFreeFailures from an
-//   address, its logins to accounts that never logged in from it wait the same way; after
-//   accountFreeFailures for an account from anywhere, its logins from addresses it never logged
-//   in from wait too. A name that is no account counts as a wrong password of that name. A
-//   success clears the account's counts (all addresses, and on its own address) and remembers
-//   the address as the account's; it clears nothing of the address's count. A login that no
-//   delay applies to is checked ahead of delayed ones. The wait is a timer: it holds no pool
-//   thread. One warning is logged per failed login, and one when an account or address becomes
-//   throttled, not one per attempt; counts are forgotten an hour after their last failure.
+// - bounded: at most Limits::maxWaiting delayed checks wait in all and maxWaitingPerAddress per
+//   address; a further delayed login is refused at once as the server's failure (Refused), never
+//   as a wrong password. An undelayed login is never refused for a full queue: there are at
+//   most as many as the free failures allow. A password longer than MaxPasswordLength is failed
+//   without a check (a wrong password);
+// - the wait is a timer: it holds no pool thread. One warning is logged per failed login, and one
+//   when an account or address becomes throttled, not one per attempt;
 // - quit: deleting the queue drops the waiting checks without an answer; only the running ones
 //   (at most one per pool thread) are left for the application's end to wait for.
 // Main thread only, apart from the checks themselves.
+
+#include <korvel_server_core/login_throttle/FairLoginQueue.h>
+#include <korvel_server_core/login_throttle/KnownLoginPairs.h>
+#include <korvel_server_core/login_throttle/LoginThrottlePolicy.h>
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -36,7 +37,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 
+class KnownLoginPairDao;
 class QTimer;
 
 class PasswordCheckQueue : public QObject
@@ -44,14 +47,7 @@ class PasswordCheckQueue : public QObject
     Q_OBJECT
 
 public:
-    struct Throttle
-    {
-        int freeFailures = 5;
-        qint64 firstDelayMs = 1000;
-        qint64 maxDelayMs = 30000;
-        int addressFreeFailures = 20;
-        int accountFreeFailures = 5;
-    };
+    using Throttle = LoginThrottlePolicy::Rules;
 
     struct Limits
     {
@@ -87,9 +83,10 @@ public:
 
     // What an asynchronous check (directory) found.
     enum class Verdict { Matches, WrongPassword, NoSuchUser, NoVerdict };
-    // What `done` is told: the check matched; failed (wrong, no account, too long, or refused
-    // by a bound); or was dropped because its client went.
-    enum class Result { Matches, Failed, Dropped };
+    // What `done` is told: the check matched; failed (wrong, no account, too long); was refused
+    // unchecked by a bound (the server's failure, not the password's); or was dropped because
+    // its client went.
+    enum class Result { Matches, Failed, Refused, Dropped };
 
     // The throttle of queues made from now on; KORVEL_LOGIN_THROTTLE
     // ("freeFailures,firstDelayMs,maxDelayMs[,addressFreeFailures[,accountFreeFailures]]")
@@ -101,7 +98,8 @@ public:
     static Limits defaultLimits();
     void setLimits(const Limits& limits) { m_limits = limits; }
 
-    explicit PasswordCheckQueue(QObject* parent);
+    // Without a DAO the known pairs are kept in memory only.
+    explicit PasswordCheckQueue(QObject* parent, KnownLoginPairDao* knownPairDao = nullptr);
     ~PasswordCheckQueue() override;
 
     // Runs `check` (true: the password matches) on a pool thread in the client's turn, then
@@ -123,10 +121,11 @@ public:
     static QString addressKey(const QHostAddress& address);
 
 private:
+    using Tier = FairLoginQueue::Tier;
+    using Resource = FairLoginQueue::Resource;
+
     struct Entry
     {
-        enum class Kind { None, Pool, Directory };
-        Kind kind = Kind::None;
         QString userName;
         QString account;
         QString address;
@@ -134,6 +133,9 @@ private:
         Way way = Way::Binary;
         bool isAccount = true;
         bool isTooLong = false;
+        // Counted against the bounds.
+        bool isDelayed = false;
+        Resource resource = Resource::None;
         std::function<bool()> check;
         std::function<void(std::function<void(Verdict)>)> asyncCheck;
         QPointer<QObject> context;
@@ -142,51 +144,46 @@ private:
     struct ClientQueue
     {
         std::deque<Entry> entries;
-        QString address;
         bool isRunning = false;
-        quint64 arrival = 0;
-        quint64 lastServed = 0;
+        quint64 ticket = 0;
         QPointer<QObject> owner;
         QMetaObject::Connection ownerWatch;
     };
-    struct Failures
-    {
-        int count = 0;
-        qint64 lastMs = 0;
-    };
-    using Table = QHash<QString, Failures>;
+    using Clients = std::map<QByteArray, ClientQueue>;
 
     void add(const Attempt& attempt, Entry entry);
     void refuse(Entry entry);
     void dropClient(const QByteArray& key);
-    void uncountWaiting(const QString& address, int count);
-    void eraseIfIdle(std::map<QByteArray, ClientQueue>::iterator it);
+    // The check no longer waits (started, dropped or discarded).
+    void uncountWaiting(const Entry& entry);
+    // The check is no longer under way.
+    void uncountPending(const Entry& entry);
+    void eraseIfIdle(Clients::iterator it);
+    // Offers the client's next check to the fair queue.
+    void schedule(Clients::iterator it);
     void pump();
+    bool hasRoom(Tier tier, Resource resource, int threads) const;
+    // False when the turn was stale or its check must wait longer.
+    bool tryStart(Tier tier, const FairLoginQueue::Turn& turn, qint64 now);
     void start(const QByteArray& key, ClientQueue& queue);
     void onFinished(const QByteArray& key, const Entry& entry, Verdict verdict);
-    // 0: no delay applies; else the time from which the check may run.
-    qint64 notBefore(const Entry& entry) const;
-    qint64 retryAt(const Table& table, const QString& key, int freeFailures) const;
-    void recordFailure(Table& table, const QString& key, int freeFailures, const QString& what);
-    void remember(Table& table, const QString& key);
-    static void forgetOld(Table& table, qint64 now, qint64 forgetAfterMs);
+    void armWakeTimer(qint64 now);
 
-    Throttle m_throttle;
+    std::unique_ptr<KnownLoginPairs> m_knownPairs;
+    LoginThrottlePolicy m_policy;
+    FairLoginQueue m_fair;
     Limits m_limits;
     QElapsedTimer m_clock;
-    std::map<QByteArray, ClientQueue> m_clients;
-    QHash<QString, int> m_waitingByAddress;
+    Clients m_clients;
+    // Delayed checks waiting, by address and in all: what the bounds count.
+    QHash<QString, int> m_delayedByAddress;
+    int m_delayed = 0;
     int m_waiting = 0;
-    quint64 m_arrivals = 0;
-    quint64 m_starts = 0;
-    // Keys: account and address ("account\naddress"), address, account.
-    Table m_pairFailures;
-    Table m_addressFailures;
-    Table m_accountFailures;
-    // Account and address of successful logins.
-    Table m_knownAddresses;
-    // Addresses (and "" for the total) whose refusal was logged, until none of theirs wait (the
-    // total: until it is under its bound).
+    // Checks waiting or running, for the free failures they may still use.
+    QHash<QString, int> m_pendingByPair;
+    QHash<QString, int> m_pendingByAddress;
+    QHash<QString, int> m_pendingByAccount;
+    // Addresses (and "" for the total) whose refusal was logged, until they are under their bound.
     QHash<QString, bool> m_refusalLogged;
     QTimer* m_wakeTimer;
     int m_running = 0;

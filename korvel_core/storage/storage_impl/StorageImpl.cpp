@@ -15,6 +15,7 @@
 #include <storage_impl/impl/UserDaoImpl.h>
 #include <storage_impl/impl/UserPictureDaoImpl.h>
 #include <storage_impl/impl/UserSessionSnapshotDaoImpl.h>
+#include <storage_impl/impl/KnownLoginPairDaoImpl.h>
 #include <storage_impl/impl/UserToRoomRelationDaoImpl.h>
 
 #include <qtaux_core/misc/PrivateFiles.h>
@@ -91,6 +92,7 @@ StorageImpl::StorageImpl(const QString& databaseFilePathName, QObject* parent)
         m_localDataItemDao = std::make_unique<storage_impl::LocalDataItemDaoImpl>(needs);
         m_serverPropertyDao = std::make_unique<storage_impl::ServerPropertyDaoImpl>(needs);
         m_userSessionSnapshotDao = std::make_unique<storage_impl::UserSessionSnapshotDaoImpl>(needs);
+        m_knownLoginPairDao = std::make_unique<storage_impl::KnownLoginPairDaoImpl>(needs);
         {
             QSqlQuery query(*m_database);
             query.exec(QStringLiteral("COMMIT"));
@@ -122,6 +124,7 @@ void StorageImpl::close()
     m_localDataItemDao.reset();
     m_serverPropertyDao.reset();
     m_userSessionSnapshotDao.reset();
+    m_knownLoginPairDao.reset();
     // Commits the open batch transaction, then finalises the pooled statements.
     m_preparedQueryPool.reset();
     if (m_isWidgetApplication && m_database && m_database->isOpen()) {
@@ -193,6 +196,11 @@ ServerPropertyDao* StorageImpl::serverPropertyDao()
 UserSessionSnapshotDao* StorageImpl::userSessionSnapshotDao()
 {
     return m_userSessionSnapshotDao.get();
+}
+
+KnownLoginPairDao* StorageImpl::knownLoginPairDao()
+{
+    return m_knownLoginPairDao.get();
 }
 
 const QString& StorageImpl::databaseFilePathName() const

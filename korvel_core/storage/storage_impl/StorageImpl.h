@@ -44,6 +44,7 @@ class TextMessageDaoImpl;
 class UserDaoImpl;
 class UserPictureDaoImpl;
 class UserSessionSnapshotDaoImpl;
+class KnownLoginPairDaoImpl;
 class UserToRoomRelationDaoImpl;
 }
 
@@ -64,6 +65,7 @@ public:
     LocalDataItemDao* localDataItemDao() override;
     ServerPropertyDao* serverPropertyDao() override;
     UserSessionSnapshotDao* userSessionSnapshotDao() override;
+    KnownLoginPairDao* knownLoginPairDao() override;
     const QString& databaseFilePathName() const override;
 
     CommitGate* commitGate() const;
@@ -93,4 +95,5 @@ private:
     std::unique_ptr<storage_impl::LocalDataItemDaoImpl> m_localDataItemDao;
     std::unique_ptr<storage_impl::ServerPropertyDaoImpl> m_serverPropertyDao;
     std::unique_ptr<storage_impl::UserSessionSnapshotDaoImpl> m_userSessionSnapshotDao;
+    std::unique_ptr<storage_impl::KnownLoginPairDaoImpl> m_knownLoginPairDao;
 };

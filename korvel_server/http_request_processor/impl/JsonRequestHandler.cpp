@@ -23,9 +23,17 @@
 namespace http_request_processor_impl
 {
 
-QByteArray webClientKey(const QAbstractSocket* socket)
+QByteArray webClientKey(QAbstractSocket* socket)
 {
-    return QByteArrayLiteral("http:") + QByteArray::number(quintptr(socket), 16);
+    // An id of the connection's own: a socket's address is reused by the next one.
+    static const char* const kProperty = "korvelWebClientId";
+    static quint64 s_lastId = 0;
+    QVariant id = socket->property(kProperty);
+    if (!id.isValid()) {
+        id = QVariant::fromValue(++s_lastId);
+        socket->setProperty(kProperty, id);
+    }
+    return QByteArrayLiteral("http:") + QByteArray::number(id.toULongLong());
 }
 
 void JsonRequestHandler::init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,

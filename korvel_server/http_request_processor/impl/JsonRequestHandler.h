@@ -44,7 +44,7 @@ namespace http_request_processor_impl
 {
 
 // The key of an HTTP connection in the password-check queue: one queue per connection.
-QByteArray webClientKey(const QAbstractSocket* socket);
+QByteArray webClientKey(QAbstractSocket* socket);
 
 class JsonRequestHandler : public QObject
 {

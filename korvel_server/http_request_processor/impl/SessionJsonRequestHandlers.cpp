@@ -34,6 +34,9 @@ Request* PostLoginJsonRequestHandler::createRequest()
 JsonResponse PostLoginJsonRequestHandler::reply(const LoginResponse& login)
 {
     setSessionCookie(login.userSessionId());
+    // The server's failure (its queue of password checks full), not the password's.
+    if (login.status() == LoginResponseStatus::UnknownError)
+        return JsonResponse(503, QStringLiteral("The server cannot check this login now: try again later."));
     if (login.status() != LoginResponseStatus::Success)
         return invalidLogin();
     return replyToResponse(login, [&login] {

@@ -24,6 +24,10 @@
 
 namespace http_request_processor_impl
 {
+namespace
+{
+const QString kBusyText = QStringLiteral("The server has too many logins from this address to check: try again later.");
+}
 
 int UserAuthResult::toHttpResponseStatusCode(ErrorCode errorCode)
 {
@@ -34,6 +38,8 @@ int UserAuthResult::toHttpResponseStatusCode(ErrorCode errorCode)
         return 400;
     case Authenticated:
         return 200;
+    case Unavailable:
+        return 503;
     }
     qCritical("Unhandled case");
     return 500;
@@ -138,7 +144,9 @@ void UserAuthenticator::authenticateBasic(const HttpRequest* request, const QStr
         attempt, std::move(check), context,
         [done = std::move(done), user, userName](PasswordCheckQueue::Result result) {
             const bool matches = result == PasswordCheckQueue::Result::Matches;
-            if (user.isNull())
+            if (result == PasswordCheckQueue::Result::Refused)
+                done(UserAuthResult(UserAuthResult::Unavailable, kBusyText));
+            else if (user.isNull())
                 done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("No such user \"%1\"").arg(userName)));
             else if (!matches)
                 done(UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("Invalid password")));

@@ -31,6 +31,8 @@ public:
         Unauthorized = 0,
         BadRequest = 1,
         Authenticated = 2,
+        // The server could not check now (its queue of password checks is full).
+        Unavailable = 3,
     };
 
     // Unauthorized without a text: a result that was never given.
@@ -48,7 +50,7 @@ public:
     const QByteArray& userSessionId() const { return m_userSessionId; }
 
     static int toHttpResponseStatusCode(ErrorCode errorCode);
-    // {"httpStatusCode": 401 or 400, "errorText": text}.
+    // {"httpStatusCode": 401, 400 or 503, "errorText": text}.
     void sendTo(HttpResponse* response) const;
 
 private:

@@ -203,6 +203,55 @@ private Q_SLOTS:
         QVERIFY2(finished.indexOf(QStringLiteral("owner")) <= threads, qPrintable(finished.join(u',')));
     }
 
+    // Turns go round the addresses first: fifty connections of one address get one address's
+    // share, and a login from another address runs within the first few checks.
+    void turnsGoByAddress()
+    {
+        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        PasswordCheckQueue queue(nullptr);
+        QStringList finished;
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray key = "crowd" + QByteArray::number(i);
+            queue.enqueue(attempt(key.constData(), "10.0.0.1"), slowCheck(true, 5), &m_context,
+                          [&finished](Result) { finished << QStringLiteral("crowd"); });
+        }
+        queue.enqueue(attempt("other", "10.0.0.2", "alice"), slowCheck(true, 5), &m_context,
+                      [&finished](Result) { finished << QStringLiteral("other"); });
+        QTRY_VERIFY_WITH_TIMEOUT(finished.contains(QStringLiteral("other")), 10000);
+        QVERIFY2(finished.indexOf(QStringLiteral("other")) <= 2, qPrintable(finished.join(u',')));
+    }
+
+    // An address's delayed logins fill its bound and the next is refused (the server's failure);
+    // a login of an account that logged in from there before is not refused and not delayed.
+    void knownPairIsNeverRefused()
+    {
+        // One free failure of an address, then a delay of 100 s.
+        PasswordCheckQueue::setDefaultThrottle({1000000, 100000, 100000, 1, 1000000});
+        PasswordCheckQueue::setDefaultLimits({100, 2, 32});
+        PasswordCheckQueue queue(nullptr);
+        QCOMPARE(runOne(queue, attempt("carol", "10.0.0.1", "carol"), true), Result::Matches);
+        QList<Result> results;
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray key = "x" + QByteArray::number(i);
+            PasswordCheckQueue::Attempt guess = attempt(key.constData(), "10.0.0.1", "nobody" + QString::number(i));
+            guess.isAccount = false;
+            queue.enqueue(guess, nullptr, &m_context, [&results](Result r) { results << r; });
+        }
+        // The first is free and fails; two wait for the delay; the fourth is refused.
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 10000);
+        QCOMPARE(results.count(Result::Failed), 1);
+        QCOMPARE(results.count(Result::Refused), 1);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(runOne(queue, attempt("carol again", "10.0.0.1", "carol"), true), Result::Matches);
+        QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(queue.waitingCount(), 2);
+    }
+
     void bounds_data()
     {
         // The checks of each client, each from an address of its own.
@@ -215,12 +264,14 @@ private Q_SLOTS:
         QTest::newRow("one past the total") << QList<int>{3, 3, 2} << 1;
     }
 
-    // Checks past a bound are failed at once, without being run.
+    // Delayed checks past a bound are refused at once, without being run: the server's failure,
+    // not the password's.
     void bounds()
     {
         QFETCH(QList<int>, checksPerClient);
         QFETCH(int, refused);
-        PasswordCheckQueue::setDefaultThrottle({1000000, 1, 1, 1000000, 1000000});
+        // One free failure: the first login is undelayed, every later one is a delayed one.
+        PasswordCheckQueue::setDefaultThrottle({1, 1, 1, 1, 1});
         PasswordCheckQueue::setDefaultLimits({6, 3, 32});
         QThreadPool* pool = QThreadPool::globalInstance();
         const int threads = pool->maxThreadCount();
@@ -246,7 +297,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), total, 10000);
         QCOMPARE(runs.load(), total - refused);
-        QCOMPARE(results.count(Result::Failed), total);
+        QCOMPARE(results.count(Result::Failed), total - refused);
+        QCOMPARE(results.count(Result::Refused), refused);
         QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("are refused at once")).size(), refused);
     }
 

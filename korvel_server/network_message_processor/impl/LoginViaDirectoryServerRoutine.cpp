@@ -16,6 +16,7 @@
 #include <persistent_data_entities/DirectoryServerOptions.h>
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/User.h>
+#include <qtaux_core/input_validators/UserNameInputValidator.h>
 #include <qtaux_core/prime/GreenTimer.h>
 
 #include <QDebug>
@@ -34,11 +35,20 @@ namespace
 {
 qint64 bindTimeoutMillis = LoginViaDirectoryServerRoutine::DefaultBindTimeoutMillis;
 qint64 searchTimeoutMillis = LoginViaDirectoryServerRoutine::DefaultSearchTimeoutMillis;
+
+// The directory's equality match ignores leading and trailing spaces and takes inner runs as one
+// (RFC 4518): the name as it compares names, so that " jdoe" is searched, counted and stored as
+// "jdoe" is.
+LoginRequest withDirectoryName(const LoginRequest& request)
+{
+    return LoginRequest(request.requestId(), request.userName().simplified(), request.password(), request.clientType(),
+                        request.clientDeviceToken(), request.isClientSignedByProductionCertificate());
+}
 }
 
 LoginViaDirectoryServerRoutine::LoginViaDirectoryServerRoutine(const LoginRequest& request, KorvelServer* server,
                                                                const PasswordCheckQueue::Client& client)
-    : m_request(request), m_server(server), m_client(client), m_timer(new GreenTimer(this))
+    : m_request(withDirectoryName(request)), m_server(server), m_client(client), m_timer(new GreenTimer(this))
 {
     if (m_client.key.isEmpty())
         m_client.key = QByteArrayLiteral("directory:") + QByteArray::number(quintptr(this), 16);
@@ -70,9 +80,20 @@ void LoginViaDirectoryServerRoutine::start()
     PasswordCheckQueue::Attempt attempt;
     attempt.client = m_client;
     attempt.way = PasswordCheckQueue::Way::Directory;
-    // Directory accounts are stored under the lower-cased name.
-    attempt.userName = m_request.userName().toLower();
+    // Counted by the name as the directory compares it; accounts are stored under the lower-cased
+    // name.
+    attempt.userName = m_request.userName().toCaseFolded();
     attempt.passwordLength = m_request.password().size();
+    // A name the account sync would refuse is refused before the bind, as a name that is no
+    // account is: a right password must tell no more than a wrong one.
+    if (!UserNameInputValidator().validate(m_request.userName().toLower()).isValid()) {
+        attempt.isAccount = false;
+        m_server->passwordCheckQueue()->enqueue(attempt, nullptr, this, [this](PasswordCheckQueue::Result result) {
+            finish(result == PasswordCheckQueue::Result::Failed ? LoginResponseStatus::NoSuchUserError
+                                                                : LoginResponseStatus::UnknownError);
+        });
+        return;
+    }
     m_server->passwordCheckQueue()->enqueueAsync(
         attempt,
         [this](std::function<void(PasswordCheckQueue::Verdict)> verdict) {
@@ -84,7 +105,7 @@ void LoginViaDirectoryServerRoutine::start()
         },
         this,
         [this](PasswordCheckQueue::Result result) {
-            if (result == PasswordCheckQueue::Result::Dropped)
+            if (result == PasswordCheckQueue::Result::Dropped || result == PasswordCheckQueue::Result::Refused)
                 finish(LoginResponseStatus::UnknownError);
             else if (result == PasswordCheckQueue::Result::Failed)
                 finish(LoginResponseStatus::DirectoryServerInvalidCredentialsError);

@@ -61,8 +61,8 @@ void LoginViaLocalDatabaseRoutine::login()
         // Answered like a wrong password: after the delay, as a failure of the address.
         m_korvelServer->passwordCheckQueue()->enqueue(
             attempt(m_request.userName(), false), nullptr, this, [this](PasswordCheckQueue::Result result) {
-                finish(result == PasswordCheckQueue::Result::Dropped ? LoginResponseStatus::UnknownError
-                                                                     : LoginResponseStatus::NoSuchUserError);
+                finish(result == PasswordCheckQueue::Result::Failed ? LoginResponseStatus::NoSuchUserError
+                                                                    : LoginResponseStatus::UnknownError);
             });
         return;
     }
@@ -82,7 +82,7 @@ void LoginViaLocalDatabaseRoutine::login()
             return result->matches;
         },
         this, [this, userId, stored, result](PasswordCheckQueue::Result outcome) {
-            if (outcome == PasswordCheckQueue::Result::Dropped) {
+            if (outcome == PasswordCheckQueue::Result::Dropped || outcome == PasswordCheckQueue::Result::Refused) {
                 finish(LoginResponseStatus::UnknownError);
                 return;
             }

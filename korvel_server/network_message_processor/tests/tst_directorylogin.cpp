@@ -273,8 +273,9 @@ private Q_SLOTS:
                                              << int(LoginResponseStatus::DirectoryServerUserSearchError);
         QTest::newRow("user connection lost") << "drops user" << "jdoe" << JdoePassword
                                               << int(LoginResponseStatus::DirectoryServerUnavailableError);
+        // Refused before the bind as a name that is no account is: a right password tells nothing.
         QTest::newRow("unsupported user name") << "ldaps" << "john smith" << JdoePassword
-                                               << int(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
+                                               << int(LoginResponseStatus::NoSuchUserError);
         // Not found locally as typed, so the directory's; the local account keeps its own.
         QTest::newRow("local administrator's name") << "ldaps" << "Admin" << JdoePassword
                                                     << int(LoginResponseStatus::DirectoryServerUnsupportedUserNameError);
@@ -319,8 +320,7 @@ private Q_SLOTS:
         const QStringList userBinds = log.texts().filter(QStringLiteral("Directory Server binding, DN:  \"uid="));
         const bool userBound = QTest::currentDataTag() == QLatin1String("wrong password")
                                || QTest::currentDataTag() == QLatin1String("local administrator's name")
-                               || QTest::currentDataTag() == QLatin1String("user connection lost")
-                               || QTest::currentDataTag() == QLatin1String("unsupported user name");
+                               || QTest::currentDataTag() == QLatin1String("user connection lost");
         QCOMPARE(userBinds.size(), userBound ? 1 : 0);
         for (const QString& text : log.texts())
             QVERIFY2(password.isEmpty() || !text.contains(password), qPrintable(text));

@@ -162,6 +162,51 @@ private Q_SLOTS:
         for (const QString& text : log.texts())
             QVERIFY2(!text.contains(WrongPassword) && !text.contains(JdoePassword), qPrintable(text));
     }
+
+    void paddedNamesShareTheCount_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("leading space") << " jdoe";
+        QTest::newRow("trailing space") << "jdoe ";
+        QTest::newRow("two leading spaces") << "  jdoe";
+        QTest::newRow("other case") << "JDoe";
+    }
+
+    // The directory finds jdoe under each of these names: they are counted as jdoe, so once jdoe
+    // is delayed they are too.
+    void paddedNamesShareTheCount()
+    {
+        QFETCH(QString, name);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(login(6, QStringLiteral("jdoe"), WrongPassword),
+                     int(LoginResponseStatus::DirectoryServerInvalidCredentialsError));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(login(6, name, WrongPassword), int(LoginResponseStatus::DirectoryServerInvalidCredentialsError));
+        QVERIFY2(elapsed.elapsed() >= kDelayMs * 3 / 4, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
+    void rightPasswordWithAPaddedName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("address");
+        QTest::newRow("trailing space") << "jdoe " << 7;
+        QTest::newRow("leading space") << " jdoe" << 8;
+        QTest::newRow("inner spaces of a name the sync cannot take") << "j  doe" << 9;
+    }
+
+    // A padded name with the right password tells no more than a wrong password would: it logs in
+    // or gets the answer a wrong password (or, for a name no account can have, an unknown name) gets.
+    void rightPasswordWithAPaddedName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, address);
+        const int right = login(address, name, JdoePassword);
+        const int wrong = login(address, name, WrongPassword);
+        QVERIFY2(right == int(LoginResponseStatus::Success) || right == wrong,
+                 qPrintable(QStringLiteral("%1 against %2").arg(right).arg(wrong)));
+        QVERIFY(right != int(LoginResponseStatus::DirectoryServerUnsupportedUserNameError));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_DirectoryThrottle)

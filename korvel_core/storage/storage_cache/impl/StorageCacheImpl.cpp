@@ -130,6 +130,11 @@ UserSessionSnapshotDao* StorageCacheImpl::userSessionSnapshotDao()
     return m_storage->userSessionSnapshotDao();
 }
 
+KnownLoginPairDao* StorageCacheImpl::knownLoginPairDao()
+{
+    return m_storage->knownLoginPairDao();
+}
+
 const QString& StorageCacheImpl::databaseFilePathName() const
 {
     return m_storage->databaseFilePathName();

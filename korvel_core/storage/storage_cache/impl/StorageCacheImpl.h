@@ -51,6 +51,7 @@ public:
     LocalDataItemDao* localDataItemDao() override;
     ServerPropertyDao* serverPropertyDao() override;
     UserSessionSnapshotDao* userSessionSnapshotDao() override;
+    KnownLoginPairDao* knownLoginPairDao() override;
     const QString& databaseFilePathName() const override;
 
     void clear() override;

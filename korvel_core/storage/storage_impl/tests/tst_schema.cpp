@@ -89,6 +89,12 @@ constexpr SchemaEntry Expected[] = {
      "PROPERTIES BLOB NOT NULL, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) REFERENCES "
      "USER (USER_ID))"},
     {"index", "sqlite_autoindex_USER_SESSION_SNAPSHOT_1", "USER_SESSION_SNAPSHOT", nullptr},
+    {"table", "KNOWN_LOGIN_PAIR", "KNOWN_LOGIN_PAIR",
+     "CREATE TABLE IF NOT EXISTS KNOWN_LOGIN_PAIR (PAIR_HASH BLOB PRIMARY KEY, LAST_USED_UTC_MILLIS INTEGER NOT NULL)"},
+    {"index", "sqlite_autoindex_KNOWN_LOGIN_PAIR_1", "KNOWN_LOGIN_PAIR", nullptr},
+    {"table", "KNOWN_LOGIN_PAIR_KEY", "KNOWN_LOGIN_PAIR_KEY",
+     "CREATE TABLE IF NOT EXISTS KNOWN_LOGIN_PAIR_KEY (KEY_ID INTEGER PRIMARY KEY CHECK (KEY_ID = 1), KEY_BYTES BLOB "
+     "NOT NULL)"},
 };
 
 // The entries as storage_test::schemaOf lists them: "type|name|tbl_name|sql".
@@ -121,7 +127,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(V8ToV9DatabaseConvertor::v9DatabaseFileName());
         { StorageImpl storage(path, nullptr); }
         QCOMPARE(storage_test::schemaOf(path), expectedSchema());
-        QCOMPARE(int(std::size(Expected)), 12 + 12);
+        QCOMPARE(int(std::size(Expected)), 14 + 13);
 
         // Opening the file again runs every statement again and changes nothing.
         { StorageImpl storage(path, nullptr); }
