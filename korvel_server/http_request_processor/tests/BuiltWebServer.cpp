@@ -22,7 +22,7 @@ using namespace client_server_protocol;
 
 const QString BuiltWebServer::kPassword = QStringLiteral("Secret-1!");
 
-bool BuiltWebServer::start(int userCount, int roomCount, Folder folder)
+bool BuiltWebServer::start(int userCount, int roomCount, Folder folder, const QStringList& extraArguments)
 {
     const QString memory = QStringLiteral("/dev/shm");
     m_home = folder == FolderInMemory && QFileInfo(memory).isDir()
@@ -48,7 +48,7 @@ bool BuiltWebServer::start(int userCount, int roomCount, Folder folder)
     if (!prepared)
         return false;
     m_process = std::make_unique<ServerProcess>(m_home->path());
-    m_process->start(ServerProcess::listenOn(storage));
+    m_process->start(ServerProcess::listenOn(storage) + extraArguments);
     if (!m_process->waitForOutput(QStringLiteral("Waiting for incoming connections.")))
         return false;
     m_port = listeningPort(m_process->output());

@@ -24,8 +24,8 @@ public:
     enum Folder { FolderOnDisk, FolderInMemory };
 
     // Users 1..userCount, each a member of the rooms 10 .. 10 + roomCount - 1; the home folder in
-    // /dev/shm when asked and there is one.
-    bool start(int userCount, int roomCount, Folder folder = FolderOnDisk);
+    // /dev/shm when asked and there is one; further options of the program as given.
+    bool start(int userCount, int roomCount, Folder folder = FolderOnDisk, const QStringList& extraArguments = {});
     ~BuiltWebServer();
 
     quint16 port() const { return m_port; }
