@@ -5,12 +5,15 @@
 #       -> "done COUNT" once all ended, or "refused I ENDING" at the first connection the server
 #          did not take (its TLS handshake failed); with ENDING, every one ends that way
 # Endings: the client's close frame; the client's TCP close; a refused cookie, the close answered;
-# a refused cookie, the TCP closed; an upgrade header left unfinished, then the TCP closed; an
+# a refused cookie, the TCP closed; a refused cookie, the close never answered nor the TCP closed;
+# an upgrade header left unfinished, then the TCP closed; an
 # upgrade header over the detector's bound; a handshake the WebSocket server refuses (no key).
 import base64, os, socket, ssl, struct, sys, time
 
-ENDINGS = ["close-frame", "tcp-close", "refused-cookie", "refused-cookie-tcp-close", "unfinished-upgrade",
-           "oversized-upgrade", "refused-handshake"]
+ENDINGS = ["close-frame", "tcp-close", "refused-cookie", "refused-cookie-tcp-close", "refused-cookie-silent",
+           "unfinished-upgrade", "oversized-upgrade", "refused-handshake"]
+# The connections of silent clients, never closed here.
+kept = []
 
 
 def connect(port, cafile):
@@ -99,6 +102,9 @@ def end_one(port, cafile, cookie, ending):
         if ending == "refused-cookie":
             tls.sendall(close_frame(1008))
             drain(tls)
+        elif ending == "refused-cookie-silent":
+            kept.append(tls)
+            return
     elif ending == "unfinished-upgrade":
         tls.sendall(upgrade_head(port, cookie)[:60])
     elif ending == "oversized-upgrade":
