@@ -46,7 +46,7 @@ private Q_SLOTS:
         // Each alone, three times the bound's worth of it; then all in turn.
         for (const char* ending : {"close-frame", "tcp-close", "refused-cookie", "refused-cookie-tcp-close",
                                    "refused-cookie-silent", "unfinished-upgrade", "oversized-upgrade",
-                                   "refused-handshake"})
+                                   "refused-handshake", "binary-close", "http-close"})
             QTest::newRow(ending) << 3 * kBound << QString::fromLatin1(ending);
         QTest::newRow("300 streams, every ending in turn") << 300 << QString();
     }

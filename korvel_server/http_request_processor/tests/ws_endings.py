@@ -7,11 +7,12 @@
 # Endings: the client's close frame; the client's TCP close; a refused cookie, the close answered;
 # a refused cookie, the TCP closed; a refused cookie, the close never answered nor the TCP closed;
 # an upgrade header left unfinished, then the TCP closed; an
-# upgrade header over the detector's bound; a handshake the WebSocket server refuses (no key).
+# upgrade header over the detector's bound; a handshake the WebSocket server refuses (no key); and
+# beside them a binary client and an HTTP client that close right after their first bytes.
 import base64, os, socket, ssl, struct, sys, time
 
 ENDINGS = ["close-frame", "tcp-close", "refused-cookie", "refused-cookie-tcp-close", "refused-cookie-silent",
-           "unfinished-upgrade", "oversized-upgrade", "refused-handshake"]
+           "unfinished-upgrade", "oversized-upgrade", "refused-handshake", "binary-close", "http-close"]
 # The connections of silent clients, never closed here.
 kept = []
 
@@ -110,6 +111,10 @@ def end_one(port, cafile, cookie, ending):
     elif ending == "oversized-upgrade":
         tls.sendall(upgrade_head(port, cookie, extra="X-Padding: " + "a" * 40000))
         drain(tls)
+    elif ending == "binary-close":
+        tls.sendall(b"\x8a\x2b\x00\x4b" + b"\0" * 12)
+    elif ending == "http-close":
+        tls.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
     elif ending == "refused-handshake":
         tls.sendall(upgrade_head(port, cookie, key=False))
         drain(tls)
