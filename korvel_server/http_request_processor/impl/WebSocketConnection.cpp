@@ -158,7 +158,8 @@ void WebSocketConnection::review()
         isOverBound = isOverPastGrace || m_account->isOverBound();
         graceMs = m_account->bounds().graceMs;
     }
-    if (!m_isClosing && (isOverPastGrace || (pending > 0 && m_sinceProgress.elapsed() > graceMs)))
+    // One that holds nothing has drained: over a bound only by what others hold, it just waits.
+    if (!m_isClosing && pending > 0 && (isOverPastGrace || m_sinceProgress.elapsed() > graceMs))
         closeStream(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Events not read"));
     setReading(pending <= kMaxPendingBeforeReadBytes && !isOverBound);
     if (pending > 0 || !m_isReading) {

@@ -14,7 +14,7 @@
 // while more than kMaxPendingOutputBytes wait for a client that takes none of it. The client's frames are not read while more than
 // kMaxPendingBeforeReadBytes wait for it (each ping read makes a pong that waits too), nor while
 // its account is over a bound. A stream whose client takes nothing of what waits for the grace
-// period, or that stays over a bound for that long, is closed (1008). A close the client does not
+// period, or that holds something and stays over a bound for that long, is closed (1008). A close the client does not
 // finish within kCloseGraceMs drops the connection. Child of the WebSocketServer; main thread
 // only.
 
