@@ -160,6 +160,14 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
                        "names and their defaults: ") + WebBodyBounds::describe() + QStringLiteral("."),
         QStringLiteral("NAME=VALUE"));
     parser.addOption(httpLimitOption);
+    const QCommandLineOption holdLimitOption(QStringLiteral("hold-limit"),
+        QStringLiteral("Changes a bound on the memory clients make the server hold (what waits to be read, handled "
+                       "or written), NAME=VALUE with VALUE in bytes or with a K, M or G after it; may be given more "
+                       "than once. A connection over a bound is not read from, and closed once it has stayed over "
+                       "for the grace period. The names and their defaults: ") + ClientLedgerBounds::describe()
+            + QStringLiteral("."),
+        QStringLiteral("NAME=VALUE"));
+    parser.addOption(holdLimitOption);
     parser.addOption(maxConnectionsPerAddressOption);
     parser.addOption(maxConnectionsOption);
 
@@ -234,8 +242,20 @@ CommandLineArgs::CommandLineArgs(const QCoreApplication& application)
     QString httpLimitError;
     if (!WebBodyBounds().setAll(m_httpLimits, &httpLimitError))
         refuse(QStringLiteral("Invalid ") + quotedOptionName(httpLimitOption) + QStringLiteral(" option. ") + httpLimitError);
+    m_holdLimits = parser.values(holdLimitOption);
+    QString holdLimitError;
+    if (!ClientLedgerBounds().setAll(m_holdLimits, &holdLimitError))
+        refuse(QStringLiteral("Invalid ") + quotedOptionName(holdLimitOption) + QStringLiteral(" option. ") + holdLimitError);
     readCountOrRefuse(parser, maxConnectionsPerAddressOption, &m_maxConnectionsPerAddress);
     readCountOrRefuse(parser, maxConnectionsOption, &m_maxConnections);
+}
+
+ClientLedgerBounds CommandLineArgs::holdBounds() const
+{
+    ClientLedgerBounds bounds;
+    QString checkedAtStart;
+    bounds.setAll(m_holdLimits, &checkedAtStart);
+    return bounds;
 }
 
 QString CommandLineArgs::quotedOptionName(const QCommandLineOption& option)

@@ -50,6 +50,9 @@ public:
     const QStringList& extraCaCertificates() const { return m_extraCaCertificates; }
     // The "--http-limit" settings, each "NAME=VALUE" and already checked (WebBodyBounds).
     const QStringList& httpLimits() const { return m_httpLimits; }
+    // The "--hold-limit" settings, each "NAME=VALUE" and already checked (ClientLedgerBounds).
+    const QStringList& holdLimits() const { return m_holdLimits; }
+    ClientLedgerBounds holdBounds() const;
     // Open connections the listener takes from one client address (an IPv6 /64) and in all.
     qint32 maxConnectionsPerAddress() const { return m_maxConnectionsPerAddress; }
     qint32 maxConnections() const { return m_maxConnections; }
@@ -78,6 +81,7 @@ private:
     QString m_logDir;
     QStringList m_extraCaCertificates;
     QStringList m_httpLimits;
+    QStringList m_holdLimits;
     qint32 m_maxConnectionsPerAddress = KorvelServerConfig::DefaultMaxConnectionsPerAddress;
     qint32 m_maxConnections = KorvelServerConfig::DefaultMaxConnections;
 };

@@ -304,6 +304,7 @@ void KorvelServerApp::startServer(const QList<QSslCertificate>& caCertificates)
     KorvelServerConfig config(args.listen(), args.cloud(), attachmentsPath, args.webApiSessionTimeout(),
                               args.mobileSessionTimeout());
     config.setConnectionLimits(args.maxConnectionsPerAddress(), args.maxConnections());
+    config.setHoldBounds(args.holdBounds());
     // A port that cannot be bound ends the program here, before the certificate is made on the
     // pool and before a new folder is seeded with accounts whose password a start script would
     // hand out. The probe takes no connection: it is closed at once.

@@ -107,6 +107,9 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_connectionAdmission = std::make_shared<ConnectionAdmission>(
         m_config.maxConnectionsPerAddress(), boundedByDescriptors(m_config.maxConnections()));
     m_connectionAdmission->setReleaseObserver(&HeapTrim::noteClosed);
+    // One ledger for every listener the server makes: what a client holds outlives a restart of
+    // the listener, as its connections do.
+    m_connectionAdmission->setLedger(std::make_shared<ClientLedger>(m_config.holdBounds()));
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");

@@ -64,6 +64,17 @@ bool ClientLedgerBounds::setAll(const QStringList& nameValues, QString* error)
     return true;
 }
 
+QString ClientLedgerBounds::describe()
+{
+    const ClientLedgerBounds defaults;
+    const auto mib = [](qint64 bytes) { return QStringLiteral("%1M").arg(bytes / MiB); };
+    return QStringLiteral("connection (what one connection holds, %1), address (all connections of one client "
+                          "address, %2), account (all connections of one logged-in user, %3), total (%4), grace "
+                          "(milliseconds a connection may stay over a bound before it is closed, %5)")
+        .arg(mib(defaults.connection), mib(defaults.address), mib(defaults.account), mib(defaults.total))
+        .arg(defaults.graceMs);
+}
+
 ClientLedger::ClientLedger(const ClientLedgerBounds& bounds) : m_bounds(bounds) {}
 
 qint64 ClientLedger::heldTotal() const

@@ -27,10 +27,12 @@ struct ClientLedgerBounds
 
     // The defaults take what well-behaved clients need: a message of 7 MiB of text however it is
     // escaped, 8 MiB frames, a browser's event stream in a busy room; an office of a thousand
-    // behind one address.
+    // behind one address. One account's streams that never read, however many, hold less than
+    // 64 MiB, while the largest event (42 MiB: that text of control characters escaped in JSON)
+    // still reaches a stream with nothing waiting.
     qint64 connection = 64 * MiB;
     qint64 address = 1024 * MiB;
-    qint64 account = 96 * MiB;
+    qint64 account = 48 * MiB;
     qint64 total = 2048 * MiB;
     // How long a connection may stay over a bound, not read from, before it is closed.
     int graceMs = 10000;
@@ -40,6 +42,8 @@ struct ClientLedgerBounds
     // false with a reason for a wrong text and changes nothing then.
     bool set(const QString& nameValue, QString* error);
     bool setAll(const QStringList& nameValues, QString* error);
+    // Every name with what it bounds and its default, for the option's help.
+    static QString describe();
 };
 
 class ClientLedger

@@ -17,10 +17,19 @@ void SocketTypeDetector::detect(QTcpSocket* socket)
 {
     if (m_watched.contains(socket))
         return;
+    // Its client left on the way here: no answer can reach it.
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->deleteLater();
+        return;
+    }
+    // Room for the longest upgrade header it judges.
+    socket->setReadBufferSize(kMaxUpgradeHeaderBytes + 1);
     Watch& watch = m_watched[socket];
     watch.readyRead = connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { check(socket); },
                               Qt::QueuedConnection);
     watch.destroyed = connect(socket, &QObject::destroyed, this, [this, socket]() { forget(socket); });
+    // Nobody else has the socket yet: one whose client left goes here.
+    watch.disconnected = connect(socket, &QAbstractSocket::disconnected, this, [this, socket]() { drop(socket); });
     watch.timer = new QTimer(this);
     watch.timer->setSingleShot(true);
     connect(watch.timer, &QTimer::timeout, this, [this, socket]() {
@@ -29,8 +38,7 @@ void SocketTypeDetector::detect(QTcpSocket* socket)
             return;
         // An upgrade must show its Origin before the WebSocket server reads it.
         if (it->isUpgrade) {
-            forget(socket);
-            socket->abort();
+            drop(socket);
             return;
         }
         // A short request that never ended its header block: the HTTP server's own time-outs
@@ -86,10 +94,8 @@ void SocketTypeDetector::checkUpgrade(QTcpSocket* socket)
     const QByteArray head = socket->peek(kMaxUpgradeHeaderBytes + 1);
     const qsizetype end = head.indexOf("\r\n\r\n");
     if (end < 0) {
-        if (head.size() > kMaxUpgradeHeaderBytes) {
-            forget(socket);
-            socket->abort();
-        }
+        if (head.size() > kMaxUpgradeHeaderBytes)
+            drop(socket);
         return;
     }
     const QList<QByteArray> lines = head.left(end).split('\n');
@@ -103,6 +109,18 @@ void SocketTypeDetector::checkUpgrade(QTcpSocket* socket)
     socket->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
+    // A client that reads nothing would keep the answer, and the socket, waiting.
+    QTimer::singleShot(kUpgradeTimeoutMs, socket, [socket]() {
+        socket->abort();
+        socket->deleteLater();
+    });
+}
+
+void SocketTypeDetector::drop(QTcpSocket* socket)
+{
+    forget(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void SocketTypeDetector::decide(QTcpSocket* socket, bool isWebSocket)
@@ -121,6 +139,7 @@ void SocketTypeDetector::forget(QTcpSocket* socket)
         return;
     disconnect(it->readyRead);
     disconnect(it->destroyed);
+    disconnect(it->disconnected);
     it->timer->stop();
     it->timer->deleteLater();
     m_watched.erase(it);

@@ -8,7 +8,8 @@
 // header block (at most kMaxUpgradeHeaderBytes, within kUpgradeTimeoutMs, else the socket is
 // closed): one whose "Origin" is foreign (ForeignOrigin.h) is answered 403 and closed, as a page
 // of another site must not open the event stream with the user's cookie. Does not own the
-// sockets. Main thread only. Parser of outside bytes (the upgrade's header lines).
+// sockets it hands on; one it refuses or aborts, or whose client leaves before the decision, it
+// deletes. Main thread only. Parser of outside bytes (the upgrade's header lines).
 
 #include <QHash>
 #include <QObject>
@@ -42,6 +43,7 @@ private:
     {
         QMetaObject::Connection readyRead;
         QMetaObject::Connection destroyed;
+        QMetaObject::Connection disconnected;
         QTimer* timer = nullptr;
         bool isUpgrade = false;
     };
@@ -51,6 +53,8 @@ private:
     // The prefix was an upgrade's: waits for its header block, then passes or refuses it.
     void checkUpgrade(QTcpSocket* socket);
     void forget(QTcpSocket* socket);
+    // Ends and deletes a socket nobody else has.
+    void drop(QTcpSocket* socket);
 
     const QByteArray m_prefix;
     QHash<QTcpSocket*, Watch> m_watched;

@@ -15,6 +15,7 @@
 
 #include <QNetworkRequest>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -36,9 +37,26 @@ WebSocketServer::~WebSocketServer() = default;
 
 void WebSocketServer::takeOver(QTcpSocket* socket)
 {
+    // QWebSocketServer owns no socket handed to it, nor does the QWebSocket it makes of one: the
+    // socket is this server's until a stream takes it (as its QWebSocket's child) and goes when
+    // it disconnects before that, at a failed handshake or its time-out.
+    socket->setParent(this);
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+        if (socket->parent() == this)
+            socket->deleteLater();
+    });
+    // A failed handshake is closed in order; one whose client reads nothing never finishes that.
+    QTimer::singleShot(handshakeTimeoutMS() + WebSocketConnection::kCloseGraceMs, socket, [this, socket] {
+        if (socket->parent() == this) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
     m_handedOver.removeAll(nullptr);
     m_handedOver.append(socket);
     handleConnection(socket);
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        socket->deleteLater();
 }
 
 QTcpSocket* WebSocketServer::takeTransportOf(QWebSocket* socket)
@@ -88,14 +106,19 @@ UserSession* WebSocketServer::authenticate(QWebSocket* socket) const
 void WebSocketServer::onNewConnection()
 {
     while (QWebSocket* socket = nextPendingConnection()) {
+        QTcpSocket* transport = takeTransportOf(socket);
+        // Destroyed after the socket's own destructor, which still uses it.
+        if (transport)
+            transport->setParent(socket);
         UserSession* session = authenticate(socket);
         if (!session) {
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Authentication failed"));
+            QTimer::singleShot(WebSocketConnection::kCloseGraceMs, socket, &QWebSocket::abort);
             continue;
         }
         const bool isOverBound = streamCountOf(session) >= kMaxStreamsPerSession;
-        auto* connection = new WebSocketConnection(socket, takeTransportOf(socket), session, this);
+        auto* connection = new WebSocketConnection(socket, transport, session, this);
         connect(connection, &WebSocketConnection::disconnected, this, [this, connection]() {
             if (m_connections.remove(connection))
                 connection->deleteLater();

@@ -49,7 +49,8 @@ public:
     int connectionCount() const { return int(m_connections.size()); }
 
 public Q_SLOTS:
-    // The socket belongs to the server from here on.
+    // The socket belongs to the server from here on, and goes with its stream or when it
+    // disconnects before it has one.
     void takeOver(QTcpSocket* socket);
 
 private Q_SLOTS:

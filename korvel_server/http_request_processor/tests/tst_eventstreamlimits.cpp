@@ -4,6 +4,7 @@
 // its events is closed before its backlog grows large; a session opens only so many streams.
 
 #include "BuiltWebServer.h"
+#include "ScriptClient.h"
 
 #include <BuiltServerClient.h>
 #include <TlsTestPeer.h>
@@ -26,53 +27,6 @@ namespace
 constexpr qint64 kMiB = 1024 * 1024;
 const QString kScript = QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_hostile.py");
 
-// A script and what it has printed so far; reading never loses a line to the next wait.
-struct Script
-{
-    QProcess process;
-    QByteArray output;
-
-    // The complete lines printed so far.
-    QList<QByteArray> lines()
-    {
-        output += process.readAllStandardOutput();
-        QList<QByteArray> all = output.split('\n');
-        all.removeLast();
-        return all;
-    }
-
-    bool waitForOpen()
-    {
-        while (!lines().contains("open")) {
-            if (!process.waitForReadyRead(30000)) {
-                qWarning() << "script" << output << process.readAllStandardError();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The result line after "open"; empty when none came in time.
-    QString result(int timeoutMs)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        for (;;) {
-            for (const QByteArray& line : lines()) {
-                if (!line.isEmpty() && line != "open")
-                    return QString::fromUtf8(line);
-            }
-            if (elapsed.elapsed() >= timeoutMs || (process.state() == QProcess::NotRunning && process.bytesAvailable() == 0))
-                break;
-            process.waitForReadyRead(int(qMax<qint64>(1, qMin<qint64>(50, timeoutMs - elapsed.elapsed()))));
-        }
-        if (timeoutMs > 100)
-            qWarning() << "script output" << output << process.readAllStandardError();
-        return {};
-    }
-
-    bool waitForFinished() { return process.state() == QProcess::NotRunning || process.waitForFinished(10000); }
-};
 } // namespace
 
 class tst_EventStreamLimits : public QObject
@@ -82,7 +36,7 @@ class tst_EventStreamLimits : public QObject
     BuiltWebServer m_server;
     QString m_cookie;
 
-    void startScript(Script& script, const QString& mode, const QString& argument = {})
+    void startScript(ScriptClient& script, const QString& mode, const QString& argument = {})
     {
         QStringList arguments{kScript, mode, QString::number(m_server.port()), m_server.caFile(), m_cookie};
         if (!argument.isEmpty())
@@ -118,7 +72,7 @@ private Q_SLOTS:
         QFETCH(qint64, bytes);
         QFETCH(bool, closes);
         const qint64 before = m_server.residentBytes();
-        Script script;
+        ScriptClient script;
         startScript(script, mode, QString::number(bytes));
         QVERIFY(script.waitForOpen());
         qint64 peak = before;
@@ -148,7 +102,7 @@ private Q_SLOTS:
     // 25,000 edits of a message of 3 KiB make 50,000 events for the stream, which reads none.
     void streamThatNeverReads()
     {
-        Script script;
+        ScriptClient script;
         startScript(script, QStringLiteral("no-read"));
         QVERIFY(script.waitForOpen());
         const std::unique_ptr<Client> author = Client::login(
@@ -203,7 +157,7 @@ private Q_SLOTS:
     {
         QFETCH(int, streams);
         QFETCH(int, closed);
-        Script script;
+        ScriptClient script;
         startScript(script, QStringLiteral("streams"), QString::number(streams));
         QVERIFY(script.waitForOpen());
         QCOMPARE(script.result(30000), QStringLiteral("closed %1").arg(closed));

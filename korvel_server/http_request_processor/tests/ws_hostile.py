@@ -13,9 +13,11 @@
 import base64, os, select, socket, ssl, struct, sys, time
 
 
-def connect(port, cafile, cookie):
+def connect(port, cafile, cookie, receive_buffer=0):
     context = ssl.create_default_context(cafile=cafile)
     raw = socket.create_connection(("127.0.0.1", port))
+    if receive_buffer:
+        raw.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
     tls = context.wrap_socket(raw, server_hostname="127.0.0.1")
     key = base64.b64encode(os.urandom(16)).decode()
     tls.sendall(("GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\n"
@@ -144,4 +146,5 @@ def main():
         print("closed %d" % len(closed), flush=True)
 
 
-main()
+if __name__ == "__main__":
+    main()
