@@ -35,7 +35,7 @@ struct ClientLedgerBounds
     qint64 account = 48 * MiB;
     qint64 total = 2048 * MiB;
     // How long a connection may stay over a bound, not read from, before it is closed.
-    int graceMs = 10000;
+    int graceMs = 5000;
 
     // Sets one bound from "NAME=VALUE" (the "--hold-limit" option): NAME is connection, address,
     // account, total (VALUE in bytes, or with a K, M or G suffix) or grace (VALUE in ms). Returns
