@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 
 namespace
@@ -86,6 +87,9 @@ private slots:
     void init()
     {
         m_server = std::make_unique<TestHttpServer>();
+        // The refused cases wait for the close, which no case times: the linger after a refusal
+        // need only outlast the read of its answer.
+        m_server->http().setRefusalLinger(std::chrono::milliseconds(200));
         QVERIFY(m_server->listen());
     }
 
