@@ -36,6 +36,10 @@ target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest>)
 
 # Test code. Qt Test defines each folder's own paths, which its headers read, so one precompiled
 # header would fit no two folders; they are undefined, as QFINDTESTDATA, their only user, is unused.
+# Tests that link Qt Gui or Widgets see more of Qt Test's headers, so they reuse a header of their
+# own (korvel_test_pch_of names it; empty for none).
+set(korvel_test_pch_of korvel_test_pch)
+set(korvel_test_pch_targets korvel_test_pch korvel_gui_test_pch korvel_widgets_test_pch)
 function(korvel_test_code target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   # Test sources are large tables of cases that run once: -Og compiles them in well under half the
@@ -43,9 +47,8 @@ function(korvel_test_code target)
   # optimised libraries.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
   korvel_batched(${target})
-  # Tests that link Qt Gui or Widgets see other Qt Test headers: the shared header cannot serve them.
-  if(NOT target STREQUAL korvel_test_pch AND NOT korvel_no_shared_pch)
-    target_precompile_headers(${target} REUSE_FROM korvel_test_pch)
+  if(NOT target IN_LIST korvel_test_pch_targets AND korvel_test_pch_of)
+    target_precompile_headers(${target} REUSE_FROM ${korvel_test_pch_of})
   endif()
 endfunction()
 
@@ -72,6 +75,20 @@ function(korvel_moc_test_sources target)
   target_include_directories(${target} PRIVATE ${dir})
 endfunction()
 korvel_test_code(korvel_test_pch)
+
+# The same for tests that link Qt Gui, and those that link Qt Widgets (without a header of their
+# own, parsing Qt Widgets was most of each such source's time).
+add_library(korvel_gui_test_pch OBJECT ${korvel_pch_source})
+target_link_libraries(korvel_gui_test_pch PRIVATE Qt6::Core Qt6::Network Qt6::Test Qt6::Gui)
+set_target_properties(korvel_gui_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+target_precompile_headers(korvel_gui_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest> <QImage>)
+korvel_test_code(korvel_gui_test_pch)
+add_library(korvel_widgets_test_pch OBJECT ${korvel_pch_source})
+target_link_libraries(korvel_widgets_test_pch PRIVATE Qt6::Core Qt6::Network Qt6::Test Qt6::Gui Qt6::Widgets Qt6::Svg)
+set_target_properties(korvel_widgets_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+target_precompile_headers(korvel_widgets_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest> <QApplication> <QWidget>
+                          <QPainter>)
+korvel_test_code(korvel_widgets_test_pch)
 
 # Library code, and programs that are not tests: the shared library precompiled header.
 function(korvel_library_code target)
@@ -102,14 +119,16 @@ endfunction()
 
 # Every tst_*.cpp in the calling folder becomes one Qt Test program registered with ctest, unless
 # a GROUP puts it in a program with others:
-#   korvel_tests(<library> [LIBS <lib>...] [EXPORTS] [NO_SHARED_PCH] [GROUP <program> <tst_name>...]...)
+#   korvel_tests(<library> [LIBS <lib>...] [EXPORTS] [GUI_PCH | WIDGETS_PCH | NO_SHARED_PCH]
+#                [GROUP <program> <tst_name>...]...)
 # The sources of a group end with KORVEL_TEST_CLASS(<class>) (test_support/TestMain.h) in place
 # of QTEST_*_MAIN; the program runs their classes in turn. EXPORTS: see korvel_exports_own_names.
-# NO_SHARED_PCH: for tests that link Qt Gui or Widgets, which the shared test header does not fit.
+# GUI_PCH, WIDGETS_PCH: for tests that link Qt Gui, or Qt Widgets, which the shared test header
+# does not fit; NO_SHARED_PCH: for tests that no shared header fits.
 # Other .cpp files of the folder are shared support code linked into each program, as is the
 # tree's test_support library.
 function(korvel_tests library)
-  set(korvel_no_shared_pch OFF)
+  set(korvel_test_pch_of korvel_test_pch)
   set(libs "")
   set(exports OFF)
   set(groups "")
@@ -122,7 +141,13 @@ function(korvel_tests library)
       set(exports ON)
       set(mode "")
     elseif(arg STREQUAL "NO_SHARED_PCH")
-      set(korvel_no_shared_pch ON)
+      set(korvel_test_pch_of "")
+      set(mode "")
+    elseif(arg STREQUAL "GUI_PCH")
+      set(korvel_test_pch_of korvel_gui_test_pch)
+      set(mode "")
+    elseif(arg STREQUAL "WIDGETS_PCH")
+      set(korvel_test_pch_of korvel_widgets_test_pch)
       set(mode "")
     elseif(mode STREQUAL "LIBS")
       list(APPEND libs ${arg})

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <map>
 #include <memory>
 
 namespace
@@ -75,12 +76,22 @@ private:
     quint16 m_port = 0;
     QString m_certificatePath;
 
-    Exchange run(const QStringList& arguments, const QByteArray& input = {})
+    // Raw exchanges started ahead by their table (started()), by request.
+    std::map<QByteArray, std::unique_ptr<QProcess>> m_started;
+
+    std::unique_ptr<QProcess> start(const QStringList& arguments, const QByteArray& input)
     {
-        QProcess client;
-        client.start(QStringLiteral("python3"), QStringList{QStringLiteral(TLS_HTTP_EXCHANGE_SCRIPT)} + arguments);
-        client.write(input);
-        client.closeWriteChannel();
+        auto client = std::make_unique<QProcess>();
+        client->start(QStringLiteral("python3"), QStringList{QStringLiteral(TLS_HTTP_EXCHANGE_SCRIPT)} + arguments);
+        client->write(input);
+        // Written now, not when the test next waits: an exchange started ahead runs meanwhile.
+        client->waitForBytesWritten(60000);
+        client->closeWriteChannel();
+        return client;
+    }
+
+    static Exchange finish(QProcess& client)
+    {
         Exchange exchange;
         if (!client.waitForFinished(60000)) {
             client.kill();
@@ -96,9 +107,33 @@ private:
         return exchange;
     }
 
+    Exchange run(const QStringList& arguments, const QByteArray& input = {})
+    {
+        return finish(*start(arguments, input));
+    }
+
+    QStringList rawArguments() const
+    {
+        return {QStringLiteral("raw"), QString::number(m_port), m_certificatePath};
+    }
+
+    // The request, its exchange started at once: a refused request's connection stays open for the
+    // server's linger (2 s) before it closes, which a table's rows then wait out together.
+    QByteArray started(const QByteArray& request)
+    {
+        if (m_port != 0 && !m_started.count(request))
+            m_started.emplace(request, start(rawArguments(), request));
+        return request;
+    }
+
     Exchange raw(const QByteArray& request)
     {
-        return run({QStringLiteral("raw"), QString::number(m_port), m_certificatePath}, request);
+        const auto found = m_started.find(request);
+        if (found == m_started.end())
+            return run(rawArguments(), request);
+        const std::unique_ptr<QProcess> client = std::move(found->second);
+        m_started.erase(found);
+        return finish(*client);
     }
 
 private slots:
@@ -135,15 +170,16 @@ private slots:
         const QByteArray get = "GET / HTTP/1.1\r\nConnection: keep-alive\r\n";
         const QByteArray chunked = "0\r\n\r\n";
         QTest::newRow("two Content-Lengths that differ")
-            << post + "Content-Length: 4\r\nContent-Length: " + QByteArray::number(4 + kSmuggled.size()) + "\r\n\r\nabcd" + kSmuggled;
-        QTest::newRow("Content-Length +2") << post + "Content-Length: +2\r\n\r\nab" + kSmuggled;
-        QTest::newRow("Transfer-Encoding xchunked") << withLength(post + "Transfer-Encoding: xchunked\r\n", chunked) + kSmuggled;
+            << started(post + "Content-Length: 4\r\nContent-Length: " + QByteArray::number(4 + kSmuggled.size()) + "\r\n\r\nabcd" + kSmuggled);
+        QTest::newRow("Content-Length +2") << started(post + "Content-Length: +2\r\n\r\nab" + kSmuggled);
+        QTest::newRow("Transfer-Encoding xchunked") << started(withLength(post + "Transfer-Encoding: xchunked\r\n", chunked) + kSmuggled);
         QTest::newRow("Transfer-Encoding with a space before the colon")
-            << withLength(post + "Transfer-Encoding : chunked\r\n", chunked) + kSmuggled;
-        QTest::newRow("Transfer-Encoding folded") << withLength(post + "X-Pad: 1\r\n Transfer-Encoding: chunked\r\n", chunked) + kSmuggled;
-        QTest::newRow("NUL in a header value") << get + "Host: x\r\nX-A: a" + '\0' + "b\r\n\r\n" + kSmuggled;
-        QTest::newRow("no Host") << get + "\r\n" + kSmuggled;
-        QTest::newRow("two Hosts") << get + "Host: x\r\nHost: y\r\n\r\n" + kSmuggled;
+            << started(withLength(post + "Transfer-Encoding : chunked\r\n", chunked) + kSmuggled);
+        QTest::newRow("Transfer-Encoding folded")
+            << started(withLength(post + "X-Pad: 1\r\n Transfer-Encoding: chunked\r\n", chunked) + kSmuggled);
+        QTest::newRow("NUL in a header value") << started(get + "Host: x\r\nX-A: a" + '\0' + "b\r\n\r\n" + kSmuggled);
+        QTest::newRow("no Host") << started(get + "\r\n" + kSmuggled);
+        QTest::newRow("two Hosts") << started(get + "Host: x\r\nHost: y\r\n\r\n" + kSmuggled);
     }
     void ambiguousFramingIsRefusedAndClosed()
     {
@@ -180,15 +216,15 @@ private slots:
         QTest::addColumn<QByteArrayList>("connections");
         const QByteArray get = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
         const QByteArray kept = "GET / HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n";
-        QTest::newRow("two without a Connection header") << get + get << QByteArrayList{"200"} << QByteArrayList{"close"};
+        QTest::newRow("two without a Connection header") << started(get + get) << QByteArrayList{"200"} << QByteArrayList{"close"};
         QTest::newRow("two with keep-alive, then one without")
-            << kept + kept + get << QByteArrayList{"200", "200", "200"} << QByteArrayList{"keep-alive", "keep-alive", "close"};
+            << started(kept + kept + get) << QByteArrayList{"200", "200", "200"} << QByteArrayList{"keep-alive", "keep-alive", "close"};
         QTest::newRow("413 asked to keep the connection")
-            << QByteArray("POST /api/v1/login HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\nContent-Type: application/json\r\n"
-                          "Content-Length: 2000000\r\n\r\n{")
+            << started("POST /api/v1/login HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\nContent-Type: application/json\r\n"
+                       "Content-Length: 2000000\r\n\r\n{")
             << QByteArrayList{"413"} << QByteArrayList{"close"};
         QTest::newRow("431 asked to keep the connection")
-            << "GET / HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\nX-Big: " + QByteArray(33000, 'b') + "\r\n\r\n"
+            << started("GET / HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\nX-Big: " + QByteArray(33000, 'b') + "\r\n\r\n")
             << QByteArrayList{"431"} << QByteArrayList{"close"};
     }
     void connectionsEndAsTheResponsesSay()

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 
 namespace
@@ -87,6 +88,9 @@ private slots:
     void init()
     {
         m_server = std::make_unique<TestHttpServer>();
+        // The refused cases wait for the close, which no case times: the linger after a refusal
+        // need only outlast the read of its answer.
+        m_server->http().setRefusalLinger(std::chrono::milliseconds(200));
         QVERIFY(m_server->listen());
     }
 
