@@ -118,18 +118,18 @@ HttpAnswer basicStatus(quint16 port, const QSslCertificate& certificate, const Q
     return httpRequest(port, certificate, from, "GET /api/v1/status HTTP/1.1\r\nAuthorization: Basic " + credentials + "\r\n");
 }
 
-bool launchServer(RunningServer& server, const QString& throttle)
+bool launchServer(RunningServer& server, const QString& throttle, const QStringList& arguments)
 {
     QMap<QString, QString> environment;
     if (!throttle.isEmpty())
         environment.insert(QStringLiteral("KORVEL_LOGIN_THROTTLE"), throttle);
-    return server.launch({}, environment);
+    return server.launch(arguments, environment);
 }
 
-std::unique_ptr<RunningServer> startServer(const QString& throttle)
+std::unique_ptr<RunningServer> startServer(const QString& throttle, const QStringList& arguments)
 {
     auto server = std::make_unique<RunningServer>();
-    return launchServer(*server, throttle) ? std::move(server) : nullptr;
+    return launchServer(*server, throttle, arguments) ? std::move(server) : nullptr;
 }
 
 qint64 timedLogin(const RunningServer& server, int address, const QString& userName, const QString& password,

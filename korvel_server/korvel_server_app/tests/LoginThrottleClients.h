@@ -81,9 +81,9 @@ struct RunningServer : BuiltServer
 };
 
 // A throttle as KORVEL_LOGIN_THROTTLE takes it; the default when empty.
-std::unique_ptr<RunningServer> startServer(const QString& throttle = {});
+std::unique_ptr<RunningServer> startServer(const QString& throttle = {}, const QStringList& arguments = {});
 // Starts `server` (again, on its own files).
-bool launchServer(RunningServer& server, const QString& throttle = {});
+bool launchServer(RunningServer& server, const QString& throttle = {}, const QStringList& arguments = {});
 
 // A login from a new connection at 127.0.0.<address>: its time in ms (-1 unanswered) and status.
 qint64 timedLogin(const RunningServer& server, int address, const QString& userName, const QString& password,

@@ -14,6 +14,10 @@ using namespace login_test;
 
 namespace
 {
+// The queue's bound per address follows the connections an address may open; these floods fill
+// the bound of the earlier default.
+const QStringList kAddressBound = {QStringLiteral("--max-connections-per-address"), QStringLiteral("256")};
+
 // 64 connections from `address`, each with 4 logins of names that are no account.
 std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections = 64)
 {
@@ -49,7 +53,7 @@ private Q_SLOTS:
     void knownPairGoesAheadOfAFlood()
     {
         QFETCH(int, connections);
-        const std::unique_ptr<RunningServer> server = startServer();
+        const std::unique_ptr<RunningServer> server = startServer({}, kAddressBound);
         QVERIFY(server);
         const auto before = server->connect(loopback(19));
         QVERIFY(before);
@@ -70,7 +74,7 @@ private Q_SLOTS:
     // a second.
     void knownPairIsNeverRefusedForAFullQueue()
     {
-        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,30000,30000"));
+        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,30000,30000"), kAddressBound);
         QVERIFY(server);
         const auto before = server->connect(loopback(20));
         QVERIFY(before);

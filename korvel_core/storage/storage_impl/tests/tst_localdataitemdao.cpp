@@ -31,6 +31,8 @@ const QStringList WatchedTables = {"ATTACHMENT",
                                    "ATTACHMENT_DOWNLOAD_TASK",
                                    "ATTACHMENT_UPLOAD_TASK",
                                    "ID_COUNTER",
+                                   "KNOWN_LOGIN_PAIR",
+                                   "KNOWN_LOGIN_PAIR_KEY",
                                    "ROOM",
                                    "SERVER_PROPERTY",
                                    "TEXT_MESSAGE",
@@ -156,14 +158,14 @@ private Q_SLOTS:
         }
         expected.sort();
         QCOMPARE(triggerNames(), expected);
-        QCOMPARE(expected.size(), 33);
+        QCOMPARE(expected.size(), 39);
         QCOMPARE(storage_impl::LocalDataItemDaoImpl::invalidationTriggerName("TEXT_MESSAGE", "UPDATE"),
                  QString("ON_TEXT_MESSAGE_ROW_UPDATE"));
 
         // Writing the snapshot again runs the CREATE statements again and keeps the item.
         dao()->insertOrReplaceLocalDataItem(snapshotItem(2));
         QCOMPARE(itemIds(), (QList<qint64>{1, 2}));
-        QCOMPARE(triggerNames().size(), 33);
+        QCOMPARE(triggerNames().size(), 39);
     }
 
     void anyRowChangeElsewhereDeletesTheSnapshot_data()
@@ -205,12 +207,12 @@ private Q_SLOTS:
         dao()->insertOrReplaceLocalDataItem(snapshotItem(1));
         storage_test::runEventLoopTurn();
         m_fixture->reopen();
-        QCOMPARE(triggerNames().size(), 33);
+        QCOMPARE(triggerNames().size(), 39);
 
         // Deleting the item by id leaves the triggers: a later item is still removed.
         dao()->deleteLocalDataItemByLocalDataItemId(1);
         dao()->insertOrReplaceLocalDataItem(LocalDataItem(5, LocalDataItemDataType::StorageCache, "again"));
-        QCOMPARE(triggerNames().size(), 33);
+        QCOMPARE(triggerNames().size(), 39);
         m_fixture->exec("UPDATE ROOM SET ROOM_NAME = 'x'");
         QCOMPARE(itemIds(), QList<qint64>());
 
