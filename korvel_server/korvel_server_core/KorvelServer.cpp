@@ -103,6 +103,8 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     m_connectionAdmission = std::make_shared<ConnectionAdmission>(
         m_config.maxConnectionsPerAddress(), boundedByDescriptors(m_config.maxConnections()));
     m_connectionAdmission->setReleaseObserver(&HeapTrim::noteClosed);
+    // A large frame's pages are freed as a closed connection's are.
+    TcpConnectionPool::setLargeFrameReleaseObserver(&HeapTrim::noteClosed);
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");
