@@ -53,7 +53,8 @@
 // SocketBufferSweep has the worker give back the empty write blocks of the socket and its output
 // queue (SocketBufferRelease). A busy connection keeps its write blocks, so the sweep costs
 // nothing per message; those the handshake used go at init. Nothing of the worker allocates
-// before it is used.
+// before it is used. A release after a frame of LargeFrameBytes or more is announced to the large
+// frame release observer, which has the allocator give those pages back.
 //
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
