@@ -1,11 +1,14 @@
 // Frames per second through the binary client channel on loopback TLS: 64-byte and 16 KiB messages
 // echoed by the main thread through one connection (one socket worker) and through two connections
-// per worker thread (all workers), against a plain QSslSocket echo server with the same connection
+// per worker thread (all workers), and frames of 8 MiB through one connection bound to a session
+// (the largest a client sends), against a plain QSslSocket echo server with the same connection
 // and thread counts. One load generator, on a thread of its own, drives both with the same frames:
 // each connection keeps a window of frames in flight and sends one more per echo it reads.
 #include "BenchSupport.h"
 
+#include <tcp_connection/TcpConnection.h>
 #include <tcp_connection/TcpConnectionPool.h>
+#include <tcp_connection/impl/TcpSocketWorker.h>
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <qtaux_core/serialization/DataFrame.h>
@@ -56,7 +59,7 @@ public:
             connect(socket, &QSslSocket::encrypted, this, [this] { ++ready; });
             connect(socket, &QSslSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
             socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-            m_sockets.append(Peer{socket, {}, 0, 0});
+            m_sockets.append(Peer{socket, 0, 0, 0});
         }
     }
 
@@ -77,7 +80,7 @@ private:
     struct Peer
     {
         QSslSocket* socket;
-        QByteArray buffer;
+        qint64 received = 0;
         int toSend = 0;
         int toReceive = 0;
     };
@@ -87,8 +90,10 @@ private:
         for (Peer& peer : m_sockets) {
             if (peer.socket != socket)
                 continue;
-            peer.buffer.append(socket->readAll());
-            while (!DataFrame::readFrom(peer.buffer, DataFrame::MaxDataLength).isNull()) {
+            // Every echo is the frame sent: counted, not parsed, so that the generator's own cost
+            // stays small beside the servers' for frames of megabytes.
+            peer.received += socket->skip(socket->bytesAvailable());
+            for (; peer.received >= m_frame.size(); peer.received -= m_frame.size()) {
                 --peer.toReceive;
                 if (--m_pending == 0)
                     burstDone = true;
@@ -124,7 +129,8 @@ private:
 // One server of each kind and its load generator, for one connection count.
 struct Rig
 {
-    explicit Rig(bool korvel, int connections)
+    // `isBound`: each connection is bound to a session, as frames over the limit before one need.
+    Rig(bool korvel, int connections, bool isBound)
     {
         listener = std::make_unique<TcpListener>(HostPort(QStringLiteral("127.0.0.1"), 0), certificate().certificate(),
                                                  certificate().privateKey());
@@ -141,12 +147,14 @@ struct Rig
                 echoThreads.last()->start();
             }
         }
-        QObject::connect(listener.get(), &TcpListener::newConnection, [this, korvel](QTcpSocket* socket) {
+        QObject::connect(listener.get(), &TcpListener::newConnection, [this, korvel, isBound](QTcpSocket* socket) {
             auto* sslSocket = static_cast<QSslSocket*>(socket);
-            QObject::connect(sslSocket, &QSslSocket::encrypted, sslSocket, [this, korvel, sslSocket] {
-                QTimer::singleShot(0, [this, korvel, sslSocket] {
+            QObject::connect(sslSocket, &QSslSocket::encrypted, sslSocket, [this, korvel, isBound, sslSocket] {
+                QTimer::singleShot(0, [this, korvel, isBound, sslSocket] {
                     if (korvel) {
-                        pool->createConnection(sslSocket);
+                        TcpConnection* connection = pool->createConnection(sslSocket);
+                        if (isBound)
+                            connection->setUserSessionId(QByteArray(32, 's'));
                     } else {
                         auto* echo = new EchoSocket(sslSocket);
                         echo->moveToThread(echoThreads.at(accepted++ % echoThreads.size()));
@@ -197,12 +205,14 @@ void runEcho(benchmark::State& state, bool korvel)
     bench::ensureApplication();
     const int messageSize = int(state.range(0));
     const int connections = state.range(1) == 0 ? 2 * qMax(1, QThread::idealThreadCount()) : int(state.range(1));
-    const int framesPerConnection = qMax(64, (messageSize <= 64 ? 4000 : 400) / connections);
+    const bool isLarge = messageSize > tcp_connection_impl::TcpSocketWorker::PreSessionMaxDataLength;
+    const int framesPerConnection = isLarge ? kWindow : qMax(64, (messageSize <= 64 ? 4000 : 400) / connections);
     const QByteArray frame = frameOfSize(messageSize);
-    Rig rig(korvel, connections);
+    Rig rig(korvel, connections, isLarge);
     for (auto _ : state)
         rig.runBurst(frame, framesPerConnection);
     state.SetItemsProcessed(state.iterations() * qint64(framesPerConnection) * connections);
+    state.SetBytesProcessed(state.iterations() * qint64(framesPerConnection) * connections * frame.size());
     state.counters["connections"] = connections;
 }
 
@@ -217,6 +227,18 @@ void BM_TransportEcho_PlainQSslSocket(benchmark::State& state)
 }
 }
 
-// Args: message bytes, connections (0: two per worker thread).
-BENCHMARK(BM_TransportEcho_Korvel)->Args({64, 1})->Args({16384, 1})->Args({64, 0})->Args({16384, 0})->UseRealTime();
-BENCHMARK(BM_TransportEcho_PlainQSslSocket)->Args({64, 1})->Args({16384, 1})->Args({64, 0})->Args({16384, 0})->UseRealTime();
+namespace
+{
+// Message bytes, connections (0: two per worker thread). 8388544 bytes: a frame of 8 MiB.
+void echoArgs(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int64_t messageBytes : {64, 16384})
+        benchmark->Args({messageBytes, 1});
+    for (const int64_t messageBytes : {64, 16384})
+        benchmark->Args({messageBytes, 0});
+    benchmark->Args({8388544, 1});
+}
+}
+
+BENCHMARK(BM_TransportEcho_Korvel)->Apply(echoArgs)->UseRealTime();
+BENCHMARK(BM_TransportEcho_PlainQSslSocket)->Apply(echoArgs)->UseRealTime();

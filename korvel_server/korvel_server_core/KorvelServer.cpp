@@ -110,6 +110,8 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     // One ledger for every listener the server makes: what a client holds outlives a restart of
     // the listener, as its connections do.
     m_connectionAdmission->setLedger(std::make_shared<ClientLedger>(m_config.holdBounds()));
+    // A large frame's pages are freed as a closed connection's are.
+    TcpConnectionPool::setLargeFrameReleaseObserver(&HeapTrim::noteClosed);
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");

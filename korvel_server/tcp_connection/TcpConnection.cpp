@@ -36,6 +36,8 @@ TcpConnection::~TcpConnection()
 {
     // Reports of the worker still on their way are dropped, as queued calls to a deleted object.
     m_inboundQueue->connection = nullptr;
+    for (const auto& [message, frameBytes] : std::as_const(m_heldMessages))
+        m_inboundQueue->releaseInput(frameBytes);
     if (m_pool)
         m_pool->onConnectionIsAboutToBeDestroyed(this);
     Q_EMIT isAboutToBeDestroyed(this);
@@ -45,7 +47,7 @@ TcpConnection::~TcpConnection()
     qDebug().noquote() << "TcpConnection destroyed";
 }
 
-void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
+void TcpConnection::setUserSessionId(const QByteArray& userSessionId, qint64 userId)
 {
     if (userSessionId.isEmpty()) {
         qCritical().noquote() << "The userSessionId is empty.";
@@ -60,6 +62,8 @@ void TcpConnection::setUserSessionId(const QByteArray& userSessionId)
         return;
     }
     m_userSessionId = userSessionId;
+    // What the connection holds counts to the user's account too.
+    m_inboundQueue->setUserId(userId);
     // The worker reads frames up to the full limit from now on.
     m_inboundQueue->isSessionBound.store(true);
     QPointer<TcpConnection> self(this);
@@ -75,6 +79,7 @@ void TcpConnection::clearUserSessionId()
         return;
     const QByteArray old = m_userSessionId;
     m_userSessionId.clear();
+    m_inboundQueue->setUserId(-1);
     if (m_pool)
         m_pool->onUserSessionIdCleared(this, old);
 }
@@ -141,6 +146,7 @@ void TcpConnection::dispatch(const QSharedPointer<NetworkMessage>& message, qint
         Q_EMIT networkMessage(*message, this);
     queue->messages.fetch_sub(1);
     queue->bytes.fetch_sub(frameBytes);
+    queue->releaseInput(frameBytes);
     // Once the connection is gone its worker is on its way out too.
     if (self && queue->isDrained() && queue->isReadingPaused.exchange(false))
         QMetaObject::invokeMethod(m_worker, &TcpSocketWorker::resumeReading, Qt::QueuedConnection);

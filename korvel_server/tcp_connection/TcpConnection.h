@@ -55,8 +55,9 @@ public:
     const QHostAddress& peerAddress() const { return m_peerAddress; }
 
     // Binds the connection to a session once; an empty, repeated or different later id is
-    // logged and changes nothing.
-    void setUserSessionId(const QByteArray& userSessionId);
+    // logged and changes nothing. From then on what the connection holds is charged to the
+    // session's user (`userId`) as well.
+    void setUserSessionId(const QByteArray& userSessionId, qint64 userId = -1);
     // Undoes the binding of a session that is not kept (its login's turn failed to commit): the
     // connection can log in again.
     void clearUserSessionId();

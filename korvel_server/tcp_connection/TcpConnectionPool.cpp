@@ -1,5 +1,7 @@
 #include "TcpConnectionPool.h"
 
+#include <tcp_connection/impl/TcpSocketWorker.h>
+
 TcpConnectionPool::TcpConnectionPool(QObject* parent)
     : QObject(parent), m_held(this, &releaseHeldOutgoingMessage, &rollBackHeldOutgoingMessage)
 {
@@ -11,6 +13,11 @@ TcpConnectionPool::~TcpConnectionPool()
 {
     for (TcpConnection* connection : findChildren<TcpConnection*>(QString(), Qt::FindDirectChildrenOnly))
         connection->m_pool = nullptr;
+}
+
+void TcpConnectionPool::setLargeFrameReleaseObserver(void (*observer)())
+{
+    tcp_connection_impl::TcpSocketWorker::setLargeFrameReleaseObserver(observer);
 }
 
 void TcpConnectionPool::setCommitGate(CommitGate* gate)

@@ -40,6 +40,11 @@ public:
     void setCommitGate(CommitGate* gate);
     CommitGate* commitGate() const { return m_held.gate(); }
 
+    // Called, from any worker thread, whenever an idle connection has given back the buffers of a
+    // frame of a megabyte or more: the allocator may keep their pages until it is asked to trim.
+    // Process-wide; null: nobody is told.
+    static void setLargeFrameReleaseObserver(void (*observer)());
+
 Q_SIGNALS:
     void connectionCreated(TcpConnection* connection);
     void userSessionIdSet(TcpConnection* connection);

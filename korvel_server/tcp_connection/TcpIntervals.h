@@ -1,10 +1,10 @@
 #pragma once
 
 // Every interval of the client transport in one table: socket type detection, the binary
-// channel's silence limit, its write retry and its idle buffer release. The server reads them
-// through current(); tests may shorten them through setForTesting before the first socket is
-// accepted (the values are read on the main and the worker threads without a lock, so they never
-// change while sockets exist).
+// channel's silence limit, its write retry, its idle buffer release and its ledger re-check. The
+// server reads them through current(); tests may shorten them through setForTesting before the
+// first socket is accepted (the values are read on the main and the worker threads without a
+// lock, so they never change while sockets exist).
 
 #include <QtGlobal>
 
@@ -25,6 +25,9 @@ struct TcpIntervals
     // A binary connection that has neither read nor written for this long (up to twice it) gives
     // back its empty socket buffers; a connection busier than that keeps them between messages.
     qint64 idleBufferReleaseMs = 100;
+    // A binary connection that stopped reading because the client ledger found it over a bound
+    // looks again after this long (a drain elsewhere is not announced).
+    qint64 ledgerRecheckMs = 250;
 
     static const TcpIntervals& current();
     static void setForTesting(const TcpIntervals& intervals);

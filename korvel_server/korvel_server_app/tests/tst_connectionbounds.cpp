@@ -221,7 +221,10 @@ private Q_SLOTS:
         QFETCH(qint32, frameDataLength);
         QFETCH(qint64, sentDataBytes);
         QFETCH(qint64, peakGrowthBound);
-        const std::unique_ptr<BuiltServer> server = BuiltServer::start();
+        // The frames of one account past its bound are cut off by design; this flood is about
+        // what the workers hold for its 64 connections, so the account may hold them all.
+        const std::unique_ptr<BuiltServer> server = BuiltServer::start(
+            isLoggedIn ? QStringList{QStringLiteral("--hold-limit"), QStringLiteral("account=1G")} : QStringList());
         QVERIFY(server);
         // The worker and handshake threads exist before the start level is read.
         QVERIFY(Client::login(server->port, server->certificate, QStringLiteral("alice"), BuiltServer::kAlicePassword));

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QTest>
+#include <QtEndian>
 
 OpenSslRun runOpenSsl(const QStringList& arguments, const QByteArray& input, int timeoutMs)
 {
@@ -81,6 +82,15 @@ std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate
 QByteArray frameOf(const client_server_protocol::NetworkMessage& message, bool compressed)
 {
     return DataFrame(message.toByteArray(compressed)).toByteArray();
+}
+
+QByteArray frameHeaderOf(qint32 dataLength)
+{
+    QByteArray header = DataFrame::signature();
+    char numbers[8] = {};
+    qToLittleEndian<qint32>(dataLength, numbers);
+    header.append(numbers, sizeof numbers);
+    return header;
 }
 
 QList<QByteArray> readEnvelopes(QSslSocket* socket, QByteArray& buffer, int count)

@@ -39,6 +39,8 @@ std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate
 
 // DataFrame around the message's envelope, as a client sends it.
 QByteArray frameOf(const client_server_protocol::NetworkMessage& message, bool compressed = false);
+// A frame's header announcing `dataLength` bytes, with a zero checksum.
+QByteArray frameHeaderOf(qint32 dataLength);
 // Serves the event loop and reads whole frames from the socket until `count` arrived or the peer
 // closed (no clock assertion: a long patience only keeps a broken run from hanging). Gives the
 // envelopes.

@@ -48,12 +48,14 @@ client_server_protocol::Response* InitConnectionRequestHandler::handle()
     using Status = InitConnectionResponse::Status;
     const QByteArray& userSessionId = m_request.userSessionId();
     Status status = Status::StatusUserSessionNotFound;
-    if (!userSessionId.isEmpty() && korvelServer()->userSessionPool()->findUserSession(userSessionId)) {
+    const UserSession* session =
+        userSessionId.isEmpty() ? nullptr : korvelServer()->userSessionPool()->findUserSession(userSessionId);
+    if (session) {
         // A vanished connection, or one bound to another session, is not bound to this one.
         status = Status::StatusUnknownError;
         if (TcpConnection* connection = tcpConnection()) {
             if (connection->userSessionId().isEmpty())
-                connection->setUserSessionId(userSessionId);
+                connection->setUserSessionId(userSessionId, session->userId());
             if (connection->userSessionId() == userSessionId)
                 status = Status::StatusSuccess;
         }

@@ -89,7 +89,7 @@ void LoginRequestHandler::onRoutineDone(const LoginResponse& loginResponse, User
         forgetSessionIfNotStored(userSessionOrNullptr, connection);
     finalize(new LoginResponse(loginResponse));
     if (connection && userSessionOrNullptr) {
-        connection->setUserSessionId(userSessionOrNullptr->userSessionId());
+        connection->setUserSessionId(userSessionOrNullptr->userSessionId(), userSessionOrNullptr->userId());
         const QByteArray& udpCryptKey = userSessionOrNullptr->udpCryptKey();
         if (!udpCryptKey.isEmpty())
             connection->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(udpCryptKey));

@@ -10,6 +10,7 @@
 #include <qtaux_core/prime/GreenTimer.h>
 #include <qtaux_core/prime/GreenTimerContext.h>
 #include <qtaux_core/serialization/DataFrame.h>
+#include <qtaux_network/ConnectionAccount.h>
 
 #include <QCoreApplication>
 #include <QtEndian>
@@ -21,12 +22,14 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using client_server_protocol::HandshakeRequest;
 using client_server_protocol::InitConnectionResponse;
 using client_server_protocol::LoginResponse;
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
+using Holder = ConnectionAccount::Holder;
 
 namespace tcp_connection_impl
 {
@@ -37,6 +40,7 @@ namespace
 constexpr qint64 SocketWriteWindow = 4 * 1024 * 1024;
 // Made and not yet deleted, on every thread (liveCount).
 std::atomic<int> liveWorkers{0};
+std::atomic<void (*)()> largeFrameReleaseObserver{nullptr};
 // A GreenTimer times out up to this long before its interval (GreenTimer.h): a use of the shared
 // timer whose deadline lies this close is due in the same tick, as its own timer would be.
 constexpr qint64 GreenTimerEarlyMs = 25;
@@ -60,6 +64,11 @@ int TcpSocketWorker::liveCount()
     return liveWorkers.load();
 }
 
+void TcpSocketWorker::setLargeFrameReleaseObserver(void (*observer)())
+{
+    largeFrameReleaseObserver.store(observer);
+}
+
 bool InboundQueueGauge::isOverBound() const
 {
     return messages.load() > TcpSocketWorker::MaxQueuedMessages || bytes.load() > TcpSocketWorker::MaxQueuedBytes;
@@ -71,9 +80,24 @@ bool InboundQueueGauge::isDrained() const
            && bytes.load() <= TcpSocketWorker::MaxQueuedBytes / 2;
 }
 
-TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket)
+void InboundQueueGauge::releaseInput(qint64 bytes)
+{
+    const std::lock_guard<std::mutex> lock(m_accountMutex);
+    if (m_account)
+        m_account->add(Holder::Input, -bytes);
+}
+
+void InboundQueueGauge::setUserId(qint64 userId)
+{
+    const std::lock_guard<std::mutex> lock(m_accountMutex);
+    if (m_account)
+        m_account->setUserId(userId);
+}
+
+TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket), m_account(ConnectionAccount::of(socket))
 {
     m_socket->setParent(this);
+    m_inboundQueue->m_account = m_account;
     liveWorkers.fetch_add(1);
 }
 
@@ -82,6 +106,11 @@ TcpSocketWorker::~TcpSocketWorker()
     liveWorkers.fetch_sub(1);
     if (m_isNotedForSweep)
         m_bufferSweep->forget(this);
+    {
+        // The account goes with the socket.
+        const std::lock_guard<std::mutex> lock(m_inboundQueue->m_accountMutex);
+        m_inboundQueue->m_account = nullptr;
+    }
     delete m_socket;
 }
 
@@ -91,6 +120,8 @@ void TcpSocketWorker::init()
     // Bytes the worker does not take stay in the kernel, where the TCP window holds the sender.
     m_socket->setReadBufferSize(m_readSize);
     SocketBufferRelease::useReadBlocksOfTheirUse(m_socket);
+    if (qobject_cast<QSslSocket*>(m_socket))
+        m_plainSocket = m_socket->findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly);
     // The handshake's last records (the session tickets) may still wait in the socket: they leave
     // now, before any slot is connected, and their write blocks (about 23 KB) go with them. A
     // client that sends at once keeps its connection too busy for the sweep to take them.
@@ -164,20 +195,38 @@ void TcpSocketWorker::onSocketReadyRead()
     noteBufferUse();
     if (m_maxDataLength < DataFrame::MaxDataLength && m_inboundQueue->isSessionBound.load())
         liftPreSessionLimit();
+    readAvailable();
+    chargeHeld();
+}
+
+void TcpSocketWorker::readAvailable()
+{
     InboundQueueGauge& queue = *m_inboundQueue;
     const auto deliver = [this, &queue](NetworkMessage* message, qint64 frameBytes) {
         queue.messages.fetch_add(1);
         queue.bytes.fetch_add(frameBytes);
-        // `frameBytes` is what the message counts in the inbound queue's byte bound.
-        reportToConnection(m_inboundQueue, [message = QSharedPointer<NetworkMessage>(message), frameBytes](TcpConnection* to) {
-            to->onNetworkMessageCreated(message, frameBytes);
-        });
+        if (m_account)
+            m_account->add(Holder::Input, frameBytes);
+        // `frameBytes` is what the message counts in the inbound queue's byte bound and the ledger;
+        // a message its connection no longer takes is released as one it handled.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [queue = m_inboundQueue, message = QSharedPointer<NetworkMessage>(message), frameBytes] {
+                if (TcpConnection* connection = queue->connection)
+                    connection->onNetworkMessageCreated(message, frameBytes);
+                else
+                    queue->releaseInput(frameBytes);
+            },
+            Qt::QueuedConnection);
     };
     const auto wantsMore = [this, &queue] { return !queue.isOverBound() && !isOversizeFrameAhead(); };
     // Bytes are read only once the buffer holds no whole frame, so it never holds more than one
     // partial frame and one read, however quickly the main thread drains the queue in between.
-    for (;;) {
+    for (bool isFirst = true;; isFirst = false) {
         if (mustPauseReading())
+            return;
+        // The ledger is asked once a pass and whenever it was told of more held.
+        if ((chargeHeld() || isFirst) && mustPauseForLedger())
             return;
         if (skipOversizeFrame()) {
             if (m_socket->bytesAvailable() > 0)
@@ -203,7 +252,10 @@ bool TcpSocketWorker::isOversizeFrameAhead() const
     if (m_maxDataLength >= DataFrame::MaxDataLength || m_inBuffer.size() < DataFrame::HeaderSize
         || !m_inBuffer.startsWith(DataFrame::signature()))
         return false;
-    return qFromLittleEndian<qint32>(m_inBuffer.constData() + DataFrame::signature().size()) > m_maxDataLength;
+    // A length past what any frame may carry is no frame: the reader drops its signature and
+    // searches on, so a frame inside those bytes is still found.
+    const qint32 dataLength = qFromLittleEndian<qint32>(m_inBuffer.constData() + DataFrame::signature().size());
+    return dataLength > m_maxDataLength && dataLength <= DataFrame::MaxDataLength;
 }
 
 bool TcpSocketWorker::skipOversizeFrame()
@@ -270,6 +322,11 @@ bool TcpSocketWorker::releaseBuffersIfIdle()
     // The queue keeps the room of its longest burst until it is replaced.
     m_outBuffer = QList<QByteArray>();
     SocketBufferRelease::releaseEmptyBuffers(m_socket);
+    chargeHeld();
+    if (std::exchange(m_hasReadLargeFrame, false)) {
+        if (void (*observer)() = largeFrameReleaseObserver.load())
+            observer();
+    }
     return true;
 }
 
@@ -280,6 +337,7 @@ void TcpSocketWorker::readIntoBuffer()
     if (kept >= m_readSize) {
         // A large frame is arriving: grow the one buffer that will hold it.
         m_inBuffer.append(m_socket->read(toRead));
+        m_hasReadLargeFrame = m_hasReadLargeFrame || m_inBuffer.size() >= LargeFrameBytes;
         notePeak();
         return;
     }
@@ -349,6 +407,19 @@ bool TcpSocketWorker::queueOutput(const OutgoingMessagePtr& message)
         return false;
     if (m_maxDataLength < DataFrame::MaxDataLength)
         liftPreSessionLimitFor(message->message());
+    if (m_account && m_outBufferSize + frame.size() - m_chargedOutput >= ChargeStep) {
+        // Charged before it is queued, so that one large frame cannot take the connection past
+        // its bound.
+        const qint64 output = m_outBufferSize + frame.size();
+        if (m_account->wouldExceed(output - m_chargedOutput)) {
+            qCritical().noquote() << "The client does not read: holding" << output
+                                  << "bytes to be sent would take it past its bound. The connection is aborted.";
+            abortConnection();
+            return false;
+        }
+        m_account->set(Holder::Output, output);
+        m_chargedOutput = output;
+    }
     m_outBuffer.push_back(frame);
     m_outBufferSize += frame.size();
     const qint64 pending = pendingOutputBytes();
@@ -414,6 +485,7 @@ void TcpSocketWorker::flushOutBuffer()
     } while (m_isFlushAgain && !m_isDisconnected);
     if (m_isDisconnected)
         return;
+    chargeHeld();
     if (!m_outBuffer.isEmpty() && !m_isFlushRetryArmed) {
         qDebug().noquote() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
         startFlushRetry();
@@ -454,14 +526,80 @@ void TcpSocketWorker::onEncryptedBytesWritten()
 
 void TcpSocketWorker::onBytesWritten()
 {
+    chargeHeld();
     if (m_isPausedForOutput && !isOutputOverReadBound())
         resumeReading();
+}
+
+bool TcpSocketWorker::chargeHeld()
+{
+    if (!m_account)
+        return false;
+    const auto charge = [this](Holder holder, qint64 now, qint64& charged) {
+        if (now == charged || (now != 0 && qAbs(now - charged) < ChargeStep))
+            return false;
+        m_account->add(holder, now - charged);
+        charged = now;
+        return true;
+    };
+    qint64 socket = m_socket->bytesToWrite() + m_socket->bytesAvailable();
+    if (auto* sslSocket = qobject_cast<QSslSocket*>(m_socket))
+        socket += sslSocket->encryptedBytesToWrite();
+    if (m_plainSocket)
+        socket += m_plainSocket->bytesAvailable();
+    // Each holder in turn: all three must be brought up to date.
+    bool isTold = charge(Holder::Input, m_inBuffer.size(), m_chargedInBuffer);
+    isTold = charge(Holder::Output, m_outBufferSize, m_chargedOutput) || isTold;
+    isTold = charge(Holder::Socket, socket, m_chargedSocket) || isTold;
+    return isTold;
+}
+
+bool TcpSocketWorker::mustPauseForLedger()
+{
+    if (!m_account)
+        return false;
+    if (!m_account->isOverBound()) {
+        // Back within its bounds: the grace period starts afresh next time.
+        if (m_isPausedForLedger)
+            m_account->isOverBoundPastGrace();
+        m_isPausedForLedger = false;
+        return false;
+    }
+    if (!m_isPausedForLedger) {
+        m_isPausedForLedger = true;
+        // Starts the grace period.
+        m_account->isOverBoundPastGrace();
+    }
+    if (!m_isLedgerCheckArmed)
+        startLedgerCheck();
+    return true;
+}
+
+void TcpSocketWorker::onLedgerCheckDue()
+{
+    if (!m_isPausedForLedger || m_isDisconnected || m_isClosing)
+        return;
+    if (m_account->isOverBoundPastGrace()) {
+        qCritical().noquote() << "The connection held more than its bound for longer than"
+                              << m_account->bounds().graceMs << "ms. The connection is aborted.";
+        abortConnection();
+        return;
+    }
+    readAvailable();
+    chargeHeld();
 }
 
 void TcpSocketWorker::startSilenceLimit()
 {
     m_silenceLimitAt = GreenTimerContext::now() + TcpIntervals::current().silenceLimitMs;
     m_isSilenceLimitArmed = true;
+    armTimer();
+}
+
+void TcpSocketWorker::startLedgerCheck()
+{
+    m_ledgerCheckAt = GreenTimerContext::now() + TcpIntervals::current().ledgerRecheckMs;
+    m_isLedgerCheckArmed = true;
     armTimer();
 }
 
@@ -474,7 +612,7 @@ void TcpSocketWorker::startFlushRetry()
 
 void TcpSocketWorker::armTimer()
 {
-    if (!m_isSilenceLimitArmed && !m_isFlushRetryArmed) {
+    if (!m_isSilenceLimitArmed && !m_isFlushRetryArmed && !m_isLedgerCheckArmed) {
         m_timer->stop();
         return;
     }
@@ -483,6 +621,8 @@ void TcpSocketWorker::armTimer()
         at = m_silenceLimitAt;
     if (m_isFlushRetryArmed)
         at = qMin(at, m_flushRetryAt);
+    if (m_isLedgerCheckArmed)
+        at = qMin(at, m_ledgerCheckAt);
     // A read while a retry waits leaves the timer alone.
     if (at == m_timerAt && m_timer->isActive())
         return;
@@ -495,8 +635,10 @@ void TcpSocketWorker::onTimerDue()
     const qint64 now = GreenTimerContext::now();
     const bool isRetryDue = m_isFlushRetryArmed && m_flushRetryAt - GreenTimerEarlyMs < now;
     const bool isSilenceDue = m_isSilenceLimitArmed && m_silenceLimitAt - GreenTimerEarlyMs < now;
+    const bool isLedgerCheckDue = m_isLedgerCheckArmed && m_ledgerCheckAt - GreenTimerEarlyMs < now;
     m_isFlushRetryArmed = m_isFlushRetryArmed && !isRetryDue;
     m_isSilenceLimitArmed = m_isSilenceLimitArmed && !isSilenceDue;
+    m_isLedgerCheckArmed = m_isLedgerCheckArmed && !isLedgerCheckDue;
     armTimer();
     // Both due in one tick: in the order of their deadlines, as two timers would fire.
     const bool isSilenceFirst = isSilenceDue && (!isRetryDue || m_silenceLimitAt < m_flushRetryAt);
@@ -506,6 +648,8 @@ void TcpSocketWorker::onTimerDue()
         flushOutBuffer();
     if (isSilenceDue && !isSilenceFirst)
         onPingTimeout();
+    if (isLedgerCheckDue)
+        onLedgerCheckDue();
 }
 
 void TcpSocketWorker::onPingTimeout()
@@ -520,6 +664,7 @@ void TcpSocketWorker::abortConnection()
     m_outBuffer.clear();
     m_outBufferSize = 0;
     m_socket->abort();
+    chargeHeld();
     // abort() reports disconnected only for a socket that was still connected.
     onSocketDisconnectedFromHost();
 }
@@ -531,6 +676,7 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
     m_isDisconnected = true;
     m_isSilenceLimitArmed = false;
     m_isFlushRetryArmed = false;
+    m_isLedgerCheckArmed = false;
     m_timer->stop();
     qDebug().noquote() << "Disconnected From Host.";
     if (m_isClosing)

@@ -25,9 +25,22 @@
 // bounded too, so the TCP window slows the sender and a flood of requests costs a bounded amount
 // of memory per connection.
 //
-// Before a session is bound: a frame over PreSessionMaxDataLength is refused with the frame
-// reader's "Invalid dataLength:" line, and the bytes its header announces are skipped as they
-// arrive, neither held nor scanned (nor logged again as garbage); the socket is read in blocks of
+// Ledger: what the connection holds is charged to its socket's ConnectionAccount (none for a
+// socket never admitted): as Input the frames handed to the main thread and not yet handled and
+// the receive buffer, as Output the queue, as Socket what the TLS socket and the TCP socket inside
+// show they hold (to write, encrypted to write, read). Charges move in steps of ChargeStep, so
+// traffic of small messages never takes the ledger's lock, and go to zero when the bytes leave.
+// A frame whose charge would take the connection past a bound of the ledger is not queued: the
+// connection is aborted as at OutputAbortLimit. While the ledger finds the connection over a bound
+// the worker reads nothing; it looks again every TcpIntervals::ledgerRecheckMs, reads on once
+// back within bounds and aborts a connection still over past the ledger's grace period, as a
+// silent one is.
+//
+// Before a session is bound: a frame over PreSessionMaxDataLength, up to DataFrame::MaxDataLength,
+// is refused with the frame reader's "Invalid dataLength:" line, and the bytes its header
+// announces are skipped as they arrive, neither held nor scanned (nor logged again as garbage); a
+// header announcing more than any frame may carry is a bad header as after a session, whose
+// signature the reader drops before it searches on. The socket is read in blocks of
 // that size, so a connection that has not logged in holds little memory however much it sends,
 // and each of its oversize frames costs one log line. The limit
 // rises to DataFrame::MaxDataLength when a successful login or init-connection answer leaves for
@@ -40,7 +53,8 @@
 // SocketBufferSweep has the worker give back the empty write blocks of the socket and its output
 // queue (SocketBufferRelease). A busy connection keeps its write blocks, so the sweep costs
 // nothing per message; those the handshake used go at init. Nothing of the worker allocates
-// before it is used.
+// before it is used. A release after a frame of LargeFrameBytes or more is announced to the large
+// frame release observer, which has the allocator give those pages back.
 //
 // Close: when its connection goes, the worker reads nothing more, writes out every frame still
 // queued, closes the socket in order (TLS close, then TCP, after the socket's own buffer has
@@ -60,7 +74,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
+class ConnectionAccount;
 class GreenTimer;
 class QTcpSocket;
 class TcpConnection;
@@ -88,6 +104,17 @@ struct InboundQueueGauge
 
     bool isOverBound() const;
     bool isDrained() const;
+
+    // For the main thread, which may outlive the socket (and so the account) at shutdown: the
+    // socket's ConnectionAccount, if any, while it exists. Releases what the main thread took off
+    // the queue; binds the charges to the account of a logged-in user (-1: none).
+    void releaseInput(qint64 bytes);
+    void setUserId(qint64 userId);
+
+private:
+    friend class TcpSocketWorker;
+    std::mutex m_accountMutex;
+    ConnectionAccount* m_account = nullptr;
 };
 
 class TcpSocketWorker : public QObject
@@ -103,11 +130,20 @@ public:
     static constexpr qint64 ReadPauseOutputBytes = 8 * 1024 * 1024;
     // Small answers cost several times their bytes while they wait one by one in the queue.
     static constexpr qint64 ReadPauseOutputFrames = 16384;
-    static constexpr qint64 SocketReadBufferSize = 1024 * 1024;
+    // The TLS layer pulls at most what the socket's read buffer takes at a time into OpenSSL's
+    // input buffer, which keeps the size of its largest fill for the connection's life: so a
+    // connection that once read a frame of megabytes holds this much of it when idle, not the
+    // frame's size.
+    static constexpr qint64 SocketReadBufferSize = 64 * 1024;
     // The largest session-less request a client sends, every field at its longest, is a login with
     // a 4096-character device token: 4378 bytes (a handshake listing every message type 866, a
     // self-registration 601). The limit leaves room for passwords of thousands of characters.
     static constexpr int PreSessionMaxDataLength = 32 * 1024;
+    static constexpr qint64 ChargeStep = 16 * 1024;
+    // A frame at least this large, once its connection is idle, is announced to the large frame
+    // release observer (TcpConnectionPool::setLargeFrameReleaseObserver).
+    static constexpr qint64 LargeFrameBytes = 1024 * 1024;
+    static void setLargeFrameReleaseObserver(void (*observer)());
     // One TLS record's plain text: a connection without a session holds a few of them at most.
     static constexpr qint64 PreSessionReadBufferSize = 16 * 1024;
 
@@ -174,18 +210,28 @@ private:
     void armTimer();
     qint64 pendingOutputBytes() const;
     bool isOutputOverReadBound() const;
+    // Takes the frames buffered and reads on while no bound holds it back.
+    void readAvailable();
     // Appends at most SocketReadBufferSize bytes of the socket to the receive buffer.
     void readIntoBuffer();
     void notePeak();
     // True when reading must wait: the inbound queue or the output is over its bound.
     bool mustPauseReading();
     void abortConnection();
+    // Brings the ledger's charges up to what is held now, where they moved by a step or more, or
+    // went to zero; true when the ledger was told.
+    bool chargeHeld();
+    // The ledger finds the connection over a bound: reading waits for the next check.
+    bool mustPauseForLedger();
+    void onLedgerCheckDue();
+    void startLedgerCheck();
     // Marks the buffers in use, so the sweep leaves them until a quiet interval: a flag test on
     // every read and write, a list entry only for the first since the last release.
     void noteBufferUse();
     // The frame limit and read size of a connection with a session, from now on.
     void liftPreSessionLimit();
-    // The receive buffer starts with the header of a frame over the limit.
+    // The receive buffer starts with the header of a frame over the current limit and within the
+    // full one.
     bool isOversizeFrameAhead() const;
     // Drops what is buffered and readable of an oversize frame; true while more of it is to come.
     bool skipOversizeFrame();
@@ -216,6 +262,17 @@ private:
     bool m_isFlushDue = false;
     bool m_isFlushing = false;
     bool m_isFlushAgain = false;
+    ConnectionAccount* m_account = nullptr;
+    // The TCP socket a TLS socket reads and writes through, for what it holds.
+    QTcpSocket* m_plainSocket = nullptr;
+    qint64 m_chargedInBuffer = 0;
+    qint64 m_chargedOutput = 0;
+    qint64 m_chargedSocket = 0;
+    bool m_isPausedForLedger = false;
+    // Read a frame of LargeFrameBytes or more since the last release.
+    bool m_hasReadLargeFrame = false;
+    bool m_isLedgerCheckArmed = false;
+    qint64 m_ledgerCheckAt = 0;
     SocketBufferSweep* m_bufferSweep = nullptr;
     // Read or written since the sweep last looked; noted in the sweep's list.
     bool m_hasUsedBuffers = false;
