@@ -147,4 +147,19 @@ QString failedLine(const QString& userName, int address, const QString& way, con
 {
     return QStringLiteral("Failed login of \"%1\" from 127.0.0.%2 (%3): %4.").arg(userName).arg(address).arg(way, reason);
 }
+
+std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections)
+{
+    std::vector<std::unique_ptr<BinaryClient>> clients;
+    for (int c = 0; c < connections; ++c) {
+        auto client = server.connect(loopback(address));
+        if (!client)
+            return {};
+        for (int i = 0; i < 4; ++i)
+            client->sendLogin(QStringLiteral("nobody%1x%2").arg(c).arg(i), kWrongPassword);
+        client->socket->flush();
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
 }

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace login_test
 {
@@ -88,6 +89,10 @@ bool launchServer(RunningServer& server, const QString& throttle = {}, const QSt
 // A login from a new connection at 127.0.0.<address>: its time in ms (-1 unanswered) and status.
 qint64 timedLogin(const RunningServer& server, int address, const QString& userName, const QString& password,
                   LoginResponseStatus* status);
+
+// `connections` connections from 127.0.0.<address>, each with 4 logins of names that are no
+// account, sent without waiting for their answers; none when one could not connect.
+std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections = 64);
 
 QString failedLine(const QString& userName, int address, const QString& way, const QString& reason);
 }
