@@ -38,6 +38,8 @@ struct BinaryClient
     int nextRequestId = 2;
 
     static std::unique_ptr<BinaryClient> open(quint16 port, const QSslCertificate& certificate, const QHostAddress& from);
+    // Around a connected, encrypted socket: it sends the handshake.
+    static std::unique_ptr<BinaryClient> start(std::unique_ptr<QSslSocket> socket);
     void read();
     int sendLogin(const QString& userName, const QString& password);
     std::shared_ptr<LoginResponse> answer(int id) const;
