@@ -154,12 +154,18 @@ QString failedLine(const QString& userName, int address, const QString& way, con
     return QStringLiteral("Failed login of \"%1\" from 127.0.0.%2 (%3): %4.").arg(userName).arg(address).arg(way, reason);
 }
 
-std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections)
+std::vector<std::unique_ptr<BinaryClient>> RunningServer::connectMany(const QHostAddress& from, int count) const
 {
     std::vector<std::unique_ptr<BinaryClient>> clients;
-    for (std::unique_ptr<QSslSocket>& socket : connectTlsClients(connections, server.port, server.certificate, loopback(address)))
+    for (std::unique_ptr<QSslSocket>& socket : connectTlsClients(count, port, certificate, from))
         clients.push_back(BinaryClient::start(std::move(socket)));
-    if (int(clients.size()) != connections)
+    return int(clients.size()) == count ? std::move(clients) : std::vector<std::unique_ptr<BinaryClient>>();
+}
+
+std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections)
+{
+    std::vector<std::unique_ptr<BinaryClient>> clients = server.connectMany(loopback(address), connections);
+    if (clients.empty())
         return {};
     for (int c = 0; c < connections; ++c) {
         for (int i = 0; i < 4; ++i)

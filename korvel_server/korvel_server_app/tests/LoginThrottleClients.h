@@ -70,6 +70,8 @@ struct RunningServer : BuiltServer
     {
         return BinaryClient::open(port, certificate, from);
     }
+    // `count` clients from `from`, their TLS handshakes run side by side; none when one failed.
+    std::vector<std::unique_ptr<BinaryClient>> connectMany(const QHostAddress& from, int count) const;
     int countInOutput(const QString& text) { return int(process->output().count(text)); }
 
     // Waits at most `timeoutMs` for the output to satisfy `done`.

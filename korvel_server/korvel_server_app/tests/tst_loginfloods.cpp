@@ -27,11 +27,8 @@ private Q_SLOTS:
         const auto aliceBefore = server->connect(loopback(22));
         QVERIFY(aliceBefore);
         QCOMPARE(aliceBefore->login(QStringLiteral("alice"), kAlicePassword)->status(), LoginResponseStatus::Success);
-        std::vector<std::unique_ptr<BinaryClient>> bobs;
-        for (int c = 0; c < 200; ++c) {
-            bobs.push_back(server->connect(loopback(21)));
-            QVERIFY(bobs.back());
-        }
+        const std::vector<std::unique_ptr<BinaryClient>> bobs = server->connectMany(loopback(21), 200);
+        QVERIFY(!bobs.empty());
         for (const auto& bob : bobs) {
             bob->sendLogin(QStringLiteral("bob"), kBobPassword);
             bob->socket->flush();
