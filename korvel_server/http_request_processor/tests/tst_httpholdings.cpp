@@ -155,7 +155,7 @@ private Q_SLOTS:
         };
         const bool allCutOff = spinUntil(cutOff, 60000);
         const qint64 cutOffMs = elapsed.elapsed();
-        QTest::qWait(1500);
+        spinUntil([&] { return m_server.residentBytes() - before < 64 * kMiB; }, 1500);
         const qint64 after = m_server.residentBytes();
         qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after; all cut off after %lld ms", before / kMiB,
               peak / kMiB, after / kMiB, cutOffMs);

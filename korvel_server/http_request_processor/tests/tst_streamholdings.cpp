@@ -219,7 +219,7 @@ private Q_SLOTS:
             qWarning().noquote() << m_server.process().output().right(3000);
         QCOMPARE(closed, QStringLiteral("closed 15"));
         // The memory of closed connections goes back to the system within a few seconds.
-        QTest::qWait(3000);
+        (void)QTest::qWaitFor([&] { return statusBytes(pid(), "VmRSS") - before < 64 * kMiB; }, 3000);
         const qint64 after = statusBytes(pid(), "VmRSS");
         const qint64 peak = statusBytes(pid(), "VmHWM");
         qInfo("closed after %lld ms; RSS %lld -> peak %lld -> %lld KiB; to one stream that reads: peak +%lld KiB",

@@ -13,12 +13,14 @@
 #include <client_server_protocol/src/Response.h>
 #include <persistent_data_entities/ClientType.h>
 
+#include <QHostAddress>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslSocket>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct Client
 {
@@ -37,12 +39,19 @@ struct Client
     template <typename Answer>
     std::shared_ptr<Answer> ask(const client_server_protocol::Request& request)
     {
-        using client_server_protocol::Response;
         send(request);
+        return awaitAnswer<Answer>(request.requestId());
+    }
+
+    // Waits for the answer to a request already sent; events before it are kept for `received`.
+    template <typename Answer>
+    std::shared_ptr<Answer> awaitAnswer(int requestId)
+    {
+        using client_server_protocol::Response;
         QList<std::shared_ptr<client_server_protocol::NetworkMessage>> passed;
         std::shared_ptr<Answer> answer;
         while (const std::shared_ptr<client_server_protocol::NetworkMessage> message = next()) {
-            if (message->isResponse() && static_cast<const Response&>(*message).requestId() == request.requestId()
+            if (message->isResponse() && static_cast<const Response&>(*message).requestId() == requestId
                 && message->type() == Answer().type()) {
                 answer = std::static_pointer_cast<Answer>(message);
                 break;
@@ -71,5 +80,14 @@ struct Client
     static std::unique_ptr<Client> login(quint16 port, const QSslCertificate& certificate, const QString& userName,
                                          const QString& password, ClientType clientType = ClientType::LinuxDesktop,
                                          const QString& deviceToken = {});
+    // `count` clients logged in as the user, their handshakes and logins run side by side; none
+    // when one failed.
+    static std::vector<std::unique_ptr<Client>> loginMany(int count, quint16 port, const QSslCertificate& certificate,
+                                                          const QString& userName, const QString& password);
 };
+
+// `count` TLS clients of 127.0.0.1:port as connectTlsClient makes them (bound to `from` when given),
+// their handshakes run side by side; none when one failed.
+std::vector<std::unique_ptr<QSslSocket>> connectTlsClients(int count, quint16 port, const QSslCertificate& trusted,
+                                                           const QHostAddress& from = {});
 

@@ -1,5 +1,7 @@
 #include "LoginThrottleClients.h"
 
+#include "BuiltServerClient.h"
+
 #include <qtaux_core/serialization/DataFrame.h>
 
 #include <QElapsedTimer>
@@ -16,10 +18,14 @@ QHostAddress loopback(int last)
 
 std::unique_ptr<BinaryClient> BinaryClient::open(quint16 port, const QSslCertificate& certificate, const QHostAddress& from)
 {
+    std::unique_ptr<QSslSocket> socket = connectTlsClient(port, certificate, from);
+    return socket ? start(std::move(socket)) : nullptr;
+}
+
+std::unique_ptr<BinaryClient> BinaryClient::start(std::unique_ptr<QSslSocket> socket)
+{
     auto client = std::make_unique<BinaryClient>();
-    client->socket = connectTlsClient(port, certificate, from);
-    if (!client->socket)
-        return nullptr;
+    client->socket = std::move(socket);
     BinaryClient* raw = client.get();
     QObject::connect(raw->socket.get(), &QIODevice::readyRead, raw->socket.get(), [raw] { raw->read(); });
     raw->socket->write(frameOf(HandshakeRequest(1, 21, HostPort(), {1})));
@@ -146,5 +152,26 @@ qint64 timedLogin(const RunningServer& server, int address, const QString& userN
 QString failedLine(const QString& userName, int address, const QString& way, const QString& reason)
 {
     return QStringLiteral("Failed login of \"%1\" from 127.0.0.%2 (%3): %4.").arg(userName).arg(address).arg(way, reason);
+}
+
+std::vector<std::unique_ptr<BinaryClient>> RunningServer::connectMany(const QHostAddress& from, int count) const
+{
+    std::vector<std::unique_ptr<BinaryClient>> clients;
+    for (std::unique_ptr<QSslSocket>& socket : connectTlsClients(count, port, certificate, from))
+        clients.push_back(BinaryClient::start(std::move(socket)));
+    return int(clients.size()) == count ? std::move(clients) : std::vector<std::unique_ptr<BinaryClient>>();
+}
+
+std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections)
+{
+    std::vector<std::unique_ptr<BinaryClient>> clients = server.connectMany(loopback(address), connections);
+    if (clients.empty())
+        return {};
+    for (int c = 0; c < connections; ++c) {
+        for (int i = 0; i < 4; ++i)
+            clients[c]->sendLogin(QStringLiteral("nobody%1x%2").arg(c).arg(i), kWrongPassword);
+        clients[c]->socket->flush();
+    }
+    return clients;
 }
 }

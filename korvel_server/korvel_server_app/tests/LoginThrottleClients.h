@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace login_test
 {
@@ -37,6 +38,8 @@ struct BinaryClient
     int nextRequestId = 2;
 
     static std::unique_ptr<BinaryClient> open(quint16 port, const QSslCertificate& certificate, const QHostAddress& from);
+    // Around a connected, encrypted socket: it sends the handshake.
+    static std::unique_ptr<BinaryClient> start(std::unique_ptr<QSslSocket> socket);
     void read();
     int sendLogin(const QString& userName, const QString& password);
     std::shared_ptr<LoginResponse> answer(int id) const;
@@ -67,6 +70,8 @@ struct RunningServer : BuiltServer
     {
         return BinaryClient::open(port, certificate, from);
     }
+    // `count` clients from `from`, their TLS handshakes run side by side; none when one failed.
+    std::vector<std::unique_ptr<BinaryClient>> connectMany(const QHostAddress& from, int count) const;
     int countInOutput(const QString& text) { return int(process->output().count(text)); }
 
     // Waits at most `timeoutMs` for the output to satisfy `done`.
@@ -88,6 +93,10 @@ bool launchServer(RunningServer& server, const QString& throttle = {}, const QSt
 // A login from a new connection at 127.0.0.<address>: its time in ms (-1 unanswered) and status.
 qint64 timedLogin(const RunningServer& server, int address, const QString& userName, const QString& password,
                   LoginResponseStatus* status);
+
+// `connections` connections from 127.0.0.<address>, each with 4 logins of names that are no
+// account, sent without waiting for their answers; none when one could not connect.
+std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections = 64);
 
 QString failedLine(const QString& userName, int address, const QString& way, const QString& reason);
 }

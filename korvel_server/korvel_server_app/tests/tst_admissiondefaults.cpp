@@ -69,15 +69,14 @@ private Q_SLOTS:
         constexpr int kClients = 300;
         const std::unique_ptr<BuiltServer> server = BuiltServer::start();
         QVERIFY(server);
-        std::vector<std::unique_ptr<Client>> office;
-        for (int i = 0; i < kClients; ++i) {
-            office.push_back(Client::login(server->port, server->certificate, QStringLiteral("bob"),
-                                           BuiltServer::kBobPassword));
-            QVERIFY2(office.back(), qPrintable(QStringLiteral("client %1 was not logged in").arg(i + 1)));
-        }
+        const std::vector<std::unique_ptr<Client>> office =
+            Client::loginMany(kClients, server->port, server->certificate, QStringLiteral("bob"), BuiltServer::kBobPassword);
+        QVERIFY2(int(office.size()) == kClients, qPrintable(server->process->output().right(3000)));
         // Every one of them still served.
         for (const auto& client : office)
-            QVERIFY(client->ask<PingResponse>(PingRequest(client->nextRequestId++, 0, 0)));
+            client->send(PingRequest(client->nextRequestId++, 0, 0));
+        for (const auto& client : office)
+            QVERIFY(client->awaitAnswer<PingResponse>(client->nextRequestId - 1));
         QVERIFY(!server->process->output().contains(QStringLiteral("was refused")));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }

@@ -1,14 +1,13 @@
-// Floods of logins against the built server beside well-behaved clients: nobody's failures delay
-// or refuse another person's correct login, and a full queue refuses as the server's failure
-// (never as a wrong password). (tst_loginmemory: what the throttle remembers.)
+// Floods of logins from one address beside the person who logged in from it: nobody's failures
+// delay or refuse another person's correct login, and a full queue refuses as the server's failure
+// (never as a wrong password). (tst_loginfloods: floods beside other addresses; tst_loginmemory:
+// what the throttle remembers.)
 
 #include "LoginThrottleClients.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <csignal>
-#include <vector>
 
 using namespace login_test;
 
@@ -17,22 +16,6 @@ namespace
 // The queue's bound per address follows the connections an address may open; these floods fill
 // the bound of the earlier default.
 const QStringList kAddressBound = {QStringLiteral("--max-connections-per-address"), QStringLiteral("256")};
-
-// 64 connections from `address`, each with 4 logins of names that are no account.
-std::vector<std::unique_ptr<BinaryClient>> floodUnknownNames(const RunningServer& server, int address, int connections = 64)
-{
-    std::vector<std::unique_ptr<BinaryClient>> clients;
-    for (int c = 0; c < connections; ++c) {
-        auto client = server.connect(loopback(address));
-        if (!client)
-            return {};
-        for (int i = 0; i < 4; ++i)
-            client->sendLogin(QStringLiteral("nobody%1x%2").arg(c).arg(i), kWrongPassword);
-        client->socket->flush();
-        clients.push_back(std::move(client));
-    }
-    return clients;
-}
 }
 
 class tst_LoginFairness : public QObject
@@ -98,62 +81,6 @@ private Q_SLOTS:
         const qint64 ms = timedLogin(*server, 20, QStringLiteral("alice"), kAlicePassword, &status);
         QCOMPARE(status, LoginResponseStatus::Success);
         QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
-        QVERIFY(server->process->signalAndWait(SIGTERM));
-    }
-
-    // 200 connections from one address each send bob's correct password at once; alice's login
-    // from another address is answered within half a second.
-    void manyConnectionsOfOneAddressGetOneAddressShare()
-    {
-        // Checks of a real cost: two hundred of them take seconds.
-        auto server = std::make_unique<RunningServer>();
-        QVERIFY(server->launch({}, {{QStringLiteral("KORVEL_PASSWORD_HASH_COST"), QStringLiteral("19456,2,1")}}));
-        const auto aliceBefore = server->connect(loopback(22));
-        QVERIFY(aliceBefore);
-        QCOMPARE(aliceBefore->login(QStringLiteral("alice"), kAlicePassword)->status(), LoginResponseStatus::Success);
-        std::vector<std::unique_ptr<BinaryClient>> bobs;
-        for (int c = 0; c < 200; ++c) {
-            bobs.push_back(server->connect(loopback(21)));
-            QVERIFY(bobs.back());
-        }
-        for (const auto& bob : bobs) {
-            bob->sendLogin(QStringLiteral("bob"), kBobPassword);
-            bob->socket->flush();
-        }
-        QTest::qWait(100);
-        LoginResponseStatus status = LoginResponseStatus::UnknownError;
-        const qint64 ms = timedLogin(*server, 22, QStringLiteral("alice"), kAlicePassword, &status);
-        QCOMPARE(status, LoginResponseStatus::Success);
-        QVERIFY2(ms >= 0 && ms < 500, qPrintable(QString::number(ms)));
-        QVERIFY(server->process->signalAndWait(SIGTERM));
-    }
-
-    // 40 addresses × 64 connections × 4 logins of unknown names; another logged-in client's pings
-    // every 50 ms are each answered within 100 ms.
-    void floodOfManyAddressesLeavesPingsFast()
-    {
-        const std::unique_ptr<RunningServer> server = startServer();
-        QVERIFY(server);
-        const auto bob = server->connect(loopback(1));
-        QVERIFY(bob);
-        QCOMPARE(bob->login(QStringLiteral("bob"), kBobPassword)->status(), LoginResponseStatus::Success);
-        std::vector<std::vector<std::unique_ptr<BinaryClient>>> floods;
-        qint64 slowest = 0;
-        for (int a = 0; a < 40; ++a) {
-            floods.push_back(floodUnknownNames(*server, 100 + a));
-            QVERIFY(!floods.back().empty());
-            const qint64 ms = bob->ping();
-            slowest = qMax(slowest, ms < 0 ? 100000 : ms);
-        }
-        QElapsedTimer during;
-        during.start();
-        // The delays of the flood's addresses end 1, 2, 4 and 8 s after their last failures.
-        while (during.elapsed() < 10000) {
-            QTest::qWait(50);
-            const qint64 ms = bob->ping();
-            slowest = qMax(slowest, ms < 0 ? 100000 : ms);
-        }
-        QVERIFY2(slowest <= 100, qPrintable(QString::number(slowest)));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 };
