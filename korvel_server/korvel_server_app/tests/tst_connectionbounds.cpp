@@ -163,12 +163,9 @@ private Q_SLOTS:
         const std::unique_ptr<BuiltServer> server =
             BuiltServer::start({QStringLiteral("--max-connections-per-address"), QString::number(2 * kClients)});
         QVERIFY(server);
-        std::vector<std::unique_ptr<QSslSocket>> open;
-        for (int i = 0; i < kClients; ++i) {
-            std::unique_ptr<QSslSocket> socket = connectTlsClient(server->port, server->certificate, loopback(3));
-            QVERIFY(socket);
-            open.push_back(std::move(socket));
-        }
+        const std::vector<std::unique_ptr<QSslSocket>> open =
+            connectTlsClients(kClients, server->port, server->certificate, loopback(3));
+        QCOMPARE(int(open.size()), kClients);
         for (const auto& socket : open)
             socket->write(frameOf(LoginRequest(1, QStringLiteral("bob"), BuiltServer::kBobPassword,
                                                ClientType::LinuxDesktop, QString(), false)));
