@@ -381,7 +381,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, credentials);
         QFETCH(int, status);
         QFETCH(QString, errorText);
-        const std::unique_ptr<RunningServer> server = startServer();
+        RunningServer* const server = defaultServer();
         QVERIFY(server);
         const QByteArray type = path.contains("share-files")
                                     ? "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n"
@@ -394,7 +394,6 @@ private Q_SLOTS:
         QCOMPARE(http->status(), status);
         QCOMPARE(http->errorText(), errorText);
         QVERIFY(http->received.contains("Access-Control-Allow-Methods: "));
-        QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
     void anonymousUploadsLeaveNoFiles_data()
@@ -411,7 +410,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, credentials);
         QFETCH(int, status);
-        const std::unique_ptr<RunningServer> server = startServer();
+        RunningServer* const server = defaultServer();
         QVERIFY(server);
         const QStringList filesBefore = server->tempFiles();
         std::vector<std::unique_ptr<Http>> uploads;
@@ -432,7 +431,6 @@ private Q_SLOTS:
             QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
             QCOMPARE(http->status(), status);
         }
-        QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
     void uploadsOnDiskAreBounded_data()
@@ -539,15 +537,18 @@ private Q_SLOTS:
 
     // Writes the session cookie alone authenticates, and the event stream's upgrade, from a page
     // of another site: refused. From the server's own pages, or with another credential: as ever.
+    // Each row has a web session of its own, so that what one row's request does to its session
+    // (a logout) is no other row's.
     void foreignOrigins()
     {
         QFETCH(QByteArray, kind);
         QFETCH(QByteArray, origin);
         QFETCH(int, status);
+        RunningServer* const server = defaultServer();
+        QVERIFY(server);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
-        QVERIFY(server);
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
         origin.replace("PORT", QByteArray::number(server->port));
         const QByteArray originHeader = origin.isEmpty() ? QByteArray() : "Origin: " + origin + "\r\n";
         const QByteArray cookie = "Cookie: KorvelUserSessionId=" + sessionHex + "\r\n";
@@ -574,7 +575,6 @@ private Q_SLOTS:
         QVERIFY(http);
         QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
         QCOMPARE(http->status(), status);
-        QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
     void escapedTextsWithinTheTextLimit_data()
@@ -719,6 +719,25 @@ private Q_SLOTS:
         QCOMPARE(fitting->status(), 200);
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
+
+    void cleanupTestCase()
+    {
+        if (m_defaultServer)
+            QVERIFY(m_defaultServer->process->signalAndWait(SIGTERM));
+        m_defaultServer.reset();
+    }
+
+private:
+    // A server with the defaults for the cases whose rows need nothing of a fresh one (each row's
+    // requests come on connections and sessions of its own); null when it did not come up.
+    RunningServer* defaultServer()
+    {
+        if (!m_defaultServer)
+            m_defaultServer = startServer();
+        return m_defaultServer.get();
+    }
+
+    std::unique_ptr<RunningServer> m_defaultServer;
 };
 
 QTEST_GUILESS_MAIN(tst_WebBodies)
