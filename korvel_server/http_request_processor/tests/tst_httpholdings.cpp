@@ -113,7 +113,8 @@ private Q_SLOTS:
     }
 
     // Six messages of 7 MiB make one answer of 42 MiB. Before, each connection kept up to four of
-    // them whole, with its time-outs stopped, for as long as its client liked.
+    // them whole, with its time-outs stopped, for as long as its client liked; and every connection
+    // of the account made its own at once, each twice over.
     void unreadAnswersAreCutOff()
     {
         const QString post = m_files.filePath(QStringLiteral("large.json"));
@@ -163,8 +164,18 @@ private Q_SLOTS:
         // The time-out from the moment the answers stop leaving, after they were made.
         QVERIFY2(cutOffMs < 30000, qPrintable(QString::number(cutOffMs)));
         QVERIFY2(after - before < 64 * kMiB, qPrintable(QString::number((after - before) / kMiB)));
+        // While they were made and waited: one account's answers are made one at a time, each
+        // once, and the next only when the one before has left or gone.
+        QVERIFY2(peak - before < 64 * kMiB, qPrintable(QString::number((peak - before) / kMiB)));
         QVERIFY(m_server.isRunning());
         QCOMPARE(m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages?direction=latest&limit=1")).status, 200);
+        // Another account, and this one's own next session, read the same answer whole.
+        for (const QString& sessionId : {m_server.login(2), m_server.login(1)}) {
+            QVERIFY(!sessionId.isEmpty());
+            const CurlReply again = m_server.curlAs(sessionId, QStringLiteral("rooms/10/messages"));
+            QCOMPARE(again.status, 200);
+            QCOMPARE(again.body.size(), whole.body.size());
+        }
     }
 };
 
