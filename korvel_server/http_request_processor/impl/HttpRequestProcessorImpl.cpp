@@ -72,9 +72,10 @@ const QString& foreignOriginText()
 // client's account (and connection, address, the server) has that room left, and holds it until
 // its answer is ready and charged as itself: so one account's connections make their large
 // answers one after another, each when the one before has left or gone.
-qint64 answerRoomOf(const ConnectionAccount& account)
+// A body in memory is charged already and goes with the request: it counts as part of that room.
+qint64 answerRoomOf(const HttpRequestContext* context, const ConnectionAccount& account)
 {
-    return account.bounds().account / 4;
+    return qMax<qint64>(0, account.bounds().account / 4 - context->request()->messageBody().size());
 }
 
 // How often a request held back for want of room looks again: the ledger tells no one when
@@ -83,7 +84,7 @@ constexpr int kHeldBackRecheckMs = 100;
 
 bool reserveAnswerRoom(HttpRequestContext* context, ConnectionAccount* account)
 {
-    const qint64 room = answerRoomOf(*account);
+    const qint64 room = answerRoomOf(context, *account);
     if (account->wouldExceed(room))
         return false;
     account->add(ConnectionAccount::Holder::Answers, room);
@@ -256,7 +257,7 @@ void HttpRequestProcessorImpl::holdBack(HttpRequestContext* context)
     QPointer<HttpRequestContext> guarded(context);
     connect(recheck, &QTimer::timeout, this, [this, recheck, guarded] {
         ConnectionAccount* account = guarded ? ConnectionAccount::of(guarded->request()->tcpSocket()) : nullptr;
-        if (!guarded || (account && account->wouldExceed(answerRoomOf(*account))))
+        if (!guarded || (account && account->wouldExceed(answerRoomOf(guarded, *account))))
             return;
         recheck->stop();
         recheck->deleteLater();
