@@ -21,8 +21,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <memory>
-
 namespace http_request_processor_impl
 {
 namespace
@@ -87,17 +85,7 @@ bool reserveAnswerRoom(HttpRequestContext* context, ConnectionAccount* account)
     const qint64 room = answerRoomOf(context, *account);
     if (account->wouldExceed(room))
         return false;
-    account->add(ConnectionAccount::Holder::Answers, room);
-    auto released = std::make_shared<bool>(false);
-    const auto release = [account, room, released] {
-        if (*released)
-            return;
-        *released = true;
-        account->add(ConnectionAccount::Holder::Answers, -room);
-    };
-    // The connection charges the ready answer itself.
-    QObject::connect(context, &HttpRequestContext::responseReady, account, release);
-    QObject::connect(context, &QObject::destroyed, account, release);
+    holdAnswerRoom(context, room);
     return true;
 }
 

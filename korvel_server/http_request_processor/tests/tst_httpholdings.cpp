@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +134,21 @@ private Q_SLOTS:
         QCOMPARE(whole.status, 200);
         QVERIFY2(whole.body.size() > 42 * 1000 * 1000, qPrintable(QString::number(whole.body.size())));
         QTest::qWait(500);
+        // What one client that reads it takes at the peak: the answer, and what making it takes
+        // (the stored texts are read whole, as 16-bit text).
+        const qint64 readerBefore = m_server.residentBytes();
+        QProcess reader;
+        reader.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                              QStringLiteral("--cacert"), m_server.caFile(), QStringLiteral("-H"),
+                                              QStringLiteral("Authorization: Bearer ") + m_sessionId,
+                                              m_server.url(QStringLiteral("rooms/10/messages"))});
+        QVERIFY(reader.waitForStarted());
+        qint64 readerPeak = readerBefore;
+        QDeadlineTimer readerDeadline(60000);
+        while (!reader.waitForFinished(20) && !readerDeadline.hasExpired())
+            readerPeak = qMax(readerPeak, m_server.residentBytes());
+        QCOMPARE(reader.exitCode(), 0);
+        QTest::qWait(500);
         const qint64 before = m_server.residentBytes();
         const qsizetype outputBefore = m_server.process().output().size();
 
@@ -158,15 +174,20 @@ private Q_SLOTS:
         const qint64 cutOffMs = elapsed.elapsed();
         spinUntil([&] { return m_server.residentBytes() - before < 64 * kMiB; }, 1500);
         const qint64 after = m_server.residentBytes();
-        qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after; all cut off after %lld ms", before / kMiB,
-              peak / kMiB, after / kMiB, cutOffMs);
+        qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after; all cut off after %lld ms; "
+              "one reader: %lld MiB at its peak from %lld MiB",
+              before / kMiB, peak / kMiB, after / kMiB, cutOffMs, readerPeak / kMiB, readerBefore / kMiB);
         QVERIFY2(allCutOff, qPrintable(m_server.process().output().mid(outputBefore).right(2000)));
         // The time-out from the moment the answers stop leaving, after they were made.
         QVERIFY2(cutOffMs < 30000, qPrintable(QString::number(cutOffMs)));
         QVERIFY2(after - before < 64 * kMiB, qPrintable(QString::number((after - before) / kMiB)));
         // While they were made and waited: one account's answers are made one at a time, each
-        // once, and the next only when the one before has left or gone.
-        QVERIFY2(peak - before < 64 * kMiB, qPrintable(QString::number((peak - before) / kMiB)));
+        // held once, and the next only when the one before has left or gone. So the eight hold
+        // at the peak what one reader does, and less than 64 MiB more.
+        QVERIFY2(peak - before < readerPeak - readerBefore + 64 * kMiB,
+                 qPrintable(QStringLiteral("%1 MiB, one reader %2 MiB")
+                                .arg((peak - before) / kMiB)
+                                .arg((readerPeak - readerBefore) / kMiB)));
         QVERIFY(m_server.isRunning());
         QCOMPARE(m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages?direction=latest&limit=1")).status, 200);
         // Another account, and this one's own next session, read the same answer whole.
