@@ -2,43 +2,78 @@
 
 #include <QHash>
 
+#include <type_traits>
+
 namespace message_samples
 {
 namespace
 {
-struct ClassFactories
+template <NetworkMessageType::Value value>
+ClassCase caseOf()
 {
-    std::unique_ptr<NetworkMessage> (*fromArgs)(const ArgList&) = nullptr;
-    std::unique_ptr<NetworkMessage> (*makeNull)() = nullptr;
-};
+    using Class = typename NetworkMessageClassOf<value>::Type;
+    ClassCase c;
+    c.type = value;
+    c.isRequestClass = std::is_base_of_v<Request, Class>;
+    c.isResponseClass = std::is_base_of_v<Response, Class>;
+    c.fromArgs = [](const ArgList& args) -> std::unique_ptr<NetworkMessage> {
+        return std::make_unique<Class>(Class::fromArgs(args));
+    };
+    c.makeNull = []() -> std::unique_ptr<NetworkMessage> { return std::make_unique<Class>(); };
+    if constexpr (std::is_base_of_v<Response, Class>) {
+        c.makeFailed = [](int requestId, const ResponseError& error) -> std::unique_ptr<NetworkMessage> {
+            return std::make_unique<Class>(requestId, error);
+        };
+    }
+    c.copyOf = [](const NetworkMessage& message) -> std::unique_ptr<NetworkMessage> {
+        return std::make_unique<Class>(static_cast<const Class&>(message));
+    };
+    c.isOfClass = [](const NetworkMessage* message) { return dynamic_cast<const Class*>(message) != nullptr; };
+    return c;
+}
 
-const QHash<int, ClassFactories>& classFactories()
+const QHash<int, ClassCase>& casesByType()
 {
-    static const QHash<int, ClassFactories> factories = [] {
-        QHash<int, ClassFactories> all;
+    static const QHash<int, ClassCase> byType = [] {
+        QHash<int, ClassCase> all;
+        for (const ClassCase& c : registeredClasses())
+            all.insert(c.type.intValue(), c);
+        return all;
+    }();
+    return byType;
+}
+}
+
+const QList<ClassCase>& registeredClasses()
+{
+    static const QList<ClassCase> cases = [] {
+        QList<ClassCase> all;
         forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() {
-            using Class = typename NetworkMessageClassOf<type>::Type;
-            all.insert(type, ClassFactories{[](const ArgList& args) -> std::unique_ptr<NetworkMessage> {
-                                                return std::make_unique<Class>(Class::fromArgs(args));
-                                            },
-                                            []() -> std::unique_ptr<NetworkMessage> { return std::make_unique<Class>(); }});
+            all.append(caseOf<type>());
         });
         return all;
     }();
-    return factories;
+    return cases;
 }
+
+QSet<int> registeredTypes()
+{
+    QSet<int> types;
+    for (const ClassCase& c : registeredClasses())
+        types.insert(c.type.intValue());
+    return types;
 }
 
 std::unique_ptr<NetworkMessage> parseAs(NetworkMessageType type, const ArgList& args)
 {
-    const ClassFactories factories = classFactories().value(type.intValue());
-    return factories.fromArgs ? factories.fromArgs(args) : nullptr;
+    const ClassCase c = casesByType().value(type.intValue());
+    return c.fromArgs ? c.fromArgs(args) : nullptr;
 }
 
 std::unique_ptr<NetworkMessage> nullMessageOf(NetworkMessageType type)
 {
-    const ClassFactories factories = classFactories().value(type.intValue());
-    return factories.makeNull ? factories.makeNull() : nullptr;
+    const ClassCase c = casesByType().value(type.intValue());
+    return c.makeNull ? c.makeNull() : nullptr;
 }
 
 QString longText(const QString& word)
