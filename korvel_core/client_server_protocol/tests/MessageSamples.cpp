@@ -1,5 +1,7 @@
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageCatalogue.h>
+
 #include <QHash>
 
 #include <type_traits>

@@ -3,7 +3,8 @@
 // The samples of the catalogue-wide test, one per registered class, kept per family of messages so
 // that each family's file grows on its own: a class that joins adds its sample to its family's file.
 
-#include <client_server_protocol/src/NetworkMessageCatalogue.h>
+#include <client_server_protocol/src/Request.h>
+#include <client_server_protocol/src/Response.h>
 
 #include <QByteArrayList>
 #include <QList>

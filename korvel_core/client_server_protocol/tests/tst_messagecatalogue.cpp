@@ -5,7 +5,10 @@
 
 #include <test_support/LogCapture.h>
 
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/MessagePattern.h>
+#include <client_server_protocol/src/SyncMessages.h>
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,8 @@
 
 #include <test_support/LogCapture.h>
 
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <client_server_protocol/src/impl/NetworkMessageEnvelope.h>
 
