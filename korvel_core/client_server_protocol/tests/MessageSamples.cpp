@@ -10,26 +10,22 @@ namespace message_samples
 {
 namespace
 {
+// Each builds its message straight on the heap (`new`, not make_unique): fromArgs's result needs no
+// move and no destructor of its own, which the 292 classes would each compile here.
 template <NetworkMessageType::Value value>
 ClassCase caseOf()
 {
     using Class = typename NetworkMessageClassOf<value>::Type;
+    using Owned = std::unique_ptr<NetworkMessage>;
     ClassCase c;
     c.type = value;
     c.isRequestClass = std::is_base_of_v<Request, Class>;
     c.isResponseClass = std::is_base_of_v<Response, Class>;
-    c.fromArgs = [](const ArgList& args) -> std::unique_ptr<NetworkMessage> {
-        return std::make_unique<Class>(Class::fromArgs(args));
-    };
-    c.makeNull = []() -> std::unique_ptr<NetworkMessage> { return std::make_unique<Class>(); };
-    if constexpr (std::is_base_of_v<Response, Class>) {
-        c.makeFailed = [](int requestId, const ResponseError& error) -> std::unique_ptr<NetworkMessage> {
-            return std::make_unique<Class>(requestId, error);
-        };
-    }
-    c.copyOf = [](const NetworkMessage& message) -> std::unique_ptr<NetworkMessage> {
-        return std::make_unique<Class>(static_cast<const Class&>(message));
-    };
+    c.fromArgs = [](const ArgList& args) { return Owned(new Class(Class::fromArgs(args))); };
+    c.makeNull = [] { return Owned(new Class()); };
+    if constexpr (std::is_base_of_v<Response, Class>)
+        c.makeFailed = [](int requestId, const ResponseError& error) { return Owned(new Class(requestId, error)); };
+    c.copyOf = [](const NetworkMessage& message) { return Owned(new Class(static_cast<const Class&>(message))); };
     c.isOfClass = [](const NetworkMessage* message) { return dynamic_cast<const Class*>(message) != nullptr; };
     return c;
 }
