@@ -127,14 +127,12 @@ private Q_SLOTS:
         QVERIFY(m_author);
     }
 
-    // 8 web sessions of one account, 16 streams each, none read, while the room gets its posts:
-    // 10,000 events of 1 KiB for each stream, more than its socket buffers take, so that held per
-    // stream they would be far more than 64 MiB.
+    // 8 web sessions of one account, 16 streams each, none read, while the room gets its posts.
     void manyStreamsOfOneAccount_data()
     {
         QTest::addColumn<int>("sessions");
         QTest::addColumn<int>("posts");
-        QTest::newRow("8 sessions x 16 streams, 10,000 posts") << 8 << 10000;
+        QTest::newRow("8 sessions x 16 streams, 25,000 posts") << 8 << 25000;
     }
 
     void manyStreamsOfOneAccount()

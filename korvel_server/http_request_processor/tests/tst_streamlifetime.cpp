@@ -61,7 +61,7 @@ private Q_SLOTS:
                                    "refused-cookie-silent", "unfinished-upgrade", "oversized-upgrade",
                                    "refused-handshake", "binary-close", "http-close"})
             QTest::newRow(ending) << 3 * kBound << QString::fromLatin1(ending);
-        QTest::newRow("100 streams, every ending in turn") << 25 * kBound << QString();
+        QTest::newRow("300 streams, every ending in turn") << 300 << QString();
     }
 
     void everyEndingFreesItsConnection()

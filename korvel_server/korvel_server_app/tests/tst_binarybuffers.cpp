@@ -44,17 +44,15 @@ class tst_BinaryBuffers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // 200 logged-in connections each send a 2 MiB frame, have it answered, and idle: the server
-    // holds less than 256 KiB per connection more than before they connected. The frame is large
-    // to the server (from 1 MiB on it is released as such) and eight times the bound: a connection
-    // that kept its frame's buffer would be far past it. The allocator keeps up to its trim
+    // 200 logged-in connections each send a 4 MiB frame, have it answered, and idle: the server
+    // holds less than 256 KiB per connection more than before they connected. The allocator keeps up to its trim
     // threshold free at the top of each thread's arena (HeapTrim), however many connections there
     // are: that is in the start level, taken after as many connections have sent such frames and
     // closed.
     void idleConnectionsAfterALargeFrameHoldLittle()
     {
         constexpr int kConnections = 200;
-        constexpr qint64 kFrameBytes = 2 * kMiB;
+        constexpr qint64 kFrameBytes = 4 * kMiB;
         constexpr int kAtOnce = 1;
         const std::unique_ptr<BuiltServer> server = BuiltServer::start();
         QVERIFY(server);
