@@ -23,18 +23,24 @@ void JsonResponse::setLateArray(const QString& key, qsizetype count, std::functi
     m_lateArray = std::make_shared<const LateArray>(LateArray{key, count, std::move(element), sizeHint});
 }
 
-QJsonObject JsonResponse::toJsonObject() const
+QJsonObject JsonResponse::bodyWithStatus() const
 {
     QJsonObject object = m_body;
+    object.insert(QStringLiteral("httpStatusCode"), m_status.value());
+    if (!m_errorText.isEmpty())
+        object.insert(QStringLiteral("errorText"), m_errorText);
+    return object;
+}
+
+QJsonObject JsonResponse::toJsonObject() const
+{
+    QJsonObject object = bodyWithStatus();
     if (m_lateArray) {
         QJsonArray array;
         for (qsizetype i = 0; i < m_lateArray->count; ++i)
             array.append(m_lateArray->element(i));
         object.insert(m_lateArray->key, array);
     }
-    object.insert(QStringLiteral("httpStatusCode"), m_status.value());
-    if (!m_errorText.isEmpty())
-        object.insert(QStringLiteral("errorText"), m_errorText);
     return object;
 }
 
@@ -44,11 +50,8 @@ QByteArray JsonResponse::toJson() const
         return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Indented);
     // The text of the object with the array empty, and the elements written into it as the
     // indented writer would: each element's own text, its lines indented two levels more.
-    QJsonObject object = m_body;
+    QJsonObject object = bodyWithStatus();
     object.insert(m_lateArray->key, QJsonArray());
-    object.insert(QStringLiteral("httpStatusCode"), m_status.value());
-    if (!m_errorText.isEmpty())
-        object.insert(QStringLiteral("errorText"), m_errorText);
     const QByteArray frame = QJsonDocument(object).toJson(QJsonDocument::Indented);
     const QByteArray emptyArray = QJsonDocument(QJsonObject{{m_lateArray->key, QJsonArray()}}).toJson(QJsonDocument::Indented)
                                       .sliced(2).chopped(3);

@@ -57,6 +57,8 @@ private:
         qint64 sizeHint = 0;
     };
 
+    // The body with "httpStatusCode" and "errorText", without the late array.
+    QJsonObject bodyWithStatus() const;
     QByteArray toJson() const;
 
     HttpResponseStatusCode m_status;

@@ -196,7 +196,7 @@ void ServerSocketHandler::updateTimers()
     if (m_responseWriter->isBusy() || heldBack) {
         if (!m_idleTimer->isActive())
             m_idleTimer->start();
-    } else if (!m_pending.isEmpty() || m_responseWriter->isBusy() || m_streamReader->isAwaitingAdmission())
+    } else if (!m_pending.isEmpty() || m_streamReader->isAwaitingAdmission())
         m_idleTimer->stop();
     else if (!m_idleTimer->isActive())
         m_idleTimer->start();
