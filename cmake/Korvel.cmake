@@ -43,8 +43,7 @@ set(korvel_test_pch_targets korvel_test_pch korvel_gui_test_pch korvel_widgets_t
 function(korvel_test_code target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   # Test sources are large tables of cases that run once: -Og compiles them in well under half the
-  # time of -O2 (a fifth less than -O1, the suite running as fast) and they still run the
-  # optimised libraries.
+  # time of -O2 (a fifth less than -O1, the suite running as fast), whatever the libraries take.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
   # A failing check names its file and line itself, and call stacks name functions from the symbol
   # table: test code needs no debug information, whose line tables cost a few per cent of its

@@ -4,7 +4,11 @@
 # so that it survives a record that keeps only the output's tail.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVEL_BUILD_DIR:-$top/build}
+# A build of its own, with -Og: it compiles in about 60 % of the time of the -O2 build in build/,
+# which the server is started, packaged and measured from.
+export KORVEL_BUILD_DIR=${KORVEL_BUILD_DIR:-$top/build-test}
+export KORVEL_OPTIMIZATION=${KORVEL_OPTIMIZATION:--Og}
+build=$KORVEL_BUILD_DIR
 "$top/scripts/build.sh"
 cd "$build"
 start=$(date +%s)
