@@ -15,12 +15,12 @@
 //   only while no other check of the address runs, so each sees the failures before it;
 // - tied to the client: the checks waiting for a connection (binary socket or HTTP connection)
 //   are dropped the moment it goes, so a client that leaves leaves no work behind;
-// - bounded: a login past its free failures, counting the checks waiting and under way as
-//   failures to come, may be delayed: at most Limits::maxWaiting of those wait in all and
+// - bounded: of the logins past their free failures when they come, counting the checks
+//   waiting and under way as failures to come, at most Limits::maxWaiting wait in all and
 //   maxWaitingPerAddress per address; a further one is refused at once as the server's failure
 //   (Refused), never as a wrong password. A login within them is never refused for a full
-//   queue: there are at most as many as the free failures allow. A password longer than MaxPasswordLength is failed
-//   without a check (a wrong password);
+//   queue: there are at most as many as the free failures allow. A password longer than
+//   MaxPasswordLength is failed without a check (a wrong password);
 // - the wait is a timer: it holds no pool thread. One warning is logged per failed login, and one
 //   when an account or address becomes throttled, not one per attempt;
 // - quit: deleting the queue drops the waiting checks without an answer; only the running ones
