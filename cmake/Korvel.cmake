@@ -46,6 +46,10 @@ function(korvel_test_code target)
   # time of -O2 (a fifth less than -O1, the suite running as fast) and they still run the
   # optimised libraries.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
+  # A failing check names its file and line itself, and call stacks name functions from the symbol
+  # table: test code needs no debug information, whose line tables cost a few per cent of its
+  # compile time. The libraries it links keep theirs.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g0>)
   korvel_batched(${target})
   if(NOT target IN_LIST korvel_test_pch_targets AND korvel_test_pch_of)
     target_precompile_headers(${target} REUSE_FROM ${korvel_test_pch_of})

@@ -196,7 +196,8 @@ for package in "$deb" "$panel"; do
   dpkg-deb -R "$package" "$work/upgrade/$name"
   sed -i -e "s/^Version: .*/Version: $version+upgrade1/" -e "s/korvel-server (= $version)/korvel-server (= $version+upgrade1)/" \
     "$work/upgrade/$name/DEBIAN/control"
-  dpkg-deb -b "$work/upgrade/$name" "$work/upgrade/$name.deb" >/dev/null
+  # Uncompressed: xz took most of the test's CPU, and what the upgrade does is the same.
+  dpkg-deb -Znone -b "$work/upgrade/$name" "$work/upgrade/$name.deb" >/dev/null
 done
 dpkg_retrying -i "$work/upgrade/korvel-server.deb" "$work/upgrade/korvel-server-panel.deb" >"$work/upgrade.log" 2>&1 \
   || { cat "$work/upgrade.log"; fail "the upgrade with the settings file deleted"; }

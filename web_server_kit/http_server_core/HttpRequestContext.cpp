@@ -10,3 +10,11 @@ HttpRequestContext::HttpRequestContext(HttpServer* server, HttpRequest* request)
     m_request->setParent(this);
     connect(m_response, &HttpResponse::responseReady, this, &HttpRequestContext::responseReady);
 }
+
+void HttpRequestContext::setHeldBack(bool heldBack)
+{
+    if (m_heldBack == heldBack)
+        return;
+    m_heldBack = heldBack;
+    emit heldBackChanged();
+}

@@ -38,14 +38,14 @@ void HttpResponse::setMessageBody(const QByteArray& body)
 {
     dropMessageBody();
     auto* buffer = new QBuffer(this);
+    // Shared, not copied: a large answer is then held once.
+    buffer->setData(body);
     if (!buffer->open(QIODevice::ReadWrite)) {
         qCritical("Failed to open QBuffer for Read/Write");
         buffer->close();
         buffer->deleteLater();
         return;
     }
-    buffer->write(body);
-    buffer->seek(0);
     m_messageBody = buffer;
 }
 

@@ -1,44 +1,77 @@
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageCatalogue.h>
+
 #include <QHash>
+
+#include <type_traits>
 
 namespace message_samples
 {
 namespace
 {
-struct ClassFactories
+// Each builds its message straight on the heap (`new`, not make_unique): fromArgs's result needs no
+// move and no destructor of its own, which the 292 classes would each compile here.
+template <NetworkMessageType::Value value>
+ClassCase caseOf()
 {
-    std::unique_ptr<NetworkMessage> (*fromArgs)(const ArgList&) = nullptr;
-    std::unique_ptr<NetworkMessage> (*makeNull)() = nullptr;
-};
+    using Class = typename NetworkMessageClassOf<value>::Type;
+    using Owned = std::unique_ptr<NetworkMessage>;
+    ClassCase c;
+    c.type = value;
+    c.isRequestClass = std::is_base_of_v<Request, Class>;
+    c.isResponseClass = std::is_base_of_v<Response, Class>;
+    c.fromArgs = [](const ArgList& args) { return Owned(new Class(Class::fromArgs(args))); };
+    c.makeNull = [] { return Owned(new Class()); };
+    if constexpr (std::is_base_of_v<Response, Class>)
+        c.makeFailed = [](int requestId, const ResponseError& error) { return Owned(new Class(requestId, error)); };
+    c.copyOf = [](const NetworkMessage& message) { return Owned(new Class(static_cast<const Class&>(message))); };
+    c.isOfClass = [](const NetworkMessage* message) { return dynamic_cast<const Class*>(message) != nullptr; };
+    return c;
+}
 
-const QHash<int, ClassFactories>& classFactories()
+const QHash<int, ClassCase>& casesByType()
 {
-    static const QHash<int, ClassFactories> factories = [] {
-        QHash<int, ClassFactories> all;
+    static const QHash<int, ClassCase> byType = [] {
+        QHash<int, ClassCase> all;
+        for (const ClassCase& c : registeredClasses())
+            all.insert(c.type.intValue(), c);
+        return all;
+    }();
+    return byType;
+}
+}
+
+const QList<ClassCase>& registeredClasses()
+{
+    static const QList<ClassCase> cases = [] {
+        QList<ClassCase> all;
         forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() {
-            using Class = typename NetworkMessageClassOf<type>::Type;
-            all.insert(type, ClassFactories{[](const ArgList& args) -> std::unique_ptr<NetworkMessage> {
-                                                return std::make_unique<Class>(Class::fromArgs(args));
-                                            },
-                                            []() -> std::unique_ptr<NetworkMessage> { return std::make_unique<Class>(); }});
+            all.append(caseOf<type>());
         });
         return all;
     }();
-    return factories;
+    return cases;
 }
+
+QSet<int> registeredTypes()
+{
+    QSet<int> types;
+    for (const ClassCase& c : registeredClasses())
+        types.insert(c.type.intValue());
+    return types;
 }
 
 std::unique_ptr<NetworkMessage> parseAs(NetworkMessageType type, const ArgList& args)
 {
-    const ClassFactories factories = classFactories().value(type.intValue());
-    return factories.fromArgs ? factories.fromArgs(args) : nullptr;
+    const ClassCase c = casesByType().value(type.intValue());
+    return c.fromArgs ? c.fromArgs(args) : nullptr;
 }
 
 std::unique_ptr<NetworkMessage> nullMessageOf(NetworkMessageType type)
 {
-    const ClassFactories factories = classFactories().value(type.intValue());
-    return factories.makeNull ? factories.makeNull() : nullptr;
+    const ClassCase c = casesByType().value(type.intValue());
+    return c.makeNull ? c.makeNull() : nullptr;
 }
 
 QString longText(const QString& word)

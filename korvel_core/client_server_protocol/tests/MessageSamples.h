@@ -3,10 +3,12 @@
 // The samples of the catalogue-wide test, one per registered class, kept per family of messages so
 // that each family's file grows on its own: a class that joins adds its sample to its family's file.
 
-#include <client_server_protocol/src/NetworkMessageCatalogue.h>
+#include <client_server_protocol/src/Request.h>
+#include <client_server_protocol/src/Response.h>
 
 #include <QByteArrayList>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -70,9 +72,32 @@ void addCatalogueTwoSamples(QList<Sample>& list);
 
 QList<Sample> allSamples();
 
+// What the catalogue-wide tests do with each registered class, through its own members. The walk
+// over the catalogue is compiled here once: a test source that walks it itself instantiates its
+// checks for every class, which costs it many seconds to compile; the tests loop over this table.
+struct ClassCase
+{
+    NetworkMessageType type = NetworkMessageType::Unknown;
+    // Derived from Request, from Response.
+    bool isRequestClass = false;
+    bool isResponseClass = false;
+    // Class::fromArgs(args), and the null constructor Class().
+    std::unique_ptr<NetworkMessage> (*fromArgs)(const ArgList& args) = nullptr;
+    std::unique_ptr<NetworkMessage> (*makeNull)() = nullptr;
+    // The error-response constructor Class(requestId, error); null but for responses.
+    std::unique_ptr<NetworkMessage> (*makeFailed)(int requestId, const ResponseError& error) = nullptr;
+    // The copy constructor, of a message of the class.
+    std::unique_ptr<NetworkMessage> (*copyOf)(const NetworkMessage& message) = nullptr;
+    // dynamic_cast<const Class*>(message) != nullptr.
+    bool (*isOfClass)(const NetworkMessage* message) = nullptr;
+};
+
+// Every class that has joined the catalogue, in type order, and their types.
+const QList<ClassCase>& registeredClasses();
+QSet<int> registeredTypes();
+
 // The message of that type read from `args` by its class's own fromArgs, and the class's null
-// message; null for a type without class. Compiled here once: each walks every class of the
-// catalogue, which costs a test source that does so several seconds to compile.
+// message; null for a type without class.
 std::unique_ptr<NetworkMessage> parseAs(NetworkMessageType type, const ArgList& args);
 std::unique_ptr<NetworkMessage> nullMessageOf(NetworkMessageType type);
 }

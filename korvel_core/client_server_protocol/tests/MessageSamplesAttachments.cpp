@@ -1,6 +1,8 @@
 // Samples of the attachment and transfer messages.
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageClasses.h>
+
 namespace message_samples
 {
 void addAttachmentSamples(QList<Sample>& list)

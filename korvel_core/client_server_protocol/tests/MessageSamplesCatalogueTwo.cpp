@@ -1,6 +1,8 @@
 // Samples of the call, intercom, entity-change, option-change and media messages of the second half.
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageClasses.h>
+
 namespace message_samples
 {
 namespace

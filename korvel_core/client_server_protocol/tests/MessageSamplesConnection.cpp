@@ -1,6 +1,8 @@
 // Samples of the connection, login and session messages.
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageClasses.h>
+
 namespace message_samples
 {
 void addConnectionSamples(QList<Sample>& list)

@@ -1,6 +1,8 @@
 // Samples of the session, presence, media frame and call messages.
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageClasses.h>
+
 namespace message_samples
 {
 namespace

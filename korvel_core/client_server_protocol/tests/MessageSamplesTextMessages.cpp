@@ -1,6 +1,8 @@
 // Samples of the text message and synchronisation messages.
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageClasses.h>
+
 namespace message_samples
 {
 namespace

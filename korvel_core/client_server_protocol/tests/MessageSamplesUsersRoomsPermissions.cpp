@@ -1,6 +1,8 @@
 // Samples of the user, room and permission messages.
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/NetworkMessageClasses.h>
+
 namespace message_samples
 {
 namespace

@@ -5,8 +5,10 @@
 
 #include <test_support/LogCapture.h>
 
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/MessagePattern.h>
-#include <client_server_protocol/src/NetworkMessageCatalogue.h>
+#include <client_server_protocol/src/SyncMessages.h>
 
 #include <QDir>
 #include <QFile>
@@ -44,17 +46,11 @@ const QHash<int, ClassOps>& classOps()
 {
     static const QHash<int, ClassOps> ops = [] {
         QHash<int, ClassOps> all;
-        forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() { all.insert(type, opsOf(type)); });
+        for (const ClassCase& c : registeredClasses())
+            all.insert(c.type.intValue(), opsOf(c.type));
         return all;
     }();
     return ops;
-}
-
-QSet<int> registeredTypes()
-{
-    QSet<int> types;
-    forEachNetworkMessageClass([&]<NetworkMessageType::Value type>() { types.insert(type); });
-    return types;
 }
 
 // The list with a Bool in front: wrong for every class (none starts with a Bool), with all of the
@@ -218,23 +214,23 @@ private Q_SLOTS:
     {
         const ResponseError error(ResponseErrorCode::ServerError, "Storage is down");
         int responses = 0;
-        forEachNetworkMessageClass([&]<NetworkMessageType::Value value>() {
-            using Class = typename NetworkMessageClassOf<value>::Type;
-            if constexpr (std::is_base_of_v<Response, Class>) {
+        for (const ClassCase& c : registeredClasses()) {
+            if (c.isResponseClass) {
                 ++responses;
-                const NetworkMessageType type = value;
-                const Class built(31, error);
-                const ArgList args = built.toArgs();
-                const Class parsed = Class::fromArgs(args);
+                const NetworkMessageType type = c.type;
+                const std::unique_ptr<NetworkMessage> built = c.makeFailed(31, error);
+                const ArgList args = built->toArgs();
+                const std::unique_ptr<NetworkMessage> parsedMessage = c.fromArgs(args);
+                const Response& parsed = static_cast<const Response&>(*parsedMessage);
                 QVERIFY2(!parsed.isNull(), qPrintable(type.name()));
                 QCOMPARE(parsed.requestId(), 31);
                 QByteArray atIndex1;
                 const bool hasErrorBytes = args.read(1, &atIndex1) && atIndex1 == error.toByteArray();
                 QVERIFY2(hasErrorBytes != type.isErrorOffTheWire(), qPrintable(type.name()));
                 QCOMPARE(parsed.error(), type.isErrorOffTheWire() ? ResponseError() : error);
-                QVERIFY(built.toString().contains("m_errorText=Storage is down"));
+                QVERIFY(built->toString().contains("m_errorText=Storage is down"));
             }
-        });
+        }
         QVERIFY(responses >= 6);
     }
 

@@ -5,6 +5,8 @@
 
 #include <test_support/LogCapture.h>
 
+#include <client_server_protocol/src/AttachmentMessages.h>
+#include <client_server_protocol/src/SyncMessages.h>
 #include <client_server_protocol/src/impl/AttachmentSerializer.h>
 #include <client_server_protocol/src/impl/NetworkMessageUtil.h>
 

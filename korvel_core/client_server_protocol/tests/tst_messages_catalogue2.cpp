@@ -5,6 +5,7 @@
 
 #include <test_support/LogCapture.h>
 
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
 #include <client_server_protocol/src/MessagePattern.h>
 #include <client_server_protocol/src/NetworkMessageCatalogue.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>

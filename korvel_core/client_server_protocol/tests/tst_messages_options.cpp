@@ -7,6 +7,7 @@
 #include <test_support/LogCapture.h>
 
 #include <client_server_protocol/src/MessagePattern.h>
+#include <client_server_protocol/src/OptionMessages.h>
 #include <client_server_protocol/src/impl/NetworkMessageEnvelope.h>
 #include <client_server_protocol/src/impl/ServerHealthSerializer.h>
 

@@ -5,6 +5,8 @@
 
 #include <test_support/LogCapture.h>
 
+#include <client_server_protocol/src/CatalogueTwoMessages.h>
+#include <client_server_protocol/src/SessionCallMessages.h>
 #include <client_server_protocol/src/impl/SvcVideoFrameSerializer.h>
 
 #include <QTest>

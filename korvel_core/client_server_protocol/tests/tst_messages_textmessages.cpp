@@ -4,6 +4,8 @@
 
 #include <test_support/LogCapture.h>
 
+#include <client_server_protocol/src/SyncMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
 #include <client_server_protocol/src/impl/AttachmentSerializer.h>
 #include <client_server_protocol/src/impl/TextMessageSerializer.h>
 

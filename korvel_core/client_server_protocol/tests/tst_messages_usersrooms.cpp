@@ -4,6 +4,9 @@
 // statuses, the created-room answers, the never-compressed picture types and the debug labels.
 #include "MessageSamples.h"
 
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/TextMessageMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <client_server_protocol/src/impl/NetworkMessageEnvelope.h>
 
 #include <test_support/LogCapture.h>

@@ -1,6 +1,9 @@
+#include "MessageSamples.h"
+
 #include <test_support/LogCapture.h>
 
-#include <client_server_protocol/src/NetworkMessageCatalogue.h>
+#include <client_server_protocol/src/ConnectionMessages.h>
+#include <client_server_protocol/src/UserRoomMessages.h>
 #include <client_server_protocol/src/UserSessionIdHash.h>
 #include <client_server_protocol/src/impl/NetworkMessageEnvelope.h>
 
@@ -66,18 +69,9 @@ public:
     QString toString() const override { return "StrayRequest"; }
 };
 
-// Calls f.template operator()<type>() for every catalogue value whose class has joined.
-template <typename F>
-void forEachJoinedClass(F&& f)
-{
-    forEachNetworkMessageClass(std::forward<F>(f));
-}
-
 QSet<int> joinedTypes()
 {
-    QSet<int> types;
-    forEachJoinedClass([&]<NetworkMessageType::Value type>() { types.insert(type); });
-    return types;
+    return message_samples::registeredTypes();
 }
 }
 
@@ -557,34 +551,36 @@ private Q_SLOTS:
     void everyJoinedClassKeepsTheFamilyRules()
     {
         int walked = 0;
-        forEachJoinedClass([&]<NetworkMessageType::Value value>() {
-            using Class = typename NetworkMessageClassOf<value>::Type;
-            const NetworkMessageType type = value;
+        for (const message_samples::ClassCase& c : message_samples::registeredClasses()) {
+            const NetworkMessageType type = c.type;
             const QByteArray name = type.name().toLatin1();
             ++walked;
 
-            const Class null;
-            QVERIFY2(null.type() == type, name);
-            QVERIFY2(null.isNull(), name);
-            QVERIFY2(null.isRequest() == (type.kind() == NetworkMessageKind::Request), name);
-            QVERIFY2(null.isResponse() == (type.kind() == NetworkMessageKind::Response), name);
-            QVERIFY2(null.toString().startsWith(type.name() + "["), name);
-            if constexpr (std::is_base_of_v<Request, Class>)
-                QVERIFY2(null.requestId() == 0, name);
-            if constexpr (std::is_base_of_v<Response, Class>) {
-                QVERIFY2(null.requestId() == 0, name);
-                QVERIFY2(null.error() == ResponseError(), name);
-                const Class failed(77, ResponseError("refused"));
+            const std::unique_ptr<NetworkMessage> null = c.makeNull();
+            QVERIFY2(null->type() == type, name);
+            QVERIFY2(null->isNull(), name);
+            QVERIFY2(null->isRequest() == (type.kind() == NetworkMessageKind::Request), name);
+            QVERIFY2(null->isResponse() == (type.kind() == NetworkMessageKind::Response), name);
+            QVERIFY2(null->toString().startsWith(type.name() + "["), name);
+            if (c.isRequestClass)
+                QVERIFY2(static_cast<const Request&>(*null).requestId() == 0, name);
+            if (c.isResponseClass) {
+                const Response& nullResponse = static_cast<const Response&>(*null);
+                QVERIFY2(nullResponse.requestId() == 0, name);
+                QVERIFY2(nullResponse.error() == ResponseError(), name);
+                const std::unique_ptr<NetworkMessage> failedMessage = c.makeFailed(77, ResponseError("refused"));
+                const Response& failed = static_cast<const Response&>(*failedMessage);
                 QVERIFY2(!failed.isNull() && failed.requestId() == 77 && failed.error() == ResponseError("refused"), name);
                 std::unique_ptr<NetworkMessage> clone(failed.clone());
-                auto* cloned = dynamic_cast<Class*>(clone.get());
-                QVERIFY2(cloned && cloned->error() == failed.error() && cloned->requestId() == 77, name);
+                QVERIFY2(c.isOfClass(clone.get()), name);
+                const auto* cloned = static_cast<const Response*>(clone.get());
+                QVERIFY2(cloned->error() == failed.error() && cloned->requestId() == 77, name);
             }
-            const Class copy(null);
-            QVERIFY2(copy.isNull() && copy.type() == type, name);
-            std::unique_ptr<NetworkMessage> clone(null.clone());
-            QVERIFY2(dynamic_cast<Class*>(clone.get()) && clone->isNull(), name);
-        });
+            const std::unique_ptr<NetworkMessage> copy = c.copyOf(*null);
+            QVERIFY2(copy->isNull() && copy->type() == type, name);
+            std::unique_ptr<NetworkMessage> clone(null->clone());
+            QVERIFY2(c.isOfClass(clone.get()) && clone->isNull(), name);
+        }
         QCOMPARE(walked, joinedTypes().size());
         QVERIFY(walked >= 2);
     }

@@ -187,7 +187,21 @@ private Q_SLOTS:
             QTest::qWait(5);
         QCOMPARE(attachments->findAttachmentByAttachmentId(id).attachmentState(),
                  AttachmentState::ChecksumVerificationOnServerSideMismatch);
-        const Progress progress = progressUntilMarker(*m_member);
+        // The hashing's last event may leave after a marker sent now, and the marker's read drops
+        // what follows it: the events are read as they come until that one is there.
+        Progress progress;
+        while (progress.size() < 2 || progress.last() != qMakePair(id, qint64(4096))) {
+            const auto messages = m_member->read(1);
+            if (messages.isEmpty())
+                break;
+            for (const auto& message : messages) {
+                if (message && message->type() == NetworkMessageType::AttachmentUploadProgressEvent) {
+                    const auto& event = static_cast<const AttachmentUploadProgressEvent&>(*message);
+                    progress << qMakePair(event.attachmentId(), event.numberOfBytesDone());
+                }
+            }
+        }
+        progress += progressUntilMarker(*m_member);
         QVERIFY(progress.size() >= 2);
         QCOMPARE(progress.first(), qMakePair(id, qint64(4096)));
         QCOMPARE(progress.last(), qMakePair(id, qint64(4096)));

@@ -19,6 +19,7 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace http_request_processor_impl
 {
@@ -63,6 +64,29 @@ const QString& foreignOriginText()
     static const QString text = QStringLiteral("Requests authenticated by the session cookie are not accepted from "
                                                "another site's page");
     return text;
+}
+
+// Room that an answer may need before its size is known. A request starts only while its
+// client's account (and connection, address, the server) has that room left, and holds it until
+// its answer is ready and charged as itself: so one account's connections make their large
+// answers one after another, each when the one before has left or gone.
+// A body in memory is charged already and goes with the request: it counts as part of that room.
+qint64 answerRoomOf(const HttpRequestContext* context, const ConnectionAccount& account)
+{
+    return qMax<qint64>(0, account.bounds().account / 4 - context->request()->messageBody().size());
+}
+
+// How often a request held back for want of room looks again: the ledger tells no one when
+// other connections of the account drain.
+constexpr int kHeldBackRecheckMs = 100;
+
+bool reserveAnswerRoom(HttpRequestContext* context, ConnectionAccount* account)
+{
+    const qint64 room = answerRoomOf(context, *account);
+    if (account->wouldExceed(room))
+        return false;
+    holdAnswerRoom(context, room);
+    return true;
 }
 
 } // namespace
@@ -193,10 +217,15 @@ void HttpRequestProcessorImpl::dispatch(HttpRequestContext* context, const UserA
         return;
     }
     // From now on what the connection holds counts to the user's account too.
-    if (ConnectionAccount* account = ConnectionAccount::of(context->request()->tcpSocket()))
+    ConnectionAccount* account = ConnectionAccount::of(context->request()->tcpSocket());
+    if (account)
         account->setUserId(result.user().userId());
     if (isForeignCookieWrite(context->request())) {
         JsonResponse(403, foreignOriginText()).sendTo(context->response());
+        return;
+    }
+    if (account && !reserveAnswerRoom(context, account)) {
+        holdBack(context);
         return;
     }
     if (const JsonRoute* route = matchJsonRoute(context->request()).route) {
@@ -207,6 +236,24 @@ void HttpRequestProcessorImpl::dispatch(HttpRequestContext* context, const UserA
         return;
     }
     JsonResponse::badRequest(QStringLiteral("Wrong request path")).sendTo(context->response());
+}
+
+void HttpRequestProcessorImpl::holdBack(HttpRequestContext* context)
+{
+    context->setHeldBack(true);
+    auto* recheck = new QTimer(context);
+    QPointer<HttpRequestContext> guarded(context);
+    connect(recheck, &QTimer::timeout, this, [this, recheck, guarded] {
+        ConnectionAccount* account = guarded ? ConnectionAccount::of(guarded->request()->tcpSocket()) : nullptr;
+        if (!guarded || (account && account->wouldExceed(answerRoomOf(guarded, *account))))
+            return;
+        recheck->stop();
+        recheck->deleteLater();
+        guarded->setHeldBack(false);
+        // Authenticated afresh: the session may have ended meanwhile.
+        processApiRequest(guarded);
+    });
+    recheck->start(kHeldBackRecheckMs);
 }
 
 } // namespace http_request_processor_impl

@@ -7,7 +7,9 @@
 // any other API path is authenticated from its headers before the body is read (refused: the
 // authenticator's answer, and the body is never read); only such requests may send multipart
 // bodies, which go to temporary files. Cookie-authenticated writes and event stream upgrades from
-// a foreign Origin are refused with 403. Main thread only.
+// a foreign Origin are refused with 403. An authenticated request starts only while its client's
+// account has room left for an answer, and is held back (its connection's idle time-out running)
+// until it has. Main thread only.
 
 #include "HeldWebOutput.h"
 #include "UserAuthenticator.h"
@@ -45,6 +47,8 @@ private:
     void onHttpRequestContext(HttpRequestContext* context);
     void processApiRequest(HttpRequestContext* context);
     void dispatch(HttpRequestContext* context, const UserAuthResult& result);
+    // Until its client's account has room for its answer; then it is dispatched afresh.
+    void holdBack(HttpRequestContext* context);
     // Before the body of `head` is read (HttpRequestLimits::AdmissionCheck).
     void admitBody(const HttpRequest* head, std::function<void(const HttpRequestLimits::Admission&)> decide);
 

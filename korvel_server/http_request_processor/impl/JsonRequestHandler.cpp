@@ -15,6 +15,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <qtaux_network/ConnectionAccount.h>
+
 #include <QAbstractSocket>
 #include <QThreadPool>
 
@@ -34,6 +36,23 @@ QByteArray webClientKey(QAbstractSocket* socket)
         socket->setProperty(kProperty, id);
     }
     return QByteArrayLiteral("http:") + QByteArray::number(id.toULongLong());
+}
+
+void holdAnswerRoom(HttpRequestContext* context, qint64 bytes)
+{
+    ConnectionAccount* account = context ? ConnectionAccount::of(context->request()->tcpSocket()) : nullptr;
+    if (!account || bytes <= 0)
+        return;
+    account->add(ConnectionAccount::Holder::Answers, bytes);
+    auto released = std::make_shared<bool>(false);
+    const auto release = [account, bytes, released] {
+        if (*released)
+            return;
+        *released = true;
+        account->add(ConnectionAccount::Holder::Answers, -bytes);
+    };
+    QObject::connect(context, &HttpRequestContext::responseReady, account, release);
+    QObject::connect(context, &QObject::destroyed, account, release);
 }
 
 void JsonRequestHandler::init(qint64 userId, const QByteArray& userSessionId, HttpRequestContext* context,

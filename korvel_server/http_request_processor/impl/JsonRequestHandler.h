@@ -46,6 +46,11 @@ namespace http_request_processor_impl
 // The key of an HTTP connection in the password-check queue: one queue per connection.
 QByteArray webClientKey(QAbstractSocket* socket);
 
+// Charges `bytes` to the connection of `context` (nothing when it has no ledger account) as room
+// for an answer under way, until its response is ready (the connection then charges the answer
+// itself) or the context goes.
+void holdAnswerRoom(HttpRequestContext* context, qint64 bytes);
+
 class JsonRequestHandler : public QObject
 {
     Q_OBJECT

@@ -10,6 +10,9 @@
 #include <QMetaType>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class HttpResponse;
 struct QJsonParseError;
 
@@ -33,15 +36,35 @@ public:
     const QJsonObject& body() const { return m_body; }
     const QString& errorText() const { return m_errorText; }
 
+    // The body's member `key` is an array of `count` objects that `element` makes one at a time
+    // as the text is written, so that a large answer is never held as objects and as text at
+    // once; `sizeHint` is the text's likely size. Replaces a member of that name. `element` may
+    // let go of what it makes an element from: each is asked for once, when the reply is sent.
+    void setLateArray(const QString& key, qsizetype count, std::function<QJsonObject(qsizetype)> element,
+                      qint64 sizeHint);
+
     // The body with "httpStatusCode" and "errorText" added.
     QJsonObject toJsonObject() const;
     // Status, UTF-8 indented JSON, then responseReady.
     void sendTo(HttpResponse* response) const;
 
 private:
+    struct LateArray
+    {
+        QString key;
+        qsizetype count = 0;
+        std::function<QJsonObject(qsizetype)> element;
+        qint64 sizeHint = 0;
+    };
+
+    // The body with "httpStatusCode" and "errorText", without the late array.
+    QJsonObject bodyWithStatus() const;
+    QByteArray toJson() const;
+
     HttpResponseStatusCode m_status;
     QJsonObject m_body;
     QString m_errorText;
+    std::shared_ptr<const LateArray> m_lateArray;
 };
 
 } // namespace http_request_processor_impl

@@ -17,6 +17,8 @@
 #include <persistent_data_entities/TextMessage.h>
 
 #include <limits>
+#include <memory>
+#include <utility>
 
 using namespace client_server_protocol;
 
@@ -88,16 +90,34 @@ struct MessagesQuery
     }
 };
 
-QJsonArray messagesToJson(const TextMessagesInRoomResponse& response, bool inDiscussion)
+// The reply with `members`, its "messages" made one at a time as its text is written: the answer
+// of a room of large messages is then held once, as text, and its likely size is charged to the
+// connection from now until it is.
+JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoomResponse& response,
+                           const QJsonObject& members, bool inDiscussion)
 {
-    QJsonArray array;
+    JsonResponse reply = replyToResponse(response, [&] { return members; });
+    if (!reply.isOk())
+        return reply;
+    QList<TextMessage> messages;
+    qint64 textSize = 0;
     for (const TextMessage& message : response.textMessages().list()) {
         if (message.isInDiscussion() != inDiscussion)
             continue;
-        array.append(textMessageToJson(message, response.attachments().list(),
-                                       response.commentCountByMessageId().value(message.textMessageId(), 0)));
+        messages.append(message);
+        textSize += message.text().size() + 1024;
     }
-    return array;
+    holdAnswerRoom(handler->context(), textSize);
+    // Each stored text is let go once its element is made: the text grows as they go.
+    auto texts = std::make_shared<QList<TextMessage>>(std::move(messages));
+    reply.setLateArray(QStringLiteral("messages"), texts->size(),
+                       [texts, attachments = response.attachments().list(),
+                        counts = response.commentCountByMessageId()](qsizetype i) {
+                           const TextMessage message = std::exchange((*texts)[i], TextMessage());
+                           return textMessageToJson(message, attachments, counts.value(message.textMessageId(), 0));
+                       },
+                       textSize);
+    return reply;
 }
 
 // The room the path names; refused with the engine's text when there is none.
@@ -158,9 +178,9 @@ Request* GetTextMessagesJsonRequestHandler::createRequest()
                                          query.direction);
 }
 
-QJsonObject GetTextMessagesJsonRequestHandler::reply(const TextMessagesInRoomResponse& messages)
+JsonResponse GetTextMessagesJsonRequestHandler::reply(const TextMessagesInRoomResponse& messages)
 {
-    return {{QStringLiteral("roomId"), messages.roomId()}, {QStringLiteral("messages"), messagesToJson(messages, false)}};
+    return messagesReply(this, messages, {{QStringLiteral("roomId"), messages.roomId()}}, false);
 }
 
 Request* GetCommentsJsonRequestHandler::createRequest()
@@ -178,11 +198,12 @@ Request* GetCommentsJsonRequestHandler::createRequest()
                                          query.limit, query.direction);
 }
 
-QJsonObject GetCommentsJsonRequestHandler::reply(const TextMessagesInRoomResponse& messages)
+JsonResponse GetCommentsJsonRequestHandler::reply(const TextMessagesInRoomResponse& messages)
 {
-    return {{QStringLiteral("roomId"), messages.roomId()},
-            {QStringLiteral("parentMessageId"), messages.parentMessageId()},
-            {QStringLiteral("messages"), messagesToJson(messages, true)}};
+    return messagesReply(this, messages,
+                         {{QStringLiteral("roomId"), messages.roomId()},
+                          {QStringLiteral("parentMessageId"), messages.parentMessageId()}},
+                         true);
 }
 
 Request* PostTextMessageJsonRequestHandler::createRequest()

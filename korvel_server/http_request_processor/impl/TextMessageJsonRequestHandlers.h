@@ -16,7 +16,7 @@ class GetTextMessagesJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
+    JsonResponse reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
 };
 
 class GetCommentsJsonRequestHandler : public JsonRequestHandler
@@ -25,7 +25,7 @@ class GetCommentsJsonRequestHandler : public JsonRequestHandler
 
 protected:
     client_server_protocol::Request* createRequest() override;
-    QJsonObject reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
+    JsonResponse reply(const client_server_protocol::TextMessagesInRoomResponse& messages);
 };
 
 class PostTextMessageJsonRequestHandler : public JsonRequestHandler

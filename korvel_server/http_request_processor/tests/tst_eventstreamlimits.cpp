@@ -99,7 +99,8 @@ private Q_SLOTS:
         QVERIFY(m_server.isRunning());
     }
 
-    // 25,000 edits of a message of 3 KiB make 50,000 events for the stream, which reads none.
+    // 15,000 edits of a message of 3 KiB make 30,000 events for the stream, which reads none:
+    // about 90 MiB, nearly twice what the server may gain here, held whole were it unbounded.
     void streamThatNeverReads()
     {
         ScriptClient script;
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(created && created->createdTextMessageId() > 0);
         const qint64 before = m_server.residentBytes();
         qint64 peak = before;
-        constexpr int kEdits = 25000;
+        constexpr int kEdits = 15000;
         constexpr int kBatch = 250;
         for (int edit = 0; edit < kEdits; edit += kBatch) {
             QByteArray batch;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,7 +114,8 @@ private Q_SLOTS:
     }
 
     // Six messages of 7 MiB make one answer of 42 MiB. Before, each connection kept up to four of
-    // them whole, with its time-outs stopped, for as long as its client liked.
+    // them whole, with its time-outs stopped, for as long as its client liked; and every connection
+    // of the account made its own at once, each twice over.
     void unreadAnswersAreCutOff()
     {
         const QString post = m_files.filePath(QStringLiteral("large.json"));
@@ -131,6 +133,21 @@ private Q_SLOTS:
         const CurlReply whole = m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages"));
         QCOMPARE(whole.status, 200);
         QVERIFY2(whole.body.size() > 42 * 1000 * 1000, qPrintable(QString::number(whole.body.size())));
+        QTest::qWait(500);
+        // What one client that reads it takes at the peak: the answer, and what making it takes
+        // (the stored texts are read whole, as 16-bit text).
+        const qint64 readerBefore = m_server.residentBytes();
+        QProcess reader;
+        reader.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                              QStringLiteral("--cacert"), m_server.caFile(), QStringLiteral("-H"),
+                                              QStringLiteral("Authorization: Bearer ") + m_sessionId,
+                                              m_server.url(QStringLiteral("rooms/10/messages"))});
+        QVERIFY(reader.waitForStarted());
+        qint64 readerPeak = readerBefore;
+        QDeadlineTimer readerDeadline(60000);
+        while (!reader.waitForFinished(20) && !readerDeadline.hasExpired())
+            readerPeak = qMax(readerPeak, m_server.residentBytes());
+        QCOMPARE(reader.exitCode(), 0);
         QTest::qWait(500);
         const qint64 before = m_server.residentBytes();
         const qsizetype outputBefore = m_server.process().output().size();
@@ -157,14 +174,29 @@ private Q_SLOTS:
         const qint64 cutOffMs = elapsed.elapsed();
         spinUntil([&] { return m_server.residentBytes() - before < 64 * kMiB; }, 1500);
         const qint64 after = m_server.residentBytes();
-        qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after; all cut off after %lld ms", before / kMiB,
-              peak / kMiB, after / kMiB, cutOffMs);
+        qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after; all cut off after %lld ms; "
+              "one reader: %lld MiB at its peak from %lld MiB",
+              before / kMiB, peak / kMiB, after / kMiB, cutOffMs, readerPeak / kMiB, readerBefore / kMiB);
         QVERIFY2(allCutOff, qPrintable(m_server.process().output().mid(outputBefore).right(2000)));
         // The time-out from the moment the answers stop leaving, after they were made.
         QVERIFY2(cutOffMs < 30000, qPrintable(QString::number(cutOffMs)));
         QVERIFY2(after - before < 64 * kMiB, qPrintable(QString::number((after - before) / kMiB)));
+        // While they were made and waited: one account's answers are made one at a time, each
+        // held once, and the next only when the one before has left or gone. So the eight hold
+        // at the peak what one reader does, and less than 64 MiB more.
+        QVERIFY2(peak - before < readerPeak - readerBefore + 64 * kMiB,
+                 qPrintable(QStringLiteral("%1 MiB, one reader %2 MiB")
+                                .arg((peak - before) / kMiB)
+                                .arg((readerPeak - readerBefore) / kMiB)));
         QVERIFY(m_server.isRunning());
         QCOMPARE(m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages?direction=latest&limit=1")).status, 200);
+        // Another account, and this one's own next session, read the same answer whole.
+        for (const QString& sessionId : {m_server.login(2), m_server.login(1)}) {
+            QVERIFY(!sessionId.isEmpty());
+            const CurlReply again = m_server.curlAs(sessionId, QStringLiteral("rooms/10/messages"));
+            QCOMPARE(again.status, 200);
+            QCOMPARE(again.body.size(), whole.body.size());
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include <http_request_processor/impl/JsonForms.h>
 #include <http_request_processor/impl/JsonResponse.h>
 
+#include <http_server_core/HttpResponse.h>
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/TextMessage.h>
 #include <persistent_data_entities/User.h>
@@ -99,6 +100,44 @@ private Q_SLOTS:
         QFETCH(JsonResponse, reply);
         QFETCH(QByteArray, text);
         QCOMPARE(QJsonDocument(reply.toJsonObject()).toJson(QJsonDocument::Indented), text);
+    }
+
+    // An array written element by element reads exactly as the whole object's text would.
+    void lateArraysReadAsTheWholeObject_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("count");
+        const QJsonObject members{{QStringLiteral("roomId"), 10}, {QStringLiteral("aFirst"), QStringLiteral("x")}};
+        QTest::newRow("no element") << QStringLiteral("messages") << members << 0;
+        QTest::newRow("one element") << QStringLiteral("messages") << members << 1;
+        QTest::newRow("several, the last member") << QStringLiteral("zLast") << members << 4;
+        QTest::newRow("several, the only member") << QStringLiteral("messages") << QJsonObject() << 3;
+    }
+
+    void lateArraysReadAsTheWholeObject()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonObject, body);
+        QFETCH(int, count);
+        const auto element = [](qsizetype i) {
+            return QJsonObject{{QStringLiteral("text"), QStringLiteral("line\none \"é\" \u0001 ") + QString::number(i)},
+                               {QStringLiteral("nested"), QJsonArray{1, QJsonObject{{QStringLiteral("k"), QJsonArray()}}, QJsonObject()}},
+                               {QStringLiteral("id"), qint64(i) << 40}};
+        };
+        JsonResponse reply(body);
+        reply.setLateArray(key, count, element, 0);
+        QJsonArray whole;
+        for (int i = 0; i < count; ++i)
+            whole.append(element(i));
+        QJsonObject expected = body;
+        expected.insert(key, whole);
+        expected.insert(QStringLiteral("httpStatusCode"), 200);
+        HttpResponse response;
+        reply.sendTo(&response);
+        QVERIFY(response.messageBody());
+        QCOMPARE(response.messageBody()->readAll(), QJsonDocument(expected).toJson(QJsonDocument::Indented));
+        QCOMPARE(reply.toJsonObject(), expected);
     }
 
     void eventTextsHaveTypeAndData()

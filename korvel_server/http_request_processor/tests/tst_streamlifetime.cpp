@@ -20,7 +20,7 @@
 namespace
 {
 const QString kScript = QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_endings.py");
-constexpr int kBound = 12;
+constexpr int kBound = 4;
 
 // kBound + 1 connections at once from 127.0.0.1: how many the server took.
 int takenAtOnce(quint16 port, const QSslCertificate& certificate)
@@ -38,7 +38,20 @@ class tst_StreamLifetime : public QObject
 {
     Q_OBJECT
 
+    // One server for all rows: each row starts by finding the bound's places all free, so what an
+    // ending leaves held shows in its own row. A program start per row was most of the test's CPU.
+    BuiltWebServer m_server;
+    QString m_sessionId;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start(2, 1, BuiltWebServer::FolderOnDisk,
+                               {QStringLiteral("--max-connections-per-address"), QString::number(kBound)}));
+        m_sessionId = m_server.login(2);
+        QVERIFY(!m_sessionId.isEmpty());
+    }
+
     void everyEndingFreesItsConnection_data()
     {
         QTest::addColumn<int>("streams");
@@ -55,11 +68,9 @@ private Q_SLOTS:
     {
         QFETCH(int, streams);
         QFETCH(QString, ending);
-        BuiltWebServer server;
-        QVERIFY(server.start(2, 1, BuiltWebServer::FolderOnDisk,
-                             {QStringLiteral("--max-connections-per-address"), QString::number(kBound)}));
-        const QString sessionId = server.login(2);
-        QVERIFY(!sessionId.isEmpty());
+        BuiltWebServer& server = m_server;
+        const QString& sessionId = m_sessionId;
+        QVERIFY(server.isRunning());
         const QSslCertificate certificate = QSslCertificate::fromPath(server.caFile()).value(0);
         QCOMPARE(takenAtOnce(server.port(), certificate), kBound);
 

@@ -166,10 +166,13 @@ private Q_SLOTS:
         QCOMPARE(userIdPairTarget(users, perUser), qint64(pairs));
         const QList<QPair<qint64, qint64>> drawn = randomUserIdPairs(userIds, perUser);
         QCOMPARE(drawn.size(), pairs);
+        // A set: two million pairs looked up in the list would cost the test most of its time.
+        const QSet<qint64> known(userIds.cbegin(), userIds.cend());
         QSet<QPair<qint64, qint64>> distinct;
+        distinct.reserve(drawn.size());
         for (const auto& pair : drawn) {
             QVERIFY(pair.first < pair.second);
-            QVERIFY(userIds.contains(pair.first) && userIds.contains(pair.second));
+            QVERIFY(known.contains(pair.first) && known.contains(pair.second));
             distinct.insert(pair);
         }
         QCOMPARE(distinct.size(), pairs);

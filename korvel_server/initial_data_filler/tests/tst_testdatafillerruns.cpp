@@ -274,19 +274,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("line");
+        // One run in an empty folder, where the exit comes while the program makes its certificate
+        // (seconds of key generation): the others start beside the test certificate.
+        QTest::addColumn<bool>("isEmpty");
         const QString notFound = QStringLiteral("Test data filler config not found: \"%1\"").arg(QDir::currentPath());
-        QTest::newRow("a folder") << "folder" << notFound;
-        QTest::newRow("nothing") << "missing" << notFound;
-        QTest::newRow("bad JSON") << "json" << "Json parse error: ";
+        QTest::newRow("a folder") << "folder" << notFound << false;
+        QTest::newRow("nothing") << "missing" << notFound << true;
+        QTest::newRow("bad JSON") << "json" << "Json parse error: " << false;
     }
     void badConfiguration()
     {
         QFETCH(QString, kind);
         QFETCH(QString, line);
+        QFETCH(bool, isEmpty);
         const QString path = kind == u"folder"  ? fixture(QStringLiteral("names"))
                              : kind == u"json" ? config("{\"total_number_of_users\": ")
                                                : fixture(QStringLiteral("absent.json"));
-        std::unique_ptr<ServerProcess> process(ServerProcess::run(m_dir.path(), arguments(path, true)));
+        std::unique_ptr<ServerProcess> process(ServerProcess::run(m_dir.path(), arguments(path, isEmpty)));
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 1);
         QVERIFY2(process->output().contains(line), qPrintable(process->output()));

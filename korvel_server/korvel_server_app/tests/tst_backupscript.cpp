@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -247,6 +248,10 @@ private Q_SLOTS:
 
     void backupWhilePosting()
     {
+        // What earlier tests left unwritten (gigabytes of uploads on a suite's run) is written
+        // first: the disk the backup shares with the posts holds its own writes and the filler's,
+        // not theirs, which an fsync of the copy made the posts wait for by seconds.
+        ::sync();
         const QString storage = path(QStringLiteral("busy"));
         const QString backup = path(QStringLiteral("backups/busy"));
         const QString config = fillerConfig();

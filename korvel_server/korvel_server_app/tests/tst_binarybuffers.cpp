@@ -45,13 +45,14 @@ class tst_BinaryBuffers : public QObject
 
 private Q_SLOTS:
     // 200 logged-in connections each send a 4 MiB frame, have it answered, and idle: the server
-    // holds less than 256 KiB per connection more than before they connected. The allocator keeps
-    // up to its trim threshold free at the top of each thread's arena (HeapTrim), however many
-    // connections there are: that is in the start level, taken after as many connections have
-    // sent such frames and closed.
+    // holds less than 256 KiB per connection more than before they connected. The allocator keeps up to its trim
+    // threshold free at the top of each thread's arena (HeapTrim), however many connections there
+    // are: that is in the start level, taken after as many connections have sent such frames and
+    // closed.
     void idleConnectionsAfterALargeFrameHoldLittle()
     {
         constexpr int kConnections = 200;
+        constexpr qint64 kFrameBytes = 4 * kMiB;
         constexpr int kAtOnce = 1;
         const std::unique_ptr<BuiltServer> server = BuiltServer::start();
         QVERIFY(server);
@@ -62,7 +63,12 @@ private Q_SLOTS:
                 const size_t end = qMin(clients.size(), first + kAtOnce);
                 for (size_t i = first; i < end; ++i) {
                     Client& client = *clients[i];
-                    client.socket->write(frameOf(largeRequest(client.nextRequestId, 4 * kMiB)));
+                    client.socket->write(frameOf(largeRequest(client.nextRequestId, kFrameBytes)));
+                    // Out at the pace the server reads it: the wait for the answer turns the loop
+                    // only every 10 ms.
+                    while (client.socket->bytesToWrite() + client.socket->encryptedBytesToWrite() > 0
+                           && client.socket->waitForBytesWritten(30000)) {
+                    }
                 }
                 for (size_t i = first; i < end; ++i) {
                     Client& client = *clients[i];
@@ -79,14 +85,16 @@ private Q_SLOTS:
             }
             return true;
         };
+        // Half of them bob's, half alice's, logged in side by side.
         const auto loginAll = [&server](std::vector<std::unique_ptr<Client>>& clients, int count) {
-            for (int i = 0; i < count; ++i) {
-                clients.push_back(Client::login(server->port, server->certificate,
-                                                i % 2 ? QStringLiteral("alice") : QStringLiteral("bob"),
-                                                i % 2 ? BuiltServer::kAlicePassword : BuiltServer::kBobPassword));
-                if (!clients.back())
-                    return false;
-            }
+            std::vector<std::unique_ptr<Client>> bobs = Client::loginMany(
+                count - count / 2, server->port, server->certificate, QStringLiteral("bob"), BuiltServer::kBobPassword);
+            std::vector<std::unique_ptr<Client>> alices = Client::loginMany(
+                count / 2, server->port, server->certificate, QStringLiteral("alice"), BuiltServer::kAlicePassword);
+            if (int(bobs.size()) != count - count / 2 || int(alices.size()) != count / 2)
+                return false;
+            for (int i = 0; i < count; ++i)
+                clients.push_back(std::move(i % 2 ? alices[i / 2] : bobs[i / 2]));
             return true;
         };
         {
@@ -99,16 +107,11 @@ private Q_SLOTS:
         const qint64 rssBefore = server->residentBytes();
 
         std::vector<std::unique_ptr<Client>> clients;
-        for (int i = 0; i < kConnections; ++i) {
-            clients.push_back(Client::login(server->port, server->certificate,
-                                            i % 2 ? QStringLiteral("alice") : QStringLiteral("bob"),
-                                            i % 2 ? BuiltServer::kAlicePassword : BuiltServer::kBobPassword));
-            QVERIFY2(clients.back(), qPrintable(QString::number(i)));
-        }
+        QVERIFY(loginAll(clients, kConnections));
         const qint64 rssLoggedIn = server->residentBytes();
-        const CreateTextMessageRequest probe = largeRequest(1, 4 * kMiB);
+        const CreateTextMessageRequest probe = largeRequest(1, kFrameBytes);
         const qint64 frameData = probe.toByteArray(false).size();
-        QVERIFY2(frameData > 4 * kMiB - 4 * kKiB && frameData <= 4 * kMiB, qPrintable(QString::number(frameData)));
+        QVERIFY2(frameData > kFrameBytes - 4 * kKiB && frameData <= kFrameBytes, qPrintable(QString::number(frameData)));
         QVERIFY(sendLargeFrames(clients));
         qint64 rssAfter = 0;
         const bool isLittle = QTest::qWaitFor(

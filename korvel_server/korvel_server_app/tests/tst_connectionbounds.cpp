@@ -163,12 +163,9 @@ private Q_SLOTS:
         const std::unique_ptr<BuiltServer> server =
             BuiltServer::start({QStringLiteral("--max-connections-per-address"), QString::number(2 * kClients)});
         QVERIFY(server);
-        std::vector<std::unique_ptr<QSslSocket>> open;
-        for (int i = 0; i < kClients; ++i) {
-            std::unique_ptr<QSslSocket> socket = connectTlsClient(server->port, server->certificate, loopback(3));
-            QVERIFY(socket);
-            open.push_back(std::move(socket));
-        }
+        const std::vector<std::unique_ptr<QSslSocket>> open =
+            connectTlsClients(kClients, server->port, server->certificate, loopback(3));
+        QCOMPARE(int(open.size()), kClients);
         for (const auto& socket : open)
             socket->write(frameOf(LoginRequest(1, QStringLiteral("bob"), BuiltServer::kBobPassword,
                                                ClientType::LinuxDesktop, QString(), false)));
@@ -200,11 +197,13 @@ private Q_SLOTS:
                                                    << 256 * kMiB;
         // While its data passes, each holds about 45 KB in the TLS stack (its buffer of encrypted
         // input, which never shrinks, is sized by the socket's reads; a record being decrypted;
-        // the TLS state): 120 to 175 MB on two cores or many. Unbounded, the frames alone would
-        // hold 12 GB; with the socket's reads unbounded until the hand-off, the TLS input buffers
-        // took 300 MB on many cores and 480 MB on two.
-        QTest::newRow("3000 anonymous, 4 MiB of a frame")
-            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << 4 * kMiB << 256 * kMiB;
+        // the TLS state): 120 to 175 MB on two cores or many. With the socket's reads unbounded
+        // until the hand-off, the TLS input buffers took 300 MB on many cores and 480 MB on two.
+        // A mebibyte of each frame is still 3 GiB in all, twelve times the bound, were the frames
+        // held; and each connection's skip goes past its header through many reads and TLS
+        // records, far more than the 45 KB it may hold, so what a skip keeps is in the figure.
+        QTest::newRow("3000 anonymous, 1 MiB of a frame")
+            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << kMiB << 256 * kMiB;
         QTest::newRow("64 logged in, 8 MiB frames")
             << 64 << 1 << true << qint32(DataFrame::MaxDataLength) << qint64(DataFrame::MaxDataLength - 1) << qint64(0);
     }

@@ -77,10 +77,19 @@ private Q_SLOTS:
         if (way == QLatin1String("binary")) {
             const std::unique_ptr<BinaryClient> client = server->connect(loopback(7));
             QVERIFY(client);
-            const std::shared_ptr<LoginResponse> response = client->login(QStringLiteral("bob"), password);
             // Before a session frames are small: one that large is refused unread, never as a login.
+            // The refusal's line ends the wait for an answer that would not come.
+            const int id = client->sendLogin(QStringLiteral("bob"), password);
+            const QString refused = QStringLiteral("Invalid dataLength");
+            (void)QTest::qWaitFor(
+                [&] {
+                    return client->answer(id) || !client->isOpen()
+                           || (length > 1025 && server->countInOutput(refused) > 0);
+                },
+                30000);
+            const std::shared_ptr<LoginResponse> response = client->answer(id);
             if (length > 1025 && !response) {
-                QVERIFY(server->waitForOutput(QStringLiteral("Invalid dataLength")));
+                QVERIFY(server->waitForOutput(refused));
                 isAnswered = false;
             } else {
                 QVERIFY(response);

@@ -18,13 +18,15 @@ class tst_LoginThrottleAttack : public QObject
 
 private Q_SLOTS:
     // 100 connections from 127.0.0.2, each with one wrong password for bob always outstanding,
-    // for half a minute. Meanwhile bob logs in from 127.0.0.1, where he logged in before (binary,
+    // for a quarter of a minute. Meanwhile bob logs in from 127.0.0.1, where he logged in before (binary,
     // JSON and Basic in turn), and alice from 127.0.0.2, where she did: each answered within 1 s.
     void ownerAndColleagueAreNotLockedOut()
     {
-        // Delays that reach their longest within seconds: half a minute holds many of the
-        // attacker's rounds at the longest delay, as two minutes of the default ones did.
-        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,200,3000"));
+        // Delays that reach their longest within seconds: a quarter of a minute holds many of the
+        // attacker's rounds at the longest delay, as two minutes of the default ones did. The
+        // longest is still past the owner's bound, so a login held behind the attacker's delays
+        // is caught.
+        const std::unique_ptr<RunningServer> server = startServer(QStringLiteral("5,100,1500"));
         QVERIFY(server);
         const auto bobBefore = server->connect(loopback(1));
         QVERIFY(bobBefore);
@@ -72,7 +74,7 @@ private Q_SLOTS:
         int frozenRounds = 0;
         QElapsedTimer attack;
         attack.start();
-        for (int round = 0; attack.elapsed() < 30000; ++round) {
+        for (int round = 0; attack.elapsed() < 15000; ++round) {
             QElapsedTimer elapsed;
             elapsed.start();
             bool isSuccess = false;

@@ -381,7 +381,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, credentials);
         QFETCH(int, status);
         QFETCH(QString, errorText);
-        const std::unique_ptr<RunningServer> server = startServer();
+        RunningServer* const server = defaultServer();
         QVERIFY(server);
         const QByteArray type = path.contains("share-files")
                                     ? "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n"
@@ -394,7 +394,6 @@ private Q_SLOTS:
         QCOMPARE(http->status(), status);
         QCOMPARE(http->errorText(), errorText);
         QVERIFY(http->received.contains("Access-Control-Allow-Methods: "));
-        QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
     void anonymousUploadsLeaveNoFiles_data()
@@ -411,7 +410,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, credentials);
         QFETCH(int, status);
-        const std::unique_ptr<RunningServer> server = startServer();
+        RunningServer* const server = defaultServer();
         QVERIFY(server);
         const QStringList filesBefore = server->tempFiles();
         std::vector<std::unique_ptr<Http>> uploads;
@@ -432,7 +431,6 @@ private Q_SLOTS:
             QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
             QCOMPARE(http->status(), status);
         }
-        QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
     void uploadsOnDiskAreBounded_data()
@@ -539,15 +537,18 @@ private Q_SLOTS:
 
     // Writes the session cookie alone authenticates, and the event stream's upgrade, from a page
     // of another site: refused. From the server's own pages, or with another credential: as ever.
+    // Each row has a web session of its own, so that what one row's request does to its session
+    // (a logout) is no other row's.
     void foreignOrigins()
     {
         QFETCH(QByteArray, kind);
         QFETCH(QByteArray, origin);
         QFETCH(int, status);
+        RunningServer* const server = defaultServer();
+        QVERIFY(server);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
-        QVERIFY(server);
+        QVERIFY(server->loginAlice(&sessionHex, &roomId));
         origin.replace("PORT", QByteArray::number(server->port));
         const QByteArray originHeader = origin.isEmpty() ? QByteArray() : "Origin: " + origin + "\r\n";
         const QByteArray cookie = "Cookie: KorvelUserSessionId=" + sessionHex + "\r\n";
@@ -574,7 +575,6 @@ private Q_SLOTS:
         QVERIFY(http);
         QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
         QCOMPARE(http->status(), status);
-        QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
     void escapedTextsWithinTheTextLimit_data()
@@ -665,19 +665,21 @@ private Q_SLOTS:
     }
 
     // Uploads in temporary files keep the reserve of their file system free (here a tmpfs of
-    // 256 MiB with a reserve of 64 MiB): the share that would eat into it is refused with 507 before
-    // it does, its files go, and a message posted while the folder is nearly full is stored.
+    // 64 MiB with a reserve of 16 MiB: the reserve is an option, and what is checked is the file
+    // system's room against it, whatever their size): the share that would eat into it is refused
+    // with 507 before it does, its files go, and a message posted while the folder is nearly full
+    // is stored.
     void uploadsKeepTheDiskReserve()
     {
         QTemporaryDir mountPoint;
         QVERIFY(mountPoint.isValid());
         QProcess mount;
         mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=256m"), QStringLiteral("tmpfs"), mountPoint.path()});
+                                              QStringLiteral("size=64m"), QStringLiteral("tmpfs"), mountPoint.path()});
         if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
             QSKIP("cannot mount a tmpfs here (the test needs root)");
         const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
-        constexpr qint64 kReserve = 64 * kMiB;
+        constexpr qint64 kReserve = 16 * kMiB;
         const auto freeBytes = [&] {
             struct statvfs status{};
             return ::statvfs(QFile::encodeName(mountPoint.path()).constData(), &status) == 0
@@ -685,7 +687,7 @@ private Q_SLOTS:
                        : qint64(-1);
         };
         auto server = std::make_unique<RunningServer>();
-        QVERIFY(server->launch({QStringLiteral("--http-limit"), QStringLiteral("upload-disk-reserve-mib=64"),
+        QVERIFY(server->launch({QStringLiteral("--http-limit"), QStringLiteral("upload-disk-reserve-mib=16"),
                                 QStringLiteral("--http-limit"), QStringLiteral("upload-disk-reserve-percent=1")},
                                {{QStringLiteral("TMPDIR"), mountPoint.path()}}));
         QByteArray sessionHex;
@@ -693,10 +695,10 @@ private Q_SLOTS:
         QVERIFY(server->loginAlice(&sessionHex, &roomId));
         qint64 leastFree = freeBytes();
         std::unique_ptr<Http> post;
-        // 199 MiB would leave 57 MiB.
-        const std::unique_ptr<Http> upload = server->shareFile(sessionHex, roomId, 199 * kMiB, [&](qint64 sent) {
+        // 50 MiB would leave 14 MiB.
+        const std::unique_ptr<Http> upload = server->shareFile(sessionHex, roomId, 50 * kMiB, [&](qint64 sent) {
             leastFree = qMin(leastFree, freeBytes());
-            if (sent == 150 * kMiB)
+            if (sent == 37 * kMiB)
                 post = server->postMessage(sessionHex, roomId, "{\"content\": \"posted beside the upload\"}");
         });
         QVERIFY(upload);
@@ -712,11 +714,30 @@ private Q_SLOTS:
                  QList<QStringList>{{QStringLiteral("1")}});
         QVERIFY(QTest::qWaitFor([&] { return QDir(mountPoint.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }, 5000));
         // With the room back, a share that fits is taken.
-        const std::unique_ptr<Http> fitting = server->shareFile(sessionHex, roomId, 100 * kMiB);
+        const std::unique_ptr<Http> fitting = server->shareFile(sessionHex, roomId, 25 * kMiB);
         QVERIFY(fitting);
         QCOMPARE(fitting->status(), 200);
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
+
+    void cleanupTestCase()
+    {
+        if (m_defaultServer)
+            QVERIFY(m_defaultServer->process->signalAndWait(SIGTERM));
+        m_defaultServer.reset();
+    }
+
+private:
+    // A server with the defaults for the cases whose rows need nothing of a fresh one (each row's
+    // requests come on connections and sessions of its own); null when it did not come up.
+    RunningServer* defaultServer()
+    {
+        if (!m_defaultServer)
+            m_defaultServer = startServer();
+        return m_defaultServer.get();
+    }
+
+    std::unique_ptr<RunningServer> m_defaultServer;
 };
 
 QTEST_GUILESS_MAIN(tst_WebBodies)

@@ -48,7 +48,8 @@ constexpr int kWaitMillis = 60000;
 constexpr int kPastRestartMillis = CentralWidget::RestartDelayMillis + 1500;
 
 // Prints its pid and arguments, then as --mode says: runs until SIGTERM (then exits 0), runs and
-// ignores SIGTERM, or exits at once with --code.
+// ignores SIGTERM, or exits at once with --code. It idles in second-long sleeps; a waited-for one
+// is cut short by the signal.
 const char* const kStub = R"SH(#!/bin/sh
 echo "stub pid $$ args:$(printf ' [%s]' "$@")"
 mode=run
@@ -61,8 +62,8 @@ while [ $# -gt 0 ]; do
   shift
 done
 case $mode in
-  run) trap 'echo "stub quitting"; exit 0' TERM; while :; do sleep 0.05; done ;;
-  ignore-term) trap '' TERM; while :; do sleep 0.05; done ;;
+  run) trap 'kill $! 2>/dev/null; echo "stub quitting"; exit 0' TERM; while :; do sleep 1 & wait $!; done ;;
+  ignore-term) trap '' TERM; while :; do sleep 1; done ;;
   exit) exit "$code" ;;
 esac
 )SH";
@@ -195,6 +196,9 @@ class tst_CentralWidget : public QObject
     QString m_storage;
 
     void useProgram(const QString& path) { qputenv(PathUtil::ServerAppEnvironmentVariable, QFile::encodeName(path)); }
+    // One folder for the real server's runs: the first makes the certificate (seconds of RSA key
+    // generation), the later ones start on it.
+    QString realServerStorage() const { return m_home.filePath("real storage"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -713,7 +717,7 @@ private Q_SLOTS:
     {
         const quint16 port = freePort();
         QVERIFY(port != 0);
-        saveLaunchConfig("127.0.0.1", port, m_home.filePath("program storage"), "");
+        saveLaunchConfig("127.0.0.1", port, realServerStorage(), "");
         GeneralConfig general;
         general.m_startAtSystemStartup = true;
         general.m_startMinimized = true;
@@ -768,7 +772,7 @@ private Q_SLOTS:
         useProgram(KORVEL_SERVER_APP_PATH);
         const quint16 port = freePort();
         QVERIFY(port != 0);
-        saveLaunchConfig("127.0.0.1", port, m_home.filePath("real storage"), "");
+        saveLaunchConfig("127.0.0.1", port, realServerStorage(), "");
         const QString listening = "Waiting for incoming connections.";
         qint64 serverPid = 0;
         {

@@ -32,11 +32,11 @@ namespace
 constexpr int kWaitMillis = 30000;
 const QString kPanelClass = "korvel_server_gui";
 
-// Writes its pid and runs until SIGTERM.
+// Writes its pid and runs until SIGTERM, idle in a waited-for sleep that the signal interrupts.
 const char* const kRunningStub = R"SH(#!/bin/sh
 echo $$ > "$0.pid"
-trap 'exit 0' TERM
-while :; do sleep 0.05; done
+trap 'kill $! 2>/dev/null; exit 0' TERM
+while :; do sleep 1 & wait $!; done
 )SH";
 // Crashes at once.
 const char* const kCrashingStub = "#!/bin/sh\nkill -SEGV $$\n";

@@ -182,6 +182,11 @@ private Q_SLOTS:
         m_port = probe.serverPort();
         probe.close();
         m_program.setProcessChannelMode(QProcess::MergedChannels);
+        // The import hashes its users' passwords: at the default cost, 300 of them take half a
+        // minute of CPU that no case here is about.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KORVEL_PASSWORD_HASH_COST"), QStringLiteral("8,1,1"));
+        m_program.setProcessEnvironment(environment);
         m_program.start(QStringLiteral(KORVEL_SERVER_APP_PATH),
                         {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                          QStringLiteral("--storage-dir"), m_storage.path()});

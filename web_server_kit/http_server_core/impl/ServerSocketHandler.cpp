@@ -64,19 +64,20 @@ ServerSocketHandler::ServerSocketHandler(QTcpSocket* socket, HttpServer* server)
     m_boundTimer->setInterval(kBoundRecheckMs);
     connect(m_boundTimer, &QTimer::timeout, this, &ServerSocketHandler::updateTimers);
     connect(m_idleTimer, &QTimer::timeout, this, [this] {
-        if (!isOverBound() || !m_responseWriter->isBusy()) {
+        if (isHeldBack() && !m_responseWriter->isBusy()) {
+            // What its client holds elsewhere leaves its request no room, and is not taken.
+            qWarning("HTTP connection cut off: its request waited for room in memory for the idle time-out.");
+            cutOff();
+            return;
+        }
+        if (!m_responseWriter->isBusy()) {
             qWarning("HTTP connection closed after its idle time-out.");
             closeSocket();
             return;
         }
         // Its client takes nothing, so an orderly close would wait behind the answers.
         qWarning("HTTP connection cut off: its client took none of its answers within the idle time-out.");
-        m_closing = true;
-        m_idleTimer->stop();
-        m_readTimer->stop();
-        m_boundTimer->stop();
-        if (m_socket)
-            m_socket->abort();
+        cutOff();
     });
     if (auto* sslSocket = qobject_cast<QSslSocket*>(socket))
         connect(sslSocket, &QSslSocket::encryptedBytesWritten, this, &ServerSocketHandler::onBytesLeft);
@@ -104,6 +105,25 @@ bool ServerSocketHandler::isOverBound() const
     return m_account && m_account->isOverBound();
 }
 
+bool ServerSocketHandler::isHeldBack() const
+{
+    for (const QPointer<HttpRequestContext>& context : m_pending) {
+        if (context && context->isHeldBack())
+            return true;
+    }
+    return false;
+}
+
+void ServerSocketHandler::cutOff()
+{
+    m_closing = true;
+    m_idleTimer->stop();
+    m_readTimer->stop();
+    m_boundTimer->stop();
+    if (m_socket)
+        m_socket->abort();
+}
+
 void ServerSocketHandler::chargeSocket()
 {
     if (!m_account || !m_socket)
@@ -129,7 +149,7 @@ void ServerSocketHandler::onBytesLeft()
 {
     chargeSocket();
     // Bytes that leave are a client taking its answers, however slowly.
-    if (m_idleTimer->isActive() && m_responseWriter->isBusy() && isOverBound())
+    if (m_idleTimer->isActive() && m_responseWriter->isBusy())
         m_idleTimer->start();
 }
 
@@ -157,7 +177,8 @@ void ServerSocketHandler::updateTimers()
     if (m_closing)
         return;
     const bool overBound = isOverBound();
-    m_streamReader->setPaused(m_pending.size() >= kMaxPendingRequests || overBound);
+    const bool heldBack = isHeldBack();
+    m_streamReader->setPaused(m_pending.size() >= kMaxPendingRequests || overBound || heldBack);
     if (!overBound)
         m_boundTimer->stop();
     else if (!m_boundTimer->isActive())
@@ -170,11 +191,12 @@ void ServerSocketHandler::updateTimers()
     }
     m_readTimer->stop();
     // A response the web layer is still preparing, or a body it is still admitting, is not
-    // idleness; answers over the bound that the client does not take are.
-    if (overBound && m_responseWriter->isBusy()) {
+    // idleness; an answer that the client does not take is (under its bound too: one answer
+    // alone may be all its account has room for), and so is a request held back for want of room.
+    if (m_responseWriter->isBusy() || heldBack) {
         if (!m_idleTimer->isActive())
             m_idleTimer->start();
-    } else if (!m_pending.isEmpty() || m_responseWriter->isBusy() || m_streamReader->isAwaitingAdmission())
+    } else if (!m_pending.isEmpty() || m_streamReader->isAwaitingAdmission())
         m_idleTimer->stop();
     else if (!m_idleTimer->isActive())
         m_idleTimer->start();
@@ -185,6 +207,7 @@ void ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady(HttpRequest*
     HttpRequestContext* context = m_server->createHttpRequestContext(request);
     context->setParent(this);
     connect(context, &HttpRequestContext::responseReady, this, &ServerSocketHandler::onHttpRequestContextResponseReady);
+    connect(context, &HttpRequestContext::heldBackChanged, this, &ServerSocketHandler::updateTimers);
     m_pending.append(context);
     updateTimers();
     if (request->refusalStatusCode() != 0) {

@@ -8,8 +8,9 @@
 // orderly: on TLS the peer gets a close_notify alert after the last response byte.
 // What the connection holds (answers kept whole until written, the socket's and its TLS layer's
 // buffers) is charged to its ConnectionAccount, if it has one. While that is over its bound no
-// further request is read, and the idle time-out runs as long as no byte of the answers leaves:
-// a client that does not take its answers is closed rather than held.
+// further request is read. The idle time-out runs as long as no byte of an answer leaves: a
+// client that does not take its answers is closed rather than held. So is one whose request
+// the web layer holds back because what its client holds elsewhere leaves no room for its answer.
 // Main thread only.
 
 #include <QList>
@@ -56,6 +57,10 @@ private:
     void writeReadyResponses();
     void updateTimers();
     bool isOverBound() const;
+    // A request the web layer holds back for want of room (HttpRequestContext::setHeldBack).
+    bool isHeldBack() const;
+    // At once: nothing queued is waited for.
+    void cutOff();
     // Answers whose body is in memory are charged from ready until their context goes.
     void chargeAnswer(HttpRequestContext* context);
     void chargeSocket();

@@ -28,6 +28,19 @@ QByteArray kept(const QByteArray& path)
 {
     return "GET " + path + " HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n";
 }
+
+// Connected, with `requests` sent; it takes next to nothing from the network. Null when it
+// cannot connect.
+std::unique_ptr<QTcpSocket> nonReadingClient(quint16 port, const QByteArray& requests)
+{
+    auto client = std::make_unique<QTcpSocket>();
+    client->setReadBufferSize(1);
+    client->connectToHost(QHostAddress::LocalHost, port);
+    if (!client->waitForConnected(10000))
+        return nullptr;
+    client->write(requests);
+    return client;
+}
 }
 
 class tst_HttpCharges : public QObject
@@ -60,12 +73,8 @@ private slots:
         server.ledger = ledgerOfConnectionBound(4 * 1024 * 1024);
         server.http().setIdleTimeout(std::chrono::milliseconds(1000));
         QVERIFY(server.listen());
-        QTcpSocket client;
-        // It takes next to nothing from the network.
-        client.setReadBufferSize(1);
-        client.connectToHost(QHostAddress::LocalHost, server.port());
-        QVERIFY(client.waitForConnected(10000));
-        client.write(kept("/large") + kept("/hello").repeated(3));
+        const std::unique_ptr<QTcpSocket> client = nonReadingClient(server.port(), kept("/large") + kept("/hello").repeated(3));
+        QVERIFY(client);
         QTRY_VERIFY(server.lastAccepted());
         ConnectionAccount* account = ConnectionAccount::of(server.lastAccepted());
         QVERIFY(account);
@@ -76,6 +85,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!server.lastAccepted(), 20000);
         QCOMPARE(server.requestCount(), 1);
         QCOMPARE(server.ledger->heldTotal(), qint64(0));
+    }
+
+    // One answer alone may be all the room its account has: a client that takes none of it is
+    // not held for ever because it asks for nothing more.
+    void unreadAnswerUnderTheBoundIsCutOff()
+    {
+        TestHttpServer server;
+        server.ledger = ledgerOfConnectionBound(256 * 1024 * 1024);
+        server.http().setIdleTimeout(std::chrono::milliseconds(1000));
+        QVERIFY(server.listen());
+        const std::unique_ptr<QTcpSocket> client = nonReadingClient(server.port(), kept("/large"));
+        QVERIFY(client);
+        QTRY_VERIFY(server.lastAccepted());
+        ConnectionAccount* account = ConnectionAccount::of(server.lastAccepted());
+        QVERIFY(account);
+        QTRY_COMPARE(account->held(Holder::Answers), qint64(TestHttpServer::kLargeBodySize));
+        QVERIFY(!account->isOverBound());
+        QTest::ignoreMessage(QtWarningMsg, "HTTP connection cut off: its client took none of its answers within the idle time-out.");
+        QTRY_VERIFY_WITH_TIMEOUT(!server.lastAccepted(), 20000);
+        QCOMPARE(server.ledger->heldTotal(), qint64(0));
+    }
+
+    // A request the web layer holds back for want of room is idleness; one it is preparing is not.
+    void heldBackRequestIsCutOff_data()
+    {
+        QTest::addColumn<bool>("heldBack");
+        QTest::newRow("held back") << true;
+        QTest::newRow("being prepared") << false;
+    }
+
+    void heldBackRequestIsCutOff()
+    {
+        QFETCH(bool, heldBack);
+        TestHttpServer server;
+        server.ledger = ledgerOfConnectionBound(64 * 1024 * 1024);
+        server.http().setIdleTimeout(std::chrono::milliseconds(500));
+        QVERIFY(server.listen());
+        RawClient client;
+        QVERIFY(client.connectTo(server.port()));
+        client.send(kept("/never"));
+        QTRY_VERIFY(server.unansweredContext());
+        server.unansweredContext()->setHeldBack(heldBack);
+        if (!heldBack) {
+            QTest::qWait(1500);
+            QVERIFY(server.lastAccepted());
+            QVERIFY(!client.closed);
+            return;
+        }
+        QTest::ignoreMessage(QtWarningMsg, "HTTP connection cut off: its request waited for room in memory for the idle time-out.");
+        QTRY_VERIFY_WITH_TIMEOUT(!server.lastAccepted(), 10000);
+        QVERIFY(client.waitForClose());
+        QVERIFY(client.received.isEmpty());
     }
 };
 
