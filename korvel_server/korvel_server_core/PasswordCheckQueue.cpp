@@ -163,7 +163,7 @@ void PasswordCheckQueue::add(const Attempt& attempt, Entry entry)
     entry.resource = entry.check ? Resource::Pool : entry.asyncCheck ? Resource::Directory : Resource::None;
     entry.isCounted = !m_policy.isUndelayed(entry.account, entry.address, m_pending.of(entry), m_clock.elapsed());
     if (entry.isCounted) {
-        const int fromAddress = m_countedByAddress.value(entry.address);
+        const int fromAddress = m_waitingByAddress.value(entry.address).counted;
         if (m_counted >= m_limits.maxWaiting || fromAddress >= m_limits.maxWaitingPerAddress) {
             const bool isTotal = m_counted >= m_limits.maxWaiting;
             const QString logKey = isTotal ? QString() : entry.address;
@@ -179,7 +179,9 @@ void PasswordCheckQueue::add(const Attempt& attempt, Entry entry)
             return;
         }
         ++m_counted;
-        ++m_countedByAddress[entry.address];
+        ++m_waitingByAddress[entry.address].counted;
+    } else {
+        ++m_waitingByAddress[entry.address].free;
     }
     ++m_waiting;
     m_pending.add(entry);
@@ -217,7 +219,7 @@ void PasswordCheckQueue::dropClient(const QByteArray& key)
     dropped.swap(queue.entries);
     ++queue.ticket;
     for (const Entry& entry : dropped) {
-        uncountWaiting(entry);
+        uncountWaiting(entry, !entry.isCounted);
         m_pending.remove(entry);
     }
     if (!queue.isRunning) {
@@ -257,19 +259,24 @@ void PasswordCheckQueue::Counts::remove(const Entry& entry)
     decrement(byAccount, entry.account);
 }
 
-void PasswordCheckQueue::uncountWaiting(const Entry& entry)
+void PasswordCheckQueue::uncountWaiting(const Entry& entry, bool isFree)
 {
     --m_waiting;
-    if (!entry.isCounted)
+    const auto found = m_waitingByAddress.find(entry.address);
+    if (found == m_waitingByAddress.end())
         return;
-    --m_counted;
-    const auto found = m_countedByAddress.find(entry.address);
-    if (found != m_countedByAddress.end() && --*found <= 0) {
-        m_countedByAddress.erase(found);
-        m_refusalLogged.remove(entry.address);
+    const bool isCounted = isFree ? found->free == 0 : found->counted > 0;
+    if (isCounted) {
+        --m_counted;
+        if (--found->counted == 0)
+            m_refusalLogged.remove(entry.address);
+        if (m_counted < m_limits.maxWaiting)
+            m_refusalLogged.remove(QString());
+    } else {
+        --found->free;
     }
-    if (m_counted < m_limits.maxWaiting)
-        m_refusalLogged.remove(QString());
+    if (found->free == 0 && found->counted == 0)
+        m_waitingByAddress.erase(found);
 }
 
 void PasswordCheckQueue::eraseIfIdle(Clients::iterator it)
@@ -287,7 +294,7 @@ void PasswordCheckQueue::schedule(Clients::iterator it)
         return;
     // Checks whose context went meanwhile are not run.
     while (!queue.entries.empty() && !queue.entries.front().context) {
-        uncountWaiting(queue.entries.front());
+        uncountWaiting(queue.entries.front(), !queue.entries.front().isCounted);
         m_pending.remove(queue.entries.front());
         queue.entries.pop_front();
     }
@@ -345,7 +352,7 @@ bool PasswordCheckQueue::tryStart(Tier tier, const FairLoginQueue::Turn& turn, q
         m_fair.park(front.resource, turn);
         return false;
     }
-    start(it->first, it->second);
+    start(it->first, it->second, tier == Tier::Undelayed);
     return true;
 }
 
@@ -382,11 +389,11 @@ void PasswordCheckQueue::armWakeTimer(qint64 now)
         m_wakeTimer->start(int(qMin<qint64>(in, std::numeric_limits<int>::max())));
 }
 
-void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue)
+void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue, bool isFree)
 {
     Entry entry = std::move(queue.entries.front());
     queue.entries.pop_front();
-    uncountWaiting(entry);
+    uncountWaiting(entry, isFree);
     m_underWay.add(entry);
     // A delayed check of an address waits for the address's checks under way: each may be the
     // failure that delays it longer.

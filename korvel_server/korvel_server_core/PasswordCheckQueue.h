@@ -19,8 +19,11 @@
 //   waiting and under way as failures to come, at most Limits::maxWaiting wait in all and
 //   maxWaitingPerAddress per address; a further one is refused at once as the server's failure
 //   (Refused), never as a wrong password. A login within them is never refused for a full
-//   queue: there are at most as many as the free failures allow. A password longer than
-//   MaxPasswordLength is failed without a check (a wrong password);
+//   queue: there are at most as many as the free failures allow. A check that starts within
+//   the free failures takes one of its address's places within them, whichever login it is:
+//   the connections' checks start out of the order they came in, and an address's count must
+//   not drop while the logins that came within its free failures still wait. A password longer
+//   than MaxPasswordLength is failed without a check (a wrong password);
 // - the wait is a timer: it holds no pool thread. One warning is logged per failed login, and one
 //   when an account or address becomes throttled, not one per attempt;
 // - quit: deleting the queue drops the waiting checks without an answer; only the running ones
@@ -136,7 +139,8 @@ private:
         Way way = Way::Binary;
         bool isAccount = true;
         bool isTooLong = false;
-        // Past the free failures when it came: counted against the bounds.
+        // Past the free failures when it came: counted against the bounds, and dropped as one
+        // of its address's counted checks.
         bool isCounted = false;
         Resource resource = Resource::None;
         std::function<bool()> check;
@@ -168,8 +172,9 @@ private:
     void add(const Attempt& attempt, Entry entry);
     void refuse(Entry entry);
     void dropClient(const QByteArray& key);
-    // The check no longer waits (started, dropped or discarded).
-    void uncountWaiting(const Entry& entry);
+    // The check no longer waits (started, dropped or discarded); `isFree`: it goes as one of its
+    // address's logins within their free failures (else as one past them), if any is left.
+    void uncountWaiting(const Entry& entry, bool isFree);
     void eraseIfIdle(Clients::iterator it);
     // Offers the client's next check to the fair queue.
     void schedule(Clients::iterator it);
@@ -177,7 +182,7 @@ private:
     bool hasRoom(Tier tier, Resource resource, int threads) const;
     // False when the turn was stale or its check must wait longer.
     bool tryStart(Tier tier, const FairLoginQueue::Turn& turn, qint64 now);
-    void start(const QByteArray& key, ClientQueue& queue);
+    void start(const QByteArray& key, ClientQueue& queue, bool isFree);
     void onFinished(const QByteArray& key, const Entry& entry, Verdict verdict);
     void armWakeTimer(qint64 now);
 
@@ -187,8 +192,14 @@ private:
     Limits m_limits;
     QElapsedTimer m_clock;
     Clients m_clients;
-    // Counted checks waiting, by address and in all: what the bounds count.
-    QHash<QString, int> m_countedByAddress;
+    // An address's waiting checks within their free failures and past them (counted): what the
+    // bounds count.
+    struct AddressWaiting
+    {
+        int free = 0;
+        int counted = 0;
+    };
+    QHash<QString, AddressWaiting> m_waitingByAddress;
     int m_counted = 0;
     int m_waiting = 0;
     // Checks waiting or running: whether a new one is counted.

@@ -329,18 +329,25 @@ private Q_SLOTS:
     void junkUsesItsFreeFailuresOnly_data()
     {
         QTest::addColumn<int>("resource");
-        QTest::newRow("names that are no account") << int(FairLoginQueue::Resource::None);
-        QTest::newRow("wrong passwords") << int(FairLoginQueue::Resource::Pool);
-        QTest::newRow("wrong directory passwords") << int(FairLoginQueue::Resource::Directory);
+        // How many of the junk logins each connection sends: its later ones start only after
+        // its first, so the checks do not start in the order the logins came.
+        QTest::addColumn<int>("perConnection");
+        QTest::newRow("names that are no account") << int(FairLoginQueue::Resource::None) << 1;
+        QTest::newRow("wrong passwords") << int(FairLoginQueue::Resource::Pool) << 1;
+        QTest::newRow("wrong directory passwords") << int(FairLoginQueue::Resource::Directory) << 1;
+        QTest::newRow("names that are no account, 4 a connection") << int(FairLoginQueue::Resource::None) << 4;
+        QTest::newRow("wrong passwords, 4 a connection") << int(FairLoginQueue::Resource::Pool) << 4;
+        QTest::newRow("wrong directory passwords, 4 a connection") << int(FairLoginQueue::Resource::Directory) << 4;
     }
 
-    // 60 junk logins of one address at once, each of its own name: the address's 20 free
-    // failures are checked, the other 40 wait for the delay and fill its bound, one more is
-    // refused; carol, who logged in from there before, and dave from another address are
-    // answered at once.
+    // 60 junk logins of one address at once, each of its own name, one or four a connection: the
+    // address's 20 free failures are checked, the other 40 wait for the delay and fill its bound,
+    // one more is refused; carol, who logged in from there before, and dave from another address
+    // are answered at once.
     void junkUsesItsFreeFailuresOnly()
     {
         QFETCH(int, resource);
+        QFETCH(int, perConnection);
         // 20 free failures of an address, then a delay of 100 s.
         PasswordCheckQueue::setDefaultThrottle({1000000, 100000, 100000, 20, 1000000});
         PasswordCheckQueue::setDefaultLimits({1000, 40, 32});
@@ -349,7 +356,7 @@ private Q_SLOTS:
         std::atomic<int> checked{0};
         QList<Result> results;
         const auto enqueueJunk = [&](int i) {
-            const QByteArray key = "junk" + QByteArray::number(i);
+            const QByteArray key = "junk" + QByteArray::number(i / perConnection);
             PasswordCheckQueue::Attempt junk = attempt(key.constData(), "10.0.0.1", "junk" + QString::number(i));
             const auto done = [&results](Result result) { results << result; };
             switch (FairLoginQueue::Resource(resource)) {
