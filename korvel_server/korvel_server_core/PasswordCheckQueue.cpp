@@ -161,19 +161,16 @@ void PasswordCheckQueue::add(const Attempt& attempt, Entry entry)
         entry.asyncCheck = nullptr;
     }
     entry.resource = entry.check ? Resource::Pool : entry.asyncCheck ? Resource::Directory : Resource::None;
-    const QString pair = pairKey(entry.account, entry.address);
-    const LoginThrottlePolicy::Pending pending{m_pendingByPair.value(pair), m_pendingByAddress.value(entry.address),
-                                               m_pendingByAccount.value(entry.account)};
-    entry.isDelayed = !m_policy.isUndelayed(entry.account, entry.address, pending, m_clock.elapsed());
-    if (entry.isDelayed) {
-        const int fromAddress = m_delayedByAddress.value(entry.address);
-        if (m_delayed >= m_limits.maxWaiting || fromAddress >= m_limits.maxWaitingPerAddress) {
-            const bool isTotal = m_delayed >= m_limits.maxWaiting;
+    entry.isCounted = !m_policy.isUndelayed(entry.account, entry.address, m_pending.of(entry), m_clock.elapsed());
+    if (entry.isCounted) {
+        const int fromAddress = m_waitingByAddress.value(entry.address).counted;
+        if (m_counted >= m_limits.maxWaiting || fromAddress >= m_limits.maxWaitingPerAddress) {
+            const bool isTotal = m_counted >= m_limits.maxWaiting;
             const QString logKey = isTotal ? QString() : entry.address;
             if (!m_refusalLogged.value(logKey)) {
                 m_refusalLogged.insert(logKey, true);
                 if (isTotal)
-                    qWarning().noquote() << "Logins are refused at once:" << m_delayed << "delayed password checks wait.";
+                    qWarning().noquote() << "Logins are refused at once:" << m_counted << "delayed password checks wait.";
                 else
                     qWarning().noquote() << "Logins from the address" << entry.address << "are refused at once:"
                                          << fromAddress << "of its delayed password checks wait.";
@@ -181,13 +178,13 @@ void PasswordCheckQueue::add(const Attempt& attempt, Entry entry)
             refuse(std::move(entry));
             return;
         }
-        ++m_delayed;
-        ++m_delayedByAddress[entry.address];
+        ++m_counted;
+        ++m_waitingByAddress[entry.address].counted;
+    } else {
+        ++m_waitingByAddress[entry.address].free;
     }
     ++m_waiting;
-    ++m_pendingByPair[pair];
-    ++m_pendingByAddress[entry.address];
-    ++m_pendingByAccount[entry.account];
+    m_pending.add(entry);
 
     auto [it, isNew] = m_clients.try_emplace(attempt.client.key);
     ClientQueue& queue = it->second;
@@ -222,8 +219,8 @@ void PasswordCheckQueue::dropClient(const QByteArray& key)
     dropped.swap(queue.entries);
     ++queue.ticket;
     for (const Entry& entry : dropped) {
-        uncountWaiting(entry);
-        uncountPending(entry);
+        uncountWaiting(entry, !entry.isCounted);
+        m_pending.remove(entry);
     }
     if (!queue.isRunning) {
         disconnect(queue.ownerWatch);
@@ -242,26 +239,44 @@ void PasswordCheckQueue::dropClient(const QByteArray& key)
     }
 }
 
-void PasswordCheckQueue::uncountWaiting(const Entry& entry)
+LoginThrottlePolicy::Pending PasswordCheckQueue::Counts::of(const Entry& entry) const
 {
-    --m_waiting;
-    if (!entry.isDelayed)
-        return;
-    --m_delayed;
-    const auto found = m_delayedByAddress.find(entry.address);
-    if (found != m_delayedByAddress.end() && --*found <= 0) {
-        m_delayedByAddress.erase(found);
-        m_refusalLogged.remove(entry.address);
-    }
-    if (m_delayed < m_limits.maxWaiting)
-        m_refusalLogged.remove(QString());
+    return {byPair.value(pairKey(entry.account, entry.address)), byAddress.value(entry.address),
+            byAccount.value(entry.account)};
 }
 
-void PasswordCheckQueue::uncountPending(const Entry& entry)
+void PasswordCheckQueue::Counts::add(const Entry& entry)
 {
-    decrement(m_pendingByPair, pairKey(entry.account, entry.address));
-    decrement(m_pendingByAddress, entry.address);
-    decrement(m_pendingByAccount, entry.account);
+    ++byPair[pairKey(entry.account, entry.address)];
+    ++byAddress[entry.address];
+    ++byAccount[entry.account];
+}
+
+void PasswordCheckQueue::Counts::remove(const Entry& entry)
+{
+    decrement(byPair, pairKey(entry.account, entry.address));
+    decrement(byAddress, entry.address);
+    decrement(byAccount, entry.account);
+}
+
+void PasswordCheckQueue::uncountWaiting(const Entry& entry, bool isFree)
+{
+    --m_waiting;
+    const auto found = m_waitingByAddress.find(entry.address);
+    if (found == m_waitingByAddress.end())
+        return;
+    const bool isCounted = isFree ? found->free == 0 : found->counted > 0;
+    if (isCounted) {
+        --m_counted;
+        if (--found->counted == 0)
+            m_refusalLogged.remove(entry.address);
+        if (m_counted < m_limits.maxWaiting)
+            m_refusalLogged.remove(QString());
+    } else {
+        --found->free;
+    }
+    if (found->free == 0 && found->counted == 0)
+        m_waitingByAddress.erase(found);
 }
 
 void PasswordCheckQueue::eraseIfIdle(Clients::iterator it)
@@ -279,8 +294,8 @@ void PasswordCheckQueue::schedule(Clients::iterator it)
         return;
     // Checks whose context went meanwhile are not run.
     while (!queue.entries.empty() && !queue.entries.front().context) {
-        uncountWaiting(queue.entries.front());
-        uncountPending(queue.entries.front());
+        uncountWaiting(queue.entries.front(), !queue.entries.front().isCounted);
+        m_pending.remove(queue.entries.front());
         queue.entries.pop_front();
     }
     if (queue.entries.empty()) {
@@ -294,7 +309,7 @@ void PasswordCheckQueue::schedule(Clients::iterator it)
     if (wait.untilMs > now)
         m_fair.offerAt(wait.untilMs, front.resource, turn);
     else
-        m_fair.offer(front.isDelayed || wait.untilMs > 0 ? Tier::Delayed : Tier::Undelayed, front.resource, turn);
+        m_fair.offer(wait.untilMs > 0 ? Tier::Delayed : Tier::Undelayed, front.resource, turn);
 }
 
 bool PasswordCheckQueue::hasRoom(Tier tier, Resource resource, int threads) const
@@ -331,7 +346,13 @@ bool PasswordCheckQueue::tryStart(Tier tier, const FairLoginQueue::Turn& turn, q
         m_fair.offer(Tier::Delayed, front.resource, turn);
         return false;
     }
-    start(it->first, it->second);
+    // Within the free failures even if every check under way fails, or it waits for the next of
+    // them at its address to end (with none there, it joins the delayed ones).
+    if (tier == Tier::Undelayed && !m_policy.isUndelayed(front.account, front.address, m_underWay.of(front), now)) {
+        m_fair.park(front.resource, turn);
+        return false;
+    }
+    start(it->first, it->second, tier == Tier::Undelayed);
     return true;
 }
 
@@ -368,11 +389,12 @@ void PasswordCheckQueue::armWakeTimer(qint64 now)
         m_wakeTimer->start(int(qMin<qint64>(in, std::numeric_limits<int>::max())));
 }
 
-void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue)
+void PasswordCheckQueue::start(const QByteArray& key, ClientQueue& queue, bool isFree)
 {
     Entry entry = std::move(queue.entries.front());
     queue.entries.pop_front();
-    uncountWaiting(entry);
+    uncountWaiting(entry, isFree);
+    m_underWay.add(entry);
     // A delayed check of an address waits for the address's checks under way: each may be the
     // failure that delays it longer.
     m_fair.hold(entry.address);
@@ -423,7 +445,8 @@ void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, V
         --m_runningPool;
     else if (entry.resource == Resource::Directory)
         --m_runningDirectory;
-    uncountPending(entry);
+    m_underWay.remove(entry);
+    m_pending.remove(entry);
     Result result = Result::Failed;
     const qint64 now = m_clock.elapsed();
     switch (verdict) {

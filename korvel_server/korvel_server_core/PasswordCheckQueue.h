@@ -6,18 +6,24 @@
 // long a login must wait (LoginThrottlePolicy), the known pairs tell an account's own addresses
 // across restarts (KnownLoginPairs), the fair queue says who goes next (FairLoginQueue). Here:
 // - fair: turns go round the addresses, then round the connections of an address; a connection
-//   has at most one running check. A login that no delay applies to (a known account-address
-//   pair, or an account and address below their free failures, counting the checks under way as
-//   failures to come) goes ahead of delayed ones, and the last pool thread is kept for it. The
-//   delayed checks of an address run one at a time, and only while no other check of the address
-//   runs, so each sees the failures before it;
+//   has at most one running check. A login that no delay applies to goes ahead of delayed ones,
+//   and the last pool thread is kept for it. It starts while its pair, account and address stay
+//   below their free failures counting the checks under way as failures to come (a known
+//   account-address pair only its pair's), else it waits for the next of the address's checks to
+//   end: an office's logins behind one address run side by side, and an address's failures
+//   never pass its free ones unseen. The delayed checks of an address run one at a time, and
+//   only while no other check of the address runs, so each sees the failures before it;
 // - tied to the client: the checks waiting for a connection (binary socket or HTTP connection)
 //   are dropped the moment it goes, so a client that leaves leaves no work behind;
-// - bounded: at most Limits::maxWaiting delayed checks wait in all and maxWaitingPerAddress per
-//   address; a further delayed login is refused at once as the server's failure (Refused), never
-//   as a wrong password. An undelayed login is never refused for a full queue: there are at
-//   most as many as the free failures allow. A password longer than MaxPasswordLength is failed
-//   without a check (a wrong password);
+// - bounded: of the logins past their free failures when they come, counting the checks
+//   waiting and under way as failures to come, at most Limits::maxWaiting wait in all and
+//   maxWaitingPerAddress per address; a further one is refused at once as the server's failure
+//   (Refused), never as a wrong password. A login within them is never refused for a full
+//   queue: there are at most as many as the free failures allow. A check that starts within
+//   the free failures takes one of its address's places within them, whichever login it is:
+//   the connections' checks start out of the order they came in, and an address's count must
+//   not drop while the logins that came within its free failures still wait. A password longer
+//   than MaxPasswordLength is failed without a check (a wrong password);
 // - the wait is a timer: it holds no pool thread. One warning is logged per failed login, and one
 //   when an account or address becomes throttled, not one per attempt;
 // - quit: deleting the queue drops the waiting checks without an answer; only the running ones
@@ -133,8 +139,9 @@ private:
         Way way = Way::Binary;
         bool isAccount = true;
         bool isTooLong = false;
-        // Counted against the bounds.
-        bool isDelayed = false;
+        // Past the free failures when it came: counted against the bounds, and dropped as one
+        // of its address's counted checks.
+        bool isCounted = false;
         Resource resource = Resource::None;
         std::function<bool()> check;
         std::function<void(std::function<void(Verdict)>)> asyncCheck;
@@ -150,14 +157,24 @@ private:
         QMetaObject::Connection ownerWatch;
     };
     using Clients = std::map<QByteArray, ClientQueue>;
+    // Checks by account on address, by address and by account: failures they may bring.
+    struct Counts
+    {
+        QHash<QString, int> byPair;
+        QHash<QString, int> byAddress;
+        QHash<QString, int> byAccount;
+
+        LoginThrottlePolicy::Pending of(const Entry& entry) const;
+        void add(const Entry& entry);
+        void remove(const Entry& entry);
+    };
 
     void add(const Attempt& attempt, Entry entry);
     void refuse(Entry entry);
     void dropClient(const QByteArray& key);
-    // The check no longer waits (started, dropped or discarded).
-    void uncountWaiting(const Entry& entry);
-    // The check is no longer under way.
-    void uncountPending(const Entry& entry);
+    // The check no longer waits (started, dropped or discarded); `isFree`: it goes as one of its
+    // address's logins within their free failures (else as one past them), if any is left.
+    void uncountWaiting(const Entry& entry, bool isFree);
     void eraseIfIdle(Clients::iterator it);
     // Offers the client's next check to the fair queue.
     void schedule(Clients::iterator it);
@@ -165,7 +182,7 @@ private:
     bool hasRoom(Tier tier, Resource resource, int threads) const;
     // False when the turn was stale or its check must wait longer.
     bool tryStart(Tier tier, const FairLoginQueue::Turn& turn, qint64 now);
-    void start(const QByteArray& key, ClientQueue& queue);
+    void start(const QByteArray& key, ClientQueue& queue, bool isFree);
     void onFinished(const QByteArray& key, const Entry& entry, Verdict verdict);
     void armWakeTimer(qint64 now);
 
@@ -175,14 +192,20 @@ private:
     Limits m_limits;
     QElapsedTimer m_clock;
     Clients m_clients;
-    // Delayed checks waiting, by address and in all: what the bounds count.
-    QHash<QString, int> m_delayedByAddress;
-    int m_delayed = 0;
+    // An address's waiting checks within their free failures and past them (counted): what the
+    // bounds count.
+    struct AddressWaiting
+    {
+        int free = 0;
+        int counted = 0;
+    };
+    QHash<QString, AddressWaiting> m_waitingByAddress;
+    int m_counted = 0;
     int m_waiting = 0;
-    // Checks waiting or running, for the free failures they may still use.
-    QHash<QString, int> m_pendingByPair;
-    QHash<QString, int> m_pendingByAddress;
-    QHash<QString, int> m_pendingByAccount;
+    // Checks waiting or running: whether a new one is counted.
+    Counts m_pending;
+    // Checks running: whether the next one may start beside them.
+    Counts m_underWay;
     // Addresses (and "" for the total) whose refusal was logged, until they are under their bound.
     QHash<QString, bool> m_refusalLogged;
     QTimer* m_wakeTimer;

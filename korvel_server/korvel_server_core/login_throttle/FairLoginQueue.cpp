@@ -2,9 +2,17 @@
 
 void FairLoginQueue::offer(Tier tier, Resource resource, const Turn& turn)
 {
+    enter(tier, resource, turn, false);
+}
+
+void FairLoginQueue::enter(Tier tier, Resource resource, const Turn& turn, bool isAhead)
+{
     Rotation& turns = rotation(tier, resource);
     Line& line = turns.lines[turn.address];
-    line.clients.emplace_back(turn.client, turn.ticket);
+    if (isAhead)
+        line.clients.emplace_front(turn.client, turn.ticket);
+    else
+        line.clients.emplace_back(turn.client, turn.ticket);
     const bool isHeldHere = tier == Tier::Delayed && m_holds.contains(turn.address);
     if (!line.isInRing && !isHeldHere) {
         line.isInRing = true;
@@ -14,13 +22,13 @@ void FairLoginQueue::offer(Tier tier, Resource resource, const Turn& turn)
 
 void FairLoginQueue::offerAt(qint64 atMs, Resource resource, const Turn& turn)
 {
-    m_timed.emplace(atMs, Timed{resource, turn});
+    m_timed.emplace(atMs, Waiting{resource, turn});
 }
 
 void FairLoginQueue::wake(qint64 nowMs)
 {
     while (!m_timed.empty() && m_timed.begin()->first <= nowMs) {
-        const Timed timed = std::move(m_timed.begin()->second);
+        const Waiting timed = std::move(m_timed.begin()->second);
         m_timed.erase(m_timed.begin());
         offer(Tier::Delayed, timed.resource, timed.turn);
     }
@@ -79,9 +87,12 @@ void FairLoginQueue::release(const QString& address)
     const auto found = m_holds.find(address);
     if (found == m_holds.end())
         return;
-    if (--*found > 0)
+    if (--*found > 0) {
+        unpark(address, false);
         return;
+    }
     m_holds.erase(found);
+    unpark(address, true);
     for (int resource = 0; resource < ResourceCount; ++resource) {
         Rotation& turns = rotation(Tier::Delayed, Resource(resource));
         const auto found = turns.lines.find(address);
@@ -90,4 +101,29 @@ void FairLoginQueue::release(const QString& address)
             turns.ring.push_back(address);
         }
     }
+}
+
+void FairLoginQueue::park(Resource resource, const Turn& turn)
+{
+    if (m_holds.contains(turn.address))
+        m_parked[turn.address].push_back({resource, turn});
+    else
+        offer(Tier::Delayed, resource, turn);
+}
+
+void FairLoginQueue::unpark(const QString& address, bool isAll)
+{
+    const auto found = m_parked.find(address);
+    if (found == m_parked.end())
+        return;
+    std::deque<Waiting>& parked = *found;
+    const auto end = isAll ? parked.end() : parked.begin() + 1;
+    // Ahead of the line and in the order they were parked: the last goes in first.
+    for (auto it = end; it != parked.begin();) {
+        --it;
+        enter(Tier::Undelayed, it->resource, it->turn, true);
+    }
+    parked.erase(parked.begin(), end);
+    if (parked.empty())
+        m_parked.erase(found);
 }

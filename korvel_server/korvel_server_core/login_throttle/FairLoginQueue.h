@@ -7,9 +7,11 @@
 // clients, so a thousand connections from one address get one address's share. A check that
 // must wait sits in a set ordered by time and joins the delayed tier when its time comes. An
 // address can be held (counted: as often as released): its delayed checks are skipped until it
-// is released. Every operation
-// costs O(log n) at most, amortised. Each offer carries a ticket: an offer whose ticket the
-// owner no longer holds is stale and skipped by the owner. Main thread only.
+// is released. A turn parked at a held address waits out of turn for a release: each release
+// offers the address's oldest parked turn again in the undelayed tier, ahead of the address's
+// other offers, and the last release all of them; parked at an address not held, a turn joins
+// the delayed tier. Every operation costs O(log n) at most, amortised. Each offer carries a ticket: an offer whose ticket the owner no longer holds is
+// stale and skipped by the owner. Main thread only.
 
 #include <QByteArray>
 #include <QHash>
@@ -47,12 +49,13 @@ public:
 
     void hold(const QString& address);
     void release(const QString& address);
+    void park(Resource resource, const Turn& turn);
     bool isHeld(const QString& address) const { return m_holds.contains(address); }
 
     int timedCount() const { return int(m_timed.size()); }
 
 private:
-    struct Timed
+    struct Waiting
     {
         Resource resource;
         Turn turn;
@@ -69,6 +72,9 @@ private:
         QHash<QString, Line> lines;
     };
 
+    void enter(Tier tier, Resource resource, const Turn& turn, bool isAhead);
+    void unpark(const QString& address, bool isAll);
+
     Rotation& rotation(Tier tier, Resource resource) { return m_rotations[int(tier) * ResourceCount + int(resource)]; }
     const Rotation& rotation(Tier tier, Resource resource) const
     {
@@ -76,6 +82,7 @@ private:
     }
 
     std::array<Rotation, TierCount * ResourceCount> m_rotations;
-    std::multimap<qint64, Timed> m_timed;
+    std::multimap<qint64, Waiting> m_timed;
     QHash<QString, int> m_holds;
+    QHash<QString, std::deque<Waiting>> m_parked;
 };

@@ -124,6 +124,32 @@ private Q_SLOTS:
         QCOMPARE(turn->client, QByteArray("early"));
     }
 
+    // A parked turn waits for a release of its held address, then goes ahead of the address's
+    // other offers; the last release offers every parked turn; at an address not held, a parked
+    // turn joins the delayed tier.
+    void fairParkedTurns()
+    {
+        FairLoginQueue queue;
+        queue.hold("A");
+        queue.hold("A");
+        for (const char* client : {"p1", "p2", "p3"})
+            queue.park(Resource::Pool, {"A", client, 1});
+        queue.offer(Tier::Undelayed, Resource::Pool, {"A", "fresh", 1});
+        const auto takeAll = [&queue](Tier tier, Resource resource) {
+            QStringList order;
+            while (const auto turn = queue.take(tier, resource))
+                order << QString::fromLatin1(turn->client);
+            return order;
+        };
+        queue.release("A");
+        QCOMPARE(takeAll(Tier::Undelayed, Resource::Pool), (QStringList{"p1", "fresh"}));
+        queue.release("A");
+        QCOMPARE(takeAll(Tier::Undelayed, Resource::Pool), (QStringList{"p2", "p3"}));
+        queue.park(Resource::None, {"B", "idle", 1});
+        QVERIFY(!queue.take(Tier::Undelayed, Resource::None));
+        QCOMPARE(takeAll(Tier::Delayed, Resource::None), QStringList{"idle"});
+    }
+
     // Kept in the file across a restart, as keyed hashes only, and forgotten after 90 days.
     void knownPairsPersist()
     {

@@ -1,9 +1,10 @@
 // The password-check queue on its real thread pool: clients served in turn, the throttle's keys
 // (an account on an address, an address spraying accounts, an account failing from many
 // addresses, an IPv6 /64 as one address) and what a success clears, logins no delay applies to
-// ahead of delayed ones, the bounds on waiting checks and on the password's length, checks
-// dropped with their connection, asynchronous (directory) checks, and a quit that drops the
-// waiting checks. The checks are stand-ins that take a known time.
+// ahead of delayed ones, an office's logins behind one address side by side while an address's
+// junk uses its free failures only, the bounds on waiting checks and on the password's length,
+// checks dropped with their connection, asynchronous (directory) checks, and a quit that drops
+// the waiting checks. The checks are stand-ins that take a known time or wait for the test.
 
 #include <korvel_server_core/PasswordCheckQueue.h>
 
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -250,6 +252,153 @@ private Q_SLOTS:
         QCOMPARE(runOne(queue, attempt("carol again", "10.0.0.1", "carol"), true), Result::Matches);
         QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(queue.waitingCount(), 2);
+    }
+
+    void officeLoginsRunSideBySide_data()
+    {
+        // Where the checks run, how many at once there, and how many of one address may run at
+        // once: all of them, up to the address's 20 free failures.
+        QTest::addColumn<bool>("isDirectory");
+        QTest::addColumn<int>("workers");
+        QTest::addColumn<int>("atOnce");
+        QTest::newRow("pool threads") << false << 8 << 8;
+        QTest::newRow("directory slots") << true << 8 << 8;
+        QTest::newRow("more directory slots than free failures") << true << 32 << 20;
+    }
+
+    // 200 correct logins of one address at once, each of its own account (an office logging in at
+    // nine behind one address): round after round they run as many at a time as the workers
+    // allow, never one at a time, and none is refused.
+    void officeLoginsRunSideBySide()
+    {
+        QFETCH(bool, isDirectory);
+        QFETCH(int, workers);
+        QFETCH(int, atOnce);
+        constexpr int kLogins = 200;
+        PasswordCheckQueue::setDefaultLimits({4096, 256, workers});
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(workers);
+        QSemaphore gate;
+        // Opened before the pool is restored: no check is left waiting on it.
+        const auto restore = qScopeGuard([pool, threads, &gate] {
+            gate.release(kLogins);
+            pool->waitForDone(10000);
+            pool->setMaxThreadCount(threads);
+        });
+        PasswordCheckQueue queue(nullptr);
+        std::atomic<int> started{0};
+        QList<std::function<void(Verdict)>> reports;
+        QList<Result> results;
+        const auto done = [&results](Result result) { results << result; };
+        for (int i = 0; i < kLogins; ++i) {
+            const QByteArray key = "office" + QByteArray::number(i);
+            const PasswordCheckQueue::Attempt login = attempt(key.constData(), "10.0.0.1", "user" + QString::number(i));
+            if (isDirectory) {
+                queue.enqueueAsync(login,
+                                   [&started, &reports](std::function<void(Verdict)> report) {
+                                       ++started;
+                                       reports << std::move(report);
+                                   },
+                                   &m_context, done);
+            } else {
+                queue.enqueue(login,
+                              [&started, &gate] {
+                                  ++started;
+                                  gate.acquire();
+                                  return true;
+                              },
+                              &m_context, done);
+            }
+        }
+        for (int round = 1; round * atOnce <= kLogins; ++round) {
+            QTRY_COMPARE_WITH_TIMEOUT(started.load(), round * atOnce, 5000);
+            QCOMPARE(queue.runningCount(), atOnce);
+            if (isDirectory) {
+                for (const auto& report : std::exchange(reports, {}))
+                    report(Verdict::Matches);
+            } else {
+                gate.release(atOnce);
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), kLogins, 10000);
+        QCOMPARE(results.count(Result::Matches), kLogins);
+        QCOMPARE(started.load(), kLogins);
+    }
+
+    void junkUsesItsFreeFailuresOnly_data()
+    {
+        QTest::addColumn<int>("resource");
+        // How many of the junk logins each connection sends: its later ones start only after
+        // its first, so the checks do not start in the order the logins came.
+        QTest::addColumn<int>("perConnection");
+        QTest::newRow("names that are no account") << int(FairLoginQueue::Resource::None) << 1;
+        QTest::newRow("wrong passwords") << int(FairLoginQueue::Resource::Pool) << 1;
+        QTest::newRow("wrong directory passwords") << int(FairLoginQueue::Resource::Directory) << 1;
+        QTest::newRow("names that are no account, 4 a connection") << int(FairLoginQueue::Resource::None) << 4;
+        QTest::newRow("wrong passwords, 4 a connection") << int(FairLoginQueue::Resource::Pool) << 4;
+        QTest::newRow("wrong directory passwords, 4 a connection") << int(FairLoginQueue::Resource::Directory) << 4;
+    }
+
+    // 60 junk logins of one address at once, each of its own name, one or four a connection: the
+    // address's 20 free failures are checked, the other 40 wait for the delay and fill its bound,
+    // one more is refused; carol, who logged in from there before, and dave from another address
+    // are answered at once.
+    void junkUsesItsFreeFailuresOnly()
+    {
+        QFETCH(int, resource);
+        QFETCH(int, perConnection);
+        // 20 free failures of an address, then a delay of 100 s.
+        PasswordCheckQueue::setDefaultThrottle({1000000, 100000, 100000, 20, 1000000});
+        PasswordCheckQueue::setDefaultLimits({1000, 40, 32});
+        PasswordCheckQueue queue(nullptr);
+        QCOMPARE(runOne(queue, attempt("carol", "10.0.0.1", "carol"), true), Result::Matches);
+        std::atomic<int> checked{0};
+        QList<Result> results;
+        const auto enqueueJunk = [&](int i) {
+            const QByteArray key = "junk" + QByteArray::number(i / perConnection);
+            PasswordCheckQueue::Attempt junk = attempt(key.constData(), "10.0.0.1", "junk" + QString::number(i));
+            const auto done = [&results](Result result) { results << result; };
+            switch (FairLoginQueue::Resource(resource)) {
+            case FairLoginQueue::Resource::None:
+                junk.isAccount = false;
+                queue.enqueue(junk, nullptr, &m_context, done);
+                break;
+            case FairLoginQueue::Resource::Pool:
+                queue.enqueue(junk,
+                              [&checked] {
+                                  ++checked;
+                                  QThread::msleep(5);
+                                  return false;
+                              },
+                              &m_context, done);
+                break;
+            case FairLoginQueue::Resource::Directory:
+                queue.enqueueAsync(junk,
+                                   [&checked](std::function<void(Verdict)> report) {
+                                       ++checked;
+                                       report(Verdict::WrongPassword);
+                                   },
+                                   &m_context, done);
+                break;
+            }
+        };
+        for (int i = 0; i < 60; ++i)
+            enqueueJunk(i);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 20, 10000);
+        QCOMPARE(results.count(Result::Failed), 20);
+        enqueueJunk(60);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 21, 10000);
+        QCOMPARE(results.last(), Result::Refused);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(runOne(queue, attempt("carol again", "10.0.0.1", "carol"), true), Result::Matches);
+        QCOMPARE(runOne(queue, attempt("dave", "10.0.0.2", "dave"), true), Result::Matches);
+        QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(results.size(), 21);
+        QCOMPARE(queue.waitingCount(), 40);
+        if (FairLoginQueue::Resource(resource) != FairLoginQueue::Resource::None)
+            QCOMPARE(checked.load(), 20);
     }
 
     void bounds_data()
