@@ -96,14 +96,17 @@ struct MessagesQuery
 
 // The stored messages of an answer, read a few at a time as their elements are written: at most
 // kPageIds messages, and no more once the texts read reach kPageTextBytes. A message gone
-// meanwhile is left out.
+// meanwhile, or moved out of the answer's room and thread, is left out.
 class MessagePages
 {
 public:
     static constexpr qsizetype kPageIds = 256;
     static constexpr qint64 kPageTextBytes = 1024 * 1024;
 
-    MessagePages(TextMessageEngine* engine, QList<qint64> ids) : m_engine(engine), m_ids(std::move(ids)) {}
+    MessagePages(TextMessageEngine* engine, qint64 roomId, qint64 parentId, QList<qint64> ids)
+        : m_engine(engine), m_roomId(roomId), m_parentId(parentId), m_ids(std::move(ids))
+    {
+    }
 
     // The message of the i-th id with its text's UTF-8 bytes, given up by the pages; asked for in
     // ascending order of i.
@@ -129,13 +132,19 @@ private:
         // Ids are ascending: the page ends after the last message read, or after all asked when none
         // was (those are gone).
         m_pageEnd = i + asked.size();
-        if (!read.isEmpty())
-            m_pageEnd = i + (std::upper_bound(asked.begin(), asked.end(), read.constLast().first.textMessageId()) - asked.begin());
-        for (const auto& message : read)
-            m_page.insert(message.first.textMessageId(), message);
+        if (!read.isEmpty()) {
+            const qint64 lastRead = read.constLast().first.textMessageId();
+            m_pageEnd = i + (std::upper_bound(asked.begin(), asked.end(), lastRead) - asked.begin());
+        }
+        for (const auto& message : read) {
+            if (message.first.roomId() == m_roomId && message.first.parentTextMessageId() == m_parentId)
+                m_page.insert(message.first.textMessageId(), message);
+        }
     }
 
     TextMessageEngine* m_engine;
+    qint64 m_roomId;
+    qint64 m_parentId;
     QList<qint64> m_ids;
     QHash<qint64, std::pair<TextMessage, QByteArray>> m_page;
     qsizetype m_pageEnd = 0;
@@ -160,16 +169,18 @@ JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoom
     TextMessageEngine* engine = server->engine()->textMessageEngine();
     const qint64 textSize = engine->textSizeOfTextMessages(FlatSet<qint64>(ids)) + 1024 * ids.size();
     holdAnswerRoom(handler->context(), textSize);
-    auto pages = std::make_shared<MessagePages>(engine, ids);
+    auto pages = std::make_shared<MessagePages>(engine, response.roomId(), response.parentMessageId(), ids);
     reply.setLateArray(QStringLiteral("messages"), ids.size(),
                        [pages, attachments = response.attachments().list(),
-                        counts = response.commentCountByMessageId()](qsizetype i) -> std::optional<JsonResponse::LateElement> {
+                        counts = response.commentCountByMessageId()](qsizetype i)
+                           -> std::optional<JsonResponse::LateElement> {
                            std::optional<std::pair<TextMessage, QByteArray>> message = pages->take(i);
                            if (!message)
                                return std::nullopt;
                            const qint64 id = message->first.textMessageId();
-                           return JsonResponse::LateElement(textMessageToJson(message->first, attachments, counts.value(id, 0)),
-                                                            QStringLiteral("text"), std::move(message->second));
+                           return JsonResponse::LateElement(
+                               textMessageToJson(message->first, attachments, counts.value(id, 0)),
+                               QStringLiteral("text"), std::move(message->second));
                        },
                        textSize);
     return reply;

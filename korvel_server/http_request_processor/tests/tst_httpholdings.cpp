@@ -53,6 +53,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_files.isValid());
+        // The server's resident memory then follows what it holds: a large block it frees goes
+        // back to the system at once, not kept by the allocator for later.
+        qputenv("MALLOC_MMAP_THRESHOLD_", "1048576");
         QVERIFY(m_server.start(2, 1, BuiltWebServer::FolderInMemory,
                                {QStringLiteral("--http-limit"), QStringLiteral("idle-timeout-sec=%1").arg(kIdleTimeoutSec)}));
         m_sessionId = m_server.login(1);
@@ -129,11 +132,12 @@ private Q_SLOTS:
                                                       QLatin1Char('@') + post});
             QVERIFY2(posted.status == 200, posted.head.constData());
         }
-        // Read once whole, so that what one answer leaves behind is in the baseline.
+        // Read once whole, so that what one answer leaves behind is in the baseline; what its
+        // connection held goes with it, by its idle time-out at the latest, so readings wait that.
         const CurlReply whole = m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages"));
         QCOMPARE(whole.status, 200);
         QVERIFY2(whole.body.size() > 42 * 1000 * 1000, qPrintable(QString::number(whole.body.size())));
-        QTest::qWait(500);
+        QTest::qWait(kIdleTimeoutSec * 1000 + 1000);
         // What one client that reads it takes at the peak: the answer, and what making it takes
         // (a page of stored texts at a time, as their bytes).
         const qint64 readerBefore = m_server.residentBytes();
@@ -148,7 +152,7 @@ private Q_SLOTS:
         while (!reader.waitForFinished(20) && !readerDeadline.hasExpired())
             readerPeak = qMax(readerPeak, m_server.residentBytes());
         QCOMPARE(reader.exitCode(), 0);
-        QTest::qWait(500);
+        QTest::qWait(kIdleTimeoutSec * 1000 + 1000);
         const qint64 before = m_server.residentBytes();
         const qsizetype outputBefore = m_server.process().output().size();
 
