@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -48,4 +49,12 @@ bool TestCertificates::make(const QString& folder, const QStringList& names)
                       + QStringList{"-keyout", server + ".key", "-out", server + ".csr", "-subj", "/CN=" + commonName})
         && runOpenSsl({"x509", "-req", "-in", server + ".csr", "-CA", ca + ".crt", "-CAkey", ca + ".key",
                        "-CAcreateserial", "-out", server + ".crt", "-days", "2", "-extfile", extensions});
+}
+
+const TestCertificates* TestCertificates::shared()
+{
+    static QTemporaryDir folder;
+    static TestCertificates certificates;
+    static const bool isMade = folder.isValid() && certificates.make(folder.path());
+    return isMade ? &certificates : nullptr;
 }

@@ -16,6 +16,10 @@ class TestCertificates
 public:
     // False, with a warning naming the failed openssl call, when something could not be made.
     bool make(const QString& folder, const QStringList& names = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")});
+    // One set for the default names, made at the first call and then the same for the program's
+    // tests that only need a CA and a server certificate it signed (three openssl runs each
+    // otherwise); null when it could not be made.
+    static const TestCertificates* shared();
 
     QString caCertificateFile() const { return m_folder + QStringLiteral("/ca.crt"); }
     QString serverCertificateFile() const { return m_folder + QStringLiteral("/server.crt"); }

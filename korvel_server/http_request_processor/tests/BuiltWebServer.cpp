@@ -28,8 +28,10 @@ bool BuiltWebServer::start(int userCount, int roomCount, Folder folder, const QS
     m_home = folder == FolderInMemory && QFileInfo(memory).isDir()
                  ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/korvel-web-XXXXXX"))
                  : std::make_unique<QTemporaryDir>();
-    if (!m_home->isValid() || !m_certificates.make(m_home->filePath(QStringLiteral("certificates"))))
+    const TestCertificates* certificates = TestCertificates::shared();
+    if (!m_home->isValid() || !certificates)
         return false;
+    m_certificates = *certificates;
     const QString storage = m_home->filePath(QStringLiteral("storage"));
     const bool prepared = prepareStorage(storage, m_certificates, [&](Engine* engine) {
         QList<UserToRoomRelation> members;

@@ -66,8 +66,10 @@ QString readText(const QString& path)
 
 WebFixture::WebFixture(const QString& webRootDir)
 {
-    if (!isValid() || !m_certificateDir.isValid() || !m_certificates.make(m_certificateDir.path()))
+    const TestCertificates* certificates = TestCertificates::shared();
+    if (!isValid() || !certificates)
         return;
+    m_certificates = *certificates;
     // Tests check logic, not the cost of Argon2.
     PasswordHash::setCost({64, 1, 1});
     // The listener takes the stored certificate once it is committed, and keeps its port.

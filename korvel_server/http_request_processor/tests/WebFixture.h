@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -86,7 +85,6 @@ public:
     int queryNumber(const QString& sql) const;
 
 private:
-    QTemporaryDir m_certificateDir;
     TestCertificates m_certificates;
     NetworkMessageProcessor* m_networkMessageProcessor = nullptr;
     HttpRequestProcessor* m_processor = nullptr;

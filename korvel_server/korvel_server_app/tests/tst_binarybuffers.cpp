@@ -12,6 +12,7 @@
 #include <client_server_protocol/src/TextMessageMessages.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
+#include <QHash>
 #include <QTest>
 
 #include <csignal>
@@ -56,14 +57,19 @@ private Q_SLOTS:
         constexpr int kAtOnce = 1;
         const std::unique_ptr<BuiltServer> server = BuiltServer::start();
         QVERIFY(server);
-        const auto sendLargeFrames = [](std::vector<std::unique_ptr<Client>>& clients) {
+        // The frames differ in their request id alone: each is made once, not for every client.
+        QHash<int, QByteArray> frames;
+        const auto sendLargeFrames = [&frames](std::vector<std::unique_ptr<Client>>& clients) {
             // One at a time, as clients that send large messages now and then: what frames at once
             // leave in the allocator's arenas depends on how they met on the threads.
             for (size_t first = 0; first < clients.size(); first += kAtOnce) {
                 const size_t end = qMin(clients.size(), first + kAtOnce);
                 for (size_t i = first; i < end; ++i) {
                     Client& client = *clients[i];
-                    client.socket->write(frameOf(largeRequest(client.nextRequestId, kFrameBytes)));
+                    QByteArray& frame = frames[client.nextRequestId];
+                    if (frame.isEmpty())
+                        frame = frameOf(largeRequest(client.nextRequestId, kFrameBytes));
+                    client.socket->write(frame);
                     // Out at the pace the server reads it: the wait for the answer turns the loop
                     // only every 10 ms.
                     while (client.socket->bytesToWrite() + client.socket->encryptedBytesToWrite() > 0

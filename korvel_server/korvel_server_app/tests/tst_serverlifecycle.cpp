@@ -261,8 +261,10 @@ private Q_SLOTS:
         QVERIFY2(next->output().contains(QStringLiteral("Using existing database: ")), qPrintable(next->output()));
     }
 
+    // Empty of accounts: the folder's certificate does not count.
     void anEmptyDatabaseIsSeededOnceWithTheDefaultAccounts()
     {
+        QVERIFY(storeCertificate());
         const std::unique_ptr<ServerProcess> first = runOnce({QStringLiteral("--web-api-session-timeout"),
                                                               QStringLiteral("0")});
         QCOMPARE(first->exitCode(), 0);

@@ -3,6 +3,7 @@
 // leaves a database that the next start completes.
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
+#include "TestServerCertificate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,20 +84,26 @@ private Q_SLOTS:
 
     // A quit signal while the start-up runs ends the program with 0 and leaves either no default
     // account or all of them (stored ones are committed); the next start completes the seeding,
-    // and the administrator logs in.
+    // and the administrator logs in. A quit before the storage is open meets nothing of the
+    // certificate, so that folder holds one already; in the others its making keeps the listener
+    // back while the signal comes.
     void aQuitDuringTheStartUpLeavesAConsistentDatabase_data()
     {
         QTest::addColumn<QString>("signalAfter");
         QTest::addColumn<bool>("isSeeded");
-        QTest::newRow("before the storage is open") << QStringLiteral("Starting Korvel Server...") << false;
-        QTest::newRow("while the certificate is made") << kMakingCertificate << false;
-        QTest::newRow("once the accounts are written") << kAccountsCreated << true;
+        QTest::addColumn<bool>("isCertificateStored");
+        QTest::newRow("before the storage is open") << QStringLiteral("Starting Korvel Server...") << false << true;
+        QTest::newRow("while the certificate is made") << kMakingCertificate << false << false;
+        QTest::newRow("once the accounts are written") << kAccountsCreated << true << false;
     }
 
     void aQuitDuringTheStartUpLeavesAConsistentDatabase()
     {
         QFETCH(QString, signalAfter);
         QFETCH(bool, isSeeded);
+        QFETCH(bool, isCertificateStored);
+        if (isCertificateStored)
+            QVERIFY(storeTestSelfSignedCertificate(storagePath()));
         {
             const std::unique_ptr<ServerProcess> first = server();
             first->start(ServerProcess::listenOn(storagePath()));

@@ -9,17 +9,69 @@
 
 #include <qtaux_core/misc/PrivateFiles.h>
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSslCertificate>
+#include <QSslKey>
+
+namespace
+{
+
+const QByteArray kCertificateStart = QByteArrayLiteral("-----BEGIN CERTIFICATE-----");
+
+// The pair an earlier test program of this build tree kept: its key, then its certificate. Null
+// when there is none, it does not read back, or it is about to expire.
+SelfSignedSslCertificateOptions readKept(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pem = file.readAll();
+    const qsizetype split = pem.indexOf(kCertificateStart);
+    if (split <= 0)
+        return {};
+    const QSslKey key(pem.left(split), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem.mid(split), QSsl::Pem);
+    if (key.isNull() || certificates.size() != 1
+        || certificates.first().expiryDate() < QDateTime::currentDateTimeUtc().addDays(7))
+        return {};
+    return SelfSignedSslCertificateOptions(pem.mid(split), pem.left(split));
+}
+
+// Whole or not at all: programs running side by side read it while another may write it.
+void keep(const QString& path, const SelfSignedSslCertificateOptions& certificate)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(certificate.privateKeyInPem() + certificate.caCertificateInPem());
+        file.commit();
+    }
+}
+
+} // namespace
 
 const SelfSignedSslCertificateOptions& testSelfSignedCertificate()
 {
     static const SelfSignedSslCertificateOptions certificate = [] {
+        const QString path = QStringLiteral(KORVEL_TEST_CERTIFICATE_FILE);
+        const SelfSignedSslCertificateOptions kept = readKept(path);
+        if (!kept.isNull())
+            return kept;
         QStringList errors;
         const SslCertificate made = qtaux_network_impl::SslCertificateUtilImpl::createSelfSigned(2048, {}, &errors);
-        if (made.isNull())
+        if (made.isNull()) {
             qWarning() << "Cannot make the test certificate:" << errors;
-        return SelfSignedSslCertificateOptions(made.certificate().toPem(), made.privateKey().toPem());
+            return SelfSignedSslCertificateOptions();
+        }
+        const SelfSignedSslCertificateOptions options(made.certificate().toPem(), made.privateKey().toPem());
+        keep(path, options);
+        return options;
     }();
     return certificate;
 }

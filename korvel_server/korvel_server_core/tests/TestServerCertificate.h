@@ -1,8 +1,9 @@
 #pragma once
 
-// The self-signed certificate of test servers whose test is not about making one: made once a
-// program by the server's own code, with a 2048-bit key where the server's takes 4096 bits,
-// seconds of CPU at each start on an empty folder. Main thread.
+// The self-signed certificate of test servers whose test is not about making one: made by the
+// server's own code, with a 2048-bit key where the server's takes 4096 bits (seconds of CPU at
+// each start on an empty folder), by the first test program of the build tree that needs it;
+// later ones read it back from the build tree. Main thread.
 
 #include <persistent_data_entities/SelfSignedSslCertificateOptions.h>
 

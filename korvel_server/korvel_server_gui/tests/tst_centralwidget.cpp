@@ -9,6 +9,8 @@
 #include <korvel_server_gui/SettingsWidget.h>
 #include <korvel_server_gui/SystemTrayIcon.h>
 
+#include "TestServerCertificate.h"
+
 #include <test_support/LogCapture.h>
 #include <application_logger/ApplicationLogger.h>
 #include <korvel_server_gui_core/Config.h>
@@ -196,8 +198,8 @@ class tst_CentralWidget : public QObject
     QString m_storage;
 
     void useProgram(const QString& path) { qputenv(PathUtil::ServerAppEnvironmentVariable, QFile::encodeName(path)); }
-    // One folder for the real server's runs: the first makes the certificate (seconds of RSA key
-    // generation), the later ones start on it.
+    // One folder for the real server's runs, holding the test certificate from the start: no case
+    // here is about making one (seconds of RSA key generation).
     QString realServerStorage() const { return m_home.filePath("real storage"); }
 
 private Q_SLOTS:
@@ -222,6 +224,7 @@ private Q_SLOTS:
         stub.close();
         QVERIFY(stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         m_storage = m_home.filePath("storage");
+        QVERIFY(storeTestSelfSignedCertificate(realServerStorage()));
     }
 
     void init()

@@ -5,6 +5,7 @@
 #include <qtaux_network/SslSocketLogger.h>
 #include <qtaux_network/TcpListener.h>
 #include <qtaux_network/impl/SharedTlsContext.h>
+#include <qtaux_network/impl/SslCertificateUtilImpl.h>
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -67,7 +68,8 @@ private Q_SLOTS:
         QVERIFY(QSslSocket::supportsSsl());
         QVERIFY(m_dir.isValid());
         QStringList errors;
-        m_identity = SslCertificateUtil::createSelfSignedCertificate(&errors);
+        // Any identity will do: a 2048-bit key, a fraction of the CPU of the server's own.
+        m_identity = qtaux_network_impl::SslCertificateUtilImpl::createSelfSigned(2048, {}, &errors);
         QVERIFY2(!m_identity.isNull(), qPrintable(errors.join('\n')));
         m_certificateFile = m_dir.filePath("server.crt");
         QVERIFY(writeTestFile(m_certificateFile, m_identity.certificate().toPem()));
