@@ -12,6 +12,7 @@
 #include <client_server_protocol/src/TextMessageMessages.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTest>
 
@@ -55,14 +56,24 @@ private Q_SLOTS:
         constexpr int kConnections = 200;
         constexpr qint64 kFrameBytes = 4 * kMiB;
         constexpr int kAtOnce = 1;
+        constexpr int kKeepAliveId = 900000;
         const std::unique_ptr<BuiltServer> server = BuiltServer::start();
         QVERIFY(server);
         // The frames differ in their request id alone: each is made once, not for every client.
         QHash<int, QByteArray> frames;
         const auto sendLargeFrames = [&frames](std::vector<std::unique_ptr<Client>>& clients) {
+            // A round takes tens of seconds on a loaded machine: the clients waiting their turn, or
+            // done with it, ping now and then, or the server drops them as silent.
+            QElapsedTimer sinceKeepAlive;
+            sinceKeepAlive.start();
             // One at a time, as clients that send large messages now and then: what frames at once
             // leave in the allocator's arenas depends on how they met on the threads.
             for (size_t first = 0; first < clients.size(); first += kAtOnce) {
+                if (sinceKeepAlive.elapsed() > 10000) {
+                    for (const std::unique_ptr<Client>& client : clients)
+                        client->send(PingRequest(kKeepAliveId, 0, 0));
+                    sinceKeepAlive.restart();
+                }
                 const size_t end = qMin(clients.size(), first + kAtOnce);
                 for (size_t i = first; i < end; ++i) {
                     Client& client = *clients[i];
