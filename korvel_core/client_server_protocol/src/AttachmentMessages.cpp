@@ -2,6 +2,7 @@
 #include <client_server_protocol/src/AttachmentMessages.h>
 
 #include <client_server_protocol/src/MessageFieldsImpl.h>
+#include <client_server_protocol/src/impl/AttachmentSerializer.h>
 
 KORVEL_ENUMERATION_DEFINITIONS(AppendAttachmentChunkError, "Unexpected value:", AppendAttachmentChunkError::UnknownError)
 

@@ -7,7 +7,6 @@
 #include <client_server_protocol/src/AppendAttachmentChunkError.h>
 #include <client_server_protocol/src/ExtraFieldCodecs.h>
 #include <client_server_protocol/src/MessageFields.h>
-#include <client_server_protocol/src/impl/AttachmentSerializer.h>
 
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/AttachmentState.h>
@@ -15,8 +14,12 @@
 #include <QByteArray>
 #include <QString>
 
+// The serializers that fields name as codecs are needed whole only where the bodies are compiled: the
+// family's source includes them.
 namespace client_server_protocol
 {
+class AttachmentSerializer;
+
 // Upload.
 
 // A client announces a file it is about to attach to a text message; the checksum and the bytes

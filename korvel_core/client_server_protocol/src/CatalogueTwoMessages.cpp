@@ -3,6 +3,10 @@
 #include <client_server_protocol/src/CatalogueTwoMessages.h>
 
 #include <client_server_protocol/src/MessageFieldsImpl.h>
+#include <client_server_protocol/src/impl/AttachmentSerializer.h>
+#include <client_server_protocol/src/impl/TextMessageSerializer.h>
+#include <client_server_protocol/src/impl/UserPictureSerializer.h>
+#include <client_server_protocol/src/impl/UserSessionInfoSerializer.h>
 
 #include <persistent_data_entities/FlatSet.h>
 

@@ -7,10 +7,6 @@
 
 #include <client_server_protocol/src/CallEndReason.h>
 #include <client_server_protocol/src/MessageFields.h>
-#include <client_server_protocol/src/impl/AttachmentSerializer.h>
-#include <client_server_protocol/src/impl/TextMessageSerializer.h>
-#include <client_server_protocol/src/impl/UserPictureSerializer.h>
-#include <client_server_protocol/src/impl/UserSessionInfoSerializer.h>
 
 #include <persistent_data_entities/Attachment.h>
 #include <persistent_data_entities/DirectoryServerOptions.h>
@@ -25,8 +21,19 @@
 #include <persistent_data_entities/UserSelfRegistrationOptions.h>
 #include <persistent_data_entities/UserSessionInfo.h>
 
+// The serializers that fields name as codecs are needed whole only where the bodies are compiled: the
+// family's source includes them.
+namespace client_server_protocol_impl
+{
+class UserPictureSerializer;
+class UserSessionInfoSerializer;
+}
+
 namespace client_server_protocol
 {
+class AttachmentSerializer;
+class TextMessageSerializer;
+
 // Calls.
 
 // Server to the callee's sessions: a call rings in a room. The call id is chosen by the calling

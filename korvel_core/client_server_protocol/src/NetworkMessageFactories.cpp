@@ -52,12 +52,12 @@ NetworkMessage* createFromArgs(const ArgList& args)
     if constexpr (HasNetworkMessageClass<type>) {
         static_assert(fitsCatalogue<type>());
         using Class = ClassOf<type>;
-        const Class message = Class::fromArgs(args);
-        if (message.isNull()) {
+        Class* message = new Class(Class::fromArgs(args)); // parsed in place: no copy per case to compile
+        if (message->isNull()) {
             qCritical().noquote() << "Cannot create" << Type(type).name() << "from QByteArray";
-            return nullptr;
+            return delete message, nullptr;
         }
-        return new Class(message);
+        return message;
     } else {
         logUnhandledCase(type);
         return nullptr;

@@ -3,9 +3,16 @@
 #include <client_server_protocol/src/SyncMessages.h>
 
 #include <client_server_protocol/src/MessageFieldsImpl.h>
+#include <client_server_protocol/src/impl/AttachmentSerializer.h>
+#include <client_server_protocol/src/impl/TextMessageSerializer.h>
 
 namespace client_server_protocol
 {
+void message_fields::BudgetedTextMessages::write(ArgList& args, const TextMessageSet& textMessages)
+{
+    args.append(TextMessageSerializer::toResponseByteArray(textMessages.list()));
+}
+
 namespace
 {
 // The message part of the answers that carry a slice of a room's history with the attachments of

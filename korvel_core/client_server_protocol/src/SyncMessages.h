@@ -8,16 +8,19 @@
 #include <client_server_protocol/src/ExtraFieldCodecs.h>
 #include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/SyncFieldCodecs.h>
-#include <client_server_protocol/src/impl/AttachmentSerializer.h>
-#include <client_server_protocol/src/impl/TextMessageSerializer.h>
 
 #include <persistent_data_entities/AttachmentSet.h>
 #include <persistent_data_entities/TextMessageSet.h>
 
 #include <QMap>
 
+// The serializers that fields name as codecs are needed whole only where the bodies are compiled: the
+// family's source includes them.
 namespace client_server_protocol
 {
+class AttachmentSerializer;
+class TextMessageSerializer;
+
 // Server to client: data the client caches changed in a way the change events do not cover (an
 // import of users, say), so it must synchronise again. No fields; any argument list reads as the
 // non-null event, without a log line. Shown as "DataSyncRequiredEvent[]".
@@ -105,10 +108,7 @@ namespace message_fields
 // Text messages written within the response budget, read as any list; shown by their number.
 struct BudgetedTextMessages : BySize<Listed<TextMessageSerializer>>
 {
-    static void write(ArgList& args, const TextMessageSet& textMessages)
-    {
-        args.append(TextMessageSerializer::toResponseByteArray(textMessages.list()));
-    }
+    static void write(ArgList& args, const TextMessageSet& textMessages);
 };
 }
 

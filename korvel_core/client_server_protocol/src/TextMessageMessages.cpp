@@ -3,6 +3,8 @@
 #include <client_server_protocol/src/TextMessageMessages.h>
 
 #include <client_server_protocol/src/MessageFieldsImpl.h>
+#include <client_server_protocol/src/impl/RoomSerializer.h>
+#include <client_server_protocol/src/impl/UserSerializer.h>
 
 #include <QDateTime>
 #include <QDebug>

@@ -8,8 +8,6 @@
 #include <client_server_protocol/src/ExtraFieldCodecs.h>
 #include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/impl/NetworkMessageUtil.h>
-#include <client_server_protocol/src/impl/RoomSerializer.h>
-#include <client_server_protocol/src/impl/UserSerializer.h>
 
 #include <persistent_data_entities/DateTimeDuration.h>
 #include <persistent_data_entities/FlatSet.h>
@@ -23,6 +21,14 @@
 #include <persistent_data_entities/UserSet.h>
 #include <persistent_data_entities/UserToRoomRelationSet.h>
 #include <qtaux_core/prime/TimeRange.h>
+
+// The serializers that fields name as codecs are needed whole only where the bodies are compiled: the
+// family's source includes them.
+namespace client_server_protocol_impl
+{
+class RoomSerializer;
+class UserSerializer;
+}
 
 namespace client_server_protocol
 {

@@ -2,6 +2,8 @@
 #include <client_server_protocol/src/UserRoomMessages.h>
 
 #include <client_server_protocol/src/MessageFieldsImpl.h>
+#include <client_server_protocol/src/impl/UserPictureSerializer.h>
+#include <client_server_protocol/src/impl/UserSerializer.h>
 
 #include <QDebug>
 

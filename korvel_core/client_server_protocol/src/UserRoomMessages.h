@@ -7,8 +7,6 @@
 #include <client_server_protocol/src/ExtraFieldCodecs.h>
 #include <client_server_protocol/src/MessageFields.h>
 #include <client_server_protocol/src/impl/NetworkMessageUtil.h>
-#include <client_server_protocol/src/impl/UserPictureSerializer.h>
-#include <client_server_protocol/src/impl/UserSerializer.h>
 #include <client_server_protocol/src/impl/UserToImport.h>
 
 #include <persistent_data_entities/FlatSet.h>
@@ -22,6 +20,14 @@
 #include <persistent_data_entities/UsersToRoomsChart.h>
 
 #include <QMap>
+
+// The serializers that fields name as codecs are needed whole only where the bodies are compiled: the
+// family's source includes them.
+namespace client_server_protocol_impl
+{
+class UserPictureSerializer;
+class UserSerializer;
+}
 
 namespace client_server_protocol
 {

@@ -11,22 +11,55 @@ namespace message_samples
 namespace
 {
 // Each builds its message straight on the heap (`new`, not make_unique): fromArgs's result needs no
-// move and no destructor of its own, which the 292 classes would each compile here.
+// move and no destructor of its own, which the 292 classes would each compile here. Function
+// templates, not lambdas: a lambda turned into a function pointer compiles twice, as its call
+// operator and as the function that calls it.
+using Owned = std::unique_ptr<NetworkMessage>;
+
+template <typename Class>
+Owned parsed(const ArgList& args)
+{
+    return Owned(new Class(Class::fromArgs(args)));
+}
+
+template <typename Class>
+Owned nullOf()
+{
+    return Owned(new Class());
+}
+
+template <typename Class>
+Owned failed(int requestId, const ResponseError& error)
+{
+    return Owned(new Class(requestId, error));
+}
+
+template <typename Class>
+Owned copied(const NetworkMessage& message)
+{
+    return Owned(new Class(static_cast<const Class&>(message)));
+}
+
+template <typename Class>
+bool isOf(const NetworkMessage* message)
+{
+    return dynamic_cast<const Class*>(message) != nullptr;
+}
+
 template <NetworkMessageType::Value value>
 ClassCase caseOf()
 {
     using Class = typename NetworkMessageClassOf<value>::Type;
-    using Owned = std::unique_ptr<NetworkMessage>;
     ClassCase c;
     c.type = value;
     c.isRequestClass = std::is_base_of_v<Request, Class>;
     c.isResponseClass = std::is_base_of_v<Response, Class>;
-    c.fromArgs = [](const ArgList& args) { return Owned(new Class(Class::fromArgs(args))); };
-    c.makeNull = [] { return Owned(new Class()); };
+    c.fromArgs = &parsed<Class>;
+    c.makeNull = &nullOf<Class>;
     if constexpr (std::is_base_of_v<Response, Class>)
-        c.makeFailed = [](int requestId, const ResponseError& error) { return Owned(new Class(requestId, error)); };
-    c.copyOf = [](const NetworkMessage& message) { return Owned(new Class(static_cast<const Class&>(message))); };
-    c.isOfClass = [](const NetworkMessage* message) { return dynamic_cast<const Class*>(message) != nullptr; };
+        c.makeFailed = &failed<Class>;
+    c.copyOf = &copied<Class>;
+    c.isOfClass = &isOf<Class>;
     return c;
 }
 

@@ -27,6 +27,7 @@
 #include <persistent_data_entities/PasswordHash.h>
 #include <persistent_data_entities/PushNotificationOptions.h>
 #include <persistent_data_entities/ServerSslOptions.h>
+#include <persistent_data_entities/TextMessage.h>
 #include <persistent_data_entities/User.h>
 #include <storage/CommitGate.h>
 #include <storage_impl/StorageImpl.h>
