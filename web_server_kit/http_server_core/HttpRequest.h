@@ -9,7 +9,9 @@
 #include "http_server_core/HttpMultipartFormData.h"
 #include "http_server_core/HttpRequestMethod.h"
 
+#include <QIODevice>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 class QIODevice;
@@ -34,6 +36,8 @@ public:
     // Only the first "Cookie" header is read; a piece without exactly one "=" is dropped.
     static QList<HttpCookie> parseCookies(const HttpHeaders& headers);
 
+    // Null once the socket is gone: its requests' contexts outlive it by a turn of the event loop,
+    // and handlers that answer late reach them then.
     QIODevice* tcpSocket() const { return m_tcpSocket; }
     HttpRequestMethod method() const { return m_method; }
     QString path() const { return m_path; }
@@ -62,7 +66,7 @@ public:
     const QVariant& admission() const { return m_admission; }
 
 private:
-    QIODevice* m_tcpSocket;
+    QPointer<QIODevice> m_tcpSocket;
     HttpRequestMethod m_method;
     QString m_path;
     QString m_uri;

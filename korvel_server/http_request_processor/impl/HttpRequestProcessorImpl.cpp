@@ -243,9 +243,16 @@ void HttpRequestProcessorImpl::holdBack(HttpRequestContext* context)
     context->setHeldBack(true);
     auto* recheck = new QTimer(context);
     QPointer<HttpRequestContext> guarded(context);
-    connect(recheck, &QTimer::timeout, this, [this, recheck, guarded] {
-        ConnectionAccount* account = guarded ? ConnectionAccount::of(guarded->request()->tcpSocket()) : nullptr;
-        if (!guarded || (account && account->wouldExceed(answerRoomOf(guarded, *account))))
+    // The socket goes before its connection's contexts (they go with its handler, a turn of the
+    // loop later): a recheck in between must not reach it.
+    QPointer<QIODevice> socket(context->request()->tcpSocket());
+    connect(recheck, &QTimer::timeout, this, [this, recheck, guarded, socket] {
+        if (!guarded || !socket) {
+            recheck->stop();
+            return;
+        }
+        ConnectionAccount* account = ConnectionAccount::of(socket);
+        if (account && account->wouldExceed(answerRoomOf(guarded, *account)))
             return;
         recheck->stop();
         recheck->deleteLater();
