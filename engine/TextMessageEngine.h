@@ -15,6 +15,8 @@
 
 #include <persistent_data_entities/FlatSet.h>
 
+#include <utility>
+
 class DiscussionChart;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
@@ -86,6 +88,13 @@ public:
                                                             qint64 textMessageId, int limit) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                         qint64 textMessageId, int limit) = 0;
+    // The storage's selectTextMessageHeadsInRoom, textSizeOfTextMessages and
+    // readTextMessagesWithTextBytes: a room's answer read a few texts at a time.
+    virtual TextMessageSet selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                        qint64 textMessageId, int limit, bool isNext) = 0;
+    virtual qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) = 0;
+    virtual QList<std::pair<TextMessage, QByteArray>> readTextMessagesWithTextBytes(
+        const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes) = 0;
     // The read marks a client reports with its own times, each limited to [0, now], only in the
     // reader's rooms; one updated event, no local data item.
     virtual void setTextMessagesReadTimestamps(qint64 readerUserId, const QMap<qint64, qint64>& readTimestamps) = 0;

@@ -8,7 +8,10 @@
 #include <persistent_data_entities/FlatSet.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
+
+#include <utility>
 
 class DiscussionChart;
 class EntityIdRange;
@@ -53,6 +56,17 @@ public:
                                                             qint64 boundaryTextMessageId, int limit) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                         qint64 boundaryTextMessageId, int limit) = 0;
+    // selectNextTextMessagesInRoom (`isNext`) or selectPreviousTextMessagesInRoom with every text
+    // left null and unread: for an answer that reads the texts a few at a time as it writes them.
+    virtual TextMessageSet selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                        qint64 boundaryTextMessageId, int limit, bool isNext) = 0;
+    // The sum of the messages' text sizes in UTF-8 bytes, the texts unread; ids of no message add 0.
+    virtual qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) = 0;
+    // The stored messages of the ids in id order, each text left null and given as its stored
+    // UTF-8 bytes beside it, from the database itself (a cache keeps none of them): from the first
+    // up to and with the one at which the bytes read reach `maxTextBytes`.
+    virtual QList<std::pair<TextMessage, QByteArray>> readTextMessagesWithTextBytes(
+        const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes) = 0;
     virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
     virtual void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds, qint64 userId,
                                                               qint64 readUtcMillis) = 0;

@@ -1,12 +1,16 @@
 #include "JsonResponse.h"
 
+#include "RequestOutcomeReply.h"
+
 #include <http_server_core/HttpResponse.h>
+#include <storage/StorageException.h>
 
 #include <QIODevice>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QDebug>
 
 namespace http_request_processor_impl
 {
@@ -16,8 +20,74 @@ JsonResponse JsonResponse::fromJsonParseError(const QJsonParseError& error)
     return badRequest(QStringLiteral("JSON Parse Error: ") + error.errorString());
 }
 
-void JsonResponse::setLateArray(const QString& key, qsizetype count, std::function<QJsonObject(qsizetype)> element,
-                                qint64 sizeHint)
+namespace
+{
+// Valid UTF-8 in a JSON string as QJsonDocument writes it: the control characters, '"' and '\\'
+// escaped, everything else as it is.
+void appendEscapedUtf8(QByteArray* text, QByteArrayView utf8)
+{
+    static const char hex[] = "0123456789abcdef";
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const uchar c = uchar(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        text->append(utf8.sliced(from, i - from));
+        from = i + 1;
+        switch (c) {
+        case '"': text->append("\\\""); break;
+        case '\\': text->append("\\\\"); break;
+        case '\b': text->append("\\b"); break;
+        case '\f': text->append("\\f"); break;
+        case '\n': text->append("\\n"); break;
+        case '\r': text->append("\\r"); break;
+        case '\t': text->append("\\t"); break;
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+            text->append(escape, sizeof escape);
+        }
+        }
+    }
+    text->append(utf8.sliced(from));
+}
+
+// The JSON string of the text QString::fromUtf8 makes of the bytes.
+void appendEscaped(QByteArray* text, QByteArrayView utf8)
+{
+    if (!utf8.isValidUtf8()) {
+        appendEscapedUtf8(text, QString::fromUtf8(utf8).toUtf8());
+        return;
+    }
+    // fromUtf8 drops a byte order mark that opens the text.
+    appendEscapedUtf8(text, utf8.startsWith("\xef\xbb\xbf") ? utf8.sliced(3) : utf8);
+}
+
+// A JSON document's text without the newline that ends it.
+QByteArrayView withoutLastNewline(QByteArrayView json)
+{
+    return json.endsWith('\n') ? json.chopped(1) : json;
+}
+
+// `part` of an element's indented text, each line that starts in it indented by `indent` more;
+// `atLineStart` says whether the part begins a line.
+void appendIndented(QByteArray* text, QByteArrayView part, bool atLineStart)
+{
+    static const QByteArray indent(8, ' ');
+    for (qsizetype from = 0; from < part.size();) {
+        qsizetype end = part.indexOf('\n', from);
+        end = end < 0 ? part.size() : end;
+        if (end > from && (from > 0 || atLineStart))
+            text->append(indent);
+        text->append(part.sliced(from, end - from));
+        if (end < part.size())
+            text->append('\n');
+        from = end + 1;
+    }
+}
+}
+
+void JsonResponse::setLateArray(const QString& key, qsizetype count,
+                                std::function<std::optional<LateElement>(qsizetype)> element, qint64 sizeHint)
 {
     m_body.remove(key);
     m_lateArray = std::make_shared<const LateArray>(LateArray{key, count, std::move(element), sizeHint});
@@ -37,8 +107,14 @@ QJsonObject JsonResponse::toJsonObject() const
     QJsonObject object = bodyWithStatus();
     if (m_lateArray) {
         QJsonArray array;
-        for (qsizetype i = 0; i < m_lateArray->count; ++i)
-            array.append(m_lateArray->element(i));
+        for (qsizetype i = 0; i < m_lateArray->count; ++i) {
+            std::optional<LateElement> element = m_lateArray->element(i);
+            if (!element)
+                continue;
+            if (!element->textKey.isEmpty())
+                element->object.insert(element->textKey, QString::fromUtf8(element->utf8Text));
+            array.append(element->object);
+        }
         object.insert(m_lateArray->key, array);
     }
     return object;
@@ -59,32 +135,56 @@ QByteArray JsonResponse::toJson() const
     if (at < 0)
         return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Indented);
     const QByteArray opening = emptyArray.chopped(5);
-    static const QByteArray indent(8, ' ');
     QByteArray text;
     text.reserve(frame.size() + m_lateArray->sizeHint);
     text.append(frame.first(at)).append(opening);
+    bool isFirst = true;
     for (qsizetype i = 0; i < m_lateArray->count; ++i) {
-        const QByteArray element = QJsonDocument(m_lateArray->element(i)).toJson(QJsonDocument::Indented);
-        for (qsizetype from = 0; from < element.size();) {
-            qsizetype end = element.indexOf('\n', from);
-            end = end < 0 ? element.size() : end;
-            if (end > from)
-                text.append(indent).append(element.constData() + from, end - from);
-            if (end + 1 < element.size())
-                text.append('\n');
-            from = end + 1;
+        std::optional<LateElement> element = m_lateArray->element(i);
+        if (!element)
+            continue;
+        if (!isFirst)
+            text.append(",\n");
+        isFirst = false;
+        if (element->textKey.isEmpty()) {
+            appendIndented(&text, withoutLastNewline(QJsonDocument(element->object).toJson(QJsonDocument::Indented)),
+                           true);
+            continue;
         }
-        text.append(i + 1 < m_lateArray->count ? ",\n" : "\n");
+        // The text member goes in empty, and its bytes are written between its quotes.
+        element->object.insert(element->textKey, QString());
+        const QByteArray member = QJsonDocument(QJsonObject{{element->textKey, QString()}}).toJson(QJsonDocument::Indented)
+                                      .sliced(1).chopped(3);
+        const QByteArray whole = QJsonDocument(element->object).toJson(QJsonDocument::Indented);
+        const QByteArrayView json = withoutLastNewline(whole);
+        // Only a member of the element's own has its line start four spaces in.
+        const qsizetype quote = json.indexOf(member) + member.size() - 1;
+        appendIndented(&text, json.first(quote), true);
+        appendEscaped(&text, element->utf8Text);
+        element->utf8Text.clear();
+        appendIndented(&text, json.sliced(quote), false);
     }
+    if (!isFirst)
+        text.append('\n');
     text.append(emptyArray.last(5)).append(frame.sliced(at + emptyArray.size()));
     return text;
 }
 
 void JsonResponse::sendTo(HttpResponse* response) const
 {
-    response->setStatusCode(m_status);
     // QJsonObject keeps its keys sorted, so the text has them in order.
-    response->send(toJson());
+    QByteArray text;
+    try {
+        text = toJson();
+    } catch (const StorageException& fault) {
+        // A late array reads storage as it is written; a read that fails writes nothing of it,
+        // and a read changes nothing to roll back.
+        qCritical().noquote() << "The answer could not be made:" << fault.toString();
+        serverFaultReply().sendTo(response);
+        return;
+    }
+    response->setStatusCode(m_status);
+    response->send(text);
 }
 
 } // namespace http_request_processor_impl

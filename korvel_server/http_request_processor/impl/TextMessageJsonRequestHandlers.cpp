@@ -16,8 +16,12 @@
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/TextMessage.h>
 
+#include <QHash>
+
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace client_server_protocol;
@@ -90,31 +94,93 @@ struct MessagesQuery
     }
 };
 
-// The reply with `members`, its "messages" made one at a time as its text is written: the answer
-// of a room of large messages is then held once, as text, and its likely size is charged to the
-// connection from now until it is.
+// The stored messages of an answer, read a few at a time as their elements are written: at most
+// kPageIds messages, and no more once the texts read reach kPageTextBytes. A message gone
+// meanwhile, or moved out of the answer's room and thread, is left out.
+class MessagePages
+{
+public:
+    static constexpr qsizetype kPageIds = 256;
+    static constexpr qint64 kPageTextBytes = 1024 * 1024;
+
+    MessagePages(TextMessageEngine* engine, qint64 roomId, qint64 parentId, QList<qint64> ids)
+        : m_engine(engine), m_roomId(roomId), m_parentId(parentId), m_ids(std::move(ids))
+    {
+    }
+
+    // The message of the i-th id with its text's UTF-8 bytes, given up by the pages; asked for in
+    // ascending order of i.
+    std::optional<std::pair<TextMessage, QByteArray>> take(qsizetype i)
+    {
+        if (i >= m_pageEnd)
+            readPageFrom(i);
+        const auto found = m_page.find(m_ids[i]);
+        if (found == m_page.end())
+            return std::nullopt;
+        std::pair<TextMessage, QByteArray> message = std::move(found.value());
+        m_page.erase(found);
+        return message;
+    }
+
+private:
+    void readPageFrom(qsizetype i)
+    {
+        m_page.clear();
+        const QList<qint64> asked = m_ids.mid(i, kPageIds);
+        const QList<std::pair<TextMessage, QByteArray>> read =
+            m_engine->readTextMessagesWithTextBytes(FlatSet<qint64>(asked), kPageTextBytes);
+        // Ids are ascending: the page ends after the last message read, or after all asked when none
+        // was (those are gone).
+        m_pageEnd = i + asked.size();
+        if (!read.isEmpty()) {
+            const qint64 lastRead = read.constLast().first.textMessageId();
+            m_pageEnd = i + (std::upper_bound(asked.begin(), asked.end(), lastRead) - asked.begin());
+        }
+        for (const auto& message : read) {
+            if (message.first.roomId() == m_roomId && message.first.parentTextMessageId() == m_parentId)
+                m_page.insert(message.first.textMessageId(), message);
+        }
+    }
+
+    TextMessageEngine* m_engine;
+    qint64 m_roomId;
+    qint64 m_parentId;
+    QList<qint64> m_ids;
+    QHash<qint64, std::pair<TextMessage, QByteArray>> m_page;
+    qsizetype m_pageEnd = 0;
+};
+
+// The reply with `members`, its "messages" made one at a time as its text is written: the texts
+// are read from storage a page at a time and each escaped straight into the answer, so the
+// answer of a room of large messages is held once, as text, beside a page of texts as bytes; its
+// likely size is charged to the connection from now until it is.
 JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoomResponse& response,
                            const QJsonObject& members, bool inDiscussion)
 {
     JsonResponse reply = replyToResponse(response, [&] { return members; });
-    if (!reply.isOk())
+    KorvelServer* server = handler->korvelServer();
+    if (!reply.isOk() || !server)
         return reply;
-    QList<TextMessage> messages;
-    qint64 textSize = 0;
+    QList<qint64> ids;
     for (const TextMessage& message : response.textMessages().list()) {
-        if (message.isInDiscussion() != inDiscussion)
-            continue;
-        messages.append(message);
-        textSize += message.text().size() + 1024;
+        if (message.isInDiscussion() == inDiscussion)
+            ids.append(message.textMessageId());
     }
+    TextMessageEngine* engine = server->engine()->textMessageEngine();
+    const qint64 textSize = engine->textSizeOfTextMessages(FlatSet<qint64>(ids)) + 1024 * ids.size();
     holdAnswerRoom(handler->context(), textSize);
-    // Each stored text is let go once its element is made: the text grows as they go.
-    auto texts = std::make_shared<QList<TextMessage>>(std::move(messages));
-    reply.setLateArray(QStringLiteral("messages"), texts->size(),
-                       [texts, attachments = response.attachments().list(),
-                        counts = response.commentCountByMessageId()](qsizetype i) {
-                           const TextMessage message = std::exchange((*texts)[i], TextMessage());
-                           return textMessageToJson(message, attachments, counts.value(message.textMessageId(), 0));
+    auto pages = std::make_shared<MessagePages>(engine, response.roomId(), response.parentMessageId(), ids);
+    reply.setLateArray(QStringLiteral("messages"), ids.size(),
+                       [pages, attachments = response.attachments().list(),
+                        counts = response.commentCountByMessageId()](qsizetype i)
+                           -> std::optional<JsonResponse::LateElement> {
+                           std::optional<std::pair<TextMessage, QByteArray>> message = pages->take(i);
+                           if (!message)
+                               return std::nullopt;
+                           const qint64 id = message->first.textMessageId();
+                           return JsonResponse::LateElement(
+                               textMessageToJson(message->first, attachments, counts.value(id, 0)),
+                               QStringLiteral("text"), std::move(message->second));
                        },
                        textSize);
     return reply;

@@ -194,6 +194,24 @@ TextMessageSet TextMessageCache::selectNextTextMessagesInRoom(qint64 roomId, qin
     return m_textMessageDao->selectNextTextMessagesInRoom(roomId, parentTextMessageId, boundaryTextMessageId, limit);
 }
 
+TextMessageSet TextMessageCache::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                              qint64 boundaryTextMessageId, int limit, bool isNext)
+{
+    return m_textMessageDao->selectTextMessageHeadsInRoom(roomId, parentTextMessageId, boundaryTextMessageId, limit,
+                                                          isNext);
+}
+
+qint64 TextMessageCache::textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds)
+{
+    return m_textMessageDao->textSizeOfTextMessages(textMessageIds);
+}
+
+QList<std::pair<TextMessage, QByteArray>>
+TextMessageCache::readTextMessagesWithTextBytes(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+{
+    return m_textMessageDao->readTextMessagesWithTextBytes(textMessageIds, maxTextBytes);
+}
+
 UnreadTextMessagesSummary TextMessageCache::unreadTextMessagesSummaryByUserId(qint64 userId)
 {
     return m_unreadTextMessagesSummaryCache.summaryByUserId(userId);

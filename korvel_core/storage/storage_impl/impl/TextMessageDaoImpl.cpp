@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 
 namespace storage_impl
 {
@@ -66,16 +67,24 @@ TextMessageDaoImpl::TextMessageDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
                                       {QStringLiteral("USER_ID"), QStringLiteral("ROOM_ID")});
 }
 
-TextMessage TextMessageDaoImpl::textMessageFromRow(const QSqlQuery& query)
+namespace
+{
+// The message of a "SELECT *" row with the text given.
+TextMessage textMessageOfRow(const QSqlQuery& query, const QString& text)
 {
     return TextMessage(query.value(TextMessageIdColumn).toLongLong(), query.value(UserIdColumn).toLongLong(),
                        query.value(RoomIdColumn).toLongLong(), query.value(ParentTextMessageIdColumn).toLongLong(),
                        TextMessageType::fromInt(query.value(TextMessageTypeColumn).toInt()),
-                       TextMarkupType::fromInt(query.value(TextMarkupTypeColumn).toInt()),
-                       QString::fromUtf8(query.value(TextColumn).toByteArray()),
+                       TextMarkupType::fromInt(query.value(TextMarkupTypeColumn).toInt()), text,
                        TextMessageProperties::fromByteArray(query.value(PropertiesColumn).toByteArray()),
                        query.value(CreatedUtcMillisColumn).toLongLong(),
                        query.value(LastModifiedUtcMillisColumn).toLongLong());
+}
+}
+
+TextMessage TextMessageDaoImpl::textMessageFromRow(const QSqlQuery& query)
+{
+    return textMessageOfRow(query, QString::fromUtf8(query.value(TextColumn).toByteArray()));
 }
 
 QSqlQuery TextMessageDaoImpl::runtimeQuery(const QString& sql) const
@@ -246,6 +255,54 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, q
                                                         "TEXT_MESSAGE_ID ASC LIMIT ?"),
                                  boundaryTextMessageId, roomId, parentTextMessageId, limit);
     return readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
+}
+
+TextMessageSet TextMessageDaoImpl::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                                qint64 boundaryTextMessageId, int limit, bool isNext)
+{
+    // The columns of "SELECT *", the text's a NULL.
+#define KORVEL_TEXT_MESSAGE_HEADS                                                                                     \
+    "SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, NULL, "   \
+    "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID "
+    static const char* const next = KORVEL_TEXT_MESSAGE_HEADS
+        "> ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?";
+    static const char* const previous = KORVEL_TEXT_MESSAGE_HEADS
+        "< ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?";
+#undef KORVEL_TEXT_MESSAGE_HEADS
+    QSqlQuery* query = execBound(m_needs->preparedQuery(isNext ? next : previous), boundaryTextMessageId, roomId,
+                                 parentTextMessageId, limit);
+    return isNext ? readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow)
+                  : textMessageSetFromDescendingRows(query, KORVEL_STORAGE_HERE);
+}
+
+qint64 TextMessageDaoImpl::textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds)
+{
+    if (textMessageIds.isEmpty())
+        return 0;
+    // The length of a BLOB is read from its row's header, without its content.
+    QSqlQuery query = runtimeQuery(QStringLiteral("SELECT TOTAL(LENGTH(TEXT_MESSAGE_TEXT)) FROM TEXT_MESSAGE WHERE "
+                                                  "TEXT_MESSAGE_ID IN (") +
+                                   textMessageIds.joinToString(10) + QStringLiteral(")"));
+    std::optional<qint64> size;
+    readFirstRow(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { size = qint64(row.value(0).toDouble()); });
+    return size.value_or(0);
+}
+
+QList<std::pair<TextMessage, QByteArray>>
+TextMessageDaoImpl::readTextMessagesWithTextBytes(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+{
+    QList<std::pair<TextMessage, QByteArray>> messages;
+    if (textMessageIds.isEmpty())
+        return messages;
+    QSqlQuery query = runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN (") +
+                                   textMessageIds.joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
+    qint64 textBytes = 0;
+    forEachRowWhile(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        messages.append({textMessageOfRow(row, QString()), row.value(TextColumn).toByteArray()});
+        textBytes += messages.constLast().second.size();
+        return textBytes < maxTextBytes;
+    });
+    return messages;
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId)

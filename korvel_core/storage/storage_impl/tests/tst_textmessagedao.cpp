@@ -263,6 +263,63 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(idsOf(result), expected);
+        if (page == Page::Latest)
+            return;
+        // The same messages without their texts.
+        const TextMessageSet heads = dao()->selectTextMessageHeadsInRoom(Room, parentId, boundaryId, limit, page == Page::Next);
+        QCOMPARE(heads.size(), result.size());
+        for (qsizetype i = 0; i < heads.size(); ++i) {
+            TextMessage head = result.list().at(i);
+            head.setText(QString());
+            QCOMPARE(heads.list().at(i), head);
+            QVERIFY(heads.list().at(i).text().isEmpty());
+        }
+    }
+
+    // Texts of 100, 3, 0, 2000 and 50 bytes, the second not ASCII.
+    void textsAreReadAPageAtATime_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<qint64>("maxTextBytes");
+        QTest::addColumn<QList<qint64>>("read");
+        QTest::addColumn<qint64>("size");
+        const QList<qint64> all{1, 2, 3, 4, 5};
+        QTest::newRow("all fit") << all << qint64(1 << 20) << all << qint64(2153);
+        QTest::newRow("the first reaches the bound") << all << qint64(100) << QList<qint64>{1} << qint64(2153);
+        QTest::newRow("a bound of one byte reads one") << all << qint64(1) << QList<qint64>{1} << qint64(2153);
+        QTest::newRow("up to and with the one past the bound") << all << qint64(104) << QList<qint64>{1, 2, 3, 4} << qint64(2153);
+        QTest::newRow("an empty text adds nothing") << QList<qint64>{3, 5} << qint64(50) << QList<qint64>{3, 5} << qint64(50);
+        QTest::newRow("missing ids and another room's") << QList<qint64>{2, 6, 9, 11} << qint64(1 << 20) << QList<qint64>{2, 11}
+                                                        << qint64(4);
+        QTest::newRow("none asked") << QList<qint64>{} << qint64(1 << 20) << QList<qint64>{} << qint64(0);
+        QTest::newRow("none stored") << QList<qint64>{7, 8} << qint64(1 << 20) << QList<qint64>{} << qint64(0);
+    }
+
+    void textsAreReadAPageAtATime()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(qint64, maxTextBytes);
+        QFETCH(QList<qint64>, read);
+        QFETCH(qint64, size);
+        const QList<QString> texts{QString(100, QLatin1Char('a')), QStringLiteral("\u00e9b"), QString(),
+                                   QString(2000, QLatin1Char('\n')), QString(50, QLatin1Char('"'))};
+        QMap<qint64, TextMessage> stored;
+        for (qint64 id = 1; id <= 5; ++id)
+            stored.insert(id, textMessage(id, Author, Room, 0, 1000 + id, texts.at(id - 1)));
+        stored.insert(11, textMessage(11, OtherAuthor, OtherRoom, 0, 1011, QStringLiteral("x")));
+        for (const TextMessage& message : stored)
+            insert(message);
+        QCOMPARE(dao()->textSizeOfTextMessages(FlatSet<qint64>(ids)), size);
+        const QList<std::pair<TextMessage, QByteArray>> messages = dao()->readTextMessagesWithTextBytes(FlatSet<qint64>(ids), maxTextBytes);
+        QList<qint64> readIds;
+        for (const auto& [message, bytes] : messages) {
+            readIds.append(message.textMessageId());
+            TextMessage head = stored.value(message.textMessageId());
+            QCOMPARE(bytes, head.text().toUtf8());
+            head.setText(QString());
+            QCOMPARE(message, head);
+        }
+        QCOMPARE(readIds, read);
     }
 
     void topLevelIdRangeOfATimeRange_data()
