@@ -7,6 +7,7 @@
 #include "TlsTestPeer.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ namespace
 {
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kIdleTimeoutSec = 3;
+constexpr int kLinesShownOnFailure = 300;
 
 // Serves the event loop until the condition holds or the time passes.
 template <typename Condition>
@@ -60,6 +62,12 @@ private Q_SLOTS:
                                {QStringLiteral("--http-limit"), QStringLiteral("idle-timeout-sec=%1").arg(kIdleTimeoutSec)}));
         m_sessionId = m_server.login(1);
         QVERIFY(!m_sessionId.isEmpty());
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << m_server.lastWords(kLinesShownOnFailure);
     }
 
     // 68 bodies of 1 MiB from two addresses would fill the room for bodies in memory (64 MiB,
