@@ -456,10 +456,15 @@ qint64 TextMessageEngineImpl::textSizeOfTextMessages(const FlatSet<qint64>& text
     return m_storage->textMessageDao()->textSizeOfTextMessages(textMessageIds);
 }
 
-QList<std::pair<TextMessage, QByteArray>>
-TextMessageEngineImpl::readTextMessagesWithTextBytes(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+QList<TextMessage> TextMessageEngineImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds)
 {
-    return m_storage->textMessageDao()->readTextMessagesWithTextBytes(textMessageIds, maxTextBytes);
+    return m_storage->textMessageDao()->readTextMessageHeads(textMessageIds);
+}
+
+bool TextMessageEngineImpl::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                        const std::function<bool(QByteArrayView)>& piece)
+{
+    return m_storage->textMessageDao()->readTextMessageTextPieces(textMessageId, pieceBytes, piece);
 }
 
 UnreadTextMessagesSummary TextMessageEngineImpl::unreadTextMessagesSummaryByUserId(qint64 userId)

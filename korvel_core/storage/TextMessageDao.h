@@ -8,10 +8,11 @@
 #include <persistent_data_entities/FlatSet.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QtGlobal>
 
-#include <utility>
+#include <functional>
 
 class DiscussionChart;
 class EntityIdRange;
@@ -62,11 +63,14 @@ public:
                                                         qint64 boundaryTextMessageId, int limit, bool isNext) = 0;
     // The sum of the messages' text sizes in UTF-8 bytes, the texts unread; ids of no message add 0.
     virtual qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) = 0;
-    // The stored messages of the ids in id order, each text left null and given as its stored
-    // UTF-8 bytes beside it, from the database itself (a cache keeps none of them): from the first
-    // up to and with the one at which the bytes read reach `maxTextBytes`.
-    virtual QList<std::pair<TextMessage, QByteArray>> readTextMessagesWithTextBytes(
-        const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes) = 0;
+    // The stored messages of the ids in id order, each text left null.
+    virtual QList<TextMessage> readTextMessageHeads(const FlatSet<qint64>& textMessageIds) = 0;
+    // Hands the message's stored text, as UTF-8 bytes, to `piece` in order, at most `pieceBytes`
+    // at a time, straight from the database file (a cache keeps none of it, and no copy of the whole
+    // text is made); `piece` answers false to stop. False when there is no such message; a null
+    // text hands nothing.
+    virtual bool readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                           const std::function<bool(QByteArrayView)>& piece) = 0;
     virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
     virtual void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds, qint64 userId,
                                                               qint64 readUtcMillis) = 0;

@@ -12,6 +12,8 @@
 #include <QJsonParseError>
 #include <QDebug>
 
+#include <utility>
+
 namespace http_request_processor_impl
 {
 
@@ -60,6 +62,119 @@ void appendEscaped(QByteArray* text, QByteArrayView utf8)
     }
     // fromUtf8 drops a byte order mark that opens the text.
     appendEscapedUtf8(text, utf8.startsWith("\xef\xbb\xbf") ? utf8.sliced(3) : utf8);
+}
+
+// The bytes of a UTF-8 sequence that starts with `lead`; 1 for a byte that starts none, which
+// then fails the check of validity on its own.
+qsizetype sequenceLength(uchar lead)
+{
+    if (lead < 0xc0)
+        return 1;
+    return lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf8 ? 4 : 1;
+}
+
+// How much of `piece` ends with whole sequences: a sequence that the next piece completes is
+// left for it.
+qsizetype wholeSequencesLength(QByteArrayView piece)
+{
+    for (qsizetype back = 1; back <= qMin<qsizetype>(3, piece.size()); ++back) {
+        const uchar c = uchar(piece[piece.size() - back]);
+        if ((c & 0xc0) == 0x80)
+            continue;
+        return sequenceLength(c) > back ? piece.size() - back : piece.size();
+    }
+    return piece.size();
+}
+
+// A text handed in pieces, escaped as appendEscaped escapes it whole as long as it is valid
+// UTF-8: pieces cut inside a sequence are joined across the cut, and a byte order mark that
+// opens the text is dropped. Once the bytes so far are not valid UTF-8, add (and finish) answer
+// false, and what was written of the text is to be written again from the whole text.
+class PieceEscaper
+{
+public:
+    explicit PieceEscaper(QByteArray* text) : m_text(text) {}
+
+    bool add(QByteArrayView piece)
+    {
+        if (m_isOpening) {
+            // Three bytes decide whether a byte order mark opens it.
+            m_carry.append(piece);
+            if (m_carry.size() < 3)
+                return true;
+            m_isOpening = false;
+            const QByteArray opening = std::exchange(m_carry, QByteArray());
+            return write(opening.startsWith("\xef\xbb\xbf") ? QByteArrayView(opening).sliced(3) : QByteArrayView(opening));
+        }
+        return write(piece);
+    }
+
+    bool finish()
+    {
+        if (m_isOpening) {
+            m_isOpening = false;
+            const QByteArray opening = std::exchange(m_carry, QByteArray());
+            if (!write(opening))
+                return false;
+        }
+        return m_carry.isEmpty();
+    }
+
+private:
+    bool write(QByteArrayView piece)
+    {
+        if (!m_carry.isEmpty()) {
+            const qsizetype missing = sequenceLength(uchar(m_carry[0])) - m_carry.size();
+            const qsizetype taken = qMin(missing, piece.size());
+            m_carry.append(piece.first(taken));
+            piece = piece.sliced(taken);
+            if (taken < missing)
+                return true;
+            if (!QByteArrayView(m_carry).isValidUtf8())
+                return false;
+            appendEscapedUtf8(m_text, m_carry);
+            m_carry.clear();
+        }
+        const QByteArrayView whole = piece.first(wholeSequencesLength(piece));
+        if (!whole.isValidUtf8())
+            return false;
+        appendEscapedUtf8(m_text, whole);
+        m_carry = piece.sliced(whole.size()).toByteArray();
+        return true;
+    }
+
+    QByteArray* m_text;
+    QByteArray m_carry;
+    bool m_isOpening = true;
+};
+
+// The element's text whole, as UTF-8 bytes.
+QByteArray wholeText(const JsonResponse::LateElement& element)
+{
+    if (!element.textPieces)
+        return element.utf8Text;
+    QByteArray text;
+    element.textPieces([&](QByteArrayView piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
+}
+
+// The element's text as a JSON string's content at the end of `text`: piece by piece when it has
+// pieces, all valid UTF-8, else from the whole text.
+void appendElementText(QByteArray* text, const JsonResponse::LateElement& element)
+{
+    if (element.textPieces) {
+        const qsizetype start = text->size();
+        PieceEscaper escaper(text);
+        bool isValid = true;
+        element.textPieces([&](QByteArrayView piece) { return isValid = escaper.add(piece); });
+        if (isValid && escaper.finish())
+            return;
+        text->truncate(start);
+    }
+    appendEscaped(text, wholeText(element));
 }
 
 // A JSON document's text without the newline that ends it.
@@ -112,7 +227,7 @@ QJsonObject JsonResponse::toJsonObject() const
             if (!element)
                 continue;
             if (!element->textKey.isEmpty())
-                element->object.insert(element->textKey, QString::fromUtf8(element->utf8Text));
+                element->object.insert(element->textKey, QString::fromUtf8(wholeText(*element)));
             array.append(element->object);
         }
         object.insert(m_lateArray->key, array);
@@ -160,7 +275,7 @@ QByteArray JsonResponse::toJson() const
         // Only a member of the element's own has its line start four spaces in.
         const qsizetype quote = json.indexOf(member) + member.size() - 1;
         appendIndented(&text, json.first(quote), true);
-        appendEscaped(&text, element->utf8Text);
+        appendElementText(&text, *element);
         element->utf8Text.clear();
         appendIndented(&text, json.sliced(quote), false);
     }

@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 
@@ -39,19 +40,30 @@ public:
     const QJsonObject& body() const { return m_body; }
     const QString& errorText() const { return m_errorText; }
 
+    // Hands a text's UTF-8 bytes in order, a piece at a time, to `piece`, which answers false to
+    // stop; may be asked more than once, and hands the same bytes each time.
+    using TextPieces = std::function<void(const std::function<bool(QByteArrayView)>& piece)>;
+
     // One element of a late array: its object, and one text member of it (`textKey`, unless
     // empty) kept out of the object as UTF-8 bytes, escaped straight into the answer's text: a
-    // large text is then never copied into the object, nor into a JSON text of its own.
+    // large text is then never copied into the object, nor into a JSON text of its own. Given as
+    // pieces, the text is never held whole either, unless it is no valid UTF-8.
     struct LateElement
     {
         LateElement(QJsonObject object = {}, QString textKey = {}, QByteArray utf8Text = {})
             : object(std::move(object)), textKey(std::move(textKey)), utf8Text(std::move(utf8Text))
         {
         }
+        LateElement(QJsonObject object, QString textKey, TextPieces textPieces)
+            : object(std::move(object)), textKey(std::move(textKey)), textPieces(std::move(textPieces))
+        {
+        }
 
         QJsonObject object;
         QString textKey;
         QByteArray utf8Text;
+        // When set, the text instead of utf8Text.
+        TextPieces textPieces;
     };
 
     // The body's member `key` is an array of up to `count` objects that `element` makes one at a

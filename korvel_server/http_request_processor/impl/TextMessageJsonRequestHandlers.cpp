@@ -18,7 +18,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -94,32 +93,39 @@ struct MessagesQuery
     }
 };
 
-// The stored messages of an answer, read a few at a time as their elements are written: at most
-// kPageIds messages, and no more once the texts read reach kPageTextBytes. A message gone
-// meanwhile, or moved out of the answer's room and thread, is left out.
+// The stored messages of an answer, read a page of heads at a time as their elements are written,
+// each text then read in pieces as it is escaped: a message gone meanwhile, or moved out of the
+// answer's room and thread, is left out.
 class MessagePages
 {
 public:
     static constexpr qsizetype kPageIds = 256;
-    static constexpr qint64 kPageTextBytes = 1024 * 1024;
+    static constexpr qsizetype kTextPieceBytes = 64 * 1024;
 
     MessagePages(TextMessageEngine* engine, qint64 roomId, qint64 parentId, QList<qint64> ids)
         : m_engine(engine), m_roomId(roomId), m_parentId(parentId), m_ids(std::move(ids))
     {
     }
 
-    // The message of the i-th id with its text's UTF-8 bytes, given up by the pages; asked for in
-    // ascending order of i.
-    std::optional<std::pair<TextMessage, QByteArray>> take(qsizetype i)
+    // The message of the i-th id, its text left out; asked for in ascending order of i.
+    std::optional<TextMessage> take(qsizetype i)
     {
         if (i >= m_pageEnd)
             readPageFrom(i);
         const auto found = m_page.find(m_ids[i]);
         if (found == m_page.end())
             return std::nullopt;
-        std::pair<TextMessage, QByteArray> message = std::move(found.value());
+        TextMessage message = std::move(found.value());
         m_page.erase(found);
         return message;
+    }
+
+    // The text of a message, as the answer reads it: from storage, a piece at a time.
+    JsonResponse::TextPieces textOf(qint64 textMessageId) const
+    {
+        return [engine = m_engine, textMessageId](const std::function<bool(QByteArrayView)>& piece) {
+            engine->readTextMessageTextPieces(textMessageId, kTextPieceBytes, piece);
+        };
     }
 
 private:
@@ -127,18 +133,10 @@ private:
     {
         m_page.clear();
         const QList<qint64> asked = m_ids.mid(i, kPageIds);
-        const QList<std::pair<TextMessage, QByteArray>> read =
-            m_engine->readTextMessagesWithTextBytes(FlatSet<qint64>(asked), kPageTextBytes);
-        // Ids are ascending: the page ends after the last message read, or after all asked when none
-        // was (those are gone).
         m_pageEnd = i + asked.size();
-        if (!read.isEmpty()) {
-            const qint64 lastRead = read.constLast().first.textMessageId();
-            m_pageEnd = i + (std::upper_bound(asked.begin(), asked.end(), lastRead) - asked.begin());
-        }
-        for (const auto& message : read) {
-            if (message.first.roomId() == m_roomId && message.first.parentTextMessageId() == m_parentId)
-                m_page.insert(message.first.textMessageId(), message);
+        for (TextMessage& message : m_engine->readTextMessageHeads(FlatSet<qint64>(asked))) {
+            if (message.roomId() == m_roomId && message.parentTextMessageId() == m_parentId)
+                m_page.insert(message.textMessageId(), std::move(message));
         }
     }
 
@@ -146,14 +144,14 @@ private:
     qint64 m_roomId;
     qint64 m_parentId;
     QList<qint64> m_ids;
-    QHash<qint64, std::pair<TextMessage, QByteArray>> m_page;
+    QHash<qint64, TextMessage> m_page;
     qsizetype m_pageEnd = 0;
 };
 
-// The reply with `members`, its "messages" made one at a time as its text is written: the texts
-// are read from storage a page at a time and each escaped straight into the answer, so the
-// answer of a room of large messages is held once, as text, beside a page of texts as bytes; its
-// likely size is charged to the connection from now until it is.
+// The reply with `members`, its "messages" made one at a time as its text is written: the heads
+// are read from storage a page at a time and each text escaped straight into the answer as it is
+// read, so the answer of a room of large messages is held once, as text, beside a piece of one
+// text; its likely size is charged to the connection from now until it is.
 JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoomResponse& response,
                            const QJsonObject& members, bool inDiscussion)
 {
@@ -174,13 +172,12 @@ JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoom
                        [pages, attachments = response.attachments().list(),
                         counts = response.commentCountByMessageId()](qsizetype i)
                            -> std::optional<JsonResponse::LateElement> {
-                           std::optional<std::pair<TextMessage, QByteArray>> message = pages->take(i);
+                           const std::optional<TextMessage> message = pages->take(i);
                            if (!message)
                                return std::nullopt;
-                           const qint64 id = message->first.textMessageId();
-                           return JsonResponse::LateElement(
-                               textMessageToJson(message->first, attachments, counts.value(id, 0)),
-                               QStringLiteral("text"), std::move(message->second));
+                           const qint64 id = message->textMessageId();
+                           return JsonResponse::LateElement(textMessageToJson(*message, attachments, counts.value(id, 0)),
+                                                            QStringLiteral("text"), pages->textOf(id));
                        },
                        textSize);
     return reply;

@@ -183,14 +183,6 @@ private Q_SLOTS:
                                {QStringLiteral("nested"), QJsonObject{{QStringLiteral("text"), QString()}}},
                                {QStringLiteral("zLast"), QJsonArray{QStringLiteral("text")}}};
         };
-        JsonResponse reply(QJsonObject{{QStringLiteral("roomId"), 10}});
-        reply.setLateArray(QStringLiteral("messages"), count,
-                           [&](qsizetype i) -> std::optional<JsonResponse::LateElement> {
-                               if (isLeftOut(i))
-                                   return std::nullopt;
-                               return JsonResponse::LateElement(object(i), QStringLiteral("text"), utf8 + QByteArray::number(i));
-                           },
-                           0);
         QJsonArray whole;
         for (int i = 0; i < count; ++i) {
             if (isLeftOut(i))
@@ -201,11 +193,37 @@ private Q_SLOTS:
         }
         const QJsonObject expected{{QStringLiteral("roomId"), 10}, {QStringLiteral("messages"), whole},
                                    {QStringLiteral("httpStatusCode"), 200}};
-        HttpResponse response;
-        reply.sendTo(&response);
-        QVERIFY(response.messageBody());
-        QCOMPARE(response.messageBody()->readAll(), QJsonDocument(expected).toJson(QJsonDocument::Indented));
-        QCOMPARE(reply.toJsonObject(), expected);
+        // The text whole (0), then in pieces of every size up to past the longest sequence, cut
+        // anywhere in it: a valid text is asked for once, and never made whole.
+        for (const qsizetype pieceBytes : {0, 1, 2, 3, 4, 5}) {
+            int asked = 0;
+            JsonResponse reply(QJsonObject{{QStringLiteral("roomId"), 10}});
+            reply.setLateArray(QStringLiteral("messages"), count,
+                               [&](qsizetype i) -> std::optional<JsonResponse::LateElement> {
+                                   if (isLeftOut(i))
+                                       return std::nullopt;
+                                   const QByteArray text = utf8 + QByteArray::number(i);
+                                   if (pieceBytes == 0)
+                                       return JsonResponse::LateElement(object(i), QStringLiteral("text"), text);
+                                   return JsonResponse::LateElement(
+                                       object(i), QStringLiteral("text"),
+                                       [&asked, text, pieceBytes](const std::function<bool(QByteArrayView)>& piece) {
+                                           ++asked;
+                                           for (qsizetype at = 0; at < text.size(); at += pieceBytes) {
+                                               if (!piece(QByteArrayView(text).sliced(at, qMin(pieceBytes, text.size() - at))))
+                                                   return;
+                                           }
+                                       });
+                               },
+                               0);
+            HttpResponse response;
+            reply.sendTo(&response);
+            QVERIFY(response.messageBody());
+            QCOMPARE(response.messageBody()->readAll(), QJsonDocument(expected).toJson(QJsonDocument::Indented));
+            if (pieceBytes > 0 && QByteArrayView(utf8).isValidUtf8())
+                QCOMPARE(asked, whole.size());
+            QCOMPARE(reply.toJsonObject(), expected);
+        }
     }
 
     void eventTextsHaveTypeAndData()

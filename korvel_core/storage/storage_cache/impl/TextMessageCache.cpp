@@ -206,10 +206,15 @@ qint64 TextMessageCache::textSizeOfTextMessages(const FlatSet<qint64>& textMessa
     return m_textMessageDao->textSizeOfTextMessages(textMessageIds);
 }
 
-QList<std::pair<TextMessage, QByteArray>>
-TextMessageCache::readTextMessagesWithTextBytes(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+QList<TextMessage> TextMessageCache::readTextMessageHeads(const FlatSet<qint64>& textMessageIds)
 {
-    return m_textMessageDao->readTextMessagesWithTextBytes(textMessageIds, maxTextBytes);
+    return m_textMessageDao->readTextMessageHeads(textMessageIds);
+}
+
+bool TextMessageCache::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                        const std::function<bool(QByteArrayView)>& piece)
+{
+    return m_textMessageDao->readTextMessageTextPieces(textMessageId, pieceBytes, piece);
 }
 
 UnreadTextMessagesSummary TextMessageCache::unreadTextMessagesSummaryByUserId(qint64 userId)

@@ -17,7 +17,6 @@
 #include <QVariant>
 
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 namespace storage_impl
@@ -36,8 +35,7 @@ private:
     QSqlQuery* m_query;
 };
 
-// Hands at most `maxRows` rows (-1: all) to `row`, and no more once a `row` that answers bool
-// has answered false; the number handed.
+// Hands at most `maxRows` rows (-1: all) to `row`; the number handed.
 template <typename Row>
 qint64 readRows(QSqlQuery* query, const StatementSite& site, qint64 maxRows, Row& row)
 {
@@ -45,13 +43,8 @@ qint64 readRows(QSqlQuery* query, const StatementSite& site, qint64 maxRows, Row
     checkQuery(*query, site);
     qint64 count = 0;
     while (count != maxRows && query->next()) {
+        row(std::as_const(*query));
         ++count;
-        if constexpr (std::is_same_v<decltype(row(std::as_const(*query))), bool>) {
-            if (!row(std::as_const(*query)))
-                break;
-        } else {
-            row(std::as_const(*query));
-        }
     }
     checkQuery(*query, site);
     return count;
@@ -61,14 +54,6 @@ qint64 readRows(QSqlQuery* query, const StatementSite& site, qint64 maxRows, Row
 // Calls row(const QSqlQuery&) for every row of the executed statement, in the order SQLite gives.
 template <typename Row>
 void forEachRow(QSqlQuery* query, const StatementSite& site, Row&& row)
-{
-    detail::readRows(query, site, -1, row);
-}
-
-// As forEachRow, up to and with the first row for which row(const QSqlQuery&) answers false; the
-// rest are never stepped to.
-template <typename Row>
-void forEachRowWhile(QSqlQuery* query, const StatementSite& site, Row&& row)
 {
     detail::readRows(query, site, -1, row);
 }

@@ -5,6 +5,7 @@
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
 #include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
+#include <storage_impl/impl/SqliteHandle.h>
 
 #include <persistent_data_entities/DiscussionChart.h>
 #include <persistent_data_entities/EntityIdRange.h>
@@ -20,7 +21,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace storage_impl
@@ -67,24 +71,16 @@ TextMessageDaoImpl::TextMessageDaoImpl(DaoImplNeeds* needs) : m_needs(needs)
                                       {QStringLiteral("USER_ID"), QStringLiteral("ROOM_ID")});
 }
 
-namespace
-{
-// The message of a "SELECT *" row with the text given.
-TextMessage textMessageOfRow(const QSqlQuery& query, const QString& text)
+TextMessage TextMessageDaoImpl::textMessageFromRow(const QSqlQuery& query)
 {
     return TextMessage(query.value(TextMessageIdColumn).toLongLong(), query.value(UserIdColumn).toLongLong(),
                        query.value(RoomIdColumn).toLongLong(), query.value(ParentTextMessageIdColumn).toLongLong(),
                        TextMessageType::fromInt(query.value(TextMessageTypeColumn).toInt()),
-                       TextMarkupType::fromInt(query.value(TextMarkupTypeColumn).toInt()), text,
+                       TextMarkupType::fromInt(query.value(TextMarkupTypeColumn).toInt()),
+                       QString::fromUtf8(query.value(TextColumn).toByteArray()),
                        TextMessageProperties::fromByteArray(query.value(PropertiesColumn).toByteArray()),
                        query.value(CreatedUtcMillisColumn).toLongLong(),
                        query.value(LastModifiedUtcMillisColumn).toLongLong());
-}
-}
-
-TextMessage TextMessageDaoImpl::textMessageFromRow(const QSqlQuery& query)
-{
-    return textMessageOfRow(query, QString::fromUtf8(query.value(TextColumn).toByteArray()));
 }
 
 QSqlQuery TextMessageDaoImpl::runtimeQuery(const QString& sql) const
@@ -257,18 +253,18 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, q
     return readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
-TextMessageSet TextMessageDaoImpl::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                qint64 boundaryTextMessageId, int limit, bool isNext)
-{
-    // The columns of "SELECT *", the text's a NULL.
+// The columns of "SELECT *", the text's a NULL, up to the condition on the id.
 #define KORVEL_TEXT_MESSAGE_HEADS                                                                                     \
     "SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, NULL, "   \
     "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID "
+
+TextMessageSet TextMessageDaoImpl::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                                qint64 boundaryTextMessageId, int limit, bool isNext)
+{
     static const char* const next = KORVEL_TEXT_MESSAGE_HEADS
         "> ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?";
     static const char* const previous = KORVEL_TEXT_MESSAGE_HEADS
         "< ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?";
-#undef KORVEL_TEXT_MESSAGE_HEADS
     QSqlQuery* query = execBound(m_needs->preparedQuery(isNext ? next : previous), boundaryTextMessageId, roomId,
                                  parentTextMessageId, limit);
     return isNext ? readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow)
@@ -288,21 +284,52 @@ qint64 TextMessageDaoImpl::textSizeOfTextMessages(const FlatSet<qint64>& textMes
     return size.value_or(0);
 }
 
-QList<std::pair<TextMessage, QByteArray>>
-TextMessageDaoImpl::readTextMessagesWithTextBytes(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+QList<TextMessage> TextMessageDaoImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds)
 {
-    QList<std::pair<TextMessage, QByteArray>> messages;
+    QList<TextMessage> messages;
     if (textMessageIds.isEmpty())
         return messages;
-    QSqlQuery query = runtimeQuery(QStringLiteral("SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN (") +
-                                   textMessageIds.joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
-    qint64 textBytes = 0;
-    forEachRowWhile(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
-        messages.append({textMessageOfRow(row, QString()), row.value(TextColumn).toByteArray()});
-        textBytes += messages.constLast().second.size();
-        return textBytes < maxTextBytes;
-    });
+    QSqlQuery query = runtimeQuery(QStringLiteral(KORVEL_TEXT_MESSAGE_HEADS "IN (") + textMessageIds.joinToString(10) +
+                                   QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
+    forEachRow(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { messages.append(textMessageFromRow(row)); });
     return messages;
+}
+
+bool TextMessageDaoImpl::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                                   const std::function<bool(QByteArrayView)>& piece)
+{
+    sqlite3* database = sqliteHandleOf(*m_needs->database());
+    if (!database)
+        KORVEL_STORAGE_THROW(QStringLiteral("The database is not SQLite"));
+    // The blob interface reads the value's pages straight into the buffer given; a query's result
+    // would be copied whole, by SQLite and again by Qt.
+    sqlite3_blob* opened = nullptr;
+    const int code = sqlite3_blob_open(database, "main", "TEXT_MESSAGE", "TEXT_MESSAGE_TEXT", textMessageId, 0, &opened);
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(opened, &sqlite3_blob_close);
+    if (code != SQLITE_OK) {
+        // No such row, or a NULL, which the interface refuses to open.
+        const QString error = sqliteErrorText(database, code);
+        std::optional<bool> isNull;
+        readFirstRow(execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_TEXT IS NULL FROM TEXT_MESSAGE WHERE "
+                                                      "TEXT_MESSAGE_ID = ?"),
+                               textMessageId),
+                     KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { isNull = row.value(0).toBool(); });
+        if (isNull.value_or(true))
+            return isNull.has_value();
+        KORVEL_STORAGE_THROW(error);
+    }
+    const int size = sqlite3_blob_bytes(blob.get());
+    QByteArray buffer(qBound<qsizetype>(1, pieceBytes, qMax<qsizetype>(size, 1)), Qt::Uninitialized);
+    for (int offset = 0; offset < size;) {
+        const int length = int(qMin<qint64>(buffer.size(), size - offset));
+        const int read = sqlite3_blob_read(blob.get(), buffer.data(), length, offset);
+        if (read != SQLITE_OK)
+            KORVEL_STORAGE_THROW(sqliteErrorText(database, read));
+        offset += length;
+        if (!piece(QByteArrayView(buffer.constData(), length)))
+            break;
+    }
+    return true;
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId)

@@ -276,29 +276,30 @@ private Q_SLOTS:
         }
     }
 
-    // Texts of 100, 3, 0, 2000 and 50 bytes, the second not ASCII.
-    void textsAreReadAPageAtATime_data()
+    // Texts of 100, 3, 0 (a null) and 2000 and 50 bytes, the second not ASCII: the heads of a page
+    // without them, then each text in pieces, as stored; another room's is read as well, a missing
+    // id not.
+    void textsAreReadInPieces_data()
     {
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::addColumn<qint64>("maxTextBytes");
+        QTest::addColumn<qsizetype>("pieceBytes");
         QTest::addColumn<QList<qint64>>("read");
         QTest::addColumn<qint64>("size");
         const QList<qint64> all{1, 2, 3, 4, 5};
-        QTest::newRow("all fit") << all << qint64(1 << 20) << all << qint64(2153);
-        QTest::newRow("the first reaches the bound") << all << qint64(100) << QList<qint64>{1} << qint64(2153);
-        QTest::newRow("a bound of one byte reads one") << all << qint64(1) << QList<qint64>{1} << qint64(2153);
-        QTest::newRow("up to and with the one past the bound") << all << qint64(104) << QList<qint64>{1, 2, 3, 4} << qint64(2153);
-        QTest::newRow("an empty text adds nothing") << QList<qint64>{3, 5} << qint64(50) << QList<qint64>{3, 5} << qint64(50);
-        QTest::newRow("missing ids and another room's") << QList<qint64>{2, 6, 9, 11} << qint64(1 << 20) << QList<qint64>{2, 11}
-                                                        << qint64(4);
-        QTest::newRow("none asked") << QList<qint64>{} << qint64(1 << 20) << QList<qint64>{} << qint64(0);
-        QTest::newRow("none stored") << QList<qint64>{7, 8} << qint64(1 << 20) << QList<qint64>{} << qint64(0);
+        QTest::newRow("pieces larger than any text") << all << qsizetype(1 << 16) << all << qint64(2153);
+        QTest::newRow("a byte at a time") << all << qsizetype(1) << all << qint64(2153);
+        QTest::newRow("pieces of 7 bytes") << all << qsizetype(7) << all << qint64(2153);
+        QTest::newRow("an empty text adds nothing") << QList<qint64>{3, 5} << qsizetype(50) << QList<qint64>{3, 5} << qint64(50);
+        QTest::newRow("missing ids and another room's") << QList<qint64>{2, 6, 9, 11} << qsizetype(2)
+                                                        << QList<qint64>{2, 11} << qint64(4);
+        QTest::newRow("none asked") << QList<qint64>{} << qsizetype(1) << QList<qint64>{} << qint64(0);
+        QTest::newRow("none stored") << QList<qint64>{7, 8} << qsizetype(1) << QList<qint64>{} << qint64(0);
     }
 
-    void textsAreReadAPageAtATime()
+    void textsAreReadInPieces()
     {
         QFETCH(QList<qint64>, ids);
-        QFETCH(qint64, maxTextBytes);
+        QFETCH(qsizetype, pieceBytes);
         QFETCH(QList<qint64>, read);
         QFETCH(qint64, size);
         const QList<QString> texts{QString(100, QLatin1Char('a')), QStringLiteral("\u00e9b"), QString(),
@@ -310,16 +311,29 @@ private Q_SLOTS:
         for (const TextMessage& message : stored)
             insert(message);
         QCOMPARE(dao()->textSizeOfTextMessages(FlatSet<qint64>(ids)), size);
-        const QList<std::pair<TextMessage, QByteArray>> messages = dao()->readTextMessagesWithTextBytes(FlatSet<qint64>(ids), maxTextBytes);
         QList<qint64> readIds;
-        for (const auto& [message, bytes] : messages) {
+        for (const TextMessage& message : dao()->readTextMessageHeads(FlatSet<qint64>(ids))) {
             readIds.append(message.textMessageId());
             TextMessage head = stored.value(message.textMessageId());
-            QCOMPARE(bytes, head.text().toUtf8());
             head.setText(QString());
             QCOMPARE(message, head);
+            QVERIFY(message.text().isEmpty());
         }
         QCOMPARE(readIds, read);
+        for (const qint64 id : ids) {
+            QByteArray text;
+            const bool found = dao()->readTextMessageTextPieces(id, pieceBytes, [&](QByteArrayView piece) {
+                [&] { QVERIFY(!piece.isEmpty() && piece.size() <= pieceBytes); }();
+                text.append(piece);
+                return true;
+            });
+            QCOMPARE(found, read.contains(id));
+            QCOMPARE(text, stored.value(id).text().toUtf8());
+        }
+        // A reader that has had enough is handed no more.
+        int pieces = 0;
+        QVERIFY(dao()->readTextMessageTextPieces(4, 1, [&](QByteArrayView) { return ++pieces < 3; }));
+        QCOMPARE(pieces, 3);
     }
 
     void topLevelIdRangeOfATimeRange_data()
