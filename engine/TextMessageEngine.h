@@ -17,6 +17,8 @@
 #include <persistent_data_entities/FlatSet.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class DiscussionChart;
 class EntityIdRange;
@@ -94,7 +96,8 @@ public:
     virtual TextMessageSet selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                         qint64 textMessageId, int limit, bool isNext) = 0;
     virtual qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) = 0;
-    virtual QList<TextMessage> readTextMessageHeads(const FlatSet<qint64>& textMessageIds) = 0;
+    virtual QList<std::pair<TextMessage, std::optional<QByteArray>>> readTextMessageHeads(
+        const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes) = 0;
     virtual bool readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
                                            const std::function<bool(QByteArrayView)>& piece) = 0;
     // The read marks a client reports with its own times, each limited to [0, now], only in the

@@ -456,9 +456,10 @@ qint64 TextMessageEngineImpl::textSizeOfTextMessages(const FlatSet<qint64>& text
     return m_storage->textMessageDao()->textSizeOfTextMessages(textMessageIds);
 }
 
-QList<TextMessage> TextMessageEngineImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds)
+QList<std::pair<TextMessage, std::optional<QByteArray>>>
+TextMessageEngineImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
 {
-    return m_storage->textMessageDao()->readTextMessageHeads(textMessageIds);
+    return m_storage->textMessageDao()->readTextMessageHeads(textMessageIds, maxTextBytes);
 }
 
 bool TextMessageEngineImpl::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,

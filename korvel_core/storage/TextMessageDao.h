@@ -13,6 +13,8 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class DiscussionChart;
 class EntityIdRange;
@@ -63,8 +65,11 @@ public:
                                                         qint64 boundaryTextMessageId, int limit, bool isNext) = 0;
     // The sum of the messages' text sizes in UTF-8 bytes, the texts unread; ids of no message add 0.
     virtual qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) = 0;
-    // The stored messages of the ids in id order, each text left null.
-    virtual QList<TextMessage> readTextMessageHeads(const FlatSet<qint64>& textMessageIds) = 0;
+    // The stored messages of the ids in id order, each text left null; beside them the stored
+    // UTF-8 bytes of the texts that fit in `maxTextBytes` together, taken in id order, and nullopt
+    // for each other text, to be read in pieces.
+    virtual QList<std::pair<TextMessage, std::optional<QByteArray>>> readTextMessageHeads(
+        const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes) = 0;
     // Hands the message's stored text, as UTF-8 bytes, to `piece` in order, at most `pieceBytes`
     // at a time, straight from the database file (a cache keeps none of it, and no copy of the whole
     // text is made); `piece` answers false to stop. False when there is no such message; a null

@@ -93,13 +93,16 @@ struct MessagesQuery
     }
 };
 
-// The stored messages of an answer, read a page of heads at a time as their elements are written,
-// each text then read in pieces as it is escaped: a message gone meanwhile, or moved out of the
-// answer's room and thread, is left out.
+// The stored messages of an answer, read a page at a time as their elements are written: the heads,
+// with the texts that fit in kPageTextBytes together (reading each of many small texts on its own
+// would cost more than all of them at once); each other text is read in pieces as it is escaped.
+// A message gone meanwhile, or moved out of the answer's room and thread, is left out.
 class MessagePages
 {
 public:
+    using Message = std::pair<TextMessage, std::optional<QByteArray>>;
     static constexpr qsizetype kPageIds = 256;
+    static constexpr qint64 kPageTextBytes = 1024 * 1024;
     static constexpr qsizetype kTextPieceBytes = 64 * 1024;
 
     MessagePages(TextMessageEngine* engine, qint64 roomId, qint64 parentId, QList<qint64> ids)
@@ -107,15 +110,16 @@ public:
     {
     }
 
-    // The message of the i-th id, its text left out; asked for in ascending order of i.
-    std::optional<TextMessage> take(qsizetype i)
+    // The message of the i-th id, its text left out, with the text's UTF-8 bytes unless they are
+    // to be read in pieces; asked for in ascending order of i.
+    std::optional<Message> take(qsizetype i)
     {
         if (i >= m_pageEnd)
             readPageFrom(i);
         const auto found = m_page.find(m_ids[i]);
         if (found == m_page.end())
             return std::nullopt;
-        TextMessage message = std::move(found.value());
+        Message message = std::move(found.value());
         m_page.erase(found);
         return message;
     }
@@ -134,9 +138,9 @@ private:
         m_page.clear();
         const QList<qint64> asked = m_ids.mid(i, kPageIds);
         m_pageEnd = i + asked.size();
-        for (TextMessage& message : m_engine->readTextMessageHeads(FlatSet<qint64>(asked))) {
-            if (message.roomId() == m_roomId && message.parentTextMessageId() == m_parentId)
-                m_page.insert(message.textMessageId(), std::move(message));
+        for (Message& message : m_engine->readTextMessageHeads(FlatSet<qint64>(asked), kPageTextBytes)) {
+            if (message.first.roomId() == m_roomId && message.first.parentTextMessageId() == m_parentId)
+                m_page.insert(message.first.textMessageId(), std::move(message));
         }
     }
 
@@ -144,14 +148,15 @@ private:
     qint64 m_roomId;
     qint64 m_parentId;
     QList<qint64> m_ids;
-    QHash<qint64, TextMessage> m_page;
+    QHash<qint64, Message> m_page;
     qsizetype m_pageEnd = 0;
 };
 
 // The reply with `members`, its "messages" made one at a time as its text is written: the heads
-// are read from storage a page at a time and each text escaped straight into the answer as it is
-// read, so the answer of a room of large messages is held once, as text, beside a piece of one
-// text; its likely size is charged to the connection from now until it is.
+// are read from storage a page at a time with the small texts, and each large text escaped
+// straight into the answer as it is read, so the answer of a room of large messages is held once,
+// as text, beside a page of small texts or a piece of a large one; its likely size is charged to
+// the connection from now until it is.
 JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoomResponse& response,
                            const QJsonObject& members, bool inDiscussion)
 {
@@ -172,12 +177,15 @@ JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoom
                        [pages, attachments = response.attachments().list(),
                         counts = response.commentCountByMessageId()](qsizetype i)
                            -> std::optional<JsonResponse::LateElement> {
-                           const std::optional<TextMessage> message = pages->take(i);
+                           std::optional<MessagePages::Message> message = pages->take(i);
                            if (!message)
                                return std::nullopt;
-                           const qint64 id = message->textMessageId();
-                           return JsonResponse::LateElement(textMessageToJson(*message, attachments, counts.value(id, 0)),
-                                                            QStringLiteral("text"), pages->textOf(id));
+                           const qint64 id = message->first.textMessageId();
+                           QJsonObject object = textMessageToJson(message->first, attachments, counts.value(id, 0));
+                           if (message->second)
+                               return JsonResponse::LateElement(std::move(object), QStringLiteral("text"),
+                                                                std::move(*message->second));
+                           return JsonResponse::LateElement(std::move(object), QStringLiteral("text"), pages->textOf(id));
                        },
                        textSize);
     return reply;

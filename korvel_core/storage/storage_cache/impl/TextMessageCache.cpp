@@ -206,9 +206,10 @@ qint64 TextMessageCache::textSizeOfTextMessages(const FlatSet<qint64>& textMessa
     return m_textMessageDao->textSizeOfTextMessages(textMessageIds);
 }
 
-QList<TextMessage> TextMessageCache::readTextMessageHeads(const FlatSet<qint64>& textMessageIds)
+QList<std::pair<TextMessage, std::optional<QByteArray>>>
+TextMessageCache::readTextMessageHeads(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
 {
-    return m_textMessageDao->readTextMessageHeads(textMessageIds);
+    return m_textMessageDao->readTextMessageHeads(textMessageIds, maxTextBytes);
 }
 
 bool TextMessageCache::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,

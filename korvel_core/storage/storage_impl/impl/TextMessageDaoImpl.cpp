@@ -253,10 +253,12 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, q
     return readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
 }
 
-// The columns of "SELECT *", the text's a NULL, up to the condition on the id.
-#define KORVEL_TEXT_MESSAGE_HEADS                                                                                     \
+// The columns of "SELECT *", the text's a NULL.
+#define KORVEL_TEXT_MESSAGE_HEAD_COLUMNS                                                                              \
     "SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, NULL, "   \
-    "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID "
+    "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS"
+// Up to the condition on the id.
+#define KORVEL_TEXT_MESSAGE_HEADS KORVEL_TEXT_MESSAGE_HEAD_COLUMNS " FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID "
 
 TextMessageSet TextMessageDaoImpl::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                                 qint64 boundaryTextMessageId, int limit, bool isNext)
@@ -284,14 +286,40 @@ qint64 TextMessageDaoImpl::textSizeOfTextMessages(const FlatSet<qint64>& textMes
     return size.value_or(0);
 }
 
-QList<TextMessage> TextMessageDaoImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds)
+QList<std::pair<TextMessage, std::optional<QByteArray>>>
+TextMessageDaoImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
 {
-    QList<TextMessage> messages;
+    QList<std::pair<TextMessage, std::optional<QByteArray>>> messages;
     if (textMessageIds.isEmpty())
         return messages;
-    QSqlQuery query = runtimeQuery(QStringLiteral(KORVEL_TEXT_MESSAGE_HEADS "IN (") + textMessageIds.joinToString(10) +
-                                   QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
-    forEachRow(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { messages.append(textMessageFromRow(row)); });
+    // The length of a BLOB is read from its row's header, without its content, which only the
+    // second statement reads, for the texts that fit.
+    QSqlQuery heads = runtimeQuery(QStringLiteral(KORVEL_TEXT_MESSAGE_HEAD_COLUMNS ", LENGTH(TEXT_MESSAGE_TEXT) FROM "
+                                                  "TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN (") +
+                                   textMessageIds.joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
+    QList<qint64> fitting;
+    qint64 textBytes = 0;
+    forEachRow(&heads, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        messages.append({textMessageFromRow(row), std::nullopt});
+        const qint64 length = row.value(LastModifiedUtcMillisColumn + 1).toLongLong();
+        if (length <= maxTextBytes - textBytes) {
+            fitting.append(messages.constLast().first.textMessageId());
+            textBytes += length;
+        }
+    });
+    if (fitting.isEmpty())
+        return messages;
+    QSqlQuery texts = runtimeQuery(QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT_MESSAGE_TEXT FROM TEXT_MESSAGE WHERE "
+                                                  "TEXT_MESSAGE_ID IN (") +
+                                   FlatSet<qint64>(fitting).joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
+    qsizetype at = 0;
+    forEachRow(&texts, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        const qint64 id = row.value(0).toLongLong();
+        while (at < messages.size() && messages.at(at).first.textMessageId() != id)
+            ++at;
+        if (at < messages.size())
+            messages[at].second = row.value(1).toByteArray();
+    });
     return messages;
 }
 
