@@ -8,12 +8,17 @@
 // Main thread only; see Engine.h for the rules every sub-engine follows.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
 #include <persistent_data_entities/FlatSet.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 class DiscussionChart;
 class EntityIdRange;
@@ -86,6 +91,15 @@ public:
                                                             qint64 textMessageId, int limit) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                         qint64 textMessageId, int limit) = 0;
+    // The storage's selectTextMessageHeadsInRoom, textSizeOfTextMessages, readTextMessageHeads and
+    // readTextMessageTextPieces: a room's answer read a few heads and one text at a time.
+    virtual TextMessageSet selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                        qint64 textMessageId, int limit, bool isNext) = 0;
+    virtual qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) = 0;
+    virtual QList<std::pair<TextMessage, std::optional<QByteArray>>> readTextMessageHeads(
+        const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes) = 0;
+    virtual bool readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                           const std::function<bool(QByteArrayView)>& piece) = 0;
     // The read marks a client reports with its own times, each limited to [0, now], only in the
     // reader's rooms; one updated event, no local data item.
     virtual void setTextMessagesReadTimestamps(qint64 readerUserId, const QMap<qint64, qint64>& readTimestamps) = 0;

@@ -444,6 +444,30 @@ TextMessageSet TextMessageEngineImpl::selectNextTextMessagesInRoom(qint64 roomId
                                                                      limit);
 }
 
+TextMessageSet TextMessageEngineImpl::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                                   qint64 textMessageId, int limit, bool isNext)
+{
+    return m_storage->textMessageDao()->selectTextMessageHeadsInRoom(roomId, parentTextMessageId, textMessageId, limit,
+                                                                     isNext);
+}
+
+qint64 TextMessageEngineImpl::textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds)
+{
+    return m_storage->textMessageDao()->textSizeOfTextMessages(textMessageIds);
+}
+
+QList<std::pair<TextMessage, std::optional<QByteArray>>>
+TextMessageEngineImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+{
+    return m_storage->textMessageDao()->readTextMessageHeads(textMessageIds, maxTextBytes);
+}
+
+bool TextMessageEngineImpl::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                        const std::function<bool(QByteArrayView)>& piece)
+{
+    return m_storage->textMessageDao()->readTextMessageTextPieces(textMessageId, pieceBytes, piece);
+}
+
 UnreadTextMessagesSummary TextMessageEngineImpl::unreadTextMessagesSummaryByUserId(qint64 userId)
 {
     return m_storage->textMessageDao()->unreadTextMessagesSummaryByUserId(userId);

@@ -54,6 +54,13 @@ public:
                                                     int limit) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
                                                 int limit) override;
+    TextMessageSet selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
+                                                int limit, bool isNext) override;
+    qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) override;
+    QList<std::pair<TextMessage, std::optional<QByteArray>>> readTextMessageHeads(const FlatSet<qint64>& textMessageIds,
+                                                                             qint64 maxTextBytes) override;
+    bool readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                   const std::function<bool(QByteArrayView)>& piece) override;
     void setTextMessagesReadTimestamps(qint64 readerUserId, const QMap<qint64, qint64>& readTimestamps) override;
     UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) override;
     void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds,

@@ -8,7 +8,13 @@
 #include <persistent_data_entities/FlatSet.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QtGlobal>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 class DiscussionChart;
 class EntityIdRange;
@@ -53,6 +59,23 @@ public:
                                                             qint64 boundaryTextMessageId, int limit) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                         qint64 boundaryTextMessageId, int limit) = 0;
+    // selectNextTextMessagesInRoom (`isNext`) or selectPreviousTextMessagesInRoom with every text
+    // left null and unread: for an answer that reads the texts a few at a time as it writes them.
+    virtual TextMessageSet selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                        qint64 boundaryTextMessageId, int limit, bool isNext) = 0;
+    // The sum of the messages' text sizes in UTF-8 bytes, the texts unread; ids of no message add 0.
+    virtual qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) = 0;
+    // The stored messages of the ids in id order, each text left null; beside them the stored
+    // UTF-8 bytes of the texts that fit in `maxTextBytes` together, taken in id order, and nullopt
+    // for each other text, to be read in pieces.
+    virtual QList<std::pair<TextMessage, std::optional<QByteArray>>> readTextMessageHeads(
+        const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes) = 0;
+    // Hands the message's stored text, as UTF-8 bytes, to `piece` in order, at most `pieceBytes`
+    // at a time, straight from the database file (a cache keeps none of it, and no copy of the whole
+    // text is made); `piece` answers false to stop. False when there is no such message; a null
+    // text hands nothing.
+    virtual bool readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                           const std::function<bool(QByteArrayView)>& piece) = 0;
     virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
     virtual void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds, qint64 userId,
                                                               qint64 readUtcMillis) = 0;

@@ -3,35 +3,22 @@
 #include <storage_impl/StorageImpl.h>
 
 #include <storage/CommitGate.h>
+#include <storage_impl/impl/SqliteHandle.h>
 
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+using storage_impl::sqliteErrorText;
+using storage_impl::sqliteHandleOf;
+
 namespace
 {
 constexpr int BytesPerStep = 1 << 20;
-
-QString sqliteError(sqlite3* database, int code)
-{
-    const char* message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
-    return QStringLiteral("SQLite error %1: %2").arg(code).arg(QString::fromUtf8(message));
-}
-
-// The connection under Qt's driver, or null.
-sqlite3* handleOf(const QSqlDatabase& database)
-{
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 int pageSizeOf(sqlite3* database)
 {
@@ -71,7 +58,7 @@ void OnlineBackup::joinWriter()
 
 void OnlineBackup::start()
 {
-    sqlite3* source = m_storage->m_database ? handleOf(*m_storage->m_database) : nullptr;
+    sqlite3* source = m_storage->m_database ? sqliteHandleOf(*m_storage->m_database) : nullptr;
     if (!source) {
         QTimer::singleShot(0, this, [this] { Q_EMIT finished(QStringLiteral("The database is not open.")); });
         return;
@@ -91,12 +78,12 @@ void OnlineBackup::start()
         code = sqlite3_exec(m_destination, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
                             nullptr);
     if (code != SQLITE_OK) {
-        finish(sqliteError(m_destination, code));
+        finish(sqliteErrorText(m_destination, code));
         return;
     }
     m_backup = sqlite3_backup_init(m_destination, "main", source, "main");
     if (!m_backup) {
-        finish(sqliteError(m_destination, sqlite3_errcode(m_destination)));
+        finish(sqliteErrorText(m_destination, sqlite3_errcode(m_destination)));
         return;
     }
     m_pagesPerStep = qMax(1, BytesPerStep / pageSizeOf(source));
@@ -119,7 +106,7 @@ void OnlineBackup::step()
         finish(QString());
         return;
     }
-    finish(sqliteError(nullptr, code));
+    finish(sqliteErrorText(nullptr, code));
 }
 
 // The turn's transaction is open: the step waits for its COMMIT and runs right after it, before
@@ -171,7 +158,7 @@ void OnlineBackup::finish(const QString& error)
         const int code = sqlite3_backup_finish(m_backup);
         m_backup = nullptr;
         if (failure.isEmpty() && code != SQLITE_OK)
-            failure = sqliteError(m_destination, code);
+            failure = sqliteErrorText(m_destination, code);
     }
     closeDestination();
     if (!failure.isEmpty())

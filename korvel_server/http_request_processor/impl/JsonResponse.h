@@ -7,11 +7,15 @@
 #include <http_server_core/HttpResponseStatusCode.h>
 
 #include <QJsonObject>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class HttpResponse;
 struct QJsonParseError;
@@ -36,12 +40,39 @@ public:
     const QJsonObject& body() const { return m_body; }
     const QString& errorText() const { return m_errorText; }
 
-    // The body's member `key` is an array of `count` objects that `element` makes one at a time
-    // as the text is written, so that a large answer is never held as objects and as text at
+    // Hands a text's UTF-8 bytes in order, a piece at a time, to `piece`, which answers false to
+    // stop; may be asked more than once, and hands the same bytes each time.
+    using TextPieces = std::function<void(const std::function<bool(QByteArrayView)>& piece)>;
+
+    // One element of a late array: its object, and one text member of it (`textKey`, unless
+    // empty) kept out of the object as UTF-8 bytes, escaped straight into the answer's text: a
+    // large text is then never copied into the object, nor into a JSON text of its own. Given as
+    // pieces, the text is never held whole either, unless it is no valid UTF-8.
+    struct LateElement
+    {
+        LateElement(QJsonObject object = {}, QString textKey = {}, QByteArray utf8Text = {})
+            : object(std::move(object)), textKey(std::move(textKey)), utf8Text(std::move(utf8Text))
+        {
+        }
+        LateElement(QJsonObject object, QString textKey, TextPieces textPieces)
+            : object(std::move(object)), textKey(std::move(textKey)), textPieces(std::move(textPieces))
+        {
+        }
+
+        QJsonObject object;
+        QString textKey;
+        QByteArray utf8Text;
+        // When set, the text instead of utf8Text.
+        TextPieces textPieces;
+    };
+
+    // The body's member `key` is an array of up to `count` objects that `element` makes one at a
+    // time as the text is written, so that a large answer is never held as objects and as text at
     // once; `sizeHint` is the text's likely size. Replaces a member of that name. `element` may
-    // let go of what it makes an element from: each is asked for once, when the reply is sent.
-    void setLateArray(const QString& key, qsizetype count, std::function<QJsonObject(qsizetype)> element,
-                      qint64 sizeHint);
+    // let go of what it makes an element from: each is asked for once, in order, when the reply
+    // is sent; one it answers nullopt for is left out.
+    void setLateArray(const QString& key, qsizetype count,
+                      std::function<std::optional<LateElement>(qsizetype)> element, qint64 sizeHint);
 
     // The body with "httpStatusCode" and "errorText" added.
     QJsonObject toJsonObject() const;
@@ -53,7 +84,7 @@ private:
     {
         QString key;
         qsizetype count = 0;
-        std::function<QJsonObject(qsizetype)> element;
+        std::function<std::optional<LateElement>(qsizetype)> element;
         qint64 sizeHint = 0;
     };
 

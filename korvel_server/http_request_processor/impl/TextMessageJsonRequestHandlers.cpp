@@ -16,8 +16,11 @@
 #include <persistent_data_entities/Room.h>
 #include <persistent_data_entities/TextMessage.h>
 
+#include <QHash>
+
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace client_server_protocol;
@@ -90,31 +93,99 @@ struct MessagesQuery
     }
 };
 
-// The reply with `members`, its "messages" made one at a time as its text is written: the answer
-// of a room of large messages is then held once, as text, and its likely size is charged to the
-// connection from now until it is.
+// The stored messages of an answer, read a page at a time as their elements are written: the heads,
+// with the texts that fit in kPageTextBytes together (reading each of many small texts on its own
+// would cost more than all of them at once); each other text is read in pieces as it is escaped.
+// A message gone meanwhile, or moved out of the answer's room and thread, is left out.
+class MessagePages
+{
+public:
+    using Message = std::pair<TextMessage, std::optional<QByteArray>>;
+    static constexpr qsizetype kPageIds = 256;
+    static constexpr qint64 kPageTextBytes = 1024 * 1024;
+    static constexpr qsizetype kTextPieceBytes = 64 * 1024;
+
+    MessagePages(TextMessageEngine* engine, qint64 roomId, qint64 parentId, QList<qint64> ids)
+        : m_engine(engine), m_roomId(roomId), m_parentId(parentId), m_ids(std::move(ids))
+    {
+    }
+
+    // The message of the i-th id, its text left out, with the text's UTF-8 bytes unless they are
+    // to be read in pieces; asked for in ascending order of i.
+    std::optional<Message> take(qsizetype i)
+    {
+        if (i >= m_pageEnd)
+            readPageFrom(i);
+        const auto found = m_page.find(m_ids[i]);
+        if (found == m_page.end())
+            return std::nullopt;
+        Message message = std::move(found.value());
+        m_page.erase(found);
+        return message;
+    }
+
+    // The text of a message, as the answer reads it: from storage, a piece at a time.
+    JsonResponse::TextPieces textOf(qint64 textMessageId) const
+    {
+        return [engine = m_engine, textMessageId](const std::function<bool(QByteArrayView)>& piece) {
+            engine->readTextMessageTextPieces(textMessageId, kTextPieceBytes, piece);
+        };
+    }
+
+private:
+    void readPageFrom(qsizetype i)
+    {
+        m_page.clear();
+        const QList<qint64> asked = m_ids.mid(i, kPageIds);
+        m_pageEnd = i + asked.size();
+        for (Message& message : m_engine->readTextMessageHeads(FlatSet<qint64>(asked), kPageTextBytes)) {
+            if (message.first.roomId() == m_roomId && message.first.parentTextMessageId() == m_parentId)
+                m_page.insert(message.first.textMessageId(), std::move(message));
+        }
+    }
+
+    TextMessageEngine* m_engine;
+    qint64 m_roomId;
+    qint64 m_parentId;
+    QList<qint64> m_ids;
+    QHash<qint64, Message> m_page;
+    qsizetype m_pageEnd = 0;
+};
+
+// The reply with `members`, its "messages" made one at a time as its text is written: the heads
+// are read from storage a page at a time with the small texts, and each large text escaped
+// straight into the answer as it is read, so the answer of a room of large messages is held once,
+// as text, beside a page of small texts or a piece of a large one; its likely size is charged to
+// the connection from now until it is.
 JsonResponse messagesReply(JsonRequestHandler* handler, const TextMessagesInRoomResponse& response,
                            const QJsonObject& members, bool inDiscussion)
 {
     JsonResponse reply = replyToResponse(response, [&] { return members; });
-    if (!reply.isOk())
+    KorvelServer* server = handler->korvelServer();
+    if (!reply.isOk() || !server)
         return reply;
-    QList<TextMessage> messages;
-    qint64 textSize = 0;
+    QList<qint64> ids;
     for (const TextMessage& message : response.textMessages().list()) {
-        if (message.isInDiscussion() != inDiscussion)
-            continue;
-        messages.append(message);
-        textSize += message.text().size() + 1024;
+        if (message.isInDiscussion() == inDiscussion)
+            ids.append(message.textMessageId());
     }
+    TextMessageEngine* engine = server->engine()->textMessageEngine();
+    const qint64 textSize = engine->textSizeOfTextMessages(FlatSet<qint64>(ids)) + 1024 * ids.size();
     holdAnswerRoom(handler->context(), textSize);
-    // Each stored text is let go once its element is made: the text grows as they go.
-    auto texts = std::make_shared<QList<TextMessage>>(std::move(messages));
-    reply.setLateArray(QStringLiteral("messages"), texts->size(),
-                       [texts, attachments = response.attachments().list(),
-                        counts = response.commentCountByMessageId()](qsizetype i) {
-                           const TextMessage message = std::exchange((*texts)[i], TextMessage());
-                           return textMessageToJson(message, attachments, counts.value(message.textMessageId(), 0));
+    auto pages = std::make_shared<MessagePages>(engine, response.roomId(), response.parentMessageId(), ids);
+    reply.setLateArray(QStringLiteral("messages"), ids.size(),
+                       [pages, attachments = response.attachments().list(),
+                        counts = response.commentCountByMessageId()](qsizetype i)
+                           -> std::optional<JsonResponse::LateElement> {
+                           std::optional<MessagePages::Message> message = pages->take(i);
+                           if (!message)
+                               return std::nullopt;
+                           const qint64 id = message->first.textMessageId();
+                           QJsonObject object = textMessageToJson(message->first, attachments, counts.value(id, 0));
+                           if (message->second)
+                               return JsonResponse::LateElement(std::move(object), QStringLiteral("text"),
+                                                                std::move(*message->second));
+                           return JsonResponse::LateElement(std::move(object), QStringLiteral("text"), pages->textOf(id));
                        },
                        textSize);
     return reply;

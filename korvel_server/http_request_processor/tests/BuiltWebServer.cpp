@@ -11,7 +11,9 @@
 #include <persistent_data_entities/User.h>
 #include <persistent_data_entities/UserToRoomRelation.h>
 
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSslCertificate>
@@ -19,6 +21,19 @@
 #include <csignal>
 
 using namespace client_server_protocol;
+
+namespace
+{
+// The last lines of a text, without the carriage returns that the test's log would show as '?'.
+QString lastLines(QString text, int maxLines)
+{
+    text.remove(QLatin1Char('\r'));
+    qsizetype from = text.size();
+    for (int lines = 0; from > 0 && lines <= maxLines; ++lines)
+        from = text.lastIndexOf(QLatin1Char('\n'), from - 1);
+    return from < 0 ? text : text.sliced(from + 1);
+}
+}
 
 const QString BuiltWebServer::kPassword = QStringLiteral("Secret-1!");
 
@@ -127,4 +142,22 @@ qint64 BuiltWebServer::pingMs(QSslSocket* probe)
         }
     }
     return -1;
+}
+
+QString BuiltWebServer::lastWords(int maxLines)
+{
+    if (!m_process)
+        return {};
+    QString words = QStringLiteral("--- the server's last %1 lines of output ---\n").arg(maxLines)
+                    + lastLines(m_process->output(), maxLines);
+    QDirIterator reports(m_home->path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (reports.hasNext()) {
+        const QString path = reports.next();
+        QFile report(path);
+        if (!path.contains(QStringLiteral("crash_reports")) || !report.open(QIODevice::ReadOnly))
+            continue;
+        words += QStringLiteral("\n--- crash report %1 ---\n").arg(path)
+                 + lastLines(QString::fromUtf8(report.readAll()), maxLines);
+    }
+    return words;
 }

@@ -35,6 +35,9 @@ public:
     QString url(const QString& apiPath) const;
     qint64 residentBytes() const;
     bool isRunning() const;
+    // The last `maxLines` lines of the server's output, then those of each crash report it wrote:
+    // what a failed case shows, so that a crash on a CI machine can be read from its log.
+    QString lastWords(int maxLines);
 
     // The session id (hex) of a JSON login; empty on failure.
     QString login(qint64 userId) const;

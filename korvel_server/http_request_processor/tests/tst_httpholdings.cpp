@@ -7,6 +7,7 @@
 #include "TlsTestPeer.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ namespace
 {
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kIdleTimeoutSec = 3;
+constexpr int kLinesShownOnFailure = 300;
 
 // Serves the event loop until the condition holds or the time passes.
 template <typename Condition>
@@ -53,10 +55,19 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_files.isValid());
+        // The server's resident memory then follows what it holds: a large block it frees goes
+        // back to the system at once, not kept by the allocator for later.
+        qputenv("MALLOC_MMAP_THRESHOLD_", "1048576");
         QVERIFY(m_server.start(2, 1, BuiltWebServer::FolderInMemory,
                                {QStringLiteral("--http-limit"), QStringLiteral("idle-timeout-sec=%1").arg(kIdleTimeoutSec)}));
         m_sessionId = m_server.login(1);
         QVERIFY(!m_sessionId.isEmpty());
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << m_server.lastWords(kLinesShownOnFailure);
     }
 
     // 68 bodies of 1 MiB from two addresses would fill the room for bodies in memory (64 MiB,
@@ -129,13 +140,14 @@ private Q_SLOTS:
                                                       QLatin1Char('@') + post});
             QVERIFY2(posted.status == 200, posted.head.constData());
         }
-        // Read once whole, so that what one answer leaves behind is in the baseline.
+        // Read once whole, so that what one answer leaves behind is in the baseline; what its
+        // connection held goes with it, by its idle time-out at the latest, so readings wait that.
         const CurlReply whole = m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages"));
         QCOMPARE(whole.status, 200);
         QVERIFY2(whole.body.size() > 42 * 1000 * 1000, qPrintable(QString::number(whole.body.size())));
-        QTest::qWait(500);
+        QTest::qWait(kIdleTimeoutSec * 1000 + 1000);
         // What one client that reads it takes at the peak: the answer, and what making it takes
-        // (the stored texts are read whole, as 16-bit text).
+        // (a page of stored texts at a time, as their bytes).
         const qint64 readerBefore = m_server.residentBytes();
         QProcess reader;
         reader.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
@@ -148,7 +160,7 @@ private Q_SLOTS:
         while (!reader.waitForFinished(20) && !readerDeadline.hasExpired())
             readerPeak = qMax(readerPeak, m_server.residentBytes());
         QCOMPARE(reader.exitCode(), 0);
-        QTest::qWait(500);
+        QTest::qWait(kIdleTimeoutSec * 1000 + 1000);
         const qint64 before = m_server.residentBytes();
         const qsizetype outputBefore = m_server.process().output().size();
 
@@ -174,9 +186,13 @@ private Q_SLOTS:
         const qint64 cutOffMs = elapsed.elapsed();
         spinUntil([&] { return m_server.residentBytes() - before < 64 * kMiB; }, 1500);
         const qint64 after = m_server.residentBytes();
-        qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after; all cut off after %lld ms; "
-              "one reader: %lld MiB at its peak from %lld MiB",
-              before / kMiB, peak / kMiB, after / kMiB, cutOffMs, readerPeak / kMiB, readerBefore / kMiB);
+        // The server with no answer under way: what memory it gave back after the last one may
+        // still be counted in either reading.
+        const qint64 baseline = qMin(before, readerBefore);
+        qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after, baseline %lld MiB; all cut off after "
+              "%lld ms; one reader: %lld MiB at its peak from %lld MiB",
+              before / kMiB, peak / kMiB, after / kMiB, baseline / kMiB, cutOffMs, readerPeak / kMiB,
+              readerBefore / kMiB);
         QVERIFY2(allCutOff, qPrintable(m_server.process().output().mid(outputBefore).right(2000)));
         // The time-out from the moment the answers stop leaving, after they were made.
         QVERIFY2(cutOffMs < 30000, qPrintable(QString::number(cutOffMs)));
@@ -188,6 +204,9 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 MiB, one reader %2 MiB")
                                 .arg((peak - before) / kMiB)
                                 .arg((readerPeak - readerBefore) / kMiB)));
+        // And what one answer takes while it is made is little more than its text: its stored texts
+        // are never all held beside it.
+        QVERIFY2(peak - baseline < 64 * kMiB, qPrintable(QStringLiteral("%1 MiB").arg((peak - baseline) / kMiB)));
         QVERIFY(m_server.isRunning());
         QCOMPARE(m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages?direction=latest&limit=1")).status, 200);
         // Another account, and this one's own next session, read the same answer whole.

@@ -140,6 +140,92 @@ private Q_SLOTS:
         QCOMPARE(reply.toJsonObject(), expected);
     }
 
+    // An element's text given as UTF-8 bytes, escaped straight into the answer, reads as the whole
+    // object with that text (as QString::fromUtf8 reads the bytes) would; elements left out are
+    // not in it.
+    void lateTextsReadAsTheWholeObject_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("leftOutEvery");
+        QByteArray controls;
+        for (int c = 0; c < 0x20; ++c)
+            controls.append(char(c));
+        controls.append("\"\\/\x7f");
+        QTest::newRow("plain") << QByteArray("plain text") << 3 << 0;
+        QTest::newRow("empty") << QByteArray() << 2 << 0;
+        QTest::newRow("control characters, quote, backslash") << controls << 2 << 0;
+        QTest::newRow("two, three and four bytes") << QByteArray("\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80") << 2 << 0;
+        QTest::newRow("byte order mark first") << QByteArray("\xef\xbb\xbfx") << 1 << 0;
+        QTest::newRow("byte order mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") << 1 << 0;
+        QTest::newRow("byte order mark, then a stray byte") << QByteArray("\xef\xbb\xbf\x80") << 1 << 0;
+        QTest::newRow("byte order mark twice, then a stray byte") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf\x80") << 1 << 0;
+        QTest::newRow("noncharacters") << QByteArray("\xef\xbf\xbe\xef\xbf\xbf") << 1 << 0;
+        QTest::newRow("stray continuation byte") << QByteArray("a\x80" "b\n") << 2 << 0;
+        QTest::newRow("cut sequence at the end") << QByteArray("a\xe4\xb8") << 1 << 0;
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf\"") << 1 << 0;
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80\t") << 1 << 0;
+        QTest::newRow("bytes no UTF-8 has") << QByteArray("\xff\xfe\x01") << 1 << 0;
+        QTest::newRow("every second left out") << controls << 5 << 2;
+        QTest::newRow("the first and every third left out") << QByteArray("x") << 7 << 3;
+        QTest::newRow("all left out") << QByteArray("x") << 3 << 1;
+    }
+
+    void lateTextsReadAsTheWholeObject()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(int, count);
+        QFETCH(int, leftOutEvery);
+        const auto isLeftOut = [&](qsizetype i) { return leftOutEvery > 0 && i % leftOutEvery == 0; };
+        const auto object = [&](qsizetype i) {
+            // A member of the same name deeper in, empty, stays as it is.
+            return QJsonObject{{QStringLiteral("id"), qint64(i)},
+                               {QStringLiteral("nested"), QJsonObject{{QStringLiteral("text"), QString()}}},
+                               {QStringLiteral("zLast"), QJsonArray{QStringLiteral("text")}}};
+        };
+        QJsonArray whole;
+        for (int i = 0; i < count; ++i) {
+            if (isLeftOut(i))
+                continue;
+            QJsonObject element = object(i);
+            element.insert(QStringLiteral("text"), QString::fromUtf8(utf8 + QByteArray::number(i)));
+            whole.append(element);
+        }
+        const QJsonObject expected{{QStringLiteral("roomId"), 10}, {QStringLiteral("messages"), whole},
+                                   {QStringLiteral("httpStatusCode"), 200}};
+        // The text whole (0), then in pieces of every size up to past the longest sequence, cut
+        // anywhere in it: a valid text is asked for once, and never made whole.
+        for (const qsizetype pieceBytes : {0, 1, 2, 3, 4, 5}) {
+            int asked = 0;
+            JsonResponse reply(QJsonObject{{QStringLiteral("roomId"), 10}});
+            reply.setLateArray(QStringLiteral("messages"), count,
+                               [&](qsizetype i) -> std::optional<JsonResponse::LateElement> {
+                                   if (isLeftOut(i))
+                                       return std::nullopt;
+                                   const QByteArray text = utf8 + QByteArray::number(i);
+                                   if (pieceBytes == 0)
+                                       return JsonResponse::LateElement(object(i), QStringLiteral("text"), text);
+                                   return JsonResponse::LateElement(
+                                       object(i), QStringLiteral("text"),
+                                       [&asked, text, pieceBytes](const std::function<bool(QByteArrayView)>& piece) {
+                                           ++asked;
+                                           for (qsizetype at = 0; at < text.size(); at += pieceBytes) {
+                                               if (!piece(QByteArrayView(text).sliced(at, qMin(pieceBytes, text.size() - at))))
+                                                   return;
+                                           }
+                                       });
+                               },
+                               0);
+            HttpResponse response;
+            reply.sendTo(&response);
+            QVERIFY(response.messageBody());
+            QCOMPARE(response.messageBody()->readAll(), QJsonDocument(expected).toJson(QJsonDocument::Indented));
+            if (pieceBytes > 0 && QByteArrayView(utf8).isValidUtf8())
+                QCOMPARE(asked, whole.size());
+            QCOMPARE(reply.toJsonObject(), expected);
+        }
+    }
+
     void eventTextsHaveTypeAndData()
     {
         const QJsonObject object =

@@ -9,6 +9,8 @@
 
 #include <http_request_processor/impl/HttpRequestProcessorImpl.h>
 #include <http_request_processor/impl/WebSocketServer.h>
+#include <http_server_core/HttpRequestContext.h>
+#include <http_server_core/HttpServer.h>
 #include <korvel_server_app/StorageEventDelivery.h>
 #include <korvel_server_core/SslCertificateManager.h>
 #include <korvel_server_core/sessions/UserSessionPool.h>
@@ -36,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -218,6 +221,58 @@ private Q_SLOTS:
                 deleted << event[QStringLiteral("data")][QStringLiteral("messageId")].toInteger();
         }
         QCOMPARE(deleted, (QList<qint64>{reply1, reply2, top}));
+    }
+
+    // An answer made while its turn holds the gate is sent after the COMMIT, and a room's messages
+    // answer reads its texts only then: what a later event of the same turn deleted, moved to
+    // another room or edited is as stored by then, and the answer is whole JSON.
+    void heldMessagesAnswerReadsWhatItsTurnLeft()
+    {
+        m_web->addRoom(11, {1});
+        const qint64 kept = post(0, QStringLiteral("kept"));
+        const qint64 deleted = post(0, QString(200 * 1024, QLatin1Char('d')));
+        const qint64 moved = post(0, QStringLiteral("moved"));
+        const qint64 edited = post(0, QStringLiteral("before"));
+        waitForCommit();
+        const QString sessionId = m_web->login(QStringLiteral("user1"), kPassword);
+        QVERIFY(!sessionId.isEmpty());
+        waitForCommit();
+        auto* httpServer = m_web->processor()->findChild<HttpServer*>();
+        QVERIFY(httpServer);
+        TextMessageEngine* messages = m_web->engine()->textMessageEngine();
+        // Connected after the processor: runs once the request was answered, in its turn.
+        bool changed = false;
+        const QMetaObject::Connection later = connect(httpServer, &HttpServer::httpRequest, this, [&] {
+            if (changed)
+                return;
+            changed = true;
+            messages->deleteTextMessage(deleted);
+            TextMessage message = messages->findTextMessageByTextMessageId(moved);
+            messages->updateTextMessage(TextMessage(moved, message.userId(), 11, 0, message.textMessageType(),
+                                                    message.textMarkupType(), message.text(), message.properties(),
+                                                    message.createdUtcMillis(), message.lastModifiedUtcMillis() + 1));
+            message = messages->findTextMessageByTextMessageId(edited);
+            message.setText(QStringLiteral("after \"edit\""));
+            messages->updateTextMessage(message);
+        });
+        // As a write earlier in the turn would.
+        m_web->storage()->commitGate()->hold();
+        const CurlReply reply = m_web->curl(QStringLiteral("/api/v1/rooms/10/messages"),
+                                            {QStringLiteral("-H"), QStringLiteral("Authorization: Bearer ") + sessionId});
+        disconnect(later);
+        QVERIFY(changed);
+        QCOMPARE(reply.status, 200);
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(reply.body, &error);
+        QVERIFY2(!document.isNull(), qPrintable(error.errorString()));
+        QList<qint64> ids;
+        QStringList texts;
+        for (const QJsonValue& message : document.object().value(QStringLiteral("messages")).toArray()) {
+            ids << message[QStringLiteral("messageId")].toInteger();
+            texts << message[QStringLiteral("text")].toString();
+        }
+        QCOMPARE(ids, (QList<qint64>{kept, edited}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("kept"), QStringLiteral("after \"edit\"")}));
     }
 
     // The attachment's row comes back with a failed COMMIT, and so must its file.

@@ -125,13 +125,18 @@ void TextMessagesInRoomRequestHandler::start()
 {
     Engine* engine = korvelServer()->engine();
     TextMessageEngine* messages = engine->textMessageEngine();
+    const bool isNext = m_request.direction() == TextMessagesInRoomRequest::Next;
     const TextMessageSet found =
-        m_request.direction() == TextMessagesInRoomRequest::Next
-            ? messages->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
-                                                     m_request.boundaryTextMessageId(), m_request.maxTextMessagesLimit())
-            : messages->selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
-                                                         m_request.boundaryTextMessageId(),
-                                                         m_request.maxTextMessagesLimit());
+        !webClientKey().isEmpty()
+            ? messages->selectTextMessageHeadsInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                     m_request.boundaryTextMessageId(), m_request.maxTextMessagesLimit(),
+                                                     isNext)
+        : isNext ? messages->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                          m_request.boundaryTextMessageId(),
+                                                          m_request.maxTextMessagesLimit())
+                 : messages->selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                              m_request.boundaryTextMessageId(),
+                                                              m_request.maxTextMessagesLimit());
     QList<Attachment> attachments;
     for (const TextMessage& message : found.list())
         attachments << engine->attachmentEngine()->selectAttachmentsByTextMessageId(message.textMessageId()).list();

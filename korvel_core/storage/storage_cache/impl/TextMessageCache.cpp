@@ -194,6 +194,30 @@ TextMessageSet TextMessageCache::selectNextTextMessagesInRoom(qint64 roomId, qin
     return m_textMessageDao->selectNextTextMessagesInRoom(roomId, parentTextMessageId, boundaryTextMessageId, limit);
 }
 
+TextMessageSet TextMessageCache::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                              qint64 boundaryTextMessageId, int limit, bool isNext)
+{
+    return m_textMessageDao->selectTextMessageHeadsInRoom(roomId, parentTextMessageId, boundaryTextMessageId, limit,
+                                                          isNext);
+}
+
+qint64 TextMessageCache::textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds)
+{
+    return m_textMessageDao->textSizeOfTextMessages(textMessageIds);
+}
+
+QList<std::pair<TextMessage, std::optional<QByteArray>>>
+TextMessageCache::readTextMessageHeads(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+{
+    return m_textMessageDao->readTextMessageHeads(textMessageIds, maxTextBytes);
+}
+
+bool TextMessageCache::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                        const std::function<bool(QByteArrayView)>& piece)
+{
+    return m_textMessageDao->readTextMessageTextPieces(textMessageId, pieceBytes, piece);
+}
+
 UnreadTextMessagesSummary TextMessageCache::unreadTextMessagesSummaryByUserId(qint64 userId)
 {
     return m_unreadTextMessagesSummaryCache.summaryByUserId(userId);

@@ -5,6 +5,7 @@
 #include <storage_impl/impl/EntityIdCounterDaoImpl.h>
 #include <storage_impl/impl/ReadRows.h>
 #include <storage_impl/impl/SqlError.h>
+#include <storage_impl/impl/SqliteHandle.h>
 
 #include <persistent_data_entities/DiscussionChart.h>
 #include <persistent_data_entities/EntityIdRange.h>
@@ -20,7 +21,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace storage_impl
 {
@@ -246,6 +251,113 @@ TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, q
                                                         "TEXT_MESSAGE_ID ASC LIMIT ?"),
                                  boundaryTextMessageId, roomId, parentTextMessageId, limit);
     return readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow);
+}
+
+// The columns of "SELECT *", the text's a NULL.
+#define KORVEL_TEXT_MESSAGE_HEAD_COLUMNS                                                                              \
+    "SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PARENT_TEXT_MESSAGE_ID, TEXT_MESSAGE_TYPE, TEXT_MARKUP_TYPE, NULL, "   \
+    "PROPERTIES, CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS"
+// Up to the condition on the id.
+#define KORVEL_TEXT_MESSAGE_HEADS KORVEL_TEXT_MESSAGE_HEAD_COLUMNS " FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID "
+
+TextMessageSet TextMessageDaoImpl::selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId,
+                                                                qint64 boundaryTextMessageId, int limit, bool isNext)
+{
+    static const char* const next = KORVEL_TEXT_MESSAGE_HEADS
+        "> ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY TEXT_MESSAGE_ID ASC LIMIT ?";
+    static const char* const previous = KORVEL_TEXT_MESSAGE_HEADS
+        "< ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?";
+    QSqlQuery* query = execBound(m_needs->preparedQuery(isNext ? next : previous), boundaryTextMessageId, roomId,
+                                 parentTextMessageId, limit);
+    return isNext ? readEntitySet<TextMessageSet>(query, KORVEL_STORAGE_HERE, &textMessageFromRow)
+                  : textMessageSetFromDescendingRows(query, KORVEL_STORAGE_HERE);
+}
+
+qint64 TextMessageDaoImpl::textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds)
+{
+    if (textMessageIds.isEmpty())
+        return 0;
+    // The length of a BLOB is read from its row's header, without its content.
+    QSqlQuery query = runtimeQuery(QStringLiteral("SELECT TOTAL(LENGTH(TEXT_MESSAGE_TEXT)) FROM TEXT_MESSAGE WHERE "
+                                                  "TEXT_MESSAGE_ID IN (") +
+                                   textMessageIds.joinToString(10) + QStringLiteral(")"));
+    std::optional<qint64> size;
+    readFirstRow(&query, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { size = qint64(row.value(0).toDouble()); });
+    return size.value_or(0);
+}
+
+QList<std::pair<TextMessage, std::optional<QByteArray>>>
+TextMessageDaoImpl::readTextMessageHeads(const FlatSet<qint64>& textMessageIds, qint64 maxTextBytes)
+{
+    QList<std::pair<TextMessage, std::optional<QByteArray>>> messages;
+    if (textMessageIds.isEmpty())
+        return messages;
+    // The length of a BLOB is read from its row's header, without its content, which only the
+    // second statement reads, for the texts that fit.
+    QSqlQuery heads = runtimeQuery(QStringLiteral(KORVEL_TEXT_MESSAGE_HEAD_COLUMNS ", LENGTH(TEXT_MESSAGE_TEXT) FROM "
+                                                  "TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN (") +
+                                   textMessageIds.joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
+    QList<qint64> fitting;
+    qint64 textBytes = 0;
+    forEachRow(&heads, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        messages.append({textMessageFromRow(row), std::nullopt});
+        const qint64 length = row.value(LastModifiedUtcMillisColumn + 1).toLongLong();
+        if (length <= maxTextBytes - textBytes) {
+            fitting.append(messages.constLast().first.textMessageId());
+            textBytes += length;
+        }
+    });
+    if (fitting.isEmpty())
+        return messages;
+    QSqlQuery texts = runtimeQuery(QStringLiteral("SELECT TEXT_MESSAGE_ID, TEXT_MESSAGE_TEXT FROM TEXT_MESSAGE WHERE "
+                                                  "TEXT_MESSAGE_ID IN (") +
+                                   FlatSet<qint64>(fitting).joinToString(10) + QStringLiteral(") ORDER BY TEXT_MESSAGE_ID ASC"));
+    qsizetype at = 0;
+    forEachRow(&texts, KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) {
+        const qint64 id = row.value(0).toLongLong();
+        while (at < messages.size() && messages.at(at).first.textMessageId() != id)
+            ++at;
+        if (at < messages.size())
+            messages[at].second = row.value(1).toByteArray();
+    });
+    return messages;
+}
+
+bool TextMessageDaoImpl::readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                                   const std::function<bool(QByteArrayView)>& piece)
+{
+    sqlite3* database = sqliteHandleOf(*m_needs->database());
+    if (!database)
+        KORVEL_STORAGE_THROW(QStringLiteral("The database is not SQLite"));
+    // The blob interface reads the value's pages straight into the buffer given; a query's result
+    // would be copied whole, by SQLite and again by Qt.
+    sqlite3_blob* opened = nullptr;
+    const int code = sqlite3_blob_open(database, "main", "TEXT_MESSAGE", "TEXT_MESSAGE_TEXT", textMessageId, 0, &opened);
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(opened, &sqlite3_blob_close);
+    if (code != SQLITE_OK) {
+        // No such row, or a NULL, which the interface refuses to open.
+        const QString error = sqliteErrorText(database, code);
+        std::optional<bool> isNull;
+        readFirstRow(execBound(m_needs->preparedQuery("SELECT TEXT_MESSAGE_TEXT IS NULL FROM TEXT_MESSAGE WHERE "
+                                                      "TEXT_MESSAGE_ID = ?"),
+                               textMessageId),
+                     KORVEL_STORAGE_HERE, [&](const QSqlQuery& row) { isNull = row.value(0).toBool(); });
+        if (isNull.value_or(true))
+            return isNull.has_value();
+        KORVEL_STORAGE_THROW(error);
+    }
+    const int size = sqlite3_blob_bytes(blob.get());
+    QByteArray buffer(qBound<qsizetype>(1, pieceBytes, qMax<qsizetype>(size, 1)), Qt::Uninitialized);
+    for (int offset = 0; offset < size;) {
+        const int length = int(qMin<qint64>(buffer.size(), size - offset));
+        const int read = sqlite3_blob_read(blob.get(), buffer.data(), length, offset);
+        if (read != SQLITE_OK)
+            KORVEL_STORAGE_THROW(sqliteErrorText(database, read));
+        offset += length;
+        if (!piece(QByteArrayView(buffer.constData(), length)))
+            break;
+    }
+    return true;
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectUserIdsWhoCreatedTextMessagesInRoom(qint64 roomId)

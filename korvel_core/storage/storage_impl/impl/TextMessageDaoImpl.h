@@ -54,6 +54,13 @@ public:
                                                     qint64 boundaryTextMessageId, int limit) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                 qint64 boundaryTextMessageId, int limit) override;
+    TextMessageSet selectTextMessageHeadsInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 boundaryTextMessageId,
+                                                int limit, bool isNext) override;
+    qint64 textSizeOfTextMessages(const FlatSet<qint64>& textMessageIds) override;
+    QList<std::pair<TextMessage, std::optional<QByteArray>>> readTextMessageHeads(const FlatSet<qint64>& textMessageIds,
+                                                                             qint64 maxTextBytes) override;
+    bool readTextMessageTextPieces(qint64 textMessageId, qsizetype pieceBytes,
+                                   const std::function<bool(QByteArrayView)>& piece) override;
     UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) override;
     // Writes PROPERTIES only: the last-modified time, and so the checksums, stay as they are.
     void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64>& textMessageIds, qint64 userId,

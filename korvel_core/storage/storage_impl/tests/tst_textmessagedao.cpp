@@ -263,6 +263,95 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(idsOf(result), expected);
+        if (page == Page::Latest)
+            return;
+        // The same messages without their texts.
+        const TextMessageSet heads = dao()->selectTextMessageHeadsInRoom(Room, parentId, boundaryId, limit, page == Page::Next);
+        QCOMPARE(heads.size(), result.size());
+        for (qsizetype i = 0; i < heads.size(); ++i) {
+            TextMessage head = result.list().at(i);
+            head.setText(QString());
+            QCOMPARE(heads.list().at(i), head);
+            QVERIFY(heads.list().at(i).text().isEmpty());
+        }
+    }
+
+    // Texts of 100, 3, 0 (a null), 2000 and 50 bytes, the second not ASCII: the heads of a page,
+    // with the first texts that fit in the bound together, then each text in pieces, as stored;
+    // another room's is read as well, a missing id not.
+    void textsAreReadWithTheHeadsOrInPieces_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<qint64>("maxTextBytes");
+        QTest::addColumn<qsizetype>("pieceBytes");
+        QTest::addColumn<QList<qint64>>("read");
+        QTest::addColumn<QList<qint64>>("withTheHeads");
+        QTest::addColumn<qint64>("size");
+        const QList<qint64> all{1, 2, 3, 4, 5};
+        QTest::newRow("all fit, pieces larger than any text") << all << qint64(1 << 20) << qsizetype(1 << 16) << all << all
+                                                             << qint64(2153);
+        QTest::newRow("none fits but the empty, a byte at a time") << all << qint64(0) << qsizetype(1) << all
+                                                                  << QList<qint64>{3} << qint64(2153);
+        QTest::newRow("the first that fit together, pieces of 7 bytes") << all << qint64(104) << qsizetype(7) << all
+                                                                        << QList<qint64>{1, 2, 3} << qint64(2153);
+        QTest::newRow("one that does not fit leaves room for the next") << all << qint64(155) << qsizetype(7) << all
+                                                                        << QList<qint64>{1, 2, 3, 5} << qint64(2153);
+        QTest::newRow("an empty text adds nothing") << QList<qint64>{3, 5} << qint64(50) << qsizetype(50)
+                                                    << QList<qint64>{3, 5} << QList<qint64>{3, 5} << qint64(50);
+        QTest::newRow("missing ids and another room's") << QList<qint64>{2, 6, 9, 11} << qint64(1 << 20) << qsizetype(2)
+                                                        << QList<qint64>{2, 11} << QList<qint64>{2, 11} << qint64(4);
+        QTest::newRow("none asked") << QList<qint64>{} << qint64(1 << 20) << qsizetype(1) << QList<qint64>{}
+                                    << QList<qint64>{} << qint64(0);
+        QTest::newRow("none stored") << QList<qint64>{7, 8} << qint64(1 << 20) << qsizetype(1) << QList<qint64>{}
+                                     << QList<qint64>{} << qint64(0);
+    }
+
+    void textsAreReadWithTheHeadsOrInPieces()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(qint64, maxTextBytes);
+        QFETCH(qsizetype, pieceBytes);
+        QFETCH(QList<qint64>, read);
+        QFETCH(QList<qint64>, withTheHeads);
+        QFETCH(qint64, size);
+        const QList<QString> texts{QString(100, QLatin1Char('a')), QStringLiteral("\u00e9b"), QString(),
+                                   QString(2000, QLatin1Char('\n')), QString(50, QLatin1Char('"'))};
+        QMap<qint64, TextMessage> stored;
+        for (qint64 id = 1; id <= 5; ++id)
+            stored.insert(id, textMessage(id, Author, Room, 0, 1000 + id, texts.at(id - 1)));
+        stored.insert(11, textMessage(11, OtherAuthor, OtherRoom, 0, 1011, QStringLiteral("x")));
+        for (const TextMessage& message : stored)
+            insert(message);
+        QCOMPARE(dao()->textSizeOfTextMessages(FlatSet<qint64>(ids)), size);
+        QList<qint64> readIds;
+        QList<qint64> withTexts;
+        for (const auto& [message, bytes] : dao()->readTextMessageHeads(FlatSet<qint64>(ids), maxTextBytes)) {
+            readIds.append(message.textMessageId());
+            TextMessage head = stored.value(message.textMessageId());
+            if (bytes) {
+                withTexts.append(message.textMessageId());
+                QCOMPARE(*bytes, head.text().toUtf8());
+            }
+            head.setText(QString());
+            QCOMPARE(message, head);
+            QVERIFY(message.text().isEmpty());
+        }
+        QCOMPARE(readIds, read);
+        QCOMPARE(withTexts, withTheHeads);
+        for (const qint64 id : ids) {
+            QByteArray text;
+            const bool found = dao()->readTextMessageTextPieces(id, pieceBytes, [&](QByteArrayView piece) {
+                [&] { QVERIFY(!piece.isEmpty() && piece.size() <= pieceBytes); }();
+                text.append(piece);
+                return true;
+            });
+            QCOMPARE(found, read.contains(id));
+            QCOMPARE(text, stored.value(id).text().toUtf8());
+        }
+        // A reader that has had enough is handed no more.
+        int pieces = 0;
+        QVERIFY(dao()->readTextMessageTextPieces(4, 1, [&](QByteArrayView) { return ++pieces < 3; }));
+        QCOMPARE(pieces, 3);
     }
 
     void topLevelIdRangeOfATimeRange_data()
