@@ -5,15 +5,22 @@
 
 # Most sources are small and share their headers: compiled in batches, each header is read once a
 # batch instead of once a file, which is most of a clean build's time. Only the sources of one
-# target share a batch, so two test programs' QTEST_MAINs never meet.
+# target share a batch, so two test programs' mains never meet.
 option(KORVEL_UNITY_BUILD "Compile the sources of each library and program in batches" ON)
-# A target of one source is left alone: a batch would only wrap it.
+# A target of one source is left alone: a batch would only wrap it. EVEN: batches of even size (17
+# sources make two of 9 and 8, not one of 16 and one of 1), for test programs, whose sources are
+# large and whose every batch pays the test header's fixed cost.
 function(korvel_batched target)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources count)
   if(count GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${KORVEL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
+    set(size 16)
+    if(ARGC GREATER 1 AND ARGV1 STREQUAL "EVEN")
+      math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+      math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${KORVEL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${size})
   endif()
 endfunction()
 
@@ -49,7 +56,10 @@ function(korvel_test_code target)
   # table: test code needs no debug information, whose line tables cost a few per cent of its
   # compile time. The libraries it links keep theirs.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g0>)
-  korvel_batched(${target})
+  # In a batch, g++ takes each source for a header, and a test class that holds a type of its own
+  # source's anonymous namespace for a header's fault; test sources have no such headers.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  korvel_batched(${target} EVEN)
   if(NOT target IN_LIST korvel_test_pch_targets AND korvel_test_pch_of)
     target_precompile_headers(${target} REUSE_FROM ${korvel_test_pch_of})
   endif()
@@ -120,12 +130,14 @@ function(korvel_library name)
   endif()
 endfunction()
 
-# Every tst_*.cpp in the calling folder becomes one Qt Test program registered with ctest, unless
-# a GROUP puts it in a program with others:
+# The tst_*.cpp of the calling folder make one Qt Test program, <library>_tests, compiled in
+# batches: each ends with KORVEL_TEST_CLASS(<class>) or a kin of it (test_support/TestMain.h) in
+# place of QTEST_*_MAIN. Each source is a ctest entry of its own name, which runs its class alone,
+# unless a GROUP makes one entry of several, which runs theirs in turn:
 #   korvel_tests(<library> [LIBS <lib>...] [EXPORTS] [GUI_PCH | WIDGETS_PCH | NO_SHARED_PCH]
-#                [GROUP <program> <tst_name>...]...)
-# The sources of a group end with KORVEL_TEST_CLASS(<class>) (test_support/TestMain.h) in place
-# of QTEST_*_MAIN; the program runs their classes in turn. EXPORTS: see korvel_exports_own_names.
+#                [GROUP <entry> <tst_name>...]...)
+# A source with a main of its own (one that runs itself as a child, or a special application
+# object) stays a program of its own name. EXPORTS: see korvel_exports_own_names.
 # GUI_PCH, WIDGETS_PCH: for tests that link Qt Gui, or Qt Widgets, which the shared test header
 # does not fit; NO_SHARED_PCH: for tests that no shared header fits.
 # Other .cpp files of the folder are shared support code linked into each program, as is the
@@ -159,7 +171,7 @@ function(korvel_tests library)
       list(APPEND groups ${arg})
       set(group_${arg} "")
     elseif(mode STREQUAL "GROUP")
-      list(APPEND group_${group_name} ${CMAKE_CURRENT_SOURCE_DIR}/${arg}.cpp)
+      list(APPEND group_${group_name} ${arg})
     else()
       message(FATAL_ERROR "korvel_tests: unexpected argument ${arg}")
     endif()
@@ -177,33 +189,65 @@ function(korvel_tests library)
     korvel_test_code(${support_lib})
   endif()
 
+  # Each source's class, from its registration line (a source renamed or a class renamed is seen at
+  # the next configure; a ctest entry naming a class the program lacks fails).
+  set(shared "")
   set(programs "")
-  foreach(group ${groups})
-    foreach(source ${group_${group}})
-      if(NOT source IN_LIST tests)
-        message(FATAL_ERROR "korvel_tests: ${source} of ${group} does not exist")
-      endif()
-      list(REMOVE_ITEM tests ${source})
-    endforeach()
-    list(APPEND programs ${group})
-    set(sources_${group} ${group_${group}})
-  endforeach()
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
-    list(APPEND programs ${test_name})
-    set(sources_${test_name} ${test_source})
+    file(STRINGS ${test_source} registration REGEX "^KORVEL_(GUI_|APPLESS_)?TEST_CLASS\\(")
+    if(registration)
+      string(REGEX REPLACE "^KORVEL_[A-Z_]*TEST_CLASS\\(([A-Za-z0-9_]+)\\).*" "\\1" class_${test_name} "${registration}")
+      list(APPEND shared ${test_source})
+    else()
+      list(APPEND programs ${test_name})
+      set(sources_${test_name} ${test_source})
+    endif()
+  endforeach()
+  set(program ${library}_tests)
+  if(shared)
+    list(APPEND programs ${program})
+    set(sources_${program} ${shared})
+  endif()
+
+  foreach(target ${programs})
+    add_executable(${target} ${sources_${target}})
+    target_link_libraries(${target} PRIVATE ${library} ${support_lib} ${libs} test_support Qt6::Test)
+    korvel_test_code(${target})
+    korvel_moc_test_sources(${target} ${sources_${target}})
+    if(exports)
+      korvel_exports_own_names(${target})
+    endif()
   endforeach()
 
-  foreach(program ${programs})
-    add_executable(${program} ${sources_${program}})
-    target_link_libraries(${program} PRIVATE ${library} ${support_lib} ${libs} test_support Qt6::Test)
-    korvel_test_code(${program})
-    korvel_moc_test_sources(${program} ${sources_${program}})
-    if(exports)
-      korvel_exports_own_names(${program})
+  # The ctest entries: a group's, then those of the other sources, by the class each runs.
+  set(entries "")
+  foreach(group ${groups})
+    set(command_${group} "")
+    foreach(test_name ${group_${group}})
+      if(NOT DEFINED class_${test_name})
+        message(FATAL_ERROR "korvel_tests: ${test_name} of ${group} is not a registered test class")
+      endif()
+      list(APPEND command_${group} ${class_${test_name}})
+      list(REMOVE_ITEM shared ${CMAKE_CURRENT_SOURCE_DIR}/${test_name}.cpp)
+    endforeach()
+    list(APPEND entries ${group})
+    set(command_${group} ${program} ${command_${group}})
+  endforeach()
+  foreach(test_source ${shared})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    list(APPEND entries ${test_name})
+    set(command_${test_name} ${program} ${class_${test_name}})
+  endforeach()
+  foreach(target ${programs})
+    if(NOT target STREQUAL program)
+      list(APPEND entries ${target})
+      set(command_${target} ${target})
     endif()
-    add_test(NAME ${program} COMMAND ${program})
-    set_tests_properties(${program} PROPERTIES
+  endforeach()
+  foreach(entry ${entries})
+    add_test(NAME ${entry} COMMAND ${command_${entry}})
+    set_tests_properties(${entry} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1"
       TIMEOUT 300)
   endforeach()

@@ -1,18 +1,18 @@
 #include "TestMain.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include <pthread.h>
 
-// The main of grouped test programs. A program whose source has its own QTEST_*_MAIN never
-// references this file, so the linker leaves it out of that program.
+// The main of the test programs. A program whose source has its own main never references this
+// file, so the linker leaves it out of that program.
 
 namespace test_support
 {
@@ -22,6 +22,8 @@ struct TestClass
 {
     const char* name;
     TestClassFactory factory;
+    ApplicationKind kind;
+    ApplicationFactory application;
 };
 
 // Filled by static initialisers, hence built on first use.
@@ -30,11 +32,21 @@ QList<TestClass>& testClasses()
     static QList<TestClass> classes;
     return classes;
 }
+
+const TestClass* findClass(const char* name)
+{
+    for (const TestClass& testClass : testClasses()) {
+        if (std::strcmp(name, testClass.name) == 0)
+            return &testClass;
+    }
+    return nullptr;
+}
 }
 
-bool registerTestClass(const char* className, TestClassFactory factory)
+bool registerTestClass(const char* className, TestClassFactory factory, ApplicationKind kind,
+                       ApplicationFactory application)
 {
-    testClasses().append({className, factory});
+    testClasses().append({className, factory, kind, application});
     return true;
 }
 }
@@ -51,26 +63,40 @@ int main(int argc, char** argv)
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
-    QCoreApplication app(argc, argv);
-    const QList<test_support::TestClass>& classes = test_support::testClasses();
-
-    std::vector<char*> arguments(argv, argv + argc);
-    const char* only = nullptr;
-    if (argc > 1) {
-        for (const test_support::TestClass& testClass : classes) {
-            if (std::strcmp(argv[1], testClass.name) == 0) {
-                only = testClass.name;
-                arguments.erase(arguments.begin() + 1);
-            }
-        }
+    // The leading arguments that name classes choose them; the rest are Qt Test's.
+    std::vector<const test_support::TestClass*> chosen;
+    int first = 1;
+    for (; first < argc; ++first) {
+        const test_support::TestClass* testClass = test_support::findClass(argv[first]);
+        if (!testClass)
+            break;
+        chosen.push_back(testClass);
     }
+    if (chosen.empty()) {
+        for (const test_support::TestClass& testClass : test_support::testClasses())
+            chosen.push_back(&testClass);
+    }
+    std::vector<char*> arguments{argv[0]};
+    arguments.insert(arguments.end(), argv + first, argv + argc);
+    arguments.push_back(nullptr);
+    int argumentCount = int(arguments.size()) - 1;
 
+    // Classes of one kind in a row share their application object, as a grouped run always did;
+    // another kind gets a fresh one of its own.
+    std::unique_ptr<QCoreApplication> application;
+    const test_support::TestClass* applicationOf = nullptr;
     int failures = 0;
-    for (const test_support::TestClass& testClass : classes) {
-        if (only && std::strcmp(only, testClass.name) != 0)
-            continue;
-        const std::unique_ptr<QObject> test(testClass.factory());
-        failures += QTest::qExec(test.get(), int(arguments.size()), arguments.data());
+    for (const test_support::TestClass* testClass : chosen) {
+        if (!applicationOf || applicationOf->kind != testClass->kind) {
+            application.reset();
+            if (testClass->application) {
+                application.reset(testClass->application(argumentCount, arguments.data()));
+                QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+            }
+            applicationOf = testClass;
+        }
+        const std::unique_ptr<QObject> test(testClass->factory());
+        failures += QTest::qExec(test.get(), argumentCount, arguments.data());
     }
     return qMin(failures, 127);
 }

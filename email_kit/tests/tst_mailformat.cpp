@@ -1,6 +1,8 @@
 // What the SMTP client reads and writes without a network: reply lines, the MIME content of a
 // mail, the error names, attachments, and the unsent-mail backup file.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 
 #include <email_kit/SmtpClientError.h>
@@ -365,5 +367,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MailFormat)
+KORVEL_TEST_CLASS(tst_MailFormat)
 #include "tst_mailformat.moc"

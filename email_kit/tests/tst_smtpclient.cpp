@@ -2,6 +2,8 @@
 // STARTTLS and SMTPS with a certificate of a test CA, AUTH PLAIN and LOGIN, mails in order with
 // their tags and the bytes the server received, and the TLS failures that must send nothing.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "OpenSslTool.h"
 
@@ -282,5 +284,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SmtpClient)
+KORVEL_TEST_CLASS(tst_SmtpClient)
 #include "tst_smtpclient.moc"

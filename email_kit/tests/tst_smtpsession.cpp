@@ -2,6 +2,8 @@
 // mail transaction, the replies that fail a mail or the whole session, reconnects after drops,
 // refusals and silence, QUIT, and mails restored from the backup file.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "OpenSslTool.h"
 #include "ScriptedSmtpPeer.h"
@@ -24,7 +26,7 @@ namespace
 {
 using Result = QPair<QString, SmtpClientError>;
 
-QList<Result> results(const QSignalSpy& spy)
+QList<Result> sessionResults(const QSignalSpy& spy)
 {
     QList<Result> list;
     for (const QList<QVariant>& arguments : spy)
@@ -41,7 +43,7 @@ SmtpClientConfig config(quint16 port, bool isUnencryptedConnectionAllowed = true
     return result;
 }
 
-MailMessage mail(const QStringList& recipients = {"b@x"})
+MailMessage sessionMail(const QStringList& recipients = {"b@x"})
 {
     QList<MailAddress> addresses;
     for (const QString& recipient : recipients)
@@ -138,9 +140,9 @@ private Q_SLOTS:
                                     settings.host(), settings.port(), "u", "p", false);
         SmtpClient* client = SmtpClient::create(settings, {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy).first().second, SmtpClientError::NoError);
+        QCOMPARE(sessionResults(spy).first().second, SmtpClientError::NoError);
         QCOMPARE(clientLines(peer, 0), lines);
         delete client;
         QTRY_COMPARE(clientLines(peer, 0).last(), QByteArray("QUIT\r\n"));
@@ -152,9 +154,9 @@ private Q_SLOTS:
         QVERIFY(peer.listen());
         SmtpClient* client = SmtpClient::create(config(peer.port()), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy), (QList<Result>{{"t", SmtpClientError::NoError}}));
+        QCOMPARE(sessionResults(spy), (QList<Result>{{"t", SmtpClientError::NoError}}));
         QCOMPARE(clientLines(peer, 0), kOneMail);
 
         // A Ready client says goodbye when it goes.
@@ -170,13 +172,13 @@ private Q_SLOTS:
         peer.greeting = "220-first\r\n";
         SmtpClient* client = SmtpClient::create(config(peer.port()), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_COMPARE(peer.connectionCount(), 1);
         settle();
         QCOMPARE(peer.clientBytes(0), QByteArray());
         peer.sendToLast("220-second\r\n220 last\r\n");
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy).first().second, SmtpClientError::NoError);
+        QCOMPARE(sessionResults(spy).first().second, SmtpClientError::NoError);
         QCOMPARE(clientLines(peer, 0), kOneMail);
         delete client;
     }
@@ -249,9 +251,9 @@ private Q_SLOTS:
                                  "SMTP AUTH LOGIN procedure failed, server requested unknown credential: Token:");
         SmtpClient* client = SmtpClient::create(config(peer.port()), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy).first().second, SmtpClientError(error));
+        QCOMPARE(sessionResults(spy).first().second, SmtpClientError(error));
         const QList<QByteArray> lines = clientLines(peer, 0);
         QCOMPARE(lines.mid(2, answers.size()), answers);
         delete client;
@@ -298,10 +300,10 @@ private Q_SLOTS:
         SmtpClient* client =
             SmtpClient::create(config(peer.port(), isUnencryptedConnectionAllowed), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "one"));
-        QVERIFY(client->send(mail(), "two"));
+        QVERIFY(client->send(sessionMail(), "one"));
+        QVERIFY(client->send(sessionMail(), "two"));
         QTRY_COMPARE(spy.size(), 2);
-        QCOMPARE(results(spy), (QList<Result>{{"one", SmtpClientError(error)}, {"two", SmtpClientError(error)}}));
+        QCOMPARE(sessionResults(spy), (QList<Result>{{"one", SmtpClientError(error)}, {"two", SmtpClientError(error)}}));
         settle();
         delete client;
         settle();
@@ -363,9 +365,9 @@ private Q_SLOTS:
         LogCapture capture;
         SmtpClient* client = SmtpClient::create(settings, {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
-        QCOMPARE(results(spy).first().second, SmtpClientError(error));
+        QCOMPARE(sessionResults(spy).first().second, SmtpClientError(error));
         if (error != SmtpClientError::NoError) {
             QVERIFY2(capture.texts(QtWarningMsg).contains(QStringLiteral("SMTP server sent a reply line longer than %1 bytes")
                                                               .arg(email_kit_impl::SmtpLineReader::MaxLineLength)),
@@ -402,8 +404,8 @@ private Q_SLOTS:
             ++results;
             delete client;
         });
-        QVERIFY(client->send(mail(), "one"));
-        QVERIFY(client->send(mail(), "two"));
+        QVERIFY(client->send(sessionMail(), "one"));
+        QVERIFY(client->send(sessionMail(), "two"));
         QTRY_VERIFY(!client);
         settle();
         QCOMPARE(results, 1);
@@ -423,10 +425,10 @@ private Q_SLOTS:
         SmtpClient* client = SmtpClient::create(config(peer.port()), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
         QTest::ignoreMessage(QtInfoMsg, "SMTP Server RECEIPT TO command failed, code: 550");
-        QVERIFY(client->send(mail({"b@x", "c@x"}), "refused"));
-        QVERIFY(client->send(mail({"d@x", "b@x"}), "forwarded"));
+        QVERIFY(client->send(sessionMail({"b@x", "c@x"}), "refused"));
+        QVERIFY(client->send(sessionMail({"d@x", "b@x"}), "forwarded"));
         QTRY_COMPARE(spy.size(), 2);
-        QCOMPARE(results(spy), (QList<Result>{{"refused", SmtpClientError::SmtpServerError},
+        QCOMPARE(sessionResults(spy), (QList<Result>{{"refused", SmtpClientError::SmtpServerError},
                                               {"forwarded", SmtpClientError::NoError}}));
         // No DATA and no RSET for the refused mail; the next follows at once.
         QCOMPARE(clientLines(peer, 0),
@@ -456,9 +458,9 @@ private Q_SLOTS:
         settings.setReplyTimeoutMs(200);
         SmtpClient* client = SmtpClient::create(settings, {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy), (QList<Result>{{"t", SmtpClientError::NoError}}));
+        QCOMPARE(sessionResults(spy), (QList<Result>{{"t", SmtpClientError::NoError}}));
         QCOMPARE(peer.connectionCount(), 2);
         QCOMPARE(clientLines(peer, 0), kOneMail);
         QCOMPARE(clientLines(peer, 1), kOneMail);
@@ -475,12 +477,12 @@ private Q_SLOTS:
         LogCapture capture;
         SmtpClient* client = SmtpClient::create(settings, {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_VERIFY(peer.connectionCount() >= 2);
         QVERIFY(spy.isEmpty());
         peer.greeting = "220 awake\r\n";
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy).first().second, SmtpClientError::NoError);
+        QCOMPARE(sessionResults(spy).first().second, SmtpClientError::NoError);
         QVERIFY(capture.texts(QtWarningMsg).contains("SMTP server did not answer within 100 ms"));
         delete client;
     }
@@ -500,14 +502,14 @@ private Q_SLOTS:
         LogCapture capture;
         SmtpClient* client = SmtpClient::create(config(port), {}, this);
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_VERIFY(capture.texts(QtInfoMsg).filter("Connecting to: 127.0.0.1:" + QString::number(port)).size() >= 3);
         QVERIFY(spy.isEmpty());
 
         ScriptedSmtpPeer peer;
         QVERIFY(peer.listen(port));
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy).first().second, SmtpClientError::NoError);
+        QCOMPARE(sessionResults(spy).first().second, SmtpClientError::NoError);
         QVERIFY2(capture.texts(QtWarningMsg).contains("Socket Error: QAbstractSocket::ConnectionRefusedError"),
                  qPrintable(capture.texts(QtWarningMsg).join('|')));
         delete client;
@@ -524,9 +526,9 @@ private Q_SLOTS:
         // The server closes the idle session; the client comes back on its own.
         peer.dropLast();
         QTRY_COMPARE(clientLines(peer, 1).size(), 2);
-        QVERIFY(client->send(mail(), "t"));
+        QVERIFY(client->send(sessionMail(), "t"));
         QTRY_COMPARE(spy.size(), 1);
-        QCOMPARE(results(spy).first().second, SmtpClientError::NoError);
+        QCOMPARE(sessionResults(spy).first().second, SmtpClientError::NoError);
         QCOMPARE(peer.connectionCount(), 2);
         QCOMPARE(clientLines(peer, 1), kOneMail);
         delete client;
@@ -538,9 +540,9 @@ private Q_SLOTS:
         QTest::addColumn<MailMessage>("message");
         QTest::addColumn<QString>("warning");
         QTest::newRow("null mail") << false << MailMessage() << "Mail message is null";
-        QTest::newRow("null configuration") << true << mail() << "SMTP config is is null";
-        QTest::newRow("no recipients") << false << mail({}) << "Mail message has no recipients";
-        QTest::newRow("line feed in a recipient") << false << mail({"b@x", "c@x\nRCPT TO: <e@x>"}) << "";
+        QTest::newRow("null configuration") << true << sessionMail() << "SMTP config is is null";
+        QTest::newRow("no recipients") << false << sessionMail({}) << "Mail message has no recipients";
+        QTest::newRow("line feed in a recipient") << false << sessionMail({"b@x", "c@x\nRCPT TO: <e@x>"}) << "";
         QTest::newRow("carriage return in the sender")
             << false
             << MailMessage(MailAddress("a@x\r", "A"), {MailAddress("b@x", "B")}, "S", "body", MailBodyFormat::PlainText)
@@ -581,8 +583,8 @@ private Q_SLOTS:
         {
             // Nobody listens: both mails are still pending when the client goes.
             SmtpClient* client = SmtpClient::create(config(port), base, this);
-            QVERIFY(client->send(mail({"b@x"}), "first"));
-            QVERIFY(client->send(mail({"c@x"}), "second"));
+            QVERIFY(client->send(sessionMail({"b@x"}), "first"));
+            QVERIFY(client->send(sessionMail({"c@x"}), "second"));
             QTest::ignoreMessage(QtInfoMsg, qPrintable("Backupping 2 messages for session: " + base));
             delete client;
         }
@@ -595,7 +597,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(base + ".mail.backup"));
         QSignalSpy spy(client, &SmtpClient::mailMessageSendingFinished);
         QTRY_COMPARE(spy.size(), 2);
-        QCOMPARE(results(spy), (QList<Result>{{"", SmtpClientError::NoError}, {"", SmtpClientError::NoError}}));
+        QCOMPARE(sessionResults(spy), (QList<Result>{{"", SmtpClientError::NoError}, {"", SmtpClientError::NoError}}));
         QCOMPARE(clientLines(peer, 0).at(3), QByteArray("RCPT TO: <b@x>\r\n"));
         QCOMPARE(clientLines(peer, 0).at(7), QByteArray("RCPT TO: <c@x>\r\n"));
         delete client;
@@ -603,5 +605,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SmtpSession)
+KORVEL_TEST_CLASS(tst_SmtpSession)
 #include "tst_smtpsession.moc"

@@ -2,6 +2,8 @@
 // ownership), one table of operations with the events and log lines each one gives, and the
 // behaviours the table cannot show (the message from parts, moves in place, the hourly clean-up).
 
+#include <test_support/TestMain.h>
+
 #include "EngineFixture.h"
 #include <test_support/LogCapture.h>
 
@@ -542,5 +544,5 @@ void tst_Engine::staleCompletedDownloadTasksAreRemovedHourly()
     QCOMPARE(downloads->selectAllAttachmentDownloadTasks().size(), 2);
 }
 
-QTEST_GUILESS_MAIN(tst_Engine)
+KORVEL_TEST_CLASS(tst_Engine)
 #include "tst_engine.moc"

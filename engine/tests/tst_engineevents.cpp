@@ -1,6 +1,8 @@
 // The engine events as listeners see them: each class's type and name, its debug text, the names
 // of the two types without a class and of a number outside the table, and the error texts.
 
+#include <test_support/TestMain.h>
+
 #include <engine/EngineErrorText.h>
 #include <engine/EngineEvents.h>
 
@@ -152,5 +154,5 @@ void tst_EngineEvents::errorTexts()
     QCOMPARE(text, expected);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineEvents)
+KORVEL_TEST_CLASS(tst_EngineEvents)
 #include "tst_engineevents.moc"

@@ -3,6 +3,8 @@
 // temporary SQLite file (the seed of EngineFixture): one table of operations with their events and
 // log lines, then the behaviours a table cannot show.
 
+#include <test_support/TestMain.h>
+
 #include "EngineFixture.h"
 #include <test_support/LogCapture.h>
 
@@ -662,5 +664,5 @@ void tst_RoomsUsersAndSettings::propertyChangesWriteOnceAndShowSecretsAsSizes()
     QVERIFY(properties->basicGlobalPermissions() == permissions);
 }
 
-QTEST_GUILESS_MAIN(tst_RoomsUsersAndSettings)
+KORVEL_TEST_CLASS(tst_RoomsUsersAndSettings)
 #include "tst_roomsusersandsettings.moc"

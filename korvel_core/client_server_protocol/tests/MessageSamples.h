@@ -8,11 +8,18 @@
 
 #include <QByteArrayList>
 #include <QList>
+#include <QMetaType>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+// What the message tests' tables carry, declared once for all the sources of their program.
+Q_DECLARE_METATYPE(ArgList)
+Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
+Q_DECLARE_METATYPE(std::function<std::unique_ptr<client_server_protocol::NetworkMessage>(const ArgList&)>)
 
 namespace message_samples
 {

@@ -1,5 +1,7 @@
 // The collection byte forms: id-to-bytes maps, the packed id-to-last-modified and presence maps, pages,
 // memberships and users-to-rooms charts, with their exact bytes and a table of refused inputs.
+#include <test_support/TestMain.h>
+
 #include <client_server_protocol/src/impl/NetworkMessageUtil.h>
 
 #include <test_support/LogCapture.h>
@@ -21,7 +23,7 @@ using LastModified = QMap<qint64, qint64>;
 using Presence = QMap<qint64, PresenceStatus>;
 
 template <typename... Values>
-QByteArray argsOf(const Values&... values)
+QByteArray collectionArgsOf(const Values&... values)
 {
     ArgList args;
     (args.append(values), ...);
@@ -248,7 +250,7 @@ private Q_SLOTS:
     {
         const QMap<qint64, QByteArray> map = {{9, "nine"}, {-4, QByteArray()}, {2, QByteArray(20, '\xab')}};
         const QByteArray bytes = NetworkMessageUtil::toByteArray(map);
-        QCOMPARE(bytes, argsOf(qint64(-4), QByteArray(), qint64(2), QByteArray(20, '\xab'), qint64(9), QByteArray("nine")));
+        QCOMPARE(bytes, collectionArgsOf(qint64(-4), QByteArray(), qint64(2), QByteArray(20, '\xab'), qint64(9), QByteArray("nine")));
         QCOMPARE(NetworkMessageUtil::toArgs(map).toByteArray(), bytes);
         QCOMPARE(NetworkMessageUtil::toByteArray(QMap<qint64, QByteArray>()), QByteArray());
 
@@ -258,7 +260,7 @@ private Q_SLOTS:
 
         // A key met again: the later pair wins.
         ArgList twice;
-        QVERIFY(ArgList::fromByteArray(argsOf(qint64(5), QByteArray("A"), qint64(5), QByteArray("B")), &twice));
+        QVERIFY(ArgList::fromByteArray(collectionArgsOf(qint64(5), QByteArray("A"), qint64(5), QByteArray("B")), &twice));
         QVERIFY(NetworkMessageUtil::fromArgs(twice, &read));
         QCOMPARE(read, (QMap<qint64, QByteArray>{{5, "B"}}));
         QVERIFY(NetworkMessageUtil::fromByteArray(QByteArray(), &read));
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(NetworkMessageUtil::fromByteArray(NetworkMessageUtil::toByteArray(written.at(1)), &page));
         QCOMPARE(page, written.at(1));
         QCOMPARE(NetworkMessageUtil::toByteArray(EntityPage(11, 20, "sum")),
-                 argsOf(qint64(11), qint64(20), QByteArray("sum")));
+                 collectionArgsOf(qint64(11), qint64(20), QByteArray("sum")));
 
         const QList<UserToRoomRelation> memberships = {membership(9, 1), membership(1, 9, true), membership(1, 9, true),
                                                        membership(2, 2)};
@@ -287,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(NetworkMessageUtil::fromByteArray(NetworkMessageUtil::toByteArray(memberships), &readMemberships));
         QCOMPARE(readMemberships, memberships); // a plain list keeps its order and repeats
         QCOMPARE(NetworkMessageUtil::toByteArray(membership(4, 5)),
-                 argsOf(qint64(4), qint64(5), membership(4, 5).properties().toByteArray()));
+                 collectionArgsOf(qint64(4), qint64(5), membership(4, 5).properties().toByteArray()));
 
         // No empty form: a null membership is written whole and reads back as a membership.
         UserToRoomRelation read;
@@ -306,7 +308,7 @@ private Q_SLOTS:
     void chartRoundTrip()
     {
         const QByteArray bytes = NetworkMessageUtil::toByteArray(chart());
-        QCOMPARE(bytes, argsOf(qint64(7), NetworkMessageUtil::toByteArray(chart().userIdToLastModifiedPairs()),
+        QCOMPARE(bytes, collectionArgsOf(qint64(7), NetworkMessageUtil::toByteArray(chart().userIdToLastModifiedPairs()),
                                NetworkMessageUtil::toByteArray(chart().roomIdToLastModifiedPairs()),
                                NetworkMessageUtil::toByteArray(chart().userToRoomRelations())));
         UsersToRoomsChart read;
@@ -316,7 +318,7 @@ private Q_SLOTS:
 
         // No empty form: a null chart is written whole and reads back as a chart.
         const QByteArray nullBytes = NetworkMessageUtil::toByteArray(UsersToRoomsChart());
-        QCOMPARE(nullBytes, argsOf(qint64(0), QByteArray(), QByteArray(), QByteArray()));
+        QCOMPARE(nullBytes, collectionArgsOf(qint64(0), QByteArray(), QByteArray(), QByteArray()));
         QVERIFY(NetworkMessageUtil::fromByteArray(nullBytes, &read));
         QVERIFY(!read.isNull());
         QCOMPARE(read.targetUserId(), qint64(0));
@@ -327,7 +329,7 @@ private Q_SLOTS:
         const QList<UserToRoomRelation> unordered = {membership(9, 2), membership(1, 8), membership(9, 1),
                                                      membership(1, 8, true), membership(1, 3)};
         const QByteArray bytes =
-            argsOf(qint64(1), QByteArray(), QByteArray(), NetworkMessageUtil::toByteArray(unordered));
+            collectionArgsOf(qint64(1), QByteArray(), QByteArray(), NetworkMessageUtil::toByteArray(unordered));
         UsersToRoomsChart read;
         QVERIFY(NetworkMessageUtil::fromByteArray(bytes, &read));
         QList<QPair<qint64, qint64>> keys;
@@ -348,13 +350,13 @@ private Q_SLOTS:
         const QString cannot = QStringLiteral("Cannot create args");
         const QString emptyArgs = QStringLiteral("Wrong args: \"ArgList[]\"");
 
-        const QByteArray threeElements = argsOf(qint64(1), QByteArray("a"), qint64(2));
+        const QByteArray threeElements = collectionArgsOf(qint64(1), QByteArray("a"), qint64(2));
         QTest::newRow("id to bytes: three elements") << "id to bytes" << threeElements << false
                                                      << QStringList{"Wrong args: \"ArgList[Int64:1, ByteArray(1)[97], Int64:2]\""};
-        const QByteArray stringKey = argsOf(QStringLiteral("1"), QByteArray("a"));
+        const QByteArray stringKey = collectionArgsOf(QStringLiteral("1"), QByteArray("a"));
         QTest::newRow("id to bytes: a String key") << "id to bytes" << stringKey << false
                                                    << QStringList{wrongArgs(stringKey)};
-        const QByteArray stringValue = argsOf(qint64(1), QStringLiteral("a"));
+        const QByteArray stringValue = collectionArgsOf(qint64(1), QStringLiteral("a"));
         QTest::newRow("id to bytes: a String value") << "id to bytes" << stringValue << false
                                                      << QStringList{wrongArgs(stringValue)};
         QTest::newRow("id to bytes: not an ArgList") << "id to bytes" << kNotArgs << false << QStringList{cannot};
@@ -365,47 +367,47 @@ private Q_SLOTS:
 
         QTest::newRow("page: empty") << "page" << QByteArray() << false << QStringList{emptyArgs};
         QTest::newRow("page: not an ArgList") << "page" << kNotArgs << false << QStringList{cannot};
-        const QByteArray stringChecksum = argsOf(qint64(1), qint64(2), QStringLiteral("sum"));
+        const QByteArray stringChecksum = collectionArgsOf(qint64(1), qint64(2), QStringLiteral("sum"));
         QTest::newRow("page: checksum as String") << "page" << stringChecksum << false << QStringList{wrongArgs(stringChecksum)};
         QTest::newRow("page: a fourth element is ignored")
-            << "page" << argsOf(qint64(1), qint64(2), QByteArray("s"), qint32(4)) << true << QStringList();
+            << "page" << collectionArgsOf(qint64(1), qint64(2), QByteArray("s"), qint32(4)) << true << QStringList();
 
-        const QByteArray goodPage = argsOf(qint64(1), qint64(2), QByteArray("s"));
-        const QByteArray secondIsInt64 = argsOf(goodPage, qint64(3));
+        const QByteArray goodPage = collectionArgsOf(qint64(1), qint64(2), QByteArray("s"));
+        const QByteArray secondIsInt64 = collectionArgsOf(goodPage, qint64(3));
         QTest::newRow("page list: empty") << "page list" << QByteArray() << true << QStringList();
         QTest::newRow("page list: not an ArgList") << "page list" << kNotArgs << false << QStringList{cannot};
         QTest::newRow("page list: second element an Int64") << "page list" << secondIsInt64 << false
                                                             << QStringList{wrongArgs(secondIsInt64)};
-        const QByteArray innerRefused = argsOf(goodPage, argsOf(qint64(1)));
+        const QByteArray innerRefused = collectionArgsOf(goodPage, collectionArgsOf(qint64(1)));
         QTest::newRow("page list: a page refused")
             << "page list" << innerRefused << false
             << QStringList{"Wrong args: \"ArgList[Int64:1]\"", wrongArgs(innerRefused)};
         QTest::newRow("page list: a page not an ArgList")
-            << "page list" << argsOf(kNotArgs) << false << QStringList{cannot, wrongArgs(argsOf(kNotArgs))};
+            << "page list" << collectionArgsOf(kNotArgs) << false << QStringList{cannot, wrongArgs(collectionArgsOf(kNotArgs))};
 
         QTest::newRow("membership: empty") << "membership" << QByteArray() << false << QStringList{emptyArgs};
-        const QByteArray roomIdAsInt32 = argsOf(qint64(1), qint32(2), QByteArray());
+        const QByteArray roomIdAsInt32 = collectionArgsOf(qint64(1), qint32(2), QByteArray());
         QTest::newRow("membership: room id as Int32") << "membership" << roomIdAsInt32 << false
                                                       << QStringList{wrongArgs(roomIdAsInt32)};
         QTest::newRow("membership: properties that are no ArgMap give the defaults")
-            << "membership" << argsOf(qint64(1), qint64(2), QByteArray("junk")) << true << QStringList();
+            << "membership" << collectionArgsOf(qint64(1), qint64(2), QByteArray("junk")) << true << QStringList();
         QTest::newRow("membership list: empty") << "membership list" << QByteArray() << true << QStringList();
-        const QByteArray membershipRefused = argsOf(argsOf(qint64(1), qint64(2)));
+        const QByteArray membershipRefused = collectionArgsOf(collectionArgsOf(qint64(1), qint64(2)));
         QTest::newRow("membership list: a membership refused")
             << "membership list" << membershipRefused << false
             << QStringList{"Wrong args: \"ArgList[Int64:1, Int64:2]\"", wrongArgs(membershipRefused)};
 
         QTest::newRow("chart: empty") << "chart" << QByteArray() << false << QStringList{emptyArgs};
         QTest::newRow("chart: not an ArgList") << "chart" << kNotArgs << false << QStringList{cannot};
-        const QByteArray threeParts = argsOf(qint64(1), QByteArray(), QByteArray());
+        const QByteArray threeParts = collectionArgsOf(qint64(1), QByteArray(), QByteArray());
         QTest::newRow("chart: no membership list") << "chart" << threeParts << false << QStringList{wrongArgs(threeParts)};
-        const QByteArray badUserMap = argsOf(qint64(1), record(1, 1) + QByteArray(8, '\0'), QByteArray(), QByteArray());
+        const QByteArray badUserMap = collectionArgsOf(qint64(1), record(1, 1) + QByteArray(8, '\0'), QByteArray(), QByteArray());
         QTest::newRow("chart: a user map of 24 bytes")
             << "chart" << badUserMap << false << QStringList{"Invalid byteArray.length(): 24", wrongArgs(badUserMap)};
-        const QByteArray badRoomMap = argsOf(qint64(1), QByteArray(), QByteArray(20, '\0'), QByteArray());
+        const QByteArray badRoomMap = collectionArgsOf(qint64(1), QByteArray(), QByteArray(20, '\0'), QByteArray());
         QTest::newRow("chart: a room map of 20 bytes")
             << "chart" << badRoomMap << false << QStringList{"Invalid byteArray.length(): 20", wrongArgs(badRoomMap)};
-        const QByteArray badMemberships = argsOf(qint64(1), QByteArray(), QByteArray(), membershipRefused);
+        const QByteArray badMemberships = collectionArgsOf(qint64(1), QByteArray(), QByteArray(), membershipRefused);
         QTest::newRow("chart: a membership refused")
             << "chart" << badMemberships << false
             << QStringList{"Wrong args: \"ArgList[Int64:1, Int64:2]\"", wrongArgs(membershipRefused),
@@ -433,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CollectionSerializers)
+KORVEL_TEST_CLASS(tst_CollectionSerializers)
 #include "tst_collectionserializers.moc"

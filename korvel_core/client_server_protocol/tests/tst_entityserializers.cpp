@@ -1,6 +1,8 @@
 // The entity byte forms: text messages, attachments, health samples, users to import, sessions, users,
 // rooms, pictures and video frames; the budgeted message list; and a table of refused inputs with the
 // lines they log.
+#include <test_support/TestMain.h>
+
 #include <client_server_protocol/src/impl/AttachmentSerializer.h>
 #include <client_server_protocol/src/impl/RoomSerializer.h>
 #include <client_server_protocol/src/impl/ServerHealthSerializer.h>
@@ -32,7 +34,7 @@ using client_server_protocol_impl::UserSessionInfoSerializer;
 namespace
 {
 template <typename... Values>
-QByteArray argsOf(const Values&... values)
+QByteArray entityArgsOf(const Values&... values)
 {
     ArgList args;
     (args.append(values), ...);
@@ -40,7 +42,7 @@ QByteArray argsOf(const Values&... values)
 }
 
 // Not an argument list: tag 99 does not exist.
-const QByteArray kNotArgs("\x63\x01", 2);
+const QByteArray kEntityNotArgs("\x63\x01", 2);
 
 // The element types of a form in order, as the tables of the forms give them.
 QString shapeOf(const QByteArray& bytes)
@@ -166,10 +168,10 @@ qsizetype listCost(const TextMessage& message)
 }
 
 // Runs one reader on a target that starts as `sentinel`, and tells whether the target kept it.
-using Reader = std::function<bool(const QByteArray&, bool* targetKept)>;
+using EntityReader = std::function<bool(const QByteArray&, bool* targetKept)>;
 
 template <typename Target, typename Read, typename Same = std::equal_to<Target>>
-Reader reader(Target sentinel, Read read, Same same = {})
+EntityReader entityReader(Target sentinel, Read read, Same same = {})
 {
     return [=](const QByteArray& bytes, bool* targetKept) {
         Target target = sentinel;
@@ -185,41 +187,41 @@ bool sameList(const Set& a, const Set& b)
     return a.list() == b.list();
 }
 
-const QMap<QString, Reader>& readers()
+const QMap<QString, EntityReader>& entityReaders()
 {
-    static const QMap<QString, Reader> readers = {
+    static const QMap<QString, EntityReader> entityReaders = {
         {"text message",
-         reader(textMessage(99), [](const QByteArray& b, TextMessage* t) { return TextMessageSerializer::fromByteArray(b, t); })},
-        {"text message set", reader(TextMessageSet({textMessage(99)}),
+         entityReader(textMessage(99), [](const QByteArray& b, TextMessage* t) { return TextMessageSerializer::fromByteArray(b, t); })},
+        {"text message set", entityReader(TextMessageSet({textMessage(99)}),
                                     [](const QByteArray& b, TextMessageSet* t) { return TextMessageSerializer::fromByteArray(b, t); },
                                     sameList<TextMessageSet>)},
         {"attachment",
-         reader(attachment(99), [](const QByteArray& b, Attachment* t) { return AttachmentSerializer::fromByteArray(b, t); })},
-        {"attachment set", reader(AttachmentSet({attachment(99)}),
+         entityReader(attachment(99), [](const QByteArray& b, Attachment* t) { return AttachmentSerializer::fromByteArray(b, t); })},
+        {"attachment set", entityReader(AttachmentSet({attachment(99)}),
                                   [](const QByteArray& b, AttachmentSet* t) { return AttachmentSerializer::fromByteArray(b, t); },
                                   sameList<AttachmentSet>)},
         {"server health",
-         reader(health(), [](const QByteArray& b, KorvelServerHealth* t) { return ServerHealthSerializer::fromByteArray(b, t); })},
-        {"user to import", reader(userToImport("sentinel"), &UserToImport::fromByteArray)},
-        {"import users", reader(QList<UserToImport>{userToImport("sentinel")}, &client_server_protocol::usersFromArgs)},
-        {"session info", reader(sessionInfo(99), [](const QByteArray& b, UserSessionInfo* t) {
+         entityReader(health(), [](const QByteArray& b, KorvelServerHealth* t) { return ServerHealthSerializer::fromByteArray(b, t); })},
+        {"user to import", entityReader(userToImport("sentinel"), &UserToImport::fromByteArray)},
+        {"import users", entityReader(QList<UserToImport>{userToImport("sentinel")}, &client_server_protocol::usersFromArgs)},
+        {"session info", entityReader(sessionInfo(99), [](const QByteArray& b, UserSessionInfo* t) {
              return UserSessionInfoSerializer::fromByteArray(b, t);
          })},
-        {"session info list", reader(UserSessionInfoList{sessionInfo(99)}, [](const QByteArray& b, UserSessionInfoList* t) {
+        {"session info list", entityReader(UserSessionInfoList{sessionInfo(99)}, [](const QByteArray& b, UserSessionInfoList* t) {
              return UserSessionInfoSerializer::fromByteArray(b, t);
          })},
-        {"user", reader(user(99, "sentinel"), [](const QByteArray& b, User* t) { return UserSerializer::fromByteArray(b, t); })},
-        {"user list", reader(QList<User>{user(99, "sentinel")},
+        {"user", entityReader(user(99, "sentinel"), [](const QByteArray& b, User* t) { return UserSerializer::fromByteArray(b, t); })},
+        {"user list", entityReader(QList<User>{user(99, "sentinel")},
                              [](const QByteArray& b, QList<User>* t) { return UserSerializer::fromByteArray(b, t); })},
-        {"room", reader(room(99), [](const QByteArray& b, Room* t) { return RoomSerializer::fromByteArray(b, t); })},
-        {"room set", reader(RoomSet({room(99)}), [](const QByteArray& b, RoomSet* t) { return RoomSerializer::fromByteArray(b, t); },
+        {"room", entityReader(room(99), [](const QByteArray& b, Room* t) { return RoomSerializer::fromByteArray(b, t); })},
+        {"room set", entityReader(RoomSet({room(99)}), [](const QByteArray& b, RoomSet* t) { return RoomSerializer::fromByteArray(b, t); },
                             sameList<RoomSet>)},
         {"picture",
-         reader(picture(), [](const QByteArray& b, UserPicture* t) { return UserPictureSerializer::fromByteArray(b, t); })},
+         entityReader(picture(), [](const QByteArray& b, UserPicture* t) { return UserPictureSerializer::fromByteArray(b, t); })},
         {"video frame",
-         reader(frame(1), [](const QByteArray& b, SvcVideoFrame* t) { return SvcVideoFrameSerializer::fromByteArray(b, t); })},
+         entityReader(frame(1), [](const QByteArray& b, SvcVideoFrame* t) { return SvcVideoFrameSerializer::fromByteArray(b, t); })},
     };
-    return readers;
+    return entityReaders;
 }
 
 QString quoted(const QString& text)
@@ -460,7 +462,7 @@ private Q_SLOTS:
     void setsSortByIdAndKeepNullElements()
     {
         TextMessageSet messages;
-        const QByteArray messageBytes = argsOf(TextMessageSerializer::toByteArray(textMessage(9)),
+        const QByteArray messageBytes = entityArgsOf(TextMessageSerializer::toByteArray(textMessage(9)),
                                                TextMessageSerializer::toByteArray(textMessage(2)), QByteArray());
         QVERIFY(TextMessageSerializer::fromByteArray(messageBytes, &messages));
         QCOMPARE(messages.list(), (QList<TextMessage>{TextMessage(), textMessage(2), textMessage(9)}));
@@ -472,7 +474,7 @@ private Q_SLOTS:
 
         RoomSet rooms;
         QVERIFY(RoomSerializer::fromByteArray(
-            argsOf(RoomSerializer::toByteArray(room(30)), RoomSerializer::toByteArray(room(4))), &rooms));
+            entityArgsOf(RoomSerializer::toByteArray(room(30)), RoomSerializer::toByteArray(room(4))), &rooms));
         QCOMPARE(rooms.list(), (QList<Room>{room(4), room(30)}));
 
         // Users keep the order of the bytes, repeats included.
@@ -594,17 +596,17 @@ private Q_SLOTS:
         QList<UserToImport> users = {userToImport("sentinel")};
 
         // An element that is not a ByteArray reads as a null record and ends the list.
-        const QByteArray secondIsInt32 = argsOf(userToImport("ann").toByteArray(), qint32(5), userToImport("bo").toByteArray());
+        const QByteArray secondIsInt32 = entityArgsOf(userToImport("ann").toByteArray(), qint32(5), userToImport("bo").toByteArray());
         QVERIFY(client_server_protocol::usersFromArgs(secondIsInt32, &users));
         QCOMPARE(users, (QList<UserToImport>{userToImport("ann"), UserToImport()}));
 
         // Bytes that are no argument list give no users, with success.
-        QVERIFY(client_server_protocol::usersFromArgs(kNotArgs, &users));
+        QVERIFY(client_server_protocol::usersFromArgs(kEntityNotArgs, &users));
         QVERIFY(users.isEmpty());
 
         // Room ids are sorted and freed of repeats.
         UserToImport read;
-        QVERIFY(UserToImport::fromByteArray(argsOf(QStringLiteral("ann"), QString(), qint8(0), false, QByteArray(),
+        QVERIFY(UserToImport::fromByteArray(entityArgsOf(QStringLiteral("ann"), QString(), qint8(0), false, QByteArray(),
                                                    QList<qint64>{7, 3, 7}, QList<qint64>{5, 2, 5}),
                                             &read));
         QCOMPARE(read.roomIds().values(), (QList<qint64>{3, 7}));
@@ -620,12 +622,12 @@ private Q_SLOTS:
 
         const QSize size(640, 360);
         QTest::newRow("count -1, then the size: no layers")
-            << argsOf(qint32(1), false, qint32(-1), size) << true << 0;
-        QTest::newRow("count 0") << argsOf(qint32(1), false, qint32(0), size) << true << 0;
+            << entityArgsOf(qint32(1), false, qint32(-1), size) << true << 0;
+        QTest::newRow("count 0") << entityArgsOf(qint32(1), false, qint32(0), size) << true << 0;
         QTest::newRow("count 2, one layer present")
-            << argsOf(qint32(1), false, qint32(2), size, qint32(0), QByteArray("d"), size) << false << 0;
-        QTest::newRow("huge count, nothing behind it") << argsOf(qint32(1), false, qint32(2147483647)) << false << 0;
-        QTest::newRow("one layer") << argsOf(qint32(1), true, qint32(1), size, qint32(7), QByteArray("d"), size) << true << 1;
+            << entityArgsOf(qint32(1), false, qint32(2), size, qint32(0), QByteArray("d"), size) << false << 0;
+        QTest::newRow("huge count, nothing behind it") << entityArgsOf(qint32(1), false, qint32(2147483647)) << false << 0;
+        QTest::newRow("one layer") << entityArgsOf(qint32(1), true, qint32(1), size, qint32(7), QByteArray("d"), size) << true << 1;
     }
     void videoFrameLayerCount()
     {
@@ -662,7 +664,7 @@ private Q_SLOTS:
         QFETCH(QString, readerName);
         QFETCH(QByteArray, bytes);
         QFETCH(int, logLines);
-        const Reader& read = readers().value(readerName);
+        const EntityReader& read = entityReaders().value(readerName);
 
         ArgList longer;
         QVERIFY(ArgList::fromByteArray(bytes, &longer));
@@ -694,35 +696,35 @@ private Q_SLOTS:
         const QString notArgs = quoted("Cannot create ArgList from QByteArray");
         const QByteArray props = TextMessageProperties().toByteArray();
         const auto message = [&](auto type, auto markup) {
-            return argsOf(qint64(1), qint64(2), qint64(3), qint64(0), type, markup, QStringLiteral("t"), props,
+            return entityArgsOf(qint64(1), qint64(2), qint64(3), qint64(0), type, markup, QStringLiteral("t"), props,
                           qint64(10), qint64(20));
         };
         const QByteArray goodMessage = message(qint16(0), qint8(1));
 
-        QTest::newRow("message: not an ArgList") << "text message" << kNotArgs << false << QStringList{notArgs};
+        QTest::newRow("message: not an ArgList") << "text message" << kEntityNotArgs << false << QStringList{notArgs};
         QTest::newRow("message: type as Int8") << "text message" << message(qint8(0), qint8(1)) << false
                                                << QStringList{quoted("Cannot read qint16 by index 4")};
         QTest::newRow("message: nine elements")
             << "text message"
-            << argsOf(qint64(1), qint64(2), qint64(3), qint64(0), qint16(0), qint8(1), QStringLiteral("t"), props, qint64(10))
+            << entityArgsOf(qint64(1), qint64(2), qint64(3), qint64(0), qint16(0), qint8(1), QStringLiteral("t"), props, qint64(10))
             << false << QStringList{quoted("Cannot read qint64 by index 9")};
         QTest::newRow("message: an eleventh element is ignored")
-            << "text message" << goodMessage + argsOf(QStringLiteral("extra")) << true << QStringList();
+            << "text message" << goodMessage + entityArgsOf(QStringLiteral("extra")) << true << QStringList();
         QTest::newRow("message: markup 9 reads as TextPlain") << "text message" << message(qint16(0), qint8(9)) << true
                                                               << QStringList{"Unexpected value: 9"};
         QTest::newRow("message: type 7 reads as Regular") << "text message" << message(qint16(7), qint8(1)) << true
                                                           << QStringList{"Unexpected value: 7"};
         QTest::newRow("message: empty is null") << "text message" << QByteArray() << true << QStringList();
-        QTest::newRow("message set: not an ArgList") << "text message set" << kNotArgs << false << QStringList{notArgs};
+        QTest::newRow("message set: not an ArgList") << "text message set" << kEntityNotArgs << false << QStringList{notArgs};
         QTest::newRow("message set: an Int64 element")
-            << "text message set" << argsOf(goodMessage, qint64(4)) << false
+            << "text message set" << entityArgsOf(goodMessage, qint64(4)) << false
             << QStringList{quoted("Cannot read QByteArray by index 1")};
         QTest::newRow("message set: one element refused")
-            << "text message set" << argsOf(goodMessage, message(qint8(0), qint8(1))) << false
+            << "text message set" << entityArgsOf(goodMessage, message(qint8(0), qint8(1))) << false
             << QStringList{quoted("Cannot read qint16 by index 4")};
 
         const auto attachmentForm = [](auto state, auto name) {
-            return argsOf(qint64(1), qint64(2), qint64(3), state, name, qint64(4), QByteArray("c"), QByteArray(),
+            return entityArgsOf(qint64(1), qint64(2), qint64(3), state, name, qint64(4), QByteArray("c"), QByteArray(),
                           qint64(5), qint64(6));
         };
         QTest::newRow("attachment: state 99 reads as Initial")
@@ -731,16 +733,16 @@ private Q_SLOTS:
         QTest::newRow("attachment: file name as ByteArray")
             << "attachment" << attachmentForm(qint8(1), QByteArray("f")) << false
             << QStringList{quoted("Cannot read QString by index 4")};
-        QTest::newRow("attachment set: not an ArgList") << "attachment set" << kNotArgs << false << QStringList{notArgs};
+        QTest::newRow("attachment set: not an ArgList") << "attachment set" << kEntityNotArgs << false << QStringList{notArgs};
         QTest::newRow("attachment set: one element refused")
-            << "attachment set" << argsOf(attachmentForm(qint8(1), QByteArray("f"))) << false
+            << "attachment set" << entityArgsOf(attachmentForm(qint8(1), QByteArray("f"))) << false
             << QStringList{quoted("Cannot read QString by index 4")};
 
-        const QByteArray fourteen = argsOf(qint64(1), qint64(2), qint64(3), qint64(4), qint64(5), qint64(6), qint64(7),
+        const QByteArray fourteen = entityArgsOf(qint64(1), qint64(2), qint64(3), qint64(4), qint64(5), qint64(6), qint64(7),
                                            qint64(8), 1.5, 2.5, 3.5, qint32(1), qint32(2), qint32(3));
         QTest::newRow("health: empty bytes") << "server health" << QByteArray() << false
                                              << QStringList{"Wrong args: \"ArgList[]\""};
-        QTest::newRow("health: not an ArgList") << "server health" << kNotArgs << false
+        QTest::newRow("health: not an ArgList") << "server health" << kEntityNotArgs << false
                                                 << QStringList{"Cannot create args"};
         QTest::newRow("health: fourteen elements")
             << "server health" << fourteen << false
@@ -748,16 +750,16 @@ private Q_SLOTS:
                            "Int64:8, Double:1.5, Double:2.5, Double:3.5, Int32:1, Int32:2, Int32:3]\""};
         QTest::newRow("health: an Int64 where a Double stands")
             << "server health"
-            << argsOf(qint64(1), qint64(2), qint64(3), qint64(4), qint64(5), qint64(6), qint64(7), qint64(8), qint64(9),
+            << entityArgsOf(qint64(1), qint64(2), qint64(3), qint64(4), qint64(5), qint64(6), qint64(7), qint64(8), qint64(9),
                       2.5, 3.5, qint32(1), qint32(2), qint32(3), qint32(4))
             << false
             << QStringList{"Wrong args: \"ArgList[Int64:1, Int64:2, Int64:3, Int64:4, Int64:5, Int64:6, Int64:7, "
                            "Int64:8, Int64:9, Double:2.5, Double:3.5, Int32:1, Int32:2, Int32:3, Int32:4]\""};
         QTest::newRow("health: a sixteenth element is ignored")
-            << "server health" << fourteen + argsOf(qint32(4), QStringLiteral("extra")) << true << QStringList();
+            << "server health" << fourteen + entityArgsOf(qint32(4), QStringLiteral("extra")) << true << QStringList();
 
         const auto importForm = [](auto isAdmin, qint8 status) {
-            return argsOf(QStringLiteral("ann"), QStringLiteral("pw"), status, isAdmin, QByteArray(), QList<qint64>(),
+            return entityArgsOf(QStringLiteral("ann"), QStringLiteral("pw"), status, isAdmin, QByteArray(), QList<qint64>(),
                           QList<qint64>());
         };
         QTest::newRow("user to import: admin flag as Int8, silently refused")
@@ -765,43 +767,43 @@ private Q_SLOTS:
         QTest::newRow("user to import: status 9 reads as Suspended")
             << "user to import" << importForm(true, 9) << true << QStringList{"Unexpected intValue: 9"};
         QTest::newRow("user to import: not an ArgList, silently refused")
-            << "user to import" << kNotArgs << false << QStringList();
+            << "user to import" << kEntityNotArgs << false << QStringList();
         QTest::newRow("import users: one record refused, silently")
-            << "import users" << argsOf(importForm(true, 0), importForm(qint8(1), 0)) << false << QStringList();
+            << "import users" << entityArgsOf(importForm(true, 0), importForm(qint8(1), 0)) << false << QStringList();
         QTest::newRow("import users: not an ArgList gives no users")
-            << "import users" << kNotArgs << true << QStringList();
+            << "import users" << kEntityNotArgs << true << QStringList();
 
         QTest::newRow("session: address as Int32")
-            << "session info" << argsOf(QByteArray(16, 'h'), qint64(1), qint32(1), qint8(1)) << false
+            << "session info" << entityArgsOf(QByteArray(16, 'h'), qint64(1), qint32(1), qint8(1)) << false
             << QStringList{quoted("Cannot read quint32 by index 2")};
         QTest::newRow("session: client type 9 reads as Unknown")
-            << "session info" << argsOf(QByteArray(16, 'h'), qint64(1), quint32(1), qint8(9)) << true
+            << "session info" << entityArgsOf(QByteArray(16, 'h'), qint64(1), quint32(1), qint8(9)) << true
             << QStringList{"Unexpected intValue: 9"};
-        QTest::newRow("session list: not an ArgList") << "session info list" << kNotArgs << false << QStringList{notArgs};
+        QTest::newRow("session list: not an ArgList") << "session info list" << kEntityNotArgs << false << QStringList{notArgs};
         QTest::newRow("session list: one element refused")
-            << "session info list" << argsOf(argsOf(QByteArray(16, 'h'))) << false
+            << "session info list" << entityArgsOf(entityArgsOf(QByteArray(16, 'h'))) << false
             << QStringList{quoted("Cannot read qint64 by index 1")};
 
         const auto userForm = [](qint8 status) {
-            return argsOf(qint64(1), QStringLiteral("bob"), QString(), status, false, QByteArray(), qint64(2), qint64(3));
+            return entityArgsOf(qint64(1), QStringLiteral("bob"), QString(), status, false, QByteArray(), qint64(2), qint64(3));
         };
         QTest::newRow("user: status 9 reads as Suspended") << "user" << userForm(9) << true
                                                            << QStringList{"Unexpected intValue: 9"};
         QTest::newRow("user: seven elements") << "user" << userForm(0).left(userForm(0).size() - 9) << false
                                               << QStringList{quoted("Cannot read qint64 by index 7")};
-        QTest::newRow("user list: an Int32 element") << "user list" << argsOf(userForm(0), qint32(1)) << false
+        QTest::newRow("user list: an Int32 element") << "user list" << entityArgsOf(userForm(0), qint32(1)) << false
                                                      << QStringList{quoted("Cannot read QByteArray by index 1")};
 
         const auto roomForm = [](qint8 type) {
-            return argsOf(qint64(1), type, QStringLiteral("r"), QByteArray(), qint64(2), qint64(3));
+            return entityArgsOf(qint64(1), type, QStringLiteral("r"), QByteArray(), qint64(2), qint64(3));
         };
         QTest::newRow("room: type 5 reads as Private") << "room" << roomForm(5) << true << QStringList{"Unexpected value: 5"};
-        QTest::newRow("room: not an ArgList") << "room" << kNotArgs << false << QStringList{notArgs};
-        QTest::newRow("room set: one element refused") << "room set" << argsOf(argsOf(qint64(1))) << false
+        QTest::newRow("room: not an ArgList") << "room" << kEntityNotArgs << false << QStringList{notArgs};
+        QTest::newRow("room set: one element refused") << "room set" << entityArgsOf(entityArgsOf(qint64(1))) << false
                                                        << QStringList{quoted("Cannot read qint8 by index 1")};
 
         const auto pictureForm = [](auto properties) {
-            return argsOf(qint64(7), QByteArray("img"), properties, qint64(1), qint64(2));
+            return entityArgsOf(qint64(7), QByteArray("img"), properties, qint64(1), qint64(2));
         };
         QTest::newRow("picture: properties of any bytes are dropped")
             << "picture" << pictureForm(QByteArray("whatever")) << true << QStringList();
@@ -809,11 +811,11 @@ private Q_SLOTS:
             << "picture" << pictureForm(QStringLiteral("p")) << false
             << QStringList{quoted("Cannot read QByteArray by index 2")};
 
-        QTest::newRow("frame: not an ArgList, silently") << "video frame" << kNotArgs << false << QStringList();
+        QTest::newRow("frame: not an ArgList, silently") << "video frame" << kEntityNotArgs << false << QStringList();
         QTest::newRow("frame: no original size, silently")
-            << "video frame" << argsOf(qint32(1), false, qint32(0)) << false << QStringList();
+            << "video frame" << entityArgsOf(qint32(1), false, qint32(0)) << false << QStringList();
         QTest::newRow("frame: a layer's data as String, silently")
-            << "video frame" << argsOf(qint32(1), false, qint32(1), QSize(1, 1), qint32(0), QStringLiteral("d"), QSize(1, 1))
+            << "video frame" << entityArgsOf(qint32(1), false, qint32(1), QSize(1, 1), qint32(0), QStringLiteral("d"), QSize(1, 1))
             << false << QStringList();
     }
     void malformedInputs()
@@ -822,11 +824,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, ok);
         QFETCH(QStringList, logs);
-        QVERIFY2(readers().contains(readerName), qPrintable(readerName));
+        QVERIFY2(entityReaders().contains(readerName), qPrintable(readerName));
 
         LogCapture log;
         bool targetKept = false;
-        QCOMPARE(readers().value(readerName)(bytes, &targetKept), ok);
+        QCOMPARE(entityReaders().value(readerName)(bytes, &targetKept), ok);
         QCOMPARE(log.texts(), logs);
         if (!ok)
             QVERIFY(targetKept);
@@ -835,5 +837,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EntitySerializers)
+KORVEL_TEST_CLASS(tst_EntitySerializers)
 #include "tst_entityserializers.moc"

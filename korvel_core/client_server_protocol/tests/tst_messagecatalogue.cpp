@@ -1,6 +1,8 @@
 // The message catalogue as a whole: one sample per registered class, put through everything every
 // class promises, then tables of what deviates from that (exact bytes, parser edge cases, log lines).
 // A class that joins the catalogue without a sample here fails `everyRegisteredClassHasASample`.
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <test_support/LogCapture.h>
@@ -24,9 +26,6 @@
 
 using namespace client_server_protocol;
 using namespace message_samples;
-
-Q_DECLARE_METATYPE(ArgList)
-Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 namespace
 {
@@ -687,5 +686,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessageCatalogue)
+KORVEL_TEST_CLASS(tst_MessageCatalogue)
 #include "tst_messagecatalogue.moc"

@@ -1,6 +1,8 @@
 // Where the attachment and transfer messages deviate from the common pattern: exact bytes, optional
 // and defaulted arguments, enumeration numbers outside their tables, embedded byte forms that fail
 // the message, debug texts, and chunks that are shared rather than copied.
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <test_support/LogCapture.h>
@@ -17,17 +19,14 @@
 using namespace client_server_protocol;
 using namespace message_samples;
 
-Q_DECLARE_METATYPE(ArgList)
-Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
-
 namespace
 {
-QString wrongArgs(const ArgList& args)
+QString attachmentWrongArgs(const ArgList& args)
 {
     return "Wrong args: \"" + args.toString() + "\"";
 }
 
-Attachment attachment(qint64 id)
+Attachment attachmentWithId(qint64 id)
 {
     return Attachment(id, 12, 5, AttachmentState::Initial, "a.txt", 10, QByteArray(), {}, 1765950000000, 1765950000001);
 }
@@ -39,7 +38,7 @@ QByteArray twoLastModifiedRecords()
         EntityIdToLastModifiedMap{{1, 1765950000000}, {2, 1765950000001}});
 }
 
-const QString kNoError = "m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=]";
+const QString kAttachmentsNoError = "m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=]";
 }
 
 class tst_MessagesAttachments : public QObject
@@ -61,10 +60,10 @@ private Q_SLOTS:
         QTest::newRow("create: room 12, latest message, size 0") << create << createArgs << false << createArgs << QStringList();
         const ArgList createInt32Size = argsOf(qint32(1), qint64(12), qint64(-1), QString("a.txt"), qint32(0));
         QTest::newRow("create: size as Int32") << create << createInt32Size << true << CreateAttachmentRequest().toArgs()
-                                               << QStringList{wrongArgs(createInt32Size)};
+                                               << QStringList{attachmentWrongArgs(createInt32Size)};
         const ArgList createFour = argsOf(qint32(1), qint64(12), qint64(-1), QString("a.txt"));
         QTest::newRow("create: four arguments") << create << createFour << true << CreateAttachmentRequest().toArgs()
-                                                << QStringList{wrongArgs(createFour)};
+                                                << QStringList{attachmentWrongArgs(createFour)};
 
         const int chunk = NetworkMessageType::AttachmentChunkRequest;
         QTest::newRow("chunk read: three arguments take 1024000")
@@ -75,7 +74,7 @@ private Q_SLOTS:
             << chunk << chunkNegative << false << chunkNegative << QStringList();
         const ArgList chunkInt64 = argsOf(qint32(2), qint64(7), qint64(4096), qint64(10));
         QTest::newRow("chunk read: Int64 length") << chunk << chunkInt64 << true << AttachmentChunkRequest().toArgs()
-                                                  << QStringList{wrongArgs(chunkInt64)};
+                                                  << QStringList{attachmentWrongArgs(chunkInt64)};
 
         const int append = NetworkMessageType::AppendAttachmentChunkRequest;
         const ArgList appendEmpty = argsOf(qint32(3), qint64(7), qint64(0), QByteArray());
@@ -83,7 +82,7 @@ private Q_SLOTS:
         const ArgList appendString = argsOf(qint32(3), qint64(7), qint64(0), QString("data"));
         QTest::newRow("append: chunk as String") << append << appendString << true
                                                  << AppendAttachmentChunkRequest().toArgs()
-                                                 << QStringList{wrongArgs(appendString)};
+                                                 << QStringList{attachmentWrongArgs(appendString)};
 
         const int appended = NetworkMessageType::AppendAttachmentChunkResponse;
         QTest::newRow("appended: three arguments are Ok")
@@ -101,11 +100,11 @@ private Q_SLOTS:
         const ArgList appendedString = argsOf(qint32(4), QString(), qint64(42));
         QTest::newRow("appended: index 1 as String") << appended << appendedString << true
                                                      << AppendAttachmentChunkResponse().toArgs()
-                                                     << QStringList{wrongArgs(appendedString)};
+                                                     << QStringList{attachmentWrongArgs(appendedString)};
         const ArgList appendedInt32 = argsOf(qint32(4), QByteArray(), qint64(42), qint32(3));
         QTest::newRow("appended: outcome as Int32") << appended << appendedInt32 << true
                                                     << AppendAttachmentChunkResponse().toArgs()
-                                                    << QStringList{wrongArgs(appendedInt32)};
+                                                    << QStringList{attachmentWrongArgs(appendedInt32)};
 
         const int state = NetworkMessageType::UpdateAttachmentStateRequest;
         for (qint8 unknown : {qint8(2), qint8(6), qint8(-1)})
@@ -116,17 +115,17 @@ private Q_SLOTS:
         QTest::newRow("state: 15 is ready for download") << state << ready << false << ready << QStringList();
         const ArgList stateInt16 = argsOf(qint32(5), qint64(7), qint16(15));
         QTest::newRow("state: as Int16") << state << stateInt16 << true << UpdateAttachmentStateRequest().toArgs()
-                                         << QStringList{wrongArgs(stateInt16)};
+                                         << QStringList{attachmentWrongArgs(stateInt16)};
 
         const int fileInfo = NetworkMessageType::AttachmentFileInfoResponse;
         const ArgList fileInfoThree = argsOf(qint32(6), qint64(7), true);
         QTest::newRow("file info: without the size") << fileInfo << fileInfoThree << true
                                                      << AttachmentFileInfoResponse().toArgs()
-                                                     << QStringList{wrongArgs(fileInfoThree)};
+                                                     << QStringList{attachmentWrongArgs(fileInfoThree)};
         const ArgList fileInfoInt8 = argsOf(qint32(6), qint64(7), qint8(1), qint64(100));
         QTest::newRow("file info: Int8 for the Bool") << fileInfo << fileInfoInt8 << true
                                                       << AttachmentFileInfoResponse().toArgs()
-                                                      << QStringList{wrongArgs(fileInfoInt8)};
+                                                      << QStringList{attachmentWrongArgs(fileInfoInt8)};
 
         const int created = NetworkMessageType::CreateAttachmentResponse;
         const ArgList createdNull = argsOf(qint32(7), QByteArray(), QByteArray());
@@ -135,11 +134,11 @@ private Q_SLOTS:
 
         const int attachments = NetworkMessageType::AttachmentsResponse;
         const ArgList oneInt32 = argsOf(
-            qint32(8), argsOf(AttachmentSerializer::toByteArray(attachment(3)), qint32(5)).toByteArray());
+            qint32(8), argsOf(AttachmentSerializer::toByteArray(attachmentWithId(3)), qint32(5)).toByteArray());
         QTest::newRow("attachments: one element no ByteArray") << attachments << oneInt32 << true
                                                                << AttachmentsResponse().toArgs()
                                                                << QStringList{"\"Cannot read QByteArray by index 1\"",
-                                                                              wrongArgs(oneInt32)};
+                                                                              attachmentWrongArgs(oneInt32)};
 
         const int idRange = NetworkMessageType::AttachmentIdToLastModifiedResponse;
         const ArgList twoRecords = argsOf(qint32(9), qint64(5), qint64(1), qint64(2), twoLastModifiedRecords());
@@ -149,7 +148,7 @@ private Q_SLOTS:
                                           twoLastModifiedRecords().left(16) + QByteArray(size - 16, '\1'));
             QTest::addRow("id range: %d bytes", size)
                 << idRange << broken << true << AttachmentIdToLastModifiedResponse().toArgs()
-                << QStringList{"Invalid byteArray.length(): " + QString::number(size), wrongArgs(broken)};
+                << QStringList{"Invalid byteArray.length(): " + QString::number(size), attachmentWrongArgs(broken)};
         }
 
         // Failed reads and thumbnails that could not be read travel back whole.
@@ -206,8 +205,8 @@ private Q_SLOTS:
         QTest::newRow("created: null attachment") << std::shared_ptr<NetworkMessage>(new CreateAttachmentResponse(4, Attachment()))
                                                   << argsOf(qint32(4), QByteArray(), QByteArray());
         QTest::newRow("attachments: in id order")
-            << std::shared_ptr<NetworkMessage>(new AttachmentsResponse(5, AttachmentSet({attachment(9), attachment(3)})))
-            << argsOf(qint32(5), AttachmentSerializer::toByteArray(QList<Attachment>{attachment(3), attachment(9)}));
+            << std::shared_ptr<NetworkMessage>(new AttachmentsResponse(5, AttachmentSet({attachmentWithId(9), attachmentWithId(3)})))
+            << argsOf(qint32(5), AttachmentSerializer::toByteArray(QList<Attachment>{attachmentWithId(3), attachmentWithId(9)}));
         QTest::newRow("chunk read: default length")
             << std::shared_ptr<NetworkMessage>(new AttachmentChunkRequest(6, 7, 0))
             << argsOf(qint32(6), qint64(7), qint64(0), qint32(1024000));
@@ -250,13 +249,13 @@ private Q_SLOTS:
             << "SetAttachmentThumbnailRequest[isNull()=false, requestId()=4, m_attachmentId=9, m_thumbnailImageData.length()=800]";
         QTest::newRow("appended: outcome by name")
             << M(new AppendAttachmentChunkResponse(5, 42, AppendAttachmentChunkError::WrongChunkOffsetError))
-            << "AppendAttachmentChunkResponse[m_requestId=5, " + kNoError + ", m_attachmentId=42, m_error.name()=WrongChunkOffsetError]";
+            << "AppendAttachmentChunkResponse[m_requestId=5, " + kAttachmentsNoError + ", m_attachmentId=42, m_error.name()=WrongChunkOffsetError]";
         QTest::newRow("append: chunk by size")
             << M(new AppendAttachmentChunkRequest(6, 7, 0, QByteArray(1 << 20, 'x')))
             << "AppendAttachmentChunkRequest[requestId()=6, m_attachmentId=7, m_chunkOffset=0, m_chunkData.size()=1048576]";
         QTest::newRow("chunk: data by size")
             << M(new AttachmentChunkResponse(6, ResponseError(), 7, 64, QByteArray(10, 'x')))
-            << "AttachmentChunkResponse[m_requestId=6, " + kNoError + ", m_attachmentId=7, m_offset=64, m_data.size()=10]";
+            << "AttachmentChunkResponse[m_requestId=6, " + kAttachmentsNoError + ", m_attachmentId=7, m_offset=64, m_data.size()=10]";
         QTest::newRow("chunk read")
             << M(new AttachmentChunkRequest(6, 7, 64, 100))
             << "AttachmentChunkRequest[requestId()=6, m_attachmentId=7, m_dataChunkOffset=64, m_dataChunkLength=100]";
@@ -264,14 +263,14 @@ private Q_SLOTS:
             << M(new UpdateAttachmentStateRequest(6, 7, AttachmentState::UploadFromClientToServerInProgress))
             << "UpdateAttachmentStateRequest[requestId()=6, m_attachmentId=7, m_attachmentState.name()=UploadFromClientToServerInProgress]";
         QTest::newRow("attachments by count")
-            << M(new AttachmentsResponse(6, AttachmentSet({attachment(3), attachment(9)})))
-            << "AttachmentsResponse[m_requestId=6, " + kNoError + ", m_attachments.size()=2]";
+            << M(new AttachmentsResponse(6, AttachmentSet({attachmentWithId(3), attachmentWithId(9)})))
+            << "AttachmentsResponse[m_requestId=6, " + kAttachmentsNoError + ", m_attachments.size()=2]";
         QTest::newRow("file info")
             << M(new AttachmentFileInfoResponse(6, 7, true, 100))
-            << "AttachmentFileInfoResponse[m_requestId=6, " + kNoError + ", m_attachmentId=7, m_isFileExistOnServer=true, m_uploadedPartSize=100]";
+            << "AttachmentFileInfoResponse[m_requestId=6, " + kAttachmentsNoError + ", m_attachmentId=7, m_isFileExistOnServer=true, m_uploadedPartSize=100]";
         QTest::newRow("summary checksums")
             << M(new AttachmentSummaryChecksumsResponse(6, QMap<qint64, QByteArray>{{7, hex("ff")}, {5, hex("0A1b")}}))
-            << "AttachmentSummaryChecksumsResponse[m_requestId=6, " + kNoError + ", m_roomIdToChecksumMap={5:0a1b, 7:ff}]";
+            << "AttachmentSummaryChecksumsResponse[m_requestId=6, " + kAttachmentsNoError + ", m_roomIdToChecksumMap={5:0a1b, 7:ff}]";
     }
 
     void texts()
@@ -314,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessagesAttachments)
+KORVEL_TEST_CLASS(tst_MessagesAttachments)
 #include "tst_messages_attachments.moc"

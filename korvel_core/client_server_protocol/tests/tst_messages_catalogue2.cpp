@@ -1,6 +1,8 @@
 // What the call, intercom, entity-change, option-change, media and invitation messages do beyond
 // what every class promises (tst_messagecatalogue): exact bytes, the malformed lists of each rule
 // with their one log line, and the deviations of single classes.
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <test_support/LogCapture.h>
@@ -19,9 +21,6 @@
 
 using namespace client_server_protocol;
 using namespace message_samples;
-
-Q_DECLARE_METATYPE(ArgList)
-Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 namespace
 {
@@ -88,7 +87,7 @@ bool isOptionalElement(NetworkMessageType type, qint64 index)
     }
 }
 
-TextMessage textMessage(const QString& text)
+TextMessage textMessageOf(const QString& text)
 {
     return TextMessage(8, 7, 3, 0, TextMessageType::Regular, TextMarkupType::TextPlain, text, TextMessageProperties(),
                        1700000000000, 1700000001000);
@@ -291,7 +290,7 @@ private slots:
 
     void textMessageEventsWriteAnEmptySecondElement()
     {
-        const TextMessage message = textMessage(QString(1024, u'x'));
+        const TextMessage message = textMessageOf(QString(1024, u'x'));
         const TextMessageCreatedEvent created(message);
         const ArgList args = created.toArgs();
         QCOMPARE(args.count(), 2);
@@ -419,5 +418,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessagesCatalogueTwo)
+KORVEL_TEST_CLASS(tst_MessagesCatalogueTwo)
 #include "tst_messages_catalogue2.moc"

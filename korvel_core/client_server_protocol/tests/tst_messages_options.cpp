@@ -2,6 +2,8 @@
 // the catalogue's common rules: exact argument lists, optional and ignored arguments, record bytes
 // that fail without failing the message, the two outcome enumerations and their log lines, and the
 // option secrets, which never travel toward a client nor show in a text.
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <test_support/LogCapture.h>
@@ -19,21 +21,19 @@
 using namespace client_server_protocol;
 using namespace message_samples;
 
-Q_DECLARE_METATYPE(ArgList)
-
 namespace
 {
 using Parse = std::function<std::unique_ptr<NetworkMessage>(const ArgList&)>;
 
 template <typename Class>
-Parse parserOf()
+Parse optionsParserOf()
 {
     return [](const ArgList& args) -> std::unique_ptr<NetworkMessage> {
         return std::make_unique<Class>(Class::fromArgs(args));
     };
 }
 
-QString wrongArgs(const ArgList& args)
+QString optionsWrongArgs(const ArgList& args)
 {
     return "Wrong args: \"" + args.toString() + "\"";
 }
@@ -43,16 +43,16 @@ QString wrongArgsShape(const ArgList& args)
     return "Wrong args: \"" + argListShape(args) + "\"";
 }
 
-const QString kNoError = "m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=]";
+const QString kOptionsNoError = "m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=]";
 
-KorvelServerHealth health()
+KorvelServerHealth sampleHealth()
 {
     return KorvelServerHealth(1000, 1765950000000, 500, 40, 30, 16000, 8000, 200, 12.5, 3.25, 1.5, 10, 20, 30, 40);
 }
 
 QByteArray healthBytes()
 {
-    return ServerHealthSerializer::toByteArray(health());
+    return ServerHealthSerializer::toByteArray(sampleHealth());
 }
 
 // The inflated argument bytes of both envelope forms, as a receiver sees them.
@@ -76,8 +76,6 @@ bool holdsText(const QByteArray& bytes, const QString& text)
 }
 }
 
-Q_DECLARE_METATYPE(Parse)
-Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 Q_DECLARE_METATYPE(std::function<QString(int)>)
 Q_DECLARE_METATYPE(std::function<bool(const client_server_protocol::NetworkMessage&)>)
 
@@ -113,7 +111,7 @@ private Q_SLOTS:
             << std::shared_ptr<NetworkMessage>(new DeleteServerCrashReportsResponse(3, ResponseError()))
             << argsOf(qint32(3), QByteArray());
         QTest::newRow("ServerHealthResponse: always eight")
-            << std::shared_ptr<NetworkMessage>(new ServerHealthResponse(9, health(), "1.4.2.7", 21, 21, 0, 0, 0))
+            << std::shared_ptr<NetworkMessage>(new ServerHealthResponse(9, sampleHealth(), "1.4.2.7", 21, 21, 0, 0, 0))
             << argsOf(qint32(9), healthBytes(), QString("1.4.2.7"), qint16(21), qint16(21), qint64(0), qint32(0),
                       qint32(0));
     }
@@ -135,40 +133,40 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
 
         const ArgList registration9 = argsOf(qint32(5), qint8(9));
-        QTest::newRow("registration outcome 9") << parserOf<UserSelfRegistrationResponse>() << registration9
-                                                << "UserSelfRegistrationResponse[m_requestId=5, " + kNoError
+        QTest::newRow("registration outcome 9") << optionsParserOf<UserSelfRegistrationResponse>() << registration9
+                                                << "UserSelfRegistrationResponse[m_requestId=5, " + kOptionsNoError
                                                        + ", m_userSelfRegistrationError.name()=UnspecifiedError]"
                                                 << QStringList{"Unhandled case: 9"};
         QTest::newRow("registration outcome -1")
-            << parserOf<UserSelfRegistrationResponse>() << argsOf(qint32(5), qint8(-1))
-            << "UserSelfRegistrationResponse[m_requestId=5, " + kNoError
+            << optionsParserOf<UserSelfRegistrationResponse>() << argsOf(qint32(5), qint8(-1))
+            << "UserSelfRegistrationResponse[m_requestId=5, " + kOptionsNoError
                    + ", m_userSelfRegistrationError.name()=UnspecifiedError]"
             << QStringList{"Unhandled case: -1"};
         QTest::newRow("code outcome TimedOut")
-            << parserOf<SendEmailAddressVerificationCodeResponse>() << argsOf(qint32(5), qint8(7), QString())
-            << "SendEmailAddressVerificationCodeResponse[m_requestId=5, " + kNoError
+            << optionsParserOf<SendEmailAddressVerificationCodeResponse>() << argsOf(qint32(5), qint8(7), QString())
+            << "SendEmailAddressVerificationCodeResponse[m_requestId=5, " + kOptionsNoError
                    + ", m_sendEmailAddressVerificationCodeError.name()=TimedOut, m_errorString=]"
             << QStringList();
         const ArgList codeWithoutText = argsOf(qint32(5), qint8(7));
         QTest::newRow("code outcome without its text")
-            << parserOf<SendEmailAddressVerificationCodeResponse>() << codeWithoutText << QString()
-            << QStringList{wrongArgs(codeWithoutText)};
+            << optionsParserOf<SendEmailAddressVerificationCodeResponse>() << codeWithoutText << QString()
+            << QStringList{optionsWrongArgs(codeWithoutText)};
         QTest::newRow("user name request, trailing Bool")
-            << parserOf<IsUserNameAvailableRequest>() << argsOf(qint32(1), QString("ann"), true)
+            << optionsParserOf<IsUserNameAvailableRequest>() << argsOf(qint32(1), QString("ann"), true)
             << "IsUserNameAvailableRequest[m_userName=ann]" << QStringList();
-        QTest::newRow("user name request, id only") << parserOf<IsUserNameAvailableRequest>() << argsOf(qint32(1))
-                                                    << QString() << QStringList{wrongArgs(argsOf(qint32(1)))};
+        QTest::newRow("user name request, id only") << optionsParserOf<IsUserNameAvailableRequest>() << argsOf(qint32(1))
+                                                    << QString() << QStringList{optionsWrongArgs(argsOf(qint32(1)))};
         const ArgList registrationBool = argsOf(true, QString("ann"), kPassword, QString("a@b.c"), QString("0f1e"));
         QTest::newRow("registration with a Bool for its id")
-            << parserOf<UserSelfRegistrationRequest>() << registrationBool << QString()
+            << optionsParserOf<UserSelfRegistrationRequest>() << registrationBool << QString()
             << QStringList{wrongArgsShape(registrationBool)};
         QTest::newRow("registration, 8-character password")
-            << parserOf<UserSelfRegistrationRequest>()
+            << optionsParserOf<UserSelfRegistrationRequest>()
             << argsOf(qint32(3), QString("ann"), QString("pa55word"), QString("a@b.c"), QString("0f1e2d3c4b5a6978"))
             << "UserSelfRegistrationRequest[requestId()=3, m_userName=ann, m_password.size()=8, m_emailAddress=a@b.c]"
             << QStringList();
         QTest::newRow("code check leaves the code out")
-            << parserOf<CheckEmailAddressVerificationCodeRequest>()
+            << optionsParserOf<CheckEmailAddressVerificationCodeRequest>()
             << argsOf(qint32(3), QString("ann"), QString("a@b.c"), QString("0f1e2d3c4b5a6978"))
             << "CheckEmailAddressVerificationCodeRequest[requestId()=3, m_userName=ann, m_emailAddress=a@b.c]"
             << QStringList();
@@ -176,78 +174,78 @@ private Q_SLOTS:
         // Server options.
         const ServerSslOptions ssl(false, "CERT", QString(), QString());
         const ArgList sslWithoutFlag = argsOf(qint32(1), ssl.toByteArray());
-        QTest::newRow("TLS set without its Bool") << parserOf<SetServerSslOptionsRequest>() << sslWithoutFlag
+        QTest::newRow("TLS set without its Bool") << optionsParserOf<SetServerSslOptionsRequest>() << sslWithoutFlag
                                                   << QString() << QStringList{wrongArgsShape(sslWithoutFlag)};
         QTest::newRow("TLS set with its Bool")
-            << parserOf<SetServerSslOptionsRequest>() << argsOf(qint32(1), ssl.toByteArray(), true)
+            << optionsParserOf<SetServerSslOptionsRequest>() << argsOf(qint32(1), ssl.toByteArray(), true)
             << "SetServerSslOptionsRequest[requestId()=1, m_serverSslOptions=" + ssl.toString()
                    + ", m_changePrivateKeyPassword=true]"
             << QStringList();
         const SmtpServerOptions smtp = SmtpServerOptions::defaultOptions();
         QTest::newRow("SMTP set ignores a Bool")
-            << parserOf<SetSmtpServerOptionsRequest>() << argsOf(qint32(1), smtp.toByteArray(), true)
+            << optionsParserOf<SetSmtpServerOptionsRequest>() << argsOf(qint32(1), smtp.toByteArray(), true)
             << "SetSmtpServerOptionsRequest[requestId()=1, m_smtpServerOptions=" + smtp.toString() + "]"
             << QStringList();
         QTest::newRow("push set, empty record bytes")
-            << parserOf<SetPushNotificationOptionsRequest>() << argsOf(qint32(1), QByteArray())
+            << optionsParserOf<SetPushNotificationOptionsRequest>() << argsOf(qint32(1), QByteArray())
             << "SetPushNotificationOptionsRequest[requestId()=1, m_pushNotificationOptions="
                    + PushNotificationOptions().toString() + "]"
             << QStringList{"\"Cannot read bool by index 0\""};
         QTest::newRow("directory response, empty record bytes")
-            << parserOf<DirectoryServerOptionsResponse>() << argsOf(qint32(1), QByteArray(), QByteArray())
-            << "DirectoryServerOptionsResponse[m_requestId=1, " + kNoError
+            << optionsParserOf<DirectoryServerOptionsResponse>() << argsOf(qint32(1), QByteArray(), QByteArray())
+            << "DirectoryServerOptionsResponse[m_requestId=1, " + kOptionsNoError
                    + ", m_directoryServerOptions=" + DirectoryServerOptions().toString() + "]"
             << QStringList();
         const ArgList smtpGetWrong = argsOf(QString("x"));
-        QTest::newRow("get request, String at index 0") << parserOf<SmtpServerOptionsRequest>() << smtpGetWrong
-                                                        << QString() << QStringList{wrongArgs(smtpGetWrong)};
+        QTest::newRow("get request, String at index 0") << optionsParserOf<SmtpServerOptionsRequest>() << smtpGetWrong
+                                                        << QString() << QStringList{optionsWrongArgs(smtpGetWrong)};
         const ArgList smtpResponseWrong = argsOf(qint32(1), QByteArray(), QString("x"));
         QTest::newRow("SMTP response, record not a ByteArray")
-            << parserOf<SmtpServerOptionsResponse>() << smtpResponseWrong << QString()
+            << optionsParserOf<SmtpServerOptionsResponse>() << smtpResponseWrong << QString()
             << QStringList{wrongArgsShape(smtpResponseWrong)};
-        QTest::newRow("push test, target 5") << parserOf<TestPushNotificationRequest>() << argsOf(qint32(5), qint32(5))
+        QTest::newRow("push test, target 5") << optionsParserOf<TestPushNotificationRequest>() << argsOf(qint32(5), qint32(5))
                                              << "TestPushNotificationRequest[isNull=false, requestId=5, target=Unknown]"
                                              << QStringList();
         QTest::newRow("push test, target 0")
-            << parserOf<TestPushNotificationRequest>() << argsOf(qint32(6), qint32(0))
+            << optionsParserOf<TestPushNotificationRequest>() << argsOf(qint32(6), qint32(0))
             << "TestPushNotificationRequest[isNull=false, requestId=6, target=SenderOnly]" << QStringList();
 
         // Health and crash reports.
-        const QString healthText = "ServerHealthResponse[m_requestId=4, " + kNoError + ", m_korvelServerHealth="
-                                   + health().toString()
+        const QString healthText = "ServerHealthResponse[m_requestId=4, " + kOptionsNoError + ", m_korvelServerHealth="
+                                   + sampleHealth().toString()
                                    + ", m_korvelServerVersion=1.4, m_korvelServerMinProtocolVersion=21, "
                                      "m_korvelServerMaxProtocolVersion=21, m_korvelServerUptimeInMillis=%1, "
                                      "m_numberOfTcpConnections=%2, m_numberOfUserSessions=%3]";
         const ArgList five = argsOf(qint32(4), healthBytes(), QString("1.4"), qint16(21), qint16(21));
-        QTest::newRow("health of five") << parserOf<ServerHealthResponse>() << five << healthText.arg(0).arg(0).arg(0)
+        QTest::newRow("health of five") << optionsParserOf<ServerHealthResponse>() << five << healthText.arg(0).arg(0).arg(0)
                                         << QStringList();
         ArgList seven = five;
         seven.append(qint64(99));
         seven.append(qint32(98));
         QTest::newRow("health of seven ignores 5 and 6")
-            << parserOf<ServerHealthResponse>() << seven << healthText.arg(0).arg(0).arg(0) << QStringList();
+            << optionsParserOf<ServerHealthResponse>() << seven << healthText.arg(0).arg(0).arg(0) << QStringList();
         ArgList eight = seven;
         eight.append(qint32(97));
-        QTest::newRow("health of eight") << parserOf<ServerHealthResponse>() << eight
+        QTest::newRow("health of eight") << optionsParserOf<ServerHealthResponse>() << eight
                                          << healthText.arg(99).arg(98).arg(97) << QStringList();
         ArgList int64At6 = five;
         int64At6.append(qint64(99));
         int64At6.append(qint64(98));
         int64At6.append(qint32(97));
         QTest::newRow("health, Int64 at index 6")
-            << parserOf<ServerHealthResponse>() << int64At6 << QString() << QStringList{wrongArgs(int64At6)};
+            << optionsParserOf<ServerHealthResponse>() << int64At6 << QString() << QStringList{optionsWrongArgs(int64At6)};
         const ArgList emptyHealth = argsOf(qint32(4), QByteArray(), QString("1.4"), qint16(21), qint16(21));
         QTest::newRow("health, empty sample bytes")
-            << parserOf<ServerHealthResponse>() << emptyHealth << QString()
+            << optionsParserOf<ServerHealthResponse>() << emptyHealth << QString()
             << QStringList{"Wrong args: \"ArgList[]\"", "Cannot create ChatServerHealth from QByteArray"};
         QTest::newRow("two crash reports")
-            << parserOf<ServerCrashReportsResponse>()
+            << optionsParserOf<ServerCrashReportsResponse>()
             << argsOf(qint32(8), QStringList{"File: /a\r\n\r\nsecret stack one", "File: /b\r\n\r\nsecret stack two"})
-            << "ServerCrashReportsResponse[m_requestId=8, " + kNoError
+            << "ServerCrashReportsResponse[m_requestId=8, " + kOptionsNoError
                    + ", error()=ResponseError[m_errorCode.name()=NoError, m_errorText=], m_crashReports.size()=2]"
             << QStringList();
         QTest::newRow("crash reports, negative limit")
-            << parserOf<ServerCrashReportsRequest>() << argsOf(qint32(8), qint32(-1))
+            << optionsParserOf<ServerCrashReportsRequest>() << argsOf(qint32(8), qint32(-1))
             << "ServerCrashReportsRequest[requestId()=8, m_limit=-1]" << QStringList();
     }
 
@@ -277,10 +275,10 @@ private Q_SLOTS:
 
     void healthReadsBackEqual()
     {
-        const ServerHealthResponse built(9, health(), "1.4.2.7", 21, 21, 86400000, 17, 12);
+        const ServerHealthResponse built(9, sampleHealth(), "1.4.2.7", 21, 21, 86400000, 17, 12);
         const ServerHealthResponse read = ServerHealthResponse::fromArgs(built.toArgs());
         QCOMPARE(read.requestId(), 9);
-        QCOMPARE(read.korvelServerHealth(), health());
+        QCOMPARE(read.korvelServerHealth(), sampleHealth());
         QCOMPARE(read.korvelServerVersion(), QString("1.4.2.7"));
         QCOMPARE(read.korvelServerUptimeInMillis(), 86400000);
         QCOMPARE(read.numberOfTcpConnections(), 17);
@@ -402,5 +400,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessagesOptions)
+KORVEL_TEST_CLASS(tst_MessagesOptions)
 #include "tst_messages_options.moc"

@@ -1,6 +1,8 @@
 // Where the session, presence, ping, intercom, media frame, call and remote control messages
 // deviate from the catalogue's common rules: exact bytes and texts, the parsers' edge cases and log
 // lines, the frames that never compress, and one frame buffer shared along the fan-out.
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <test_support/LogCapture.h>
@@ -18,12 +20,9 @@ using namespace client_server_protocol;
 using namespace message_samples;
 using client_server_protocol_impl::SvcVideoFrameSerializer;
 
-Q_DECLARE_METATYPE(ArgList)
-Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
-
 namespace
 {
-QString wrongArgs(const ArgList& args)
+QString callWrongArgs(const ArgList& args)
 {
     return "Wrong args: \"" + args.toString() + "\"";
 }
@@ -80,7 +79,7 @@ private Q_SLOTS:
         row("presence empty", T::PresenceStatusChangedEvent, argsOf(QByteArray()), false,
             "PresenceStatusChangedEvent[m_presenceStatuses={}]", {});
         row("presence event Int64", T::PresenceStatusChangedEvent, argsOf(qint64(3)), true,
-            "PresenceStatusChangedEvent[Null]", {wrongArgs(argsOf(qint64(3)))});
+            "PresenceStatusChangedEvent[Null]", {callWrongArgs(argsOf(qint64(3)))});
         row("presence request id only", T::PresenceStatusesRequest, argsOf(qint32(4)), false,
             "PresenceStatusesRequest[requestId()=4, m_userIds={}]", {});
         row("presence request 5, 3, 5", T::PresenceStatusesRequest, argsOf(qint32(4), QList<qint64>{5, 3, 5}), false,
@@ -103,7 +102,7 @@ private Q_SLOTS:
             "m_jitterInMillis=3]]",
             {});
         row("ping scores no bytes", T::PingScoresResponse, argsOf(qint32(2)), true, QString(),
-            {wrongArgs(argsOf(qint32(2)))});
+            {callWrongArgs(argsOf(qint32(2)))});
 
         // Ping times: pairs to the end, their read outcomes ignored.
         row("ping times id and Int64", T::PingTimesResponse, argsOf(qint32(3), qint64(7)), false,
@@ -117,7 +116,7 @@ private Q_SLOTS:
                 + PingTimes(PingTimes::Map{{0, {4, 5}}}).toString() + "]",
             {});
         row("ping times String id", T::PingTimesResponse, argsOf(QString("x")), true, QString(),
-            {wrongArgs(argsOf(QString("x")))});
+            {callWrongArgs(argsOf(QString("x")))});
 
         // Intercom summaries: groups of five, the reader checked after the id and after each group.
         const ArgList onePlusFive = argsOf(qint32(8), qint64(7), QList<qint64>{502, 501, 502}, QList<qint64>{},
@@ -132,13 +131,13 @@ private Q_SLOTS:
                 + "}]",
             {});
         const ArgList onePlusFour = argsOf(qint32(8), qint64(7), QList<qint64>{}, QList<qint64>{}, QList<qint64>{});
-        row("intercom 1+4", T::UserIntercomSummariesResponse, onePlusFour, true, QString(), {wrongArgs(onePlusFour)});
+        row("intercom 1+4", T::UserIntercomSummariesResponse, onePlusFour, true, QString(), {callWrongArgs(onePlusFour)});
         row("intercom empty list", T::UserIntercomSummariesResponse, ArgList(), true, QString(),
-            {wrongArgs(ArgList())});
+            {callWrongArgs(ArgList())});
         row("intercom Int64 id", T::UserIntercomSummariesResponse, argsOf(qint64(8)), true, QString(),
-            {wrongArgs(argsOf(qint64(8)))});
+            {callWrongArgs(argsOf(qint64(8)))});
         row("intercom summary four lists", T::SetUserIntercomSummaryRequest, onePlusFour, true, QString(),
-            {wrongArgs(onePlusFour)});
+            {callWrongArgs(onePlusFour)});
 
         // SVC frames inside their messages.
         const QByteArray zeroLayers = frameBytes(argsOf(qint32(9), true, qint32(0), kSize));
@@ -153,7 +152,7 @@ private Q_SLOTS:
         const ArgList countTooHigh
             = argsOf(qint64(4), qint64(7),
                      frameBytes(argsOf(qint32(9), false, qint32(2), kSize, qint32(1), hex("abcd"), kSize)));
-        row("svc count too high", T::SvcVideoFrameEvent, countTooHigh, true, QString(), {wrongArgs(countTooHigh)});
+        row("svc count too high", T::SvcVideoFrameEvent, countTooHigh, true, QString(), {callWrongArgs(countTooHigh)});
         row("svc negative count", T::SvcVideoFrameEvent,
             argsOf(qint64(4), qint64(7), frameBytes(argsOf(qint32(9), false, qint32(-3), kSize))), false,
             "SvcVideoFrameEvent[m_svcVideoFrameEventId=4, m_senderUserId=7, m_svcVideoFrame=SvcVideoFrame["
@@ -161,18 +160,18 @@ private Q_SLOTS:
             {});
         const ArgList notAFrame = argsOf(qint32(1), hex("ff"));
         row("svc bytes no ArgList", T::TransmitSvcVideoFrameRequest, notAFrame, true, QString(),
-            {wrongArgs(notAFrame)});
+            {callWrongArgs(notAFrame)});
         row("svc response id only", T::TransmitSvcVideoFrameResponse, argsOf(qint32(1)), true, QString(),
-            {wrongArgs(argsOf(qint32(1)))});
+            {callWrongArgs(argsOf(qint32(1)))});
 
         // Screen frames and key frames: ids -1 by default, bytes by length.
         row("screen event", T::ScreenVideoFrameEvent, argsOf(qint64(501), qint64(7), QByteArray(65536, 'f')), false,
             "ScreenVideoFrameEvent[m_roomId=501, m_screenPublisherUserId=7, m_screenVideoFrameData.length()=65536]",
             {});
         row("screen request Int32 room", T::SendScreenVideoFrameRequest, argsOf(qint32(1), qint32(501), hex("00")),
-            true, "SendScreenVideoFrameRequest[Null]", {wrongArgs(argsOf(qint32(1), qint32(501), hex("00")))});
+            true, "SendScreenVideoFrameRequest[Null]", {callWrongArgs(argsOf(qint32(1), qint32(501), hex("00")))});
         row("key frame event wrong", T::KeyFrameForScreenSharingRequiredEvent, argsOf(qint32(501)), true,
-            "KeyFrameForScreenSharingRequiredEvent[isNull()=true, m_roomId=-1]", {wrongArgs(argsOf(qint32(501)))});
+            "KeyFrameForScreenSharingRequiredEvent[isNull()=true, m_roomId=-1]", {callWrongArgs(argsOf(qint32(501)))});
         row("key frame event", T::KeyFrameForScreenSharingRequiredEvent, argsOf(qint64(501)), false,
             "KeyFrameForScreenSharingRequiredEvent[isNull()=false, m_roomId=501]", {});
 
@@ -193,10 +192,10 @@ private Q_SLOTS:
         row("delete session", T::DeleteUserSessionRequest, argsOf(qint32(5), hex("00ff10")), false,
             "DeleteUserSessionRequest[requestId()=5, userSessionIdHash=00ff10]", {});
         row("session infos null", T::UserSessionInfosRequest, argsOf(qint32(5)), true,
-            "UserSessionInfosRequest[isNull()=true, requestId()=0, m_userId=0]", {wrongArgs(argsOf(qint32(5)))});
+            "UserSessionInfosRequest[isNull()=true, requestId()=0, m_userId=0]", {callWrongArgs(argsOf(qint32(5)))});
         const ArgList badInfos = argsOf(qint32(5), QByteArray(), qint64(7), argsOf(QString("x")).toByteArray());
         row("session infos unreadable", T::UserSessionInfosResponse, badInfos, true, QString(),
-            {"\"Cannot read QByteArray by index 0\"", wrongArgs(badInfos)});
+            {"\"Cannot read QByteArray by index 0\"", callWrongArgs(badInfos)});
         row("session infos empty", T::UserSessionInfosResponse,
             argsOf(qint32(5), QByteArray(), qint64(7), QByteArray()), false,
             "UserSessionInfosResponse[m_requestId=5, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=], "
@@ -209,15 +208,15 @@ private Q_SLOTS:
         row("presence status 4", T::SetPresenceStatusRequest, argsOf(qint32(5), qint8(4)), false,
             "SetPresenceStatusRequest[requestId()=5, m_presenceStatus.name()=Undefined]", {"Unexpected intValue: 4"});
         row("presence status Int16", T::SetPresenceStatusRequest, argsOf(qint32(5), qint16(2)), true,
-            "SetPresenceStatusRequest[Null]", {wrongArgs(argsOf(qint32(5), qint16(2)))});
+            "SetPresenceStatusRequest[Null]", {callWrongArgs(argsOf(qint32(5), qint16(2)))});
         row("idle Int8", T::SetIdleStateRequest, argsOf(qint32(5), qint8(1)), true, "SetIdleStateRequest[Null]",
-            {wrongArgs(argsOf(qint32(5), qint8(1)))});
+            {callWrongArgs(argsOf(qint32(5), qint8(1)))});
 
         // Calls and push settings.
         row("start call", T::StartCallRequest, argsOf(qint32(5), hex("0a0bff"), qint64(501), qint64(8)), false,
             "StartCallRequest[requestId()=5, m_callId=0a0bff, m_roomId=501, m_calleeUserId=8]", {});
         row("start call Int32 room", T::StartCallRequest, argsOf(qint32(5), hex("0a"), qint32(501), qint64(8)), true,
-            "StartCallRequest[Null]", {wrongArgs(argsOf(qint32(5), hex("0a"), qint32(501), qint64(8)))});
+            "StartCallRequest[Null]", {callWrongArgs(argsOf(qint32(5), hex("0a"), qint32(501), qint64(8)))});
         row("accept call", T::AcceptCallRequest, argsOf(qint32(5), hex("C0FFEE")), false,
             "AcceptCallRequest[requestId()=5, m_callId=c0ffee]", {});
         row("push key 5 bytes", T::SetPushNotificationEncryptionKeyRequest, argsOf(qint32(5), hex("0102030405")), false,
@@ -227,7 +226,7 @@ private Q_SLOTS:
         row("ping times request extra", T::PingTimesRequest, argsOf(qint32(5), qint32(10), QString("x")), false,
             "PingTimesRequest[requestId()=5, m_maxPingTimesCount=10]", {});
         row("nudge Int32 sender", T::NudgeEvent, argsOf(qint64(501), qint32(7)), true, "NudgeEvent[Null]",
-            {wrongArgs(argsOf(qint64(501), qint32(7)))});
+            {callWrongArgs(argsOf(qint64(501), qint32(7)))});
     }
 
     void parse()
@@ -409,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessagesSessionsCalls)
+KORVEL_TEST_CLASS(tst_MessagesSessionsCalls)
 #include "tst_messages_sessionscalls.moc"

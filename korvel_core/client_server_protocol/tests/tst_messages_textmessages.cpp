@@ -1,5 +1,7 @@
 // Text message and synchronisation messages: what they do beyond the catalogue-wide promises
 // (exact bytes, optional arguments, fallbacks and their refusal mark, log lines, the byte budget).
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <test_support/LogCapture.h>
@@ -24,20 +26,20 @@ namespace
 using Parser = std::function<std::unique_ptr<NetworkMessage>(const ArgList&)>;
 
 template <typename T>
-Parser parserOf()
+Parser textParserOf()
 {
     return [](const ArgList& args) { return std::unique_ptr<NetworkMessage>(new T(T::fromArgs(args))); };
 }
 
 const QByteArray kError = ResponseError().toByteArray();
 
-TextMessage textMessage(qint64 id, const QString& text)
+TextMessage sampleTextMessage(qint64 id, const QString& text)
 {
     return TextMessage(id, 42, 5, 0, TextMessageType::Regular, TextMarkupType::TextPlain, text, TextMessageProperties(),
                        1765950000000, 1765950000000);
 }
 
-Attachment attachment(qint64 id, qint64 textMessageId)
+Attachment messageAttachment(qint64 id, qint64 textMessageId)
 {
     return Attachment(id, textMessageId, 5, AttachmentState::ReadyForDownloadFromServerToClient, "a.txt", 10,
                       QByteArray(20, 'h'), AttachmentProperties(), 1765950000000, 1765950000000);
@@ -60,23 +62,20 @@ QList<TextMessage> messagesOfListSize(int size)
     const QString chunk(100000, 'x');
     QList<TextMessage> messages;
     for (qint64 id = 1; listBytes(messages).size() + 200000 < size; ++id)
-        messages.append(textMessage(id, chunk));
+        messages.append(sampleTextMessage(id, chunk));
     const qint64 lastId = messages.size() + 1;
     QString text;
-    messages.append(textMessage(lastId, text));
+    messages.append(sampleTextMessage(lastId, text));
     for (int round = 0; round < 8; ++round) {
         const qsizetype missing = size - listBytes(messages).size();
         if (missing == 0)
             break;
         text.resize(text.size() + missing, 'y');
-        messages.last() = textMessage(lastId, text);
+        messages.last() = sampleTextMessage(lastId, text);
     }
     return messages;
 }
 }
-
-Q_DECLARE_METATYPE(ArgList)
-Q_DECLARE_METATYPE(Parser)
 
 class tst_MessagesTextMessages : public QObject
 {
@@ -99,207 +98,207 @@ private slots:
 
         // Posting and editing: fallbacks keep the message, and mark it.
         QTest::newRow("create: type 7")
-            << parserOf<CreateTextMessageRequest>()
+            << textParserOf<CreateTextMessageRequest>()
             << argsOf(qint32(1), qint64(5), qint64(0), qint16(7), qint8(1), QString("t"), QByteArray())
             << false << argsOf(qint32(1), qint64(5), qint64(0), qint16(0), qint8(1), QString("t"), QByteArray())
             << QStringList{"Unexpected value: 7"} << true;
         QTest::newRow("create: markup 0")
-            << parserOf<CreateTextMessageRequest>()
+            << textParserOf<CreateTextMessageRequest>()
             << argsOf(qint32(1), qint64(5), qint64(0), qint16(256), qint8(0), QString("t"), QByteArray())
             << false << argsOf(qint32(1), qint64(5), qint64(0), qint16(256), qint8(1), QString("t"), QByteArray())
             << QStringList{"Unexpected value: 0"} << true;
         QTest::newRow("create: markup -1")
-            << parserOf<CreateTextMessageRequest>()
+            << textParserOf<CreateTextMessageRequest>()
             << argsOf(qint32(1), qint64(5), qint64(0), qint16(0), qint8(-1), QString("t"), QByteArray()) << false
             << argsOf(qint32(1), qint64(5), qint64(0), qint16(0), qint8(1), QString("t"), QByteArray())
             << QStringList{"Unexpected value: -1"} << true;
         QTest::newRow("create: in the table")
-            << parserOf<CreateTextMessageRequest>()
+            << textParserOf<CreateTextMessageRequest>()
             << argsOf(qint32(1), qint64(5), qint64(9), qint16(512), qint8(5), QString("t"), QByteArray("p")) << false
             << argsOf(qint32(1), qint64(5), qint64(9), qint16(512), qint8(5), QString("t"), QByteArray("p")) << none
             << false;
         QTest::newRow("create: six elements")
-            << parserOf<CreateTextMessageRequest>()
+            << textParserOf<CreateTextMessageRequest>()
             << argsOf(qint32(1), qint64(5), qint64(0), qint16(7), qint8(1), QString("t")) << true << nothing
             << wrongArgs << false;
         QTest::newRow("create: properties as String, no enumeration line")
-            << parserOf<CreateTextMessageRequest>()
+            << textParserOf<CreateTextMessageRequest>()
             << argsOf(qint32(1), qint64(5), qint64(0), qint16(7), qint8(1), QString("t"), QString("p")) << true
             << nothing << wrongArgs << false;
         QTest::newRow("update: type 1")
-            << parserOf<UpdateTextMessageRequest>()
+            << textParserOf<UpdateTextMessageRequest>()
             << argsOf(qint32(1), qint64(9), qint16(1), qint8(2), QString("t"), QByteArray()) << false
             << argsOf(qint32(1), qint64(9), qint16(0), qint8(2), QString("t"), QByteArray())
             << QStringList{"Unexpected value: 1"} << true;
         QTest::newRow("create response: no id")
-            << parserOf<CreateTextMessageResponse>() << argsOf(qint32(1), kError) << true << nothing << wrongArgs
+            << textParserOf<CreateTextMessageResponse>() << argsOf(qint32(1), kError) << true << nothing << wrongArgs
             << false;
         QTest::newRow("update response: no id")
-            << parserOf<UpdateTextMessageResponse>() << argsOf(qint32(1), kError) << true << nothing << wrongArgs
+            << textParserOf<UpdateTextMessageResponse>() << argsOf(qint32(1), kError) << true << nothing << wrongArgs
             << false;
 
         // Read timestamps.
         QTest::newRow("read: two elements written as three")
-            << parserOf<SetTextMessagesReadTimestampsRequest>() << argsOf(qint32(1), QList<qint64>{4, 5}) << false
+            << textParserOf<SetTextMessagesReadTimestampsRequest>() << argsOf(qint32(1), QList<qint64>{4, 5}) << false
             << argsOf(qint32(1), QList<qint64>{4, 5}, QList<qint64>()) << none << false;
         QTest::newRow("read: three ids, three times")
-            << parserOf<SetTextMessagesReadTimestampsRequest>()
+            << textParserOf<SetTextMessagesReadTimestampsRequest>()
             << argsOf(qint32(1), QList<qint64>{4, 5, 6}, QList<qint64>{7, 8, 9}) << false
             << argsOf(qint32(1), QList<qint64>{4, 5, 6}, QList<qint64>{7, 8, 9}) << none << false;
         QTest::newRow("read: three ids, two times")
-            << parserOf<SetTextMessagesReadTimestampsRequest>()
+            << textParserOf<SetTextMessagesReadTimestampsRequest>()
             << argsOf(qint32(1), QList<qint64>{4, 5, 6}, QList<qint64>{7, 8}) << true << nothing
             << QStringList{"Wrong readTimestamps size"} << false;
         QTest::newRow("read: no ids, one time")
-            << parserOf<SetTextMessagesReadTimestampsRequest>() << argsOf(qint32(1), QList<qint64>(), QList<qint64>{7})
+            << textParserOf<SetTextMessagesReadTimestampsRequest>() << argsOf(qint32(1), QList<qint64>(), QList<qint64>{7})
             << true << nothing << QStringList{"Wrong readTimestamps size"} << false;
 
         // Id sets and packed ids.
         QTest::newRow("nudge: 5, 3, 5")
-            << parserOf<SendNudgeRequest>() << argsOf(qint32(1), qint64(2), QList<qint64>{5, 3, 5}) << false
+            << textParserOf<SendNudgeRequest>() << argsOf(qint32(1), qint64(2), QList<qint64>{5, 3, 5}) << false
             << argsOf(qint32(1), qint64(2), QList<qint64>{3, 5}) << none << false;
         QTest::newRow("assignees: 7, 3, 7")
-            << parserOf<SetIssueAssigneesRequest>() << argsOf(qint32(1), qint64(2), QList<qint64>{7, 3, 7}) << false
+            << textParserOf<SetIssueAssigneesRequest>() << argsOf(qint32(1), qint64(2), QList<qint64>{7, 3, 7}) << false
             << argsOf(qint32(1), qint64(2), QList<qint64>{3, 7}) << none << false;
         QTest::newRow("packed: 20 bytes")
-            << parserOf<TextMessagesRequest>()
+            << textParserOf<TextMessagesRequest>()
             << argsOf(qint32(1), hex("0100000000000000020000000000000003000000")) << false
             << argsOf(qint32(1), hex("01000000000000000200000000000000")) << none << false;
         QTest::newRow("packed: 7, 3, 7")
-            << parserOf<AttachmentsRequest>()
+            << textParserOf<AttachmentsRequest>()
             << argsOf(qint32(1), hex("070000000000000003000000000000000700000000000000")) << false
             << argsOf(qint32(1), hex("03000000000000000700000000000000")) << none << false;
 
         // History clearing.
         QTest::newRow("clear: explicit range")
-            << parserOf<ClearChatHistoryRequest>()
+            << textParserOf<ClearChatHistoryRequest>()
             << argsOf(qint32(1), qint64(5), qint64(-1), qint64(1000), qint64(2000)) << false
             << argsOf(qint32(1), qint64(5), qint64(-1), qint64(1000), qint64(2000)) << none << false;
         QTest::newRow("clear: age drops the bounds")
-            << parserOf<ClearChatHistoryRequest>()
+            << textParserOf<ClearChatHistoryRequest>()
             << argsOf(qint32(1), qint64(5), qint64(86400000), qint64(1000), qint64(2000)) << false
             << argsOf(qint32(1), qint64(5), qint64(86400000), qint64(0), qint64(0)) << none << false;
         QTest::newRow("clear: four elements")
-            << parserOf<ClearChatHistoryRequest>() << argsOf(qint32(1), qint64(5), qint64(-1), qint64(1000)) << true
+            << textParserOf<ClearChatHistoryRequest>() << argsOf(qint32(1), qint64(5), qint64(-1), qint64(1000)) << true
             << nothing << wrongArgs << false;
 
         // Broadcast recipients never fail the request.
         QTest::newRow("broadcast: bad recipients")
-            << parserOf<BroadcastTextMessageRequest>()
+            << textParserOf<BroadcastTextMessageRequest>()
             << argsOf(qint32(1), argsOf(qint32(3)).toByteArray(), qint16(0), qint8(1), QString("t"), QByteArray())
             << false << argsOf(qint32(1), QByteArray(), qint16(0), qint8(1), QString("t"), QByteArray())
             << QStringList{"\"Cannot read QList<qint64> by index 0\""} << false;
         QTest::newRow("broadcast: empty recipients")
-            << parserOf<BroadcastTextMessageRequest>()
+            << textParserOf<BroadcastTextMessageRequest>()
             << argsOf(qint32(1), QByteArray(), qint16(512), qint8(3), QString("t"), QByteArray()) << false
             << argsOf(qint32(1), QByteArray(), qint16(512), qint8(3), QString("t"), QByteArray()) << none << false;
         QTest::newRow("broadcast: type 9")
-            << parserOf<BroadcastTextMessageRequest>()
+            << textParserOf<BroadcastTextMessageRequest>()
             << argsOf(qint32(1), QByteArray(), qint16(9), qint8(3), QString("t"), QByteArray()) << false
             << argsOf(qint32(1), QByteArray(), qint16(0), qint8(3), QString("t"), QByteArray())
             << QStringList{"Unexpected value: 9"} << true;
 
         // Attribute fallbacks.
-        QTest::newRow("issue type 0") << parserOf<SetIssueTypeRequest>() << argsOf(qint32(1), qint64(9), qint8(0))
+        QTest::newRow("issue type 0") << textParserOf<SetIssueTypeRequest>() << argsOf(qint32(1), qint64(9), qint8(0))
                                       << false << argsOf(qint32(1), qint64(9), qint8(1))
                                       << QStringList{"Unexpected value: 0"} << true;
-        QTest::newRow("issue type 8") << parserOf<SetIssueTypeRequest>() << argsOf(qint32(1), qint64(9), qint8(8))
+        QTest::newRow("issue type 8") << textParserOf<SetIssueTypeRequest>() << argsOf(qint32(1), qint64(9), qint8(8))
                                       << false << argsOf(qint32(1), qint64(9), qint8(1))
                                       << QStringList{"Unexpected value: 8"} << true;
-        QTest::newRow("issue type 7") << parserOf<SetIssueTypeRequest>() << argsOf(qint32(1), qint64(9), qint8(7))
+        QTest::newRow("issue type 7") << textParserOf<SetIssueTypeRequest>() << argsOf(qint32(1), qint64(9), qint8(7))
                                       << false << argsOf(qint32(1), qint64(9), qint8(7)) << none << false;
-        QTest::newRow("issue status 6") << parserOf<SetIssueStatusRequest>() << argsOf(qint32(1), qint64(9), qint8(6))
+        QTest::newRow("issue status 6") << textParserOf<SetIssueStatusRequest>() << argsOf(qint32(1), qint64(9), qint8(6))
                                         << false << argsOf(qint32(1), qint64(9), qint8(1))
                                         << QStringList{"Unexpected value: 6"} << true;
-        QTest::newRow("priority -1") << parserOf<SetTextMessagePriorityRequest>()
+        QTest::newRow("priority -1") << textParserOf<SetTextMessagePriorityRequest>()
                                      << argsOf(qint32(1), qint64(9), qint8(-1)) << false
                                      << argsOf(qint32(1), qint64(9), qint8(3)) << QStringList{"Unexpected value: -1"}
                                      << true;
-        QTest::newRow("message type 1") << parserOf<SetTextMessageTypeRequest>()
+        QTest::newRow("message type 1") << textParserOf<SetTextMessageTypeRequest>()
                                         << argsOf(qint32(1), qint64(9), qint16(1)) << false
                                         << argsOf(qint32(1), qint64(9), qint16(0)) << QStringList{"Unexpected value: 1"}
                                         << true;
-        QTest::newRow("message type as Int8") << parserOf<SetTextMessageTypeRequest>()
+        QTest::newRow("message type as Int8") << textParserOf<SetTextMessageTypeRequest>()
                                               << argsOf(qint32(1), qint64(9), qint8(0)) << true << nothing << wrongArgs
                                               << false;
         QTest::newRow("reaction as ByteArray")
-            << parserOf<SetTextMessageUserReactionRequest>() << argsOf(qint32(1), qint64(9), QByteArray("x")) << true
+            << textParserOf<SetTextMessageUserReactionRequest>() << argsOf(qint32(1), qint64(9), QByteArray("x")) << true
             << nothing << QStringList{"\"Cannot read QString by index 2\""} << false;
-        QTest::newRow("reaction empty") << parserOf<SetTextMessageUserReactionRequest>()
+        QTest::newRow("reaction empty") << textParserOf<SetTextMessageUserReactionRequest>()
                                         << argsOf(qint32(1), qint64(9), QString()) << false
                                         << argsOf(qint32(1), qint64(9), QString()) << none << false;
 
         // Meeting times.
         QTest::newRow("meeting: 16 bytes")
-            << parserOf<SetMeetingDateTimeDurationRequest>()
+            << textParserOf<SetMeetingDateTimeDurationRequest>()
             << argsOf(qint32(1), qint64(9), hex("e80300000000000060ea000000000000")) << false
             << argsOf(qint32(1), qint64(9), hex("e80300000000000060ea000000000000")) << none << false;
-        QTest::newRow("meeting: empty") << parserOf<SetMeetingDateTimeDurationRequest>()
+        QTest::newRow("meeting: empty") << textParserOf<SetMeetingDateTimeDurationRequest>()
                                         << argsOf(qint32(1), qint64(9), QByteArray()) << true << nothing << wrongArgs
                                         << false;
         QTest::newRow("meeting: 15 bytes")
-            << parserOf<SetMeetingDateTimeDurationRequest>() << argsOf(qint32(1), qint64(9), QByteArray(15, 'm'))
+            << textParserOf<SetMeetingDateTimeDurationRequest>() << argsOf(qint32(1), qint64(9), QByteArray(15, 'm'))
             << true << nothing << QStringList{"Wrong serializedForm.length() 15", "Wrong args:"} << false;
         QTest::newRow("meeting: 17 bytes")
-            << parserOf<SetMeetingDateTimeDurationRequest>() << argsOf(qint32(1), qint64(9), QByteArray(17, 'm'))
+            << textParserOf<SetMeetingDateTimeDurationRequest>() << argsOf(qint32(1), qint64(9), QByteArray(17, 'm'))
             << true << nothing << QStringList{"Wrong serializedForm.length() 17", "Wrong args:"} << false;
 
         // Page sizes only at their exact length.
-        QTest::newRow("summary: (id, 25)") << parserOf<TextMessageSummaryChecksumsRequest>()
+        QTest::newRow("summary: (id, 25)") << textParserOf<TextMessageSummaryChecksumsRequest>()
                                            << argsOf(qint32(1), qint32(25)) << false << argsOf(qint32(1), qint32(25))
                                            << none << false;
-        QTest::newRow("summary: (id)") << parserOf<TextMessageSummaryChecksumsRequest>() << argsOf(qint32(1)) << false
+        QTest::newRow("summary: (id)") << textParserOf<TextMessageSummaryChecksumsRequest>() << argsOf(qint32(1)) << false
                                        << argsOf(qint32(1), qint32(10)) << none << false;
-        QTest::newRow("summary: (id, 25, 1)") << parserOf<AttachmentSummaryChecksumsRequest>()
+        QTest::newRow("summary: (id, 25, 1)") << textParserOf<AttachmentSummaryChecksumsRequest>()
                                               << argsOf(qint32(1), qint32(25), qint32(1)) << false
                                               << argsOf(qint32(1), qint32(10)) << none << false;
-        QTest::newRow("pages: (id, room, 25)") << parserOf<TextMessagePagesRequest>()
+        QTest::newRow("pages: (id, room, 25)") << textParserOf<TextMessagePagesRequest>()
                                                << argsOf(qint32(1), qint64(5), qint32(25)) << false
                                                << argsOf(qint32(1), qint64(5), qint32(25)) << none << false;
         QTest::newRow("pages: (id, room, 25, 1)")
-            << parserOf<AttachmentPagesRequest>() << argsOf(qint32(1), qint64(5), qint32(25), qint32(1)) << false
+            << textParserOf<AttachmentPagesRequest>() << argsOf(qint32(1), qint64(5), qint32(25), qint32(1)) << false
             << argsOf(qint32(1), qint64(5), qint32(10)) << none << false;
-        QTest::newRow("pages: size as String") << parserOf<TextMessagePagesRequest>()
+        QTest::newRow("pages: size as String") << textParserOf<TextMessagePagesRequest>()
                                                << argsOf(qint32(1), qint64(5), QString("25")) << true << nothing
                                                << wrongArgs << false;
-        QTest::newRow("id range 50..20 kept") << parserOf<TextMessageIdToLastModifiedRequest>()
+        QTest::newRow("id range 50..20 kept") << textParserOf<TextMessageIdToLastModifiedRequest>()
                                               << argsOf(qint32(1), qint64(5), qint64(50), qint64(20)) << false
                                               << argsOf(qint32(1), qint64(5), qint64(50), qint64(20)) << none << false;
 
         // Sync answers.
         for (int size : {12, 20, 24}) {
             QTest::addRow("id to last modified: %d bytes", size)
-                << parserOf<TextMessageIdToLastModifiedResponse>()
+                << textParserOf<TextMessageIdToLastModifiedResponse>()
                 << argsOf(qint32(1), qint64(5), qint64(0), qint64(0), QByteArray(size, 'm')) << true << nothing
                 << QStringList{QString("Invalid byteArray.length(): %1").arg(size), "Wrong args:"} << false;
         }
         QTest::newRow("latest: four elements")
-            << parserOf<LatestTextMessagesInRoomResponse>() << argsOf(qint32(1), qint64(5), QByteArray(), QByteArray())
+            << textParserOf<LatestTextMessagesInRoomResponse>() << argsOf(qint32(1), qint64(5), QByteArray(), QByteArray())
             << true << nothing << wrongArgs << false;
         QTest::newRow("latest: anything at index 3")
-            << parserOf<LatestTextMessagesInRoomResponse>()
+            << textParserOf<LatestTextMessagesInRoomResponse>()
             << argsOf(qint32(1), qint64(5), QByteArray(), QString("ignored"), QByteArray()) << false
             << argsOf(qint32(1), qint64(5), QByteArray(), QByteArray(), QByteArray()) << none << false;
         QTest::newRow("in room: five elements")
-            << parserOf<TextMessagesInRoomRequest>()
+            << textParserOf<TextMessagesInRoomRequest>()
             << argsOf(qint32(1), qint64(5), qint64(0), qint64(9), qint32(20)) << true << nothing << wrongArgs << false;
         const auto inRoom = [](const QByteArray& counts) {
             return argsOf(qint32(1), qint64(5), qint64(0), QByteArray(), QByteArray(), counts);
         };
-        QTest::newRow("counts: empty map") << parserOf<TextMessagesInRoomResponse>()
+        QTest::newRow("counts: empty map") << textParserOf<TextMessagesInRoomResponse>()
                                            << inRoom(argsOf(qint32(0)).toByteArray()) << false
                                            << inRoom(argsOf(qint32(0)).toByteArray()) << none << false;
         QTest::newRow("counts: repeated id keeps the later")
-            << parserOf<TextMessagesInRoomResponse>()
+            << textParserOf<TextMessagesInRoomResponse>()
             << inRoom(argsOf(qint32(2), qint64(10), qint32(3), qint64(10), qint32(4)).toByteArray()) << false
             << inRoom(argsOf(qint32(1), qint64(10), qint32(4)).toByteArray()) << none << false;
-        QTest::newRow("counts: empty bytes") << parserOf<TextMessagesInRoomResponse>() << inRoom(QByteArray()) << true
+        QTest::newRow("counts: empty bytes") << textParserOf<TextMessagesInRoomResponse>() << inRoom(QByteArray()) << true
                                              << nothing << wrongArgs << false;
-        QTest::newRow("counts: negative") << parserOf<TextMessagesInRoomResponse>()
+        QTest::newRow("counts: negative") << textParserOf<TextMessagesInRoomResponse>()
                                           << inRoom(argsOf(qint32(-1)).toByteArray()) << true << nothing << wrongArgs
                                           << false;
         QTest::newRow("counts: a pair missing")
-            << parserOf<TextMessagesInRoomResponse>()
+            << textParserOf<TextMessagesInRoomResponse>()
             << inRoom(argsOf(qint32(2), qint64(10), qint32(3)).toByteArray()) << true << nothing << wrongArgs << false;
     }
 
@@ -457,7 +456,7 @@ private slots:
             QVERIFY(capture.texts().isEmpty());
         }
         QList<TextMessage> over = exact;
-        over.last() = textMessage(over.last().textMessageId(), over.last().text() + 'z');
+        over.last() = sampleTextMessage(over.last().textMessageId(), over.last().text() + 'z');
         LogCapture capture;
         const ArgList args = TextMessagesResponse(3, TextMessageSet(over)).toArgs();
         QCOMPARE(capture.texts(QtWarningMsg), QStringList{"1 TextMessages were not serialized due to buffer overflow."});
@@ -478,8 +477,8 @@ private slots:
         QList<Attachment> attachments;
         QMap<qint64, int> counts;
         for (qint64 id = 1; id <= 100; ++id) {
-            messages.append(textMessage(id, QString(100000, 'x')));
-            attachments.append(attachment(id, id));
+            messages.append(sampleTextMessage(id, QString(100000, 'x')));
+            attachments.append(messageAttachment(id, id));
             counts.insert(id, int(id));
         }
         const TextMessageSet set(messages);
@@ -504,7 +503,7 @@ private slots:
 
     void slicesComeOutInIdOrder()
     {
-        const TextMessagesInRoomResponse response(3, 5, 0, TextMessageSet({textMessage(9, "b"), textMessage(4, "a")}),
+        const TextMessagesInRoomResponse response(3, 5, 0, TextMessageSet({sampleTextMessage(9, "b"), sampleTextMessage(4, "a")}),
                                                   AttachmentSet(), {});
         const TextMessagesInRoomResponse parsed = TextMessagesInRoomResponse::fromArgs(response.toArgs());
         QVERIFY(!parsed.isNull());
@@ -515,5 +514,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessagesTextMessages)
+KORVEL_TEST_CLASS(tst_MessagesTextMessages)
 #include "tst_messages_textmessages.moc"

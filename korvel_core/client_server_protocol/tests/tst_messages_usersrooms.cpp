@@ -2,6 +2,8 @@
 // password hashes that never travel, lenient and strict optional arguments, the user import list,
 // out-of-table statuses, permission sets in their forms, thumbnails, the null chart, picture
 // statuses, the created-room answers, the never-compressed picture types and the debug labels.
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <client_server_protocol/src/ConnectionMessages.h>
@@ -464,5 +466,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MessagesUsersRooms)
+KORVEL_TEST_CLASS(tst_MessagesUsersRooms)
 #include "tst_messages_usersrooms.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 
 #include <test_support/LogCapture.h>
@@ -20,7 +22,7 @@ using client_server_protocol_impl::NetworkMessageEnvelope;
 
 namespace
 {
-QByteArray hex(const char* text)
+QByteArray hexBytes(const char* text)
 {
     return QByteArray::fromHex(text);
 }
@@ -43,7 +45,7 @@ QByteArray typeBytes(int type)
     return QByteArray(bytes, 2);
 }
 
-const QByteArray kMark = hex("007f");
+const QByteArray kFrameMark = hexBytes("007f");
 
 // The qCompress form with its declared length replaced.
 QByteArray withDeclaredSize(QByteArray compressed, quint32 size)
@@ -61,10 +63,10 @@ public:
     QString toString() const override { return "StrayMessage"; }
 };
 
-class StrayRequest : public Request
+class StrayFrameRequest : public Request
 {
 public:
-    StrayRequest(NetworkMessageType type, int requestId) : Request(type, requestId) {}
+    StrayFrameRequest(NetworkMessageType type, int requestId) : Request(type, requestId) {}
     ArgList toArgs() const override { return ArgList(); }
     QString toString() const override { return "StrayRequest"; }
 };
@@ -74,8 +76,6 @@ QSet<int> joinedTypes()
     return message_samples::registeredTypes();
 }
 }
-
-Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 class tst_NetworkMessage : public QObject
 {
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("log");
         ArgList textOnly;
         textOnly.append(QString("no code"));
-        QTest::newRow("not an ArgList") << hex("ff") << "Invalid serializedResponseError";
+        QTest::newRow("not an ArgList") << hexBytes("ff") << "Invalid serializedResponseError";
         QTest::newRow("text where the code stands")
             << textOnly.toByteArray()
             << "\"Wrong args; it=ArgReader[m_args=ArgList[String[no code]], m_ownedArgs=nullptr, m_nextIndex=0, "
@@ -193,12 +193,12 @@ private Q_SLOTS:
 
     void userSessionIdHashIsTheFirst16BytesOfSha1()
     {
-        const QByteArray sessionId = hex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+        const QByteArray sessionId = hexBytes("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
         const QByteArray hash = userSessionIdHash(sessionId);
         QCOMPARE(hash.size(), 16);
         QCOMPARE(hash, QCryptographicHash::hash(sessionId, QCryptographicHash::Sha1).left(16));
         QCOMPARE(userSessionIdHash(sessionId), hash);
-        QCOMPARE(userSessionIdHash(QByteArray()), hex("da39a3ee5e6b4b0d3255bfef95601890"));
+        QCOMPARE(userSessionIdHash(QByteArray()), hexBytes("da39a3ee5e6b4b0d3255bfef95601890"));
     }
 
     // The writer's choice; every envelope it writes reads back to the same type and arguments.
@@ -234,7 +234,7 @@ private Q_SLOTS:
 
         const QByteArray envelope = NetworkMessageEnvelope::write(messageType, args, peerAllows);
         if (compressed) {
-            QCOMPARE(envelope.left(4), kMark + typeBytes(type));
+            QCOMPARE(envelope.left(4), kFrameMark + typeBytes(type));
             QCOMPARE(envelope.mid(4), qCompress(args, -1));
         } else {
             QCOMPARE(envelope, typeBytes(type) + args);
@@ -264,44 +264,44 @@ private Q_SLOTS:
         damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5a);
 
         QTest::newRow("empty") << QByteArray() << 0 << QByteArray() << cannotRead;
-        QTest::newRow("one byte") << hex("01") << 0 << QByteArray() << cannotRead;
-        QTest::newRow("mark alone") << hex("007f") << 0 << QByteArray() << cannotRead;
-        QTest::newRow("mark and one byte") << hex("007f9f") << 0 << QByteArray() << cannotRead;
-        QTest::newRow("type 0") << hex("0000") << 0 << QByteArray() << QStringList{"Unexpected typeValue= 0"};
-        QTest::newRow("gap 5") << hex("0500") << 0 << QByteArray()
+        QTest::newRow("one byte") << hexBytes("01") << 0 << QByteArray() << cannotRead;
+        QTest::newRow("mark alone") << hexBytes("007f") << 0 << QByteArray() << cannotRead;
+        QTest::newRow("mark and one byte") << hexBytes("007f9f") << 0 << QByteArray() << cannotRead;
+        QTest::newRow("type 0") << hexBytes("0000") << 0 << QByteArray() << QStringList{"Unexpected typeValue= 0"};
+        QTest::newRow("gap 5") << hexBytes("0500") << 0 << QByteArray()
                                << QStringList{"Unexpected value: 5", "Unexpected typeValue= 5"};
-        QTest::newRow("378, past the end") << hex("7a01") << 0 << QByteArray()
+        QTest::newRow("378, past the end") << hexBytes("7a01") << 0 << QByteArray()
                                            << QStringList{"Unexpected value: 378", "Unexpected typeValue= 378"};
-        QTest::newRow("mark in the wrong byte order") << hex("7f00") << 0 << QByteArray()
+        QTest::newRow("mark in the wrong byte order") << hexBytes("7f00") << 0 << QByteArray()
                                                       << QStringList{"Unexpected value: 127", "Unexpected typeValue= 127"};
-        QTest::newRow("double mark") << hex("007f007f") << 0 << QByteArray()
+        QTest::newRow("double mark") << hexBytes("007f007f") << 0 << QByteArray()
                                      << QStringList{"NetworkMessageWithCompressedArgsDataMark is unexpected"};
-        QTest::newRow("double mark with data") << kMark + kMark + compressed << 0 << QByteArray()
+        QTest::newRow("double mark with data") << kFrameMark + kFrameMark + compressed << 0 << QByteArray()
                                                << QStringList{"NetworkMessageWithCompressedArgsDataMark is unexpected"};
-        QTest::newRow("type only") << hex("9f00") << 159 << QByteArray() << QStringList();
+        QTest::newRow("type only") << hexBytes("9f00") << 159 << QByteArray() << QStringList();
         QTest::newRow("plain") << typeBytes(159) + args << 159 << args << QStringList();
-        QTest::newRow("args not an ArgList") << hex("9f00ff") << 0 << QByteArray() << QStringList{"Cannot create args"};
+        QTest::newRow("args not an ArgList") << hexBytes("9f00ff") << 0 << QByteArray() << QStringList{"Cannot create args"};
         QTest::newRow("truncated args") << typeBytes(159) + args.chopped(1) << 0 << QByteArray()
                                         << QStringList{"Cannot create args"};
-        QTest::newRow("compressed") << kMark + typeBytes(159) + compressed << 159 << args << QStringList();
-        QTest::newRow("compressed, small") << kMark + typeBytes(159) + qCompress(argsOfSize(6)) << 159 << argsOfSize(6)
+        QTest::newRow("compressed") << kFrameMark + typeBytes(159) + compressed << 159 << args << QStringList();
+        QTest::newRow("compressed, small") << kFrameMark + typeBytes(159) + qCompress(argsOfSize(6)) << 159 << argsOfSize(6)
                                            << QStringList();
-        QTest::newRow("compressed never-compressed type") << kMark + typeBytes(162) + compressed << 162 << args
+        QTest::newRow("compressed never-compressed type") << kFrameMark + typeBytes(162) + compressed << 162 << args
                                                           << QStringList();
-        QTest::newRow("compressed nothing") << kMark + typeBytes(159) + qCompress(QByteArray()) << 159 << QByteArray()
+        QTest::newRow("compressed nothing") << kFrameMark + typeBytes(159) + qCompress(QByteArray()) << 159 << QByteArray()
                                             << QStringList();
-        QTest::newRow("compressed, no length") << kMark + typeBytes(159) + hex("0000") << 159 << QByteArray()
+        QTest::newRow("compressed, no length") << kFrameMark + typeBytes(159) + hexBytes("0000") << 159 << QByteArray()
                                                << QStringList{"Cannot uncompress args data: only 2 bytes"};
-        QTest::newRow("compressed, damaged") << kMark + typeBytes(159) + damaged << 159 << QByteArray()
+        QTest::newRow("compressed, damaged") << kFrameMark + typeBytes(159) + damaged << 159 << QByteArray()
                                              << QStringList{"Cannot uncompress args data: data error"};
         QTest::newRow("compressed, declares less than it holds")
-            << kMark + typeBytes(159) + withDeclaredSize(compressed, 100) << 159 << QByteArray()
+            << kFrameMark + typeBytes(159) + withDeclaredSize(compressed, 100) << 159 << QByteArray()
             << QStringList{"Cannot uncompress args data: buffer error"};
         QTest::newRow("compressed, declares 4 GiB")
-            << kMark + typeBytes(159) + withDeclaredSize(compressed, 0xffffffff) << 159 << QByteArray()
+            << kFrameMark + typeBytes(159) + withDeclaredSize(compressed, 0xffffffff) << 159 << QByteArray()
             << QStringList{"Cannot uncompress args data: it declares 4294967295 bytes, the limit is 8388608"};
         QTest::newRow("compressed, declares one past the frame limit")
-            << kMark + typeBytes(159) + withDeclaredSize(compressed, 8388609) << 159 << QByteArray()
+            << kFrameMark + typeBytes(159) + withDeclaredSize(compressed, 8388609) << 159 << QByteArray()
             << QStringList{"Cannot uncompress args data: it declares 8388609 bytes, the limit is 8388608"};
     }
 
@@ -350,16 +350,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         ArgList wrongType;
         wrongType.append(qint64(5));
-        QTest::newRow("no arguments") << hex("9f00")
+        QTest::newRow("no arguments") << hexBytes("9f00")
                                       << QStringList{"Wrong args: \"ArgList[]\"", "Cannot create LogoutRequest from QByteArray"};
         QTest::newRow("wrong element type") << typeBytes(159) + wrongType.toByteArray()
                                             << QStringList{"Wrong args: \"ArgList[Int64:5]\"",
                                                            "Cannot create LogoutRequest from QByteArray"};
         QTest::newRow("damaged compressed arguments")
-            << kMark + typeBytes(160) + hex("0000000a0102")
+            << kFrameMark + typeBytes(160) + hexBytes("0000000a0102")
             << QStringList{"Cannot uncompress args data: data error", "Wrong args: \"ArgList[]\"",
                            "Cannot create LogoutResponse from QByteArray"};
-        QTest::newRow("unknown type") << hex("0500") << QStringList{"Unexpected value: 5", "Unexpected typeValue= 5"};
+        QTest::newRow("unknown type") << hexBytes("0500") << QStringList{"Unexpected value: 5", "Unexpected typeValue= 5"};
     }
 
     void factoryLogsWhatTheClassRefuses()
@@ -394,9 +394,9 @@ private Q_SLOTS:
         QFETCH(bool, compressed);
         const QByteArray args = message->toArgs().toByteArray();
         // The writer compresses only above 256 bytes; smaller arguments are compressed by hand.
-        const QByteArray envelope = compressed ? kMark + typeBytes(message->type().intValue()) + qCompress(args)
+        const QByteArray envelope = compressed ? kFrameMark + typeBytes(message->type().intValue()) + qCompress(args)
                                                : message->toByteArray(false);
-        QCOMPARE(envelope.startsWith(kMark), compressed);
+        QCOMPARE(envelope.startsWith(kFrameMark), compressed);
         LogCapture capture;
         std::unique_ptr<NetworkMessage> read(NetworkMessage::createFromByteArray(envelope));
         QVERIFY(read);
@@ -409,7 +409,7 @@ private Q_SLOTS:
         QCOMPARE(read->toArgs(), message->toArgs());
         QCOMPARE(read->toString(), message->toString());
         if (args.size() > 256)
-            QVERIFY(message->toByteArray(true).startsWith(kMark));
+            QVERIFY(message->toByteArray(true).startsWith(kFrameMark));
     }
 
     void requestAndResponseTexts()
@@ -488,7 +488,7 @@ private Q_SLOTS:
                 QCOMPARE(capture.texts(), QStringList{"Unhandled case: \"" + number + "\""});
             }
             LogCapture capture;
-            QVERIFY(!NetworkMessage::createErrorResponse(StrayRequest(type, 7), ResponseError("refused")));
+            QVERIFY(!NetworkMessage::createErrorResponse(StrayFrameRequest(type, 7), ResponseError("refused")));
             QCOMPARE(capture.texts(), QStringList());
         }
     }
@@ -522,7 +522,7 @@ private Q_SLOTS:
         const QSet<int> joined = joinedTypes();
         const ResponseError error("Permission denied");
         for (NetworkMessageType type : NetworkMessageType::allValues()) {
-            const StrayRequest request(type, 1000 + type.intValue());
+            const StrayFrameRequest request(type, 1000 + type.intValue());
             LogCapture capture;
             const QSharedPointer<Response> response = NetworkMessage::createErrorResponse(request, error);
             const QByteArray name = type.name().toLatin1();
@@ -543,7 +543,7 @@ private Q_SLOTS:
             QCOMPARE(response->error(), error);
             QVERIFY(!response->isNull());
         }
-        const StrayRequest initConnection(NetworkMessageType::InitConnectionRequest, 1);
+        const StrayFrameRequest initConnection(NetworkMessageType::InitConnectionRequest, 1);
         QCOMPARE(initConnection.type().responseType(), NetworkMessageType::InitConnectionResponse);
     }
 
@@ -587,5 +587,5 @@ private Q_SLOTS:
 };
 
 
-QTEST_GUILESS_MAIN(tst_NetworkMessage)
+KORVEL_TEST_CLASS(tst_NetworkMessage)
 #include "tst_networkmessage.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 
 #include <client_server_protocol/src/NetworkMessageType.h>
@@ -184,5 +186,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_NetworkMessageType)
+KORVEL_TEST_CLASS(tst_NetworkMessageType)
 #include "tst_networkmessagetype.moc"

@@ -15,7 +15,7 @@ QByteArray digestOf(const char* secret)
     return QCryptographicHash::hash(QByteArray(secret), QCryptographicHash::Sha1);
 }
 
-QByteArray listOf(const QList<std::function<void(ArgList&)>>& elements)
+QByteArray listOfElements(const QList<std::function<void(ArgList&)>>& elements)
 {
     ArgList args;
     for (const auto& append : elements)
@@ -33,7 +33,7 @@ private Q_SLOTS:
     {
         const WebApiAccessToken token(9, -1, digestOf("secret"));
         const QByteArray bytes = token.toByteArray();
-        QCOMPARE(bytes, listOf({[](ArgList& a) { a.append(qint64(9)); }, [](ArgList& a) { a.append(qint64(-1)); },
+        QCOMPARE(bytes, listOfElements({[](ArgList& a) { a.append(qint64(9)); }, [](ArgList& a) { a.append(qint64(-1)); },
                                 [](ArgList& a) { a.append(digestOf("secret")); }}));
         const WebApiAccessToken read = WebApiAccessToken::fromByteArray(bytes);
         QCOMPARE(read, token);
@@ -44,9 +44,9 @@ private Q_SLOTS:
     void damagedToken_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("two elements") << listOf({[](ArgList& a) { a.append(qint64(9)); },
+        QTest::newRow("two elements") << listOfElements({[](ArgList& a) { a.append(qint64(9)); },
                                                  [](ArgList& a) { a.append(qint64(-1)); }});
-        QTest::newRow("token as text") << listOf({[](ArgList& a) { a.append(qint64(9)); },
+        QTest::newRow("token as text") << listOfElements({[](ArgList& a) { a.append(qint64(9)); },
                                                   [](ArgList& a) { a.append(qint64(-1)); },
                                                   [](ArgList& a) { a.append(QStringLiteral("abc")); }});
         QTest::newRow("not an ArgList") << QByteArray::fromHex("ff");
@@ -65,7 +65,7 @@ private Q_SLOTS:
         tokens.insert(WebApiAccessToken(9, -1, digestOf("nine")));
         tokens.insert(WebApiAccessToken(3, -1, digestOf("three")));
         const QByteArray bytes = tokens.toByteArray();
-        QCOMPARE(bytes, listOf({[](ArgList& a) { a.append(WebApiAccessToken(3, -1, digestOf("three")).toByteArray()); },
+        QCOMPARE(bytes, listOfElements({[](ArgList& a) { a.append(WebApiAccessToken(3, -1, digestOf("three")).toByteArray()); },
                                 [](ArgList& a) { a.append(WebApiAccessToken(9, -1, digestOf("nine")).toByteArray()); }}));
         const WebApiAccessTokens read(bytes);
         QCOMPARE(read, tokens);
@@ -118,12 +118,12 @@ private Q_SLOTS:
             return [userId](ArgList& a) { a.append(WebApiAccessToken(userId, -1, digestOf("x") + char(userId)).toByteArray()); };
         };
         QTest::newRow("empty input") << QByteArray() << true << QList<qint64>{} << QStringList{};
-        QTest::newRow("two tokens") << listOf({token(1), token(2)}) << true << QList<qint64>{1, 2} << QStringList{};
+        QTest::newRow("two tokens") << listOfElements({token(1), token(2)}) << true << QList<qint64>{1, 2} << QStringList{};
         QTest::newRow("second element an Int64")
-            << listOf({token(1), [](ArgList& a) { a.append(qint64(2)); }}) << false << QList<qint64>{77}
+            << listOfElements({token(1), [](ArgList& a) { a.append(qint64(2)); }}) << false << QList<qint64>{77}
             << QStringList{"Wrong args"};
         QTest::newRow("broken token skipped")
-            << listOf({token(1), [](ArgList& a) { a.append(QByteArray("junk")); }, token(3)}) << true
+            << listOfElements({token(1), [](ArgList& a) { a.append(QByteArray("junk")); }, token(3)}) << true
             << QList<qint64>{1, 3} << QStringList{"Wrong args"};
         QTest::newRow("not an ArgList") << QByteArray::fromHex("ff") << false << QList<qint64>{77}
                                         << QStringList{"Wrong args"};

@@ -3,6 +3,8 @@
 // the event stream and posts a reply; one links a stylesheet and a script and shows whether the
 // browser applied both. Their DOM lists what they saw.
 
+#include <test_support/TestMain.h>
+
 #include "WebFixture.h"
 
 #include <engine/Engine.h>
@@ -139,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Browser)
+KORVEL_TEST_CLASS(tst_Browser)
 #include "tst_browser.moc"

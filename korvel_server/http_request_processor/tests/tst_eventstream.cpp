@@ -2,6 +2,8 @@
 // the client, engine changes made directly through the engine while it listens; raw TLS clients
 // for requests the detector must tell apart.
 
+#include <test_support/TestMain.h>
+
 #include "WebFixture.h"
 
 #include <http_request_processor/impl/HttpRequestProcessorImpl.h>
@@ -280,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EventStream)
+KORVEL_TEST_CLASS(tst_EventStream)
 #include "tst_eventstream.moc"

@@ -3,6 +3,8 @@
 // as an unfinished run of frames, is not read but closes the stream; a client that never reads
 // its events is closed before its backlog grows large; a session opens only so many streams.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltWebServer.h"
 #include "ScriptClient.h"
 
@@ -166,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EventStreamLimits)
+KORVEL_TEST_CLASS(tst_EventStreamLimits)
 #include "tst_eventstreamlimits.moc"

@@ -5,6 +5,8 @@
 // SQLite checks at COMMIT only. Once the trigger is gone the next post goes through, and it is
 // the first thing the other clients hear.
 
+#include <test_support/TestMain.h>
+
 #include "TlsTestPeer.h"
 #include "WebFixture.h"
 
@@ -33,7 +35,7 @@ using namespace http_request_processor_impl;
 
 namespace
 {
-const QString kPassword = QStringLiteral("Secret-1!");
+const QString kCommitterPassword = QStringLiteral("Secret-1!");
 
 const QString kBreakCommits = QStringLiteral(
     "CREATE TABLE COMMIT_BREAKER_PARENT (ID INTEGER PRIMARY KEY);"
@@ -41,7 +43,7 @@ const QString kBreakCommits = QStringLiteral(
     "CREATE TRIGGER COMMIT_BREAKER_ON_TEXT AFTER INSERT ON TEXT_MESSAGE BEGIN INSERT INTO COMMIT_BREAKER VALUES (-1); END;");
 const QString kMendCommits = QStringLiteral("DROP TRIGGER COMMIT_BREAKER_ON_TEXT;");
 
-CreateTextMessageRequest post(int requestId, qint64 roomId, const QString& text)
+CreateTextMessageRequest postText(int requestId, qint64 roomId, const QString& text)
 {
     return CreateTextMessageRequest(requestId, roomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain, text,
                                     QByteArray());
@@ -76,8 +78,8 @@ private Q_SLOTS:
         QVERIFY(m_web->isReady());
         auto* processor = new NetworkMessageProcessor(m_web->server(), m_web->server());
         connect(m_web->server(), &KorvelServer::networkMessage, processor, &NetworkMessageProcessor::onNetworkMessage);
-        m_web->addUserWithPassword(1, kPassword);
-        m_web->addUserWithPassword(2, kPassword);
+        m_web->addUserWithPassword(1, kCommitterPassword);
+        m_web->addUserWithPassword(2, kCommitterPassword);
         m_web->addRoom(10, {1, 2});
         QTest::qWait(1);
     }
@@ -91,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(poster && member);
         m_web->bind(*poster, m_web->createSession(1, ClientType::LinuxDesktop));
         m_web->bind(*member, m_web->createSession(2, ClientType::LinuxDesktop));
-        const QString memberCookie = m_web->login(QStringLiteral("user2"), kPassword);
+        const QString memberCookie = m_web->login(QStringLiteral("user2"), kCommitterPassword);
         QVERIFY(!memberCookie.isEmpty());
         QProcess stream;
         m_web->startEventStream(&stream, memberCookie, 1);
@@ -102,7 +104,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("FOREIGN KEY constraint failed")));
         QTest::ignoreMessage(QtCriticalMsg, "The writes of the failed transaction are rolled back.");
         for (int i = 1; i <= 3; ++i)
-            poster->socket->write(frameOf(post(i, 10, QStringLiteral("lost %1").arg(i))));
+            poster->socket->write(frameOf(postText(i, 10, QStringLiteral("lost %1").arg(i))));
         for (int i = 1; i <= 3; ++i) {
             const QList<QSharedPointer<NetworkMessage>> read = poster->readUntil(NetworkMessageType::CreateTextMessageResponse);
             QVERIFY(!read.isEmpty() && read.constLast());
@@ -116,7 +118,7 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("FOREIGN KEY constraint failed")));
         QTest::ignoreMessage(QtCriticalMsg, "The writes of the failed transaction are rolled back.");
-        const QString token = m_web->login(QStringLiteral("user1"), kPassword);
+        const QString token = m_web->login(QStringLiteral("user1"), kCommitterPassword);
         QVERIFY(!token.isEmpty());
         const CurlReply reply = m_web->curl(QStringLiteral("/api/v1/rooms/10/messages"),
                                             {QStringLiteral("-X"), QStringLiteral("POST"), QStringLiteral("-H"),
@@ -129,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(m_web->engine()->textMessageEngine()->latestTextMessageInRoom(10).isNull());
 
         QVERIFY(runSql(kMendCommits));
-        poster->socket->write(frameOf(post(4, 10, QStringLiteral("kept"))));
+        poster->socket->write(frameOf(postText(4, 10, QStringLiteral("kept"))));
         const QList<QSharedPointer<NetworkMessage>> kept = poster->readUntil(NetworkMessageType::CreateTextMessageResponse);
         QVERIFY(!kept.isEmpty() && kept.constLast());
         const auto& keptAnswer = static_cast<const CreateTextMessageResponse&>(*kept.constLast());
@@ -185,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FailedCommit)
+KORVEL_TEST_CLASS(tst_FailedCommit)
 #include "tst_failedcommit.moc"

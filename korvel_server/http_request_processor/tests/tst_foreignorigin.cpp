@@ -1,6 +1,8 @@
 // Which "Origin" values are another site's, for the Host a request names: a pure decision, its
 // table of readings beside the good ones.
 
+#include <test_support/TestMain.h>
+
 #include <http_request_processor/impl/ForeignOrigin.h>
 
 #include <QTest>
@@ -54,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ForeignOrigin)
+KORVEL_TEST_CLASS(tst_ForeignOrigin)
 #include "tst_foreignorigin.moc"

@@ -3,6 +3,8 @@
 // connections that pipeline requests for large answers and never read them are cut off after
 // their idle time-out, their answers freed.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltWebServer.h"
 #include "TlsTestPeer.h"
 
@@ -23,7 +25,7 @@
 
 namespace
 {
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kHoldingsMiB = 1024 * 1024;
 constexpr int kIdleTimeoutSec = 3;
 constexpr int kLinesShownOnFailure = 300;
 
@@ -80,8 +82,8 @@ private Q_SLOTS:
             std::unique_ptr<QSslSocket> client = clientOf(m_server, from);
             QVERIFY(client);
             // The body's last byte never comes.
-            client->write("POST /upload.html HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(kMiB) + "\r\n\r\n");
-            client->write(QByteArray(kMiB - 1, 'u'));
+            client->write("POST /upload.html HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(kHoldingsMiB) + "\r\n\r\n");
+            client->write(QByteArray(kHoldingsMiB - 1, 'u'));
             held.push_back(std::move(client));
         }
         // As much as the server takes of them.
@@ -132,7 +134,7 @@ private Q_SLOTS:
         const QString post = m_files.filePath(QStringLiteral("large.json"));
         QFile postFile(post);
         QVERIFY(postFile.open(QIODevice::WriteOnly));
-        postFile.write(QJsonDocument(QJsonObject{{QStringLiteral("content"), QString(7 * kMiB - 64, QLatin1Char('a'))}}).toJson());
+        postFile.write(QJsonDocument(QJsonObject{{QStringLiteral("content"), QString(7 * kHoldingsMiB - 64, QLatin1Char('a'))}}).toJson());
         postFile.close();
         for (int i = 0; i < 6; ++i) {
             const CurlReply posted = m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages"),
@@ -184,29 +186,29 @@ private Q_SLOTS:
         };
         const bool allCutOff = spinUntil(cutOff, 60000);
         const qint64 cutOffMs = elapsed.elapsed();
-        spinUntil([&] { return m_server.residentBytes() - before < 64 * kMiB; }, 1500);
+        spinUntil([&] { return m_server.residentBytes() - before < 64 * kHoldingsMiB; }, 1500);
         const qint64 after = m_server.residentBytes();
         // The server with no answer under way: what memory it gave back after the last one may
         // still be counted in either reading.
         const qint64 baseline = qMin(before, readerBefore);
         qInfo("resident: %lld MiB before, %lld MiB at the peak, %lld MiB after, baseline %lld MiB; all cut off after "
               "%lld ms; one reader: %lld MiB at its peak from %lld MiB",
-              before / kMiB, peak / kMiB, after / kMiB, baseline / kMiB, cutOffMs, readerPeak / kMiB,
-              readerBefore / kMiB);
+              before / kHoldingsMiB, peak / kHoldingsMiB, after / kHoldingsMiB, baseline / kHoldingsMiB, cutOffMs, readerPeak / kHoldingsMiB,
+              readerBefore / kHoldingsMiB);
         QVERIFY2(allCutOff, qPrintable(m_server.process().output().mid(outputBefore).right(2000)));
         // The time-out from the moment the answers stop leaving, after they were made.
         QVERIFY2(cutOffMs < 30000, qPrintable(QString::number(cutOffMs)));
-        QVERIFY2(after - before < 64 * kMiB, qPrintable(QString::number((after - before) / kMiB)));
+        QVERIFY2(after - before < 64 * kHoldingsMiB, qPrintable(QString::number((after - before) / kHoldingsMiB)));
         // While they were made and waited: one account's answers are made one at a time, each
         // held once, and the next only when the one before has left or gone. So the eight hold
         // at the peak what one reader does, and less than 64 MiB more.
-        QVERIFY2(peak - before < readerPeak - readerBefore + 64 * kMiB,
+        QVERIFY2(peak - before < readerPeak - readerBefore + 64 * kHoldingsMiB,
                  qPrintable(QStringLiteral("%1 MiB, one reader %2 MiB")
-                                .arg((peak - before) / kMiB)
-                                .arg((readerPeak - readerBefore) / kMiB)));
+                                .arg((peak - before) / kHoldingsMiB)
+                                .arg((readerPeak - readerBefore) / kHoldingsMiB)));
         // And what one answer takes while it is made is little more than its text: its stored texts
         // are never all held beside it.
-        QVERIFY2(peak - baseline < 64 * kMiB, qPrintable(QStringLiteral("%1 MiB").arg((peak - baseline) / kMiB)));
+        QVERIFY2(peak - baseline < 64 * kHoldingsMiB, qPrintable(QStringLiteral("%1 MiB").arg((peak - baseline) / kHoldingsMiB)));
         QVERIFY(m_server.isRunning());
         QCOMPARE(m_server.curlAs(m_sessionId, QStringLiteral("rooms/10/messages?direction=latest&limit=1")).status, 200);
         // Another account, and this one's own next session, read the same answer whole.
@@ -219,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HttpHoldings)
+KORVEL_TEST_CLASS(tst_HttpHoldings)
 #include "tst_httpholdings.moc"

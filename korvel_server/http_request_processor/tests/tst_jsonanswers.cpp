@@ -3,6 +3,8 @@
 // attachment's; each refused with a text that says why and nothing stored. And an attachment
 // shared over HTTP shows the time it was made.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltWebServer.h"
 
 #include <QCryptographicHash>
@@ -121,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_JsonAnswers)
+KORVEL_TEST_CLASS(tst_JsonAnswers)
 #include "tst_jsonanswers.moc"

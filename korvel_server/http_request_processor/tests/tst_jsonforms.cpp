@@ -1,6 +1,8 @@
 // The JSON forms of entities, the reply object of the JSON API, the event text, and the
 // Content-Disposition of file replies: pure conversions, no server.
 
+#include <test_support/TestMain.h>
+
 #include <http_request_processor/impl/FileJsonRequestHandlers.h>
 #include <http_request_processor/impl/JsonEvent.h>
 #include <http_request_processor/impl/JsonForms.h>
@@ -266,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_JsonForms)
+KORVEL_TEST_CLASS(tst_JsonForms)
 #include "tst_jsonforms.moc"

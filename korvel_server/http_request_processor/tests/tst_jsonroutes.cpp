@@ -1,6 +1,8 @@
 // The JSON route table: what a method and path find (the handler's route, its named pieces, its
 // body limit and whether it needs credentials), and that the README lists every route.
 
+#include <test_support/TestMain.h>
+
 #include <http_request_processor/HttpRequestProcessor.h>
 #include <http_request_processor/impl/JsonRoutes.h>
 
@@ -103,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_JsonRoutes)
+KORVEL_TEST_CLASS(tst_JsonRoutes)
 #include "tst_jsonroutes.moc"

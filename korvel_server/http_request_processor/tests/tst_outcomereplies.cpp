@@ -1,6 +1,8 @@
 // The one mapping from what request processing reports to the JSON API's status and errorText:
 // refusals of the gate and errors carried by responses. Pure conversions, no server.
 
+#include <test_support/TestMain.h>
+
 #include <http_request_processor/impl/RequestOutcomeReply.h>
 
 #include <client_server_protocol/src/ResponseError.h>
@@ -93,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_OutcomeReplies)
+KORVEL_TEST_CLASS(tst_OutcomeReplies)
 #include "tst_outcomereplies.moc"

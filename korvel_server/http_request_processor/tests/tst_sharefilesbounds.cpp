@@ -2,6 +2,8 @@
 // times and far more rooms than a request may name. The server stays up and answers (the shares
 // made, or 400), and another client's pings are answered quickly all the while.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltWebServer.h"
 
 #include <QCryptographicHash>
@@ -112,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ShareFilesBounds)
+KORVEL_TEST_CLASS(tst_ShareFilesBounds)
 #include "tst_sharefilesbounds.moc"

@@ -5,6 +5,8 @@
 // checks the server's resident memory (VmRSS, VmHWM for the peak) and that a well-behaved client
 // is served beside it. The grace period is short, as what is held does not depend on it.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltWebServer.h"
 #include "ScriptClient.h"
 
@@ -24,9 +26,9 @@ using namespace client_server_protocol;
 
 namespace
 {
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kStreamMiB = 1024 * 1024;
 constexpr int kGraceMs = 3000;
-const QString kScript = QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_holdings.py");
+const QString kHoldingsScript = QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_holdings.py");
 
 qint64 statusBytes(qint64 processId, const QByteArray& field)
 {
@@ -63,7 +65,7 @@ class tst_StreamHoldings : public QObject
     void startScript(ScriptClient& script, const QStringList& arguments)
     {
         script.process.start(QStringLiteral("python3"),
-                             QStringList{kScript, arguments.first(), QString::number(m_server.port()), m_server.caFile()}
+                             QStringList{kHoldingsScript, arguments.first(), QString::number(m_server.port()), m_server.caFile()}
                                  + arguments.mid(1));
     }
 
@@ -160,7 +162,7 @@ private Q_SLOTS:
         const qint64 with = withPeak - withStart;
         qInfo("posts alone: +%lld KiB; with %d streams never read: +%lld KiB", without / 1024, sessions * 16,
               with / 1024);
-        QVERIFY2(with < without + 64 * kMiB, qPrintable(QStringLiteral("%1 vs %2").arg(with).arg(without)));
+        QVERIFY2(with < without + 64 * kStreamMiB, qPrintable(QStringLiteral("%1 vs %2").arg(with).arg(without)));
         verifyOthersServed();
     }
 
@@ -170,7 +172,7 @@ private Q_SLOTS:
     void oneEventLargerThanTheAccountsShare()
     {
         const QString text(7 * 1024 * 1024, QChar(1));
-        constexpr qint64 kEventBytes = 42 * kMiB;
+        constexpr qint64 kEventBytes = 42 * kStreamMiB;
         qint64 alonePeak = 0;
         {
             // What one stream that reads costs at the peak, and that it gets the event and stays.
@@ -219,14 +221,14 @@ private Q_SLOTS:
             qWarning().noquote() << m_server.process().output().right(3000);
         QCOMPARE(closed, QStringLiteral("closed 15"));
         // The memory of closed connections goes back to the system within a few seconds.
-        (void)QTest::qWaitFor([&] { return statusBytes(pid(), "VmRSS") - before < 64 * kMiB; }, 3000);
+        (void)QTest::qWaitFor([&] { return statusBytes(pid(), "VmRSS") - before < 64 * kStreamMiB; }, 3000);
         const qint64 after = statusBytes(pid(), "VmRSS");
         const qint64 peak = statusBytes(pid(), "VmHWM");
         qInfo("closed after %lld ms; RSS %lld -> peak %lld -> %lld KiB; to one stream that reads: peak +%lld KiB",
               closedAfterMs,
               before / 1024, peak / 1024, after / 1024, alonePeak / 1024);
-        QVERIFY2(after - before < 64 * kMiB, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
-        QVERIFY2(peak - before < alonePeak + 64 * kMiB,
+        QVERIFY2(after - before < 64 * kStreamMiB, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        QVERIFY2(peak - before < alonePeak + 64 * kStreamMiB,
                  qPrintable(QStringLiteral("peak +%1 vs +%2 to one").arg(peak - before).arg(alonePeak)));
         verifyOthersServed();
     }
@@ -244,10 +246,10 @@ private Q_SLOTS:
         const qint64 peak = statusBytes(pid(), "VmHWM");
         qInfo("%s: RSS %lld -> peak %lld KiB", qPrintable(result), before / 1024, peak / 1024);
         QVERIFY2(result.startsWith(QLatin1String("sent")), qPrintable(result));
-        QVERIFY2(peak - before < 32 * kMiB, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(peak)));
+        QVERIFY2(peak - before < 32 * kStreamMiB, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(peak)));
         verifyOthersServed();
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StreamHoldings)
+KORVEL_TEST_CLASS(tst_StreamHoldings)
 #include "tst_streamholdings.moc"

@@ -4,6 +4,8 @@
 // afterwards that address still logs in over the binary protocol and over HTTPS, with its count of
 // open connections back at nothing: the bound's connections at once are all taken, one more is not.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltWebServer.h"
 
 #include <BuiltServerClient.h>
@@ -19,7 +21,7 @@
 
 namespace
 {
-const QString kScript = QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_endings.py");
+const QString kEndingsScript = QStringLiteral(WEB_TEST_SCRIPTS_DIR "/ws_endings.py");
 constexpr int kBound = 4;
 
 // kBound + 1 connections at once from 127.0.0.1: how many the server took.
@@ -75,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(takenAtOnce(server.port(), certificate), kBound);
 
         QProcess script;
-        QStringList arguments{kScript, QString::number(server.port()), server.caFile(),
+        QStringList arguments{kEndingsScript, QString::number(server.port()), server.caFile(),
                               QStringLiteral("KorvelUserSessionId=") + sessionId, QString::number(streams)};
         if (!ending.isEmpty())
             arguments << ending;
@@ -100,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StreamLifetime)
+KORVEL_TEST_CLASS(tst_StreamLifetime)
 #include "tst_streamlifetime.moc"

@@ -2,6 +2,8 @@
 // OPTIONS, login and its cookie, every authentication error, routing, the welcome page and a web
 // root folder.
 
+#include <test_support/TestMain.h>
+
 #include "WebFixture.h"
 
 #include <korvel_server_core/sessions/UserSessionPool.h>
@@ -20,7 +22,7 @@
 namespace
 {
 
-const QString kPassword = QStringLiteral("Secret-1!");
+const QString kApiPassword = QStringLiteral("Secret-1!");
 
 QString basic(const QString& userName, const QString& password)
 {
@@ -50,9 +52,9 @@ private Q_SLOTS:
     {
         m_web = std::make_unique<WebFixture>();
         QVERIFY(m_web->isReady());
-        m_web->addUserWithPassword(1, kPassword, true);
-        m_web->addUserWithPassword(2, kPassword);
-        m_web->addUserWithPassword(3, kPassword, false, false);
+        m_web->addUserWithPassword(1, kApiPassword, true);
+        m_web->addUserWithPassword(2, kApiPassword);
+        m_web->addUserWithPassword(3, kApiPassword, false, false);
     }
 
     void cleanup() { m_web.reset(); }
@@ -74,7 +76,7 @@ private Q_SLOTS:
     {
         const CurlReply reply = m_web->curl(QStringLiteral("/api/v1/login"),
                                             {QStringLiteral("--data-binary"),
-                                             QStringLiteral("{\"userName\":\"user2\",\"password\":\"%1\"}").arg(kPassword)});
+                                             QStringLiteral("{\"userName\":\"user2\",\"password\":\"%1\"}").arg(kApiPassword)});
         QCOMPARE(reply.status, 200);
         checkEntryHeaders(reply);
         QCOMPARE(reply.headers.value(QStringLiteral("content-type")), QStringLiteral("application/json"));
@@ -99,7 +101,7 @@ private Q_SLOTS:
             QVERIFY(!status.headers.contains(QStringLiteral("set-cookie")));
         }
         const CurlReply byBasic = m_web->curl(QStringLiteral("/api/v1/status"),
-                                              {QStringLiteral("-H"), basic(QStringLiteral("user2"), kPassword)});
+                                              {QStringLiteral("-H"), basic(QStringLiteral("user2"), kApiPassword)});
         QCOMPARE(byBasic.status, 200);
         QCOMPARE(byBasic.json().value(QStringLiteral("userSessionId")).toString(), QString());
     }
@@ -113,7 +115,7 @@ private Q_SLOTS:
                                         << QStringLiteral("The username or password is invalid.");
         QTest::newRow("no such user") << QStringLiteral("{\"userName\":\"nobody\",\"password\":\"x\"}") << 401
                                       << QStringLiteral("The username or password is invalid.");
-        QTest::newRow("suspended") << QStringLiteral("{\"userName\":\"user3\",\"password\":\"%1\"}").arg(kPassword) << 401
+        QTest::newRow("suspended") << QStringLiteral("{\"userName\":\"user3\",\"password\":\"%1\"}").arg(kApiPassword) << 401
                                    << QStringLiteral("The username or password is invalid.");
         QTest::newRow("not JSON") << QStringLiteral("user2 please") << 400 << QStringLiteral("JSON Parse Error: illegal value");
     }
@@ -162,11 +164,11 @@ private Q_SLOTS:
                                              << 400 << QStringLiteral("Malformed the Authorization HTTP-header value");
         QTest::newRow("basic three pieces") << header(basic(QStringLiteral("user2"), QStringLiteral("a:b"))) << 401
                                             << QStringLiteral("Invalid authentication parameters");
-        QTest::newRow("basic no user") << header(basic(QStringLiteral("ghost"), kPassword)) << 401
+        QTest::newRow("basic no user") << header(basic(QStringLiteral("ghost"), kApiPassword)) << 401
                                        << QStringLiteral("No such user \"ghost\"");
         QTest::newRow("basic password") << header(basic(QStringLiteral("user2"), QStringLiteral("wrong"))) << 401
                                         << QStringLiteral("Invalid password");
-        QTest::newRow("basic suspended") << header(basic(QStringLiteral("user3"), kPassword)) << 401
+        QTest::newRow("basic suspended") << header(basic(QStringLiteral("user3"), kApiPassword)) << 401
                                          << QStringLiteral("User status must be active for user \"user3\"");
         QTest::newRow("GET on login") << QStringList() << 400
                                       << QStringLiteral("The Authorization HTTP-header or KorvelUserSessionId cookie expected");
@@ -224,7 +226,7 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Permission denied for ServerHealthRequest ;")));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Permission denied, operation")));
         }
-        const CurlReply reply = m_web->curl(path, QStringList{QStringLiteral("-H"), basic(user, kPassword)} + arguments);
+        const CurlReply reply = m_web->curl(path, QStringList{QStringLiteral("-H"), basic(user, kApiPassword)} + arguments);
         QCOMPARE(reply.status, status);
         checkEntryHeaders(reply);
         QCOMPARE(reply.json().value(QStringLiteral("errorText")).toString(), body);
@@ -274,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(data.open(QIODevice::WriteOnly));
         data.write("foobar");
         data.close();
-        QStringList arguments{QStringLiteral("-H"), basic(QStringLiteral("user1"), kPassword)};
+        QStringList arguments{QStringLiteral("-H"), basic(QStringLiteral("user1"), kApiPassword)};
         if (parts.isEmpty())
             arguments << QStringLiteral("--data") << QStringLiteral("x");
         for (const QString& part : parts)
@@ -292,7 +294,7 @@ private Q_SLOTS:
         TextMessageEngine* messages = m_web->engine()->textMessageEngine();
         const qint64 messageId = messages->createTextMessage(1, 10, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
                                                              QStringLiteral("unread"), TextMessageProperties());
-        const QStringList asUser2{QStringLiteral("-H"), basic(QStringLiteral("user2"), kPassword)};
+        const QStringList asUser2{QStringLiteral("-H"), basic(QStringLiteral("user2"), kApiPassword)};
 
         const CurlReply rooms = m_web->curl(QStringLiteral("/api/v1/rooms"), asUser2);
         QCOMPARE(rooms.status, 200);
@@ -419,5 +421,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_WebApi)
+KORVEL_TEST_CLASS(tst_WebApi)
 #include "tst_webapi.moc"

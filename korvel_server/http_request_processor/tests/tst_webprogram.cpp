@@ -3,6 +3,8 @@
 // the OPTIONS bytes, login with its cookie, status by the cookie, the welcome page and a file of
 // --web-root-dir.
 
+#include <test_support/TestMain.h>
+
 #include "ServerProcess.h"
 #include "WebFixture.h"
 
@@ -89,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_WebProgram)
+KORVEL_TEST_CLASS(tst_WebProgram)
 #include "tst_webprogram.moc"

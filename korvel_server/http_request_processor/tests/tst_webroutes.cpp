@@ -2,6 +2,8 @@
 // over TLS: messages and comments queries, posting, attachment JSON and files (ranges, ETag, the
 // safe Content-Disposition), the empty thumbnail and share-files into two rooms.
 
+#include <test_support/TestMain.h>
+
 #include "WebFixture.h"
 
 #include <attachment_file_storage/AttachmentFileStorage.h>
@@ -23,12 +25,12 @@
 namespace
 {
 
-const QString kPassword = QStringLiteral("Secret-1!");
+const QString kRoutesPassword = QStringLiteral("Secret-1!");
 
 QStringList asUser(qint64 userId)
 {
     return {QStringLiteral("-H"), QStringLiteral("Authorization: Basic ")
-                                      + QString::fromLatin1(QStringLiteral("user%1:%2").arg(userId).arg(kPassword).toUtf8().toBase64())};
+                                      + QString::fromLatin1(QStringLiteral("user%1:%2").arg(userId).arg(kRoutesPassword).toUtf8().toBase64())};
 }
 
 QList<qint64> messageIds(const CurlReply& reply)
@@ -73,9 +75,9 @@ private Q_SLOTS:
     {
         m_web = std::make_unique<WebFixture>();
         QVERIFY(m_web->isReady());
-        m_web->addUserWithPassword(1, kPassword);
-        m_web->addUserWithPassword(2, kPassword);
-        m_web->addUserWithPassword(3, kPassword);
+        m_web->addUserWithPassword(1, kRoutesPassword);
+        m_web->addUserWithPassword(2, kRoutesPassword);
+        m_web->addUserWithPassword(3, kRoutesPassword);
         m_web->addRoom(10, {1, 2});
         m_web->addRoom(11, {1, 2});
         m_topLevel.clear();
@@ -266,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_WebRoutes)
+KORVEL_TEST_CLASS(tst_WebRoutes)
 #include "tst_webroutes.moc"

@@ -4,6 +4,8 @@
 // id and malformed input, each with its exact status and errorText; then every refused write read
 // back through the API as not done. The binary protocol's answer to the same refusal is unchanged.
 
+#include <test_support/TestMain.h>
+
 #include "ServerProcess.h"
 #include "TlsTestPeer.h"
 #include "WebFixture.h"
@@ -37,20 +39,20 @@ using namespace client_server_protocol;
 namespace
 {
 
-const QString kPassword = QStringLiteral("Secret-1!");
+const QString kStatusesPassword = QStringLiteral("Secret-1!");
 // Users: 1 administrator, 2 member of room 10, 3 in no room, 4 member suspended after its login
 // (by its password; SuspendedSession by the web session it had), 5 a member whose session logs out.
 enum Who { Admin = 1, Member = 2, Outsider = 3, Suspended = 4, Spare = 5, SuspendedSession = 6 };
 constexpr qint64 kRoomId = 10;
 
-QStringList post(const QString& body)
+QStringList postForStatus(const QString& body)
 {
     return {QStringLiteral("-X"), QStringLiteral("POST"), QStringLiteral("--data-binary"), body};
 }
 
 QStringList content(const QString& text)
 {
-    return post(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("content"), text}}).toJson(QJsonDocument::Compact)));
+    return postForStatus(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("content"), text}}).toJson(QJsonDocument::Compact)));
 }
 
 QStringList sharedText(const QString& text)
@@ -96,7 +98,7 @@ class tst_WebStatuses : public QObject
     {
         const QString authorization =
             who == Suspended
-                ? QStringLiteral("Basic ") + QString::fromLatin1((QStringLiteral("user4:") + kPassword).toUtf8().toBase64())
+                ? QStringLiteral("Basic ") + QString::fromLatin1((QStringLiteral("user4:") + kStatusesPassword).toUtf8().toBase64())
                 : QStringLiteral("Bearer ") + m_sessionIds.value(who == SuspendedSession ? int(Suspended) : who);
         return runCurl(m_certificates.caCertificateFile(), url(path),
                        QStringList{QStringLiteral("-H"), QStringLiteral("Authorization: ") + authorization} + arguments);
@@ -105,7 +107,7 @@ class tst_WebStatuses : public QObject
     QString login(const QString& userName) const
     {
         const CurlReply reply = runCurl(m_certificates.caCertificateFile(), url(QStringLiteral("login")),
-                                        post(QStringLiteral("{\"userName\":\"%1\",\"password\":\"%2\"}").arg(userName, kPassword)));
+                                        postForStatus(QStringLiteral("{\"userName\":\"%1\",\"password\":\"%2\"}").arg(userName, kStatusesPassword)));
         return reply.json().value(QStringLiteral("userSessionId")).toString();
     }
 
@@ -127,7 +129,7 @@ class tst_WebStatuses : public QObject
             return nullptr;
         const auto handshake = ask(socket.get(), buffer, HandshakeRequest(1, 21, HostPort(), {1}));
         const auto login = std::dynamic_pointer_cast<LoginResponse>(
-            ask(socket.get(), buffer, LoginRequest(2, userName, kPassword, ClientType::LinuxDesktop, QString(), false)));
+            ask(socket.get(), buffer, LoginRequest(2, userName, kStatusesPassword, ClientType::LinuxDesktop, QString(), false)));
         if (!handshake || !login || login->status() != LoginResponseStatus::Success)
             return nullptr;
         return socket;
@@ -141,7 +143,7 @@ private Q_SLOTS:
         const QString storage = m_home.filePath(QStringLiteral("storage"));
         QVERIFY(prepareStorage(storage, m_certificates, [this](Engine* engine) {
             for (int id = Admin; id <= Spare; ++id)
-                engine->userEngine()->createUser(User(id, QStringLiteral("user%1").arg(id), PasswordHash::make(kPassword),
+                engine->userEngine()->createUser(User(id, QStringLiteral("user%1").arg(id), PasswordHash::make(kStatusesPassword),
                                                       UserStatus::Active, id == Admin, UserProperties(), 1, 1));
             QList<UserToRoomRelation> members;
             for (qint64 id : {Admin, Member, Suspended, Spare})
@@ -257,11 +259,11 @@ private Q_SLOTS:
             content(QStringLiteral("posted by suspended session")), 401, endedSession);
         row("post: missing room", Member, QStringLiteral("rooms/99/messages"), content(QStringLiteral("posted nowhere")),
             404, QStringLiteral("Room not found by roomId=99."));
-        row("post: not JSON", Member, QStringLiteral("rooms/10/messages"), post(QStringLiteral("posted as text")), 400,
+        row("post: not JSON", Member, QStringLiteral("rooms/10/messages"), postForStatus(QStringLiteral("posted as text")), 400,
             QStringLiteral("JSON Parse Error: illegal value"));
-        row("post: not an object", Member, QStringLiteral("rooms/10/messages"), post(QStringLiteral("[\"x\"]")), 400,
+        row("post: not an object", Member, QStringLiteral("rooms/10/messages"), postForStatus(QStringLiteral("[\"x\"]")), 400,
             QStringLiteral("The request body must be a JSON object"));
-        row("post: content not a text", Member, QStringLiteral("rooms/10/messages"), post(QStringLiteral("{\"content\":5}")),
+        row("post: content not a text", Member, QStringLiteral("rooms/10/messages"), postForStatus(QStringLiteral("{\"content\":5}")),
             400, QStringLiteral("The member \"content\" must be a text"));
 
         const QString comments = QStringLiteral("messages/%1/comments").arg(message);
@@ -274,16 +276,16 @@ private Q_SLOTS:
         row("comment: under a comment", Member, QStringLiteral("messages/%1/comments").arg(m_replyId),
             content(QStringLiteral("comment on a comment")), 400,
             QStringLiteral("Top level TextMessage expected by textMessageId=%1.").arg(m_replyId));
-        row("comment: content not a text", Member, comments, post(QStringLiteral("{\"content\":[]}")), 400,
+        row("comment: content not a text", Member, comments, postForStatus(QStringLiteral("{\"content\":[]}")), 400,
             QStringLiteral("The member \"content\" must be a text"));
 
         const QString read = QStringLiteral("messages/%1/read").arg(message);
-        row("read: member", Member, read, post(QString()), 200, QString());
-        row("read: outsider", Outsider, read, post(QString()), 403, outsideRoom);
-        row("read: suspended", Suspended, read, post(QString()), 401, suspendedText);
-        row("read: missing message", Member, QStringLiteral("messages/999/read"), post(QString()), 404,
+        row("read: member", Member, read, postForStatus(QString()), 200, QString());
+        row("read: outsider", Outsider, read, postForStatus(QString()), 403, outsideRoom);
+        row("read: suspended", Suspended, read, postForStatus(QString()), 401, suspendedText);
+        row("read: missing message", Member, QStringLiteral("messages/999/read"), postForStatus(QString()), 404,
             QStringLiteral("TextMessage not found by textMessageId=999."));
-        row("read: id too long", Member, QStringLiteral("messages/%1/read").arg(tooLong), post(QString()), 400, badId);
+        row("read: id too long", Member, QStringLiteral("messages/%1/read").arg(tooLong), postForStatus(QString()), 400, badId);
 
         row("share: member", Member, QStringLiteral("share-files?roomId=10"), sharedText(QStringLiteral("shared by member")),
             200, QString());
@@ -309,8 +311,8 @@ private Q_SLOTS:
             QStringLiteral("User not found by userId=99."));
         row("thumbnail: id too long", Member, QStringLiteral("users/%1/thumbnail.jpg").arg(tooLong), {}, 400, badId);
 
-        row("logout: suspended", Suspended, QStringLiteral("logout"), post(QString()), 401, suspendedText);
-        row("logout: spare session", Spare, QStringLiteral("logout"), post(QString()), 200, QString());
+        row("logout: suspended", Suspended, QStringLiteral("logout"), postForStatus(QString()), 401, suspendedText);
+        row("logout: spare session", Spare, QStringLiteral("logout"), postForStatus(QString()), 200, QString());
         row("logout: ended session", Spare, QStringLiteral("status"), {}, 401, endedSession);
     }
 
@@ -335,11 +337,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("success") << QStringLiteral("{\"userName\":\"user2\",\"password\":\"%1\"}").arg(kPassword) << 200
+        QTest::newRow("success") << QStringLiteral("{\"userName\":\"user2\",\"password\":\"%1\"}").arg(kStatusesPassword) << 200
                                  << QString();
         QTest::newRow("wrong password") << QStringLiteral("{\"userName\":\"user2\",\"password\":\"x\"}") << 401
                                         << QStringLiteral("The username or password is invalid.");
-        QTest::newRow("suspended") << QStringLiteral("{\"userName\":\"user4\",\"password\":\"%1\"}").arg(kPassword) << 401
+        QTest::newRow("suspended") << QStringLiteral("{\"userName\":\"user4\",\"password\":\"%1\"}").arg(kStatusesPassword) << 401
                                    << QStringLiteral("The username or password is invalid.");
         QTest::newRow("not JSON") << QStringLiteral("user2") << 400 << QStringLiteral("JSON Parse Error: illegal value");
         QTest::newRow("name not a text") << QStringLiteral("{\"userName\":2,\"password\":\"x\"}") << 400
@@ -353,7 +355,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(int, status);
         QFETCH(QString, errorText);
-        const CurlReply reply = runCurl(m_certificates.caCertificateFile(), url(QStringLiteral("login")), post(body));
+        const CurlReply reply = runCurl(m_certificates.caCertificateFile(), url(QStringLiteral("login")), postForStatus(body));
         QCOMPARE(reply.status, status);
         QCOMPARE(reply.json().value(QStringLiteral("httpStatusCode")).toInt(), status);
         QCOMPARE(reply.json().value(QStringLiteral("errorText")).toString(), errorText);
@@ -396,5 +398,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_WebStatuses)
+KORVEL_TEST_CLASS(tst_WebStatuses)
 #include "tst_webstatuses.moc"

@@ -2,6 +2,8 @@
 // program with 1 and its reason on standard error, before anything listens; a port that is taken
 // leaves the storage folder as it was found; a request for what does not exist is logged as that,
 // not as a critical refusal.
+#include <test_support/TestMain.h>
+
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
 
@@ -225,5 +227,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_Administration)
+KORVEL_TEST_CLASS(tst_Administration)
 #include "tst_administration.moc"

@@ -2,6 +2,8 @@
 // behind one address is admitted whole with the default options, and a wrong bound is refused at
 // start with its reason, before anything is stored.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServer.h"
 #include "BuiltServerClient.h"
 
@@ -82,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AdmissionDefaults)
+KORVEL_TEST_CLASS(tst_AdmissionDefaults)
 #include "tst_admissiondefaults.moc"

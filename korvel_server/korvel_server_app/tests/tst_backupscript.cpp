@@ -8,6 +8,8 @@
 // with the reason and leaves no copy in the storage folder; every file and folder of a backup is
 // synced (seen through strace).
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
@@ -42,7 +44,7 @@ namespace
 {
 const QString kPassword = QStringLiteral("Backup-test-pass-1");
 const QString kDatabase = QStringLiteral("korvel_server_database_v9.db");
-const QString kListening = QStringLiteral("Waiting for incoming connections.");
+const QString kBackupListening = QStringLiteral("Waiting for incoming connections.");
 constexpr qint64 kMinDatabaseBytes = 200LL * 1024 * 1024;
 constexpr int kPostIntervalMs = 20; // 50 a second
 constexpr qint64 kLongestPostMs = 1000;
@@ -159,12 +161,12 @@ class tst_BackupScript : public QObject
 
     // A server on `storage` that listens; null (with its output logged) when it does not.
     std::unique_ptr<ServerProcess> startServer(const QString& storage, const QStringList& extra = {},
-                                               const QString& readyText = kListening)
+                                               const QString& readyText = kBackupListening)
     {
         auto server = std::make_unique<ServerProcess>(m_dir.path());
         server->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kPassword);
         server->start(ServerProcess::listenOn(storage) + extra);
-        if (!server->waitForOutput(readyText) || !server->waitForOutput(kListening)) {
+        if (!server->waitForOutput(readyText) || !server->waitForOutput(kBackupListening)) {
             qWarning().noquote() << server->output();
             return nullptr;
         }
@@ -610,5 +612,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BackupScript)
+KORVEL_TEST_CLASS(tst_BackupScript)
 #include "tst_backupscript.moc"

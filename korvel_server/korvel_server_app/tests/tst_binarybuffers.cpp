@@ -4,6 +4,8 @@
 // signature, and the frames behind it are read, while a frame too large for a connection without
 // a session is skipped whole and the connection goes on.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServer.h"
 #include "BuiltServerClient.h"
 #include "TlsTestPeer.h"
@@ -190,5 +192,5 @@ private:
     std::unique_ptr<BuiltServer> m_server;
 };
 
-QTEST_GUILESS_MAIN(tst_BinaryBuffers)
+KORVEL_TEST_CLASS(tst_BinaryBuffers)
 #include "tst_binarybuffers.moc"

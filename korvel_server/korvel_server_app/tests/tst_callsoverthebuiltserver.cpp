@@ -4,6 +4,8 @@
 // a call to a callee whose only session (an iPhone) has no connection and no VoIP token; a nudge
 // reaching the room's member only. Clients shake hands first: events to users skip those that did not.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
@@ -26,10 +28,10 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString kAdminPassword = QStringLiteral("Admin-pass-1");
-const QString kBobPassword = QStringLiteral("Bob-pass-1");
-const QString kAlicePassword = QStringLiteral("Alice-pass-1");
-const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
+const QString kCallsAdminPassword = QStringLiteral("Admin-pass-1");
+const QString kCallsBobPassword = QStringLiteral("Bob-pass-1");
+const QString kCallsAlicePassword = QStringLiteral("Alice-pass-1");
+const QString kCallsDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 
 QList<CallEndReason> endReasons(Client& client)
 {
@@ -67,7 +69,7 @@ class tst_CallsOverTheBuiltServer : public QObject
     qint64 privateRoomOf(qint64 first, qint64 second)
     {
         const QList<QStringList> rows = sqliteRows(
-            storagePath() + QLatin1Char('/') + kDatabaseName,
+            storagePath() + QLatin1Char('/') + kCallsDatabaseName,
             QStringLiteral("SELECT ROOM_ID FROM ROOM WHERE ROOM_TYPE = 0 AND (SELECT count(*) FROM USER_TO_ROOM_RELATION "
                            "r WHERE r.ROOM_ID = ROOM.ROOM_ID AND r.USER_ID IN (%1, %2)) = 2")
                 .arg(first)
@@ -88,9 +90,9 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         QVERIFY(storeTestSelfSignedCertificate(storagePath()));
         m_server = std::make_unique<ServerProcess>(m_home.path());
-        m_server->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kAdminPassword);
-        m_server->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kBobPassword);
-        m_server->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kAlicePassword);
+        m_server->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kCallsAdminPassword);
+        m_server->environment().insert(QStringLiteral("KORVEL_BOB_PASSWORD"), kCallsBobPassword);
+        m_server->environment().insert(QStringLiteral("KORVEL_ALICE_PASSWORD"), kCallsAlicePassword);
         m_server->start(ServerProcess::listenOn(storagePath()));
         QVERIFY2(m_server->waitForOutput(QStringLiteral("Waiting for incoming connections.")),
                  qPrintable(m_server->output()));
@@ -99,9 +101,9 @@ private Q_SLOTS:
         m_certificate = presentedCertificate(m_port);
         QVERIFY(!m_certificate.isNull());
 
-        for (auto [name, password, id] : {std::tuple{QStringLiteral("admin"), kAdminPassword, &m_adminId},
-                                          std::tuple{QStringLiteral("bob"), kBobPassword, &m_bobId},
-                                          std::tuple{QStringLiteral("alice"), kAlicePassword, &m_aliceId}}) {
+        for (auto [name, password, id] : {std::tuple{QStringLiteral("admin"), kCallsAdminPassword, &m_adminId},
+                                          std::tuple{QStringLiteral("bob"), kCallsBobPassword, &m_bobId},
+                                          std::tuple{QStringLiteral("alice"), kCallsAlicePassword, &m_aliceId}}) {
             const std::unique_ptr<Client> client = login(name, password);
             QVERIFY2(client, qPrintable(name));
             *id = client->userId;
@@ -120,9 +122,9 @@ private Q_SLOTS:
 
     void callAnsweredElsewhereThenHungUp()
     {
-        const auto caller = login(QStringLiteral("admin"), kAdminPassword);
-        const auto calleeDesk = login(QStringLiteral("bob"), kBobPassword);
-        const auto calleeLaptop = login(QStringLiteral("bob"), kBobPassword);
+        const auto caller = login(QStringLiteral("admin"), kCallsAdminPassword);
+        const auto calleeDesk = login(QStringLiteral("bob"), kCallsBobPassword);
+        const auto calleeLaptop = login(QStringLiteral("bob"), kCallsBobPassword);
         QVERIFY(caller && calleeDesk && calleeLaptop);
 
         QCOMPARE(errorOf<StartCallResponse>(*caller, StartCallRequest(20, "call-1", m_adminBobRoomId, m_bobId)),
@@ -158,9 +160,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, byCallee);
         QFETCH(QByteArray, callId);
-        const auto caller = login(QStringLiteral("admin"), kAdminPassword);
-        const auto calleeDesk = login(QStringLiteral("bob"), kBobPassword);
-        const auto calleeLaptop = login(QStringLiteral("bob"), kBobPassword);
+        const auto caller = login(QStringLiteral("admin"), kCallsAdminPassword);
+        const auto calleeDesk = login(QStringLiteral("bob"), kCallsBobPassword);
+        const auto calleeLaptop = login(QStringLiteral("bob"), kCallsBobPassword);
         QVERIFY(caller && calleeDesk && calleeLaptop);
 
         QCOMPARE(errorOf<StartCallResponse>(*caller, StartCallRequest(24, callId, m_adminBobRoomId, m_bobId)),
@@ -181,12 +183,12 @@ private Q_SLOTS:
 
     void callWithoutAReachableCallee()
     {
-        const auto caller = login(QStringLiteral("admin"), kAdminPassword);
+        const auto caller = login(QStringLiteral("admin"), kCallsAdminPassword);
         QVERIFY(caller);
         // Alice's iPhone has been here and gone: its session stays for pushes, but without a connection
         // and without a VoIP token nothing can ring.
         {
-            const auto gone = login(QStringLiteral("alice"), kAlicePassword, ClientType::iOS, QStringLiteral("ios-push-token"));
+            const auto gone = login(QStringLiteral("alice"), kCallsAlicePassword, ClientType::iOS, QStringLiteral("ios-push-token"));
             QVERIFY(gone);
             gone->socket->disconnectFromHost();
             if (gone->socket->state() != QAbstractSocket::UnconnectedState)
@@ -202,7 +204,7 @@ private Q_SLOTS:
                  ResponseError::commonError(QStringLiteral("No network connection to the callee")));
         // Alice back on a desktop: the same room now rings, so the refusal above was the missing
         // connection and not the room.
-        const auto back = login(QStringLiteral("alice"), kAlicePassword);
+        const auto back = login(QStringLiteral("alice"), kCallsAlicePassword);
         QVERIFY(back);
         QCOMPARE(errorOf<StartCallResponse>(*caller, StartCallRequest(27, "call-5", m_adminAliceRoomId, m_aliceId)),
                  ResponseError());
@@ -212,9 +214,9 @@ private Q_SLOTS:
 
     void nudgeReachesMembersOnly()
     {
-        const auto sender = login(QStringLiteral("admin"), kAdminPassword);
-        const auto member = login(QStringLiteral("bob"), kBobPassword);
-        const auto stranger = login(QStringLiteral("alice"), kAlicePassword);
+        const auto sender = login(QStringLiteral("admin"), kCallsAdminPassword);
+        const auto member = login(QStringLiteral("bob"), kCallsBobPassword);
+        const auto stranger = login(QStringLiteral("alice"), kCallsAlicePassword);
         QVERIFY(sender && member && stranger);
         // Alice is asked for but is no member of admin's room with bob.
         QCOMPARE(errorOf<SendNudgeResponse>(*sender, SendNudgeRequest(30, m_adminBobRoomId, FlatSet<qint64>{m_bobId, m_aliceId})),
@@ -228,5 +230,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CallsOverTheBuiltServer)
+KORVEL_TEST_CLASS(tst_CallsOverTheBuiltServer)
 #include "tst_callsoverthebuiltserver.moc"

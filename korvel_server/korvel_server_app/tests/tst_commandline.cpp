@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include "ServerProcess.h"
 
 #include <QTemporaryDir>
@@ -188,5 +190,5 @@ private:
     QTemporaryDir m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_CommandLine)
+KORVEL_TEST_CLASS(tst_CommandLine)
 #include "tst_commandline.moc"

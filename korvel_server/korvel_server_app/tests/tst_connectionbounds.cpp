@@ -4,6 +4,8 @@
 // fits; floods of large frames from anonymous connections hold little memory; and what
 // connections held goes back to the system once they have closed.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServer.h"
 #include "BuiltServerClient.h"
 #include "FrameFlood.h"
@@ -30,7 +32,7 @@ using namespace client_server_protocol;
 
 namespace
 {
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kBoundsMiB = 1024 * 1024;
 constexpr int kPreSessionLimit = tcp_connection_impl::TcpSocketWorker::PreSessionMaxDataLength;
 
 // Polls `done` while serving the event loop; false when the time ran out first.
@@ -194,7 +196,7 @@ private Q_SLOTS:
         // 0: the connections may hold what the protocol lets them; only the return is bounded.
         QTest::addColumn<qint64>("peakGrowthBound");
         QTest::newRow("256 anonymous, 8 MB frames") << 256 << 2 << false << qint32(8000000) << qint64(8000000 - 1)
-                                                   << 256 * kMiB;
+                                                   << 256 * kBoundsMiB;
         // While its data passes, each holds about 45 KB in the TLS stack (its buffer of encrypted
         // input, which never shrinks, is sized by the socket's reads; a record being decrypted;
         // the TLS state): 120 to 175 MB on two cores or many. With the socket's reads unbounded
@@ -203,7 +205,7 @@ private Q_SLOTS:
         // held; and each connection's skip goes past its header through many reads and TLS
         // records, far more than the 45 KB it may hold, so what a skip keeps is in the figure.
         QTest::newRow("3000 anonymous, 1 MiB of a frame")
-            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << kMiB << 256 * kMiB;
+            << 3000 << 12 << false << qint32(DataFrame::MaxDataLength) << kBoundsMiB << 256 * kBoundsMiB;
         QTest::newRow("64 logged in, 8 MiB frames")
             << 64 << 1 << true << qint32(DataFrame::MaxDataLength) << qint64(DataFrame::MaxDataLength - 1) << qint64(0);
     }
@@ -254,10 +256,10 @@ private Q_SLOTS:
         }
         const FrameFlood::Figures& figures = flood->figures();
         qInfo() << "sent whole" << figures.sentWhole.load() << "failed" << figures.failed.load() << "MB sent"
-                << figures.bytesSent.load() / kMiB << "RSS before MB" << rssBefore / kMiB << "peak growth MB"
-                << (rssPeak - rssBefore) / kMiB;
+                << figures.bytesSent.load() / kBoundsMiB << "RSS before MB" << rssBefore / kBoundsMiB << "peak growth MB"
+                << (rssPeak - rssBefore) / kBoundsMiB;
         if (peakGrowthBound > 0)
-            QVERIFY2(rssPeak - rssBefore < peakGrowthBound, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
+            QVERIFY2(rssPeak - rssBefore < peakGrowthBound, qPrintable(QString::number((rssPeak - rssBefore) / kBoundsMiB)));
         QVERIFY2(flood->isOver(), "the flood did not end in time");
         QCOMPARE(figures.sentWhole.load(), connections);
         if (isLoggedIn)
@@ -270,11 +272,11 @@ private Q_SLOTS:
         const bool isBack = eventually(
             [&] {
                 rssAfter = server->residentBytes();
-                return rssAfter - rssBefore < 64 * kMiB;
+                return rssAfter - rssBefore < 64 * kBoundsMiB;
             },
             20000);
-        qInfo() << "peak growth MB" << (rssPeak - rssBefore) / kMiB << "after the close MB" << (rssAfter - rssBefore) / kMiB;
-        QVERIFY2(isBack, qPrintable(QString::number((rssAfter - rssBefore) / kMiB)));
+        qInfo() << "peak growth MB" << (rssPeak - rssBefore) / kBoundsMiB << "after the close MB" << (rssAfter - rssBefore) / kBoundsMiB;
+        QVERIFY2(isBack, qPrintable(QString::number((rssAfter - rssBefore) / kBoundsMiB)));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
@@ -357,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(alice);
         // A text message of 1 MiB to a room she is not in: read and answered with its refusal.
         const auto answer = alice->ask<CreateTextMessageResponse>(CreateTextMessageRequest(
-            alice->nextRequestId++, 999999, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QString(kMiB, u'a'),
+            alice->nextRequestId++, 999999, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QString(kBoundsMiB, u'a'),
             QByteArray()));
         QVERIFY(answer);
     }
@@ -373,5 +375,5 @@ private:
     std::unique_ptr<BuiltServer> m_server;
 };
 
-QTEST_GUILESS_MAIN(tst_ConnectionBounds)
+KORVEL_TEST_CLASS(tst_ConnectionBounds)
 #include "tst_connectionbounds.moc"

@@ -2,6 +2,8 @@
 // of the main thread or of a worker thread, and the server dies by its signal leaving a crash
 // report; any other type is only answered.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
@@ -23,7 +25,7 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString kAdminPassword = QStringLiteral("Admin-pass-1");
+const QString kCrashAdminPassword = QStringLiteral("Admin-pass-1");
 
 // Reads until a message of `type` came; null when the server closed first.
 std::unique_ptr<NetworkMessage> awaitMessage(QSslSocket* socket, QByteArray& buffer, NetworkMessageType type)
@@ -63,7 +65,7 @@ private Q_SLOTS:
         const QString storage = home.filePath(QStringLiteral("storage"));
         QVERIFY(storeTestSelfSignedCertificate(storage));
         ServerProcess server(home.path());
-        server.environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kAdminPassword);
+        server.environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kCrashAdminPassword);
         server.start(ServerProcess::listenOn(storage));
         QVERIFY2(server.waitForOutput(QStringLiteral("Waiting for incoming connections.")), qPrintable(server.output()));
         const quint16 port = listeningPort(server.output());
@@ -72,7 +74,7 @@ private Q_SLOTS:
         std::unique_ptr<QSslSocket> socket = connectTlsClient(port, presentedCertificate(port));
         QVERIFY(socket);
         QByteArray buffer;
-        socket->write(frameOf(LoginRequest(1, QStringLiteral("admin"), kAdminPassword, ClientType::LinuxDesktop, QString(), false)));
+        socket->write(frameOf(LoginRequest(1, QStringLiteral("admin"), kCrashAdminPassword, ClientType::LinuxDesktop, QString(), false)));
         std::unique_ptr<NetworkMessage> login = awaitMessage(socket.get(), buffer, NetworkMessageType::LoginResponse);
         QVERIFY(login);
         QCOMPARE(static_cast<LoginResponse&>(*login).status(), LoginResponseStatus::Success);
@@ -106,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CrashSimulation)
+KORVEL_TEST_CLASS(tst_CrashSimulation)
 #include "tst_crashsimulation.moc"

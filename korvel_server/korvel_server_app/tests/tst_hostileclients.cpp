@@ -4,6 +4,8 @@
 // does not wait for the queued checks), and a text larger than a binary client can receive.
 // The server's memory is read from /proc while the flood runs.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServer.h"
 #include "ServerProcess.h"
 #include "TlsTestPeer.h"
@@ -34,12 +36,12 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString& kBobPassword = BuiltServer::kBobPassword;
-const QString& kAlicePassword = BuiltServer::kAlicePassword;
-const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
+const QString& kHostileBobPassword = BuiltServer::kBobPassword;
+const QString& kHostileAlicePassword = BuiltServer::kAlicePassword;
+const QString kHostileDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 // The stored passwords keep the production cost: the login cases are about the time of checks.
 const QString kDefaultHashCost = QStringLiteral("19456,2,1");
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kHostileMiB = 1024 * 1024;
 
 // A binary client that waits for its answers by blocking on the socket in short steps, serving
 // the event loop in between: it reads the server's output, which must never fill its pipe.
@@ -111,9 +113,9 @@ struct Upload
         if (isOver())
             return;
         // `sent` counts the filler, then one for the suffix.
-        while (!isSentWhole() && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * kMiB) {
+        while (!isSentWhole() && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * kHostileMiB) {
             if (sent < fillerSize) {
-                const qint64 step = qMin(kMiB, fillerSize - sent);
+                const qint64 step = qMin(kHostileMiB, fillerSize - sent);
                 socket->write(QByteArray(step, 'a'));
                 sent += step;
             } else {
@@ -162,7 +164,7 @@ struct RunningServer : BuiltServer
 
     int count(const QString& sql) const
     {
-        return sqliteRows(storagePath() + QLatin1Char('/') + kDatabaseName, sql).value(0).value(0).toInt();
+        return sqliteRows(storagePath() + QLatin1Char('/') + kHostileDatabaseName, sql).value(0).value(0).toInt();
     }
 };
 
@@ -206,7 +208,7 @@ std::unique_ptr<RunningServer> startFloodedServer(const QString& throttle, std::
         const std::unique_ptr<Wire> alice = server->connect();
         QElapsedTimer elapsed;
         elapsed.start();
-        if (!alice || !server->login(*alice, QStringLiteral("alice"), kAlicePassword, 10000))
+        if (!alice || !server->login(*alice, QStringLiteral("alice"), kHostileAlicePassword, 10000))
             return nullptr;
         *idleLoginMs = elapsed.elapsed();
     }
@@ -351,7 +353,7 @@ private Q_SLOTS:
 
         qInfo() << "pings offered" << pingsSent.load() << "probe round trips" << roundTrips.size() << "p99 ms"
                 << percentile99(roundTrips) << "before the flood" << percentile99(idleRoundTrips) << "RSS growth MB"
-                << (rssPeak - rssBefore) / kMiB;
+                << (rssPeak - rssBefore) / kHostileMiB;
         QVERIFY2(pingsSent >= 100000, "the flood must have reached the server");
         QVERIFY(roundTrips.size() >= 20);
         // Served after the flood's whole input, a probe waits seconds.
@@ -359,7 +361,7 @@ private Q_SLOTS:
                  qPrintable(QString::number(percentile99(roundTrips))));
         // Bounded, the flood costs about 8-22 MB (receive buffers, 4 MiB of encrypted output, the
         // queued answers); a read side that keeps reading past its bounds passed 40 MB.
-        QVERIFY2(rssPeak - rssBefore < 40 * kMiB, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
+        QVERIFY2(rssPeak - rssBefore < 40 * kHostileMiB, qPrintable(QString::number((rssPeak - rssBefore) / kHostileMiB)));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
@@ -383,7 +385,7 @@ private Q_SLOTS:
             auto upload = std::make_unique<Upload>();
             upload->socket = connectTlsClient(server->port, server->certificate);
             QVERIFY(upload->socket);
-            upload->fillerSize = 150 * kMiB;
+            upload->fillerSize = 150 * kHostileMiB;
             upload->start("POST " + path + " HTTP/1.1");
             uploads.push_back(std::move(upload));
         }
@@ -407,7 +409,7 @@ private Q_SLOTS:
         }
         QCOMPARE(uploads.front()->status(), 413);
         QVERIFY(uploads.front()->body().contains("The request body is too large"));
-        QVERIFY2(rssPeak - rssBefore < 64 * kMiB, qPrintable(QString::number((rssPeak - rssBefore) / kMiB)));
+        QVERIFY2(rssPeak - rssBefore < 64 * kHostileMiB, qPrintable(QString::number((rssPeak - rssBefore) / kHostileMiB)));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
@@ -435,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(alice);
         QElapsedTimer elapsed;
         elapsed.start();
-        const std::unique_ptr<LoginResponse> response = server->login(*alice, QStringLiteral("alice"), kAlicePassword, 10000);
+        const std::unique_ptr<LoginResponse> response = server->login(*alice, QStringLiteral("alice"), kHostileAlicePassword, 10000);
         const qint64 loginMs = elapsed.elapsed();
         QVERIFY2(response, qPrintable(server->process->output().right(3000)));
         QCOMPARE(response->status(), LoginResponseStatus::Success);
@@ -490,10 +492,10 @@ private Q_SLOTS:
             return response ? response->status() : LoginResponseStatus::UnknownError;
         };
         qint64 delayedMs = 0;
-        QCOMPARE(timedLogin(kBobPassword, &delayedMs), LoginResponseStatus::Success);
+        QCOMPARE(timedLogin(kHostileBobPassword, &delayedMs), LoginResponseStatus::Success);
         QVERIFY2(delayedMs >= 1000, qPrintable(QString::number(delayedMs)));
         qint64 afterSuccessMs = 0;
-        QCOMPARE(timedLogin(kBobPassword, &afterSuccessMs), LoginResponseStatus::Success);
+        QCOMPARE(timedLogin(kHostileBobPassword, &afterSuccessMs), LoginResponseStatus::Success);
         QVERIFY2(afterSuccessMs < 1000, qPrintable(QString::number(afterSuccessMs)));
         QCOMPARE(server->process->output().count(QStringLiteral("Logins for the account \"bob\" are throttled")), 1);
         QVERIFY(server->process->signalAndWait(SIGTERM));
@@ -539,7 +541,7 @@ private Q_SLOTS:
         QVERIFY(server);
         const std::unique_ptr<Wire> alice = server->connect();
         QVERIFY(alice);
-        const std::unique_ptr<LoginResponse> login = server->login(*alice, QStringLiteral("alice"), kAlicePassword, 30000);
+        const std::unique_ptr<LoginResponse> login = server->login(*alice, QStringLiteral("alice"), kHostileAlicePassword, 30000);
         QVERIFY(login && login->status() == LoginResponseStatus::Success);
         const qint64 roomId = server->count(
             QStringLiteral("SELECT min(ROOM_ID) FROM USER_TO_ROOM_RELATION WHERE USER_ID = %1").arg(login->userId()));
@@ -560,7 +562,7 @@ private Q_SLOTS:
             return upload;
         };
 
-        const auto huge = postText(64 * kMiB);
+        const auto huge = postText(64 * kHostileMiB);
         QVERIFY(huge->socket);
         QCOMPARE(huge->status(), 413);
         QVERIFY2(huge->body().contains("The request body is too large"), huge->body().left(300).constData());
@@ -583,5 +585,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HostileClients)
+KORVEL_TEST_CLASS(tst_HostileClients)
 #include "tst_hostileclients.moc"

@@ -4,6 +4,8 @@
 // body; each response's "Connection" header says what the server then does, and a close is
 // orderly (the TLS close_notify alert before the end of the stream).
 
+#include <test_support/TestMain.h>
+
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
 
@@ -252,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HttpConnections)
+KORVEL_TEST_CLASS(tst_HttpConnections)
 #include "tst_httpconnections.moc"

@@ -5,6 +5,8 @@
 // its text, the ids it saw are never handed to another message, and the database is sound.
 // KORVEL_KILL_TEST_SERVER names another server program to run it against.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
@@ -25,7 +27,7 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString kAdminPassword = QStringLiteral("Admin-pass-1");
+const QString kKilledAdminPassword = QStringLiteral("Admin-pass-1");
 constexpr int kInFlight = 16;
 constexpr int kKillsPerRow = 4;
 } // namespace
@@ -50,7 +52,7 @@ class tst_KilledServer : public QObject
         const QByteArray other = qgetenv("KORVEL_KILL_TEST_SERVER");
         if (!other.isEmpty())
             m_server->setProgram(QString::fromLocal8Bit(other));
-        m_server->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kAdminPassword);
+        m_server->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kKilledAdminPassword);
         m_server->start(ServerProcess::listenOn(m_storage));
         if (!m_server->waitForOutput(QStringLiteral("Waiting for incoming connections."))) {
             qWarning().noquote() << m_server->output();
@@ -105,7 +107,7 @@ class tst_KilledServer : public QObject
     // 0-20 ms after the answer number `killAfter` (none: posts `count` one by one and stops).
     void post(const QString& label, int killAfter, int count = 0)
     {
-        const std::unique_ptr<Client> admin = Client::login(m_port, m_certificate, QStringLiteral("admin"), kAdminPassword);
+        const std::unique_ptr<Client> admin = Client::login(m_port, m_certificate, QStringLiteral("admin"), kKilledAdminPassword);
         QVERIFY(admin);
         const qint64 roomId = roomOf(admin->userId);
         QVERIFY(roomId > 0);
@@ -190,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_KilledServer)
+KORVEL_TEST_CLASS(tst_KilledServer)
 #include "tst_killedserver.moc"

@@ -3,6 +3,8 @@
 // (never as a wrong password). (tst_loginfloods: floods beside other addresses; tst_loginmemory:
 // what the throttle remembers.)
 
+#include <test_support/TestMain.h>
+
 #include "LoginThrottleClients.h"
 
 #include <QTest>
@@ -85,5 +87,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LoginFairness)
+KORVEL_TEST_CLASS(tst_LoginFairness)
 #include "tst_loginfairness.moc"

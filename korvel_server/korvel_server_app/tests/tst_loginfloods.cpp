@@ -2,6 +2,8 @@
 // neither many connections of one address nor many addresses slow another address's login or
 // pings. (tst_loginfairness: floods beside the person of the same address.)
 
+#include <test_support/TestMain.h>
+
 #include "LoginThrottleClients.h"
 
 #include <QElapsedTimer>
@@ -89,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LoginFloods)
+KORVEL_TEST_CLASS(tst_LoginFloods)
 #include "tst_loginfloods.moc"

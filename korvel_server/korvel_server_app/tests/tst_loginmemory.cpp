@@ -1,6 +1,8 @@
 // What the login throttle remembers, against the built server: known addresses outlive a
 // restart, and the owner's success leaves the guesser's count alone.
 
+#include <test_support/TestMain.h>
+
 #include "LoginThrottleClients.h"
 
 #include <QElapsedTimer>
@@ -78,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LoginMemory)
+KORVEL_TEST_CLASS(tst_LoginMemory)
 #include "tst_loginmemory.moc"

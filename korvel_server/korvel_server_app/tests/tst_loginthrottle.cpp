@@ -4,6 +4,8 @@
 // address's failures. (tst_loginthrottleattack: the owner and a colleague under a long attack;
 // tst_loginfairness: floods beside well-behaved clients.)
 
+#include <test_support/TestMain.h>
+
 #include "LoginThrottleClients.h"
 
 #include <QElapsedTimer>
@@ -196,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LoginThrottle)
+KORVEL_TEST_CLASS(tst_LoginThrottle)
 #include "tst_loginthrottle.moc"

@@ -1,6 +1,8 @@
 // An attacker holding a hundred wrong logins of an account against the built server keeps
 // neither its owner nor a colleague behind the same address waiting.
 
+#include <test_support/TestMain.h>
+
 #include "LoginThrottleClients.h"
 
 #include <QElapsedTimer>
@@ -136,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LoginThrottleAttack)
+KORVEL_TEST_CLASS(tst_LoginThrottleAttack)
 #include "tst_loginthrottleattack.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
@@ -28,10 +30,10 @@
 
 namespace
 {
-const QString kListening = QStringLiteral("Waiting for incoming connections.");
-const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
+const QString kLifecycleListening = QStringLiteral("Waiting for incoming connections.");
+const QString kLifecycleDatabaseName = QStringLiteral("korvel_server_database_v9.db");
 
-int modeOf(const QString& path)
+int fileModeOf(const QString& path)
 {
     struct stat status{};
     return lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
@@ -73,7 +75,7 @@ class tst_ServerLifecycle : public QObject
 
 private:
     QString storagePath() const { return m_home->filePath(QStringLiteral("a/b/storage")); }
-    QString databasePath() const { return storagePath() + QLatin1Char('/') + kDatabaseName; }
+    QString databasePath() const { return storagePath() + QLatin1Char('/') + kLifecycleDatabaseName; }
     // Cases that are not about a first start begin on a folder holding the test certificate, so
     // that no start of theirs makes a key pair.
     bool storeCertificate() const { return storeTestSelfSignedCertificate(storagePath()); }
@@ -86,7 +88,7 @@ private:
         for (auto it = environment.cbegin(); it != environment.cend(); ++it)
             server->environment().insert(it.key(), it.value());
         server->start(ServerProcess::listenOn(storagePath()) + extraArguments, input);
-        if (!server->waitForOutput(kListening))
+        if (!server->waitForOutput(kLifecycleListening))
             return server;
         server->signalAndWait(SIGTERM);
         return server;
@@ -104,14 +106,14 @@ private Q_SLOTS:
         ServerProcess server(m_home->path());
         const QString logs = m_home->filePath(QStringLiteral("logs"));
         server.start(ServerProcess::listenOn(storagePath()) + QStringList{QStringLiteral("--log-dir"), logs});
-        QVERIFY2(server.waitForOutput(kListening), qPrintable(server.output()));
+        QVERIFY2(server.waitForOutput(kLifecycleListening), qPrintable(server.output()));
 
         // The missing parents were made too; everything new is the owner's alone.
-        QCOMPARE(modeOf(m_home->filePath(QStringLiteral("a/b"))), 0700);
-        QCOMPARE(modeOf(storagePath()), 0700);
-        QCOMPARE(modeOf(databasePath()), 0600);
+        QCOMPARE(fileModeOf(m_home->filePath(QStringLiteral("a/b"))), 0700);
+        QCOMPARE(fileModeOf(storagePath()), 0700);
+        QCOMPARE(fileModeOf(databasePath()), 0600);
         const QString lockPath = databasePath() + QStringLiteral(".lock");
-        QCOMPARE(modeOf(lockPath), 0600);
+        QCOMPARE(fileModeOf(lockPath), 0600);
         QFile lock(lockPath);
         QVERIFY(lock.open(QIODevice::ReadOnly));
         QCOMPARE(lock.readLine().trimmed().toLongLong(), server.processId());
@@ -127,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(second->exitCode(), 1);
         QVERIFY2(second->output().contains(QStringLiteral("Database is locked by another process.")),
                  qPrintable(second->output()));
-        QVERIFY(!second->output().contains(kListening));
+        QVERIFY(!second->output().contains(kLifecycleListening));
         QVERIFY(lock.open(QIODevice::ReadOnly));
         QCOMPARE(lock.readLine().trimmed().toLongLong(), server.processId());
         lock.close();
@@ -152,7 +154,7 @@ private Q_SLOTS:
         // The lock goes with the server; the database stays, closed and checkpointed, beside the
         // push service's server id.
         QCOMPARE(QDir(storagePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-                 (QStringList{kDatabaseName, QStringLiteral("push_server_id")}));
+                 (QStringList{kLifecycleDatabaseName, QStringLiteral("push_server_id")}));
 
         // With a log folder the same lines also go to a private file there.
         QStringList logFiles;
@@ -160,7 +162,7 @@ private Q_SLOTS:
         while (it.hasNext())
             logFiles << it.next();
         QCOMPARE(logFiles.size(), 1);
-        QCOMPARE(modeOf(logFiles[0]), 0600);
+        QCOMPARE(fileModeOf(logFiles[0]), 0600);
         QFile logFile(logFiles[0]);
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         const QByteArray logged = logFile.readAll();
@@ -239,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(storeCertificate());
         ServerProcess server(m_home->path());
         server.start(ServerProcess::listenOn(storagePath()));
-        QVERIFY2(server.waitForOutput(kListening), qPrintable(server.output()));
+        QVERIFY2(server.waitForOutput(kLifecycleListening), qPrintable(server.output()));
         QVERIFY(server.signalAndWait(signalNumber));
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(server.exitCode(), 0);
@@ -252,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(storeCertificate());
         ServerProcess killed(m_home->path());
         killed.start(ServerProcess::listenOn(storagePath()));
-        QVERIFY(killed.waitForOutput(kListening));
+        QVERIFY(killed.waitForOutput(kLifecycleListening));
         QVERIFY(killed.signalAndWait(SIGKILL));
         QVERIFY(QFile::exists(databasePath() + QStringLiteral(".lock")));
 
@@ -476,7 +478,7 @@ private Q_SLOTS:
         };
         QVERIFY2(readUntil("Password: "), seen.constData());
         QCOMPARE(::write(terminal, "Tty-pass1\n", 10), ssize_t(10));
-        QVERIFY2(readUntil(kListening.toUtf8()), seen.constData());
+        QVERIFY2(readUntil(kLifecycleListening.toUtf8()), seen.constData());
         ::kill(pid, SIGTERM);
         readUntil("\x01never");
         ::close(terminal);
@@ -520,7 +522,7 @@ private Q_SLOTS:
         const std::unique_ptr<ServerProcess> server = runOnce(arguments);
         QCOMPARE(server->exitCode(), 1);
         QVERIFY2(server->output().contains(warning), qPrintable(server->output()));
-        QVERIFY(!server->output().contains(kListening));
+        QVERIFY(!server->output().contains(kLifecycleListening));
         QCOMPARE(sqliteRows(databasePath(), QStringLiteral("SELECT USER_ID, USER_NAME, PASSWORD_HASH, "
                                                            "LAST_MODIFIED_UTC_MILLIS FROM USER ORDER BY USER_ID")),
                  before);
@@ -582,7 +584,7 @@ private Q_SLOTS:
         QCOMPARE(server->exitStatus(), QProcess::NormalExit);
         QCOMPARE(server->exitCode(), 1);
         QVERIFY2(server->output().contains(message), qPrintable(server->output()));
-        QVERIFY(!server->output().contains(kListening));
+        QVERIFY(!server->output().contains(kLifecycleListening));
         QVERIFY(!QFile::exists(databasePath() + QStringLiteral(".lock")));
     }
 
@@ -628,8 +630,8 @@ private Q_SLOTS:
 
         const std::unique_ptr<ServerProcess> server = runOnce();
         QCOMPARE(server->exitCode(), 0);
-        QCOMPARE(modeOf(storagePath()), 0700);
-        QCOMPARE(modeOf(databasePath()), 0600);
+        QCOMPARE(fileModeOf(storagePath()), 0700);
+        QCOMPARE(fileModeOf(databasePath()), 0600);
         QVERIFY2(server->output().contains(QStringLiteral("Mode 0644 of \"%1\" let other users in").arg(databasePath())),
                  qPrintable(server->output()));
     }
@@ -649,5 +651,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_ServerLifecycle)
+KORVEL_TEST_CLASS(tst_ServerLifecycle)
 #include "tst_serverlifecycle.moc"

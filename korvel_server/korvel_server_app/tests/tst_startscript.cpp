@@ -1,5 +1,7 @@
 // scripts/start-server.sh on the built server: the administrator password is printed once, and
 // only when the server has really stored the accounts of a new folder and listens.
+#include <test_support/TestMain.h>
+
 #include "ServerProcess.h"
 
 #include <QCryptographicHash>
@@ -15,7 +17,7 @@
 namespace
 {
 const QString kBanner = QStringLiteral("New Korvel server in");
-const QString kListening = QStringLiteral("Waiting for incoming connections.");
+const QString kScriptListening = QStringLiteral("Waiting for incoming connections.");
 
 quint16 freePort()
 {
@@ -93,7 +95,7 @@ private Q_SLOTS:
         first->start({});
         QVERIFY2(first->waitForOutput(QStringLiteral("(shown only now")), qPrintable(first->output()));
         QCOMPARE(first->output().count(kBanner), 1);
-        QVERIFY(first->output().indexOf(kListening) < first->output().indexOf(kBanner));
+        QVERIFY(first->output().indexOf(kScriptListening) < first->output().indexOf(kBanner));
         QVERIFY(first->output().contains(QStringLiteral("Connect to:  https://127.0.0.1:%1").arg(port)));
         const QRegularExpressionMatch match =
             QRegularExpression(QStringLiteral(" Password:    (\\S+)\n")).match(first->output());
@@ -125,7 +127,7 @@ private Q_SLOTS:
 
         const std::unique_ptr<ServerProcess> second(startScript(port));
         second->start({});
-        QVERIFY2(second->waitForOutput(kListening), qPrintable(second->output()));
+        QVERIFY2(second->waitForOutput(kScriptListening), qPrintable(second->output()));
         QVERIFY(login(port, password).contains(QStringLiteral("\"userSessionId\"")));
         QVERIFY(second->signalAndWait(SIGTERM));
         QCOMPARE(second->exitCode(), 0);
@@ -148,5 +150,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_StartScript)
+KORVEL_TEST_CLASS(tst_StartScript)
 #include "tst_startscript.moc"

@@ -1,6 +1,8 @@
 // The start-up runs in steps on the event loop: the loop turns before the slow steps, nothing
 // listens before the certificate and the default accounts exist, and a quit at any point of it
 // leaves a database that the next start completes.
+#include <test_support/TestMain.h>
+
 #include "BuiltServerClient.h"
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
@@ -16,11 +18,11 @@
 
 namespace
 {
-const QString kListening = QStringLiteral("Waiting for incoming connections.");
+const QString kStepsListening = QStringLiteral("Waiting for incoming connections.");
 const QString kLoopRuns = QStringLiteral("The event loop runs.");
 const QString kMakingCertificate = QStringLiteral("Creating a new self-signed SSL certificate...");
 const QString kAccountsCreated = QStringLiteral("The default accounts are created.");
-const QString kPassword = QStringLiteral("Adm1n!pass");
+const QString kStepsPassword = QStringLiteral("Adm1n!pass");
 
 // Users, pictures, rooms, memberships, messages: all that the default accounts bring.
 const QStringList kSeeded = {QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("7"),
@@ -51,7 +53,7 @@ private:
     std::unique_ptr<ServerProcess> server() const
     {
         auto process = std::make_unique<ServerProcess>(m_home->path());
-        process->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kPassword);
+        process->environment().insert(QStringLiteral("KORVEL_ADMIN_PASSWORD"), kStepsPassword);
         return process;
     }
 
@@ -75,7 +77,7 @@ private Q_SLOTS:
         const qsizetype loop = output.indexOf(kLoopRuns);
         const qsizetype certificate = output.indexOf(kMakingCertificate);
         const qsizetype accounts = output.indexOf(kAccountsCreated);
-        const qsizetype listening = output.indexOf(kListening);
+        const qsizetype listening = output.indexOf(kStepsListening);
         QVERIFY2(loop >= 0 && certificate >= 0 && accounts >= 0 && listening >= 0, qPrintable(output));
         QVERIFY2(loop < certificate, qPrintable(output));
         QVERIFY2(accounts < listening, qPrintable(output));
@@ -112,7 +114,7 @@ private Q_SLOTS:
             QCOMPARE(first->exitStatus(), QProcess::NormalExit);
             QCOMPARE(first->exitCode(), 0);
             QVERIFY2(first->output().contains(QStringLiteral("Quitting...")), qPrintable(first->output()));
-            QVERIFY(!first->output().contains(kListening));
+            QVERIFY(!first->output().contains(kStepsListening));
             QVERIFY(!QFile::exists(databasePath() + QStringLiteral(".lock")));
             const QStringList counts = seededCounts();
             QVERIFY2(counts == kSeeded || (!isSeeded && counts == kNothing), qPrintable(counts.join(u' ')));
@@ -120,11 +122,11 @@ private Q_SLOTS:
 
         const std::unique_ptr<ServerProcess> next = server();
         next->start(ServerProcess::listenOn(storagePath()));
-        QVERIFY2(next->waitForOutput(kListening), qPrintable(next->output()));
+        QVERIFY2(next->waitForOutput(kStepsListening), qPrintable(next->output()));
         QCOMPARE(seededCounts(), kSeeded);
         const quint16 port = listeningPort(next->output());
         const std::unique_ptr<Client> admin =
-            Client::login(port, presentedCertificate(port), QStringLiteral("admin"), kPassword);
+            Client::login(port, presentedCertificate(port), QStringLiteral("admin"), kStepsPassword);
         QVERIFY2(admin, qPrintable(next->output()));
         QVERIFY(next->signalAndWait(SIGTERM));
         QCOMPARE(next->exitCode(), 0);
@@ -152,5 +154,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_StartUpSteps)
+KORVEL_TEST_CLASS(tst_StartUpSteps)
 #include "tst_startupsteps.moc"

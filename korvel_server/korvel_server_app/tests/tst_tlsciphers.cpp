@@ -2,6 +2,8 @@
 // only the suites of one kind, and testssl.sh enumerating every suite per protocol. TLS 1.2 keys
 // are exchanged by ECDHE only and the ciphers are AEAD; TLS 1.3 is offered; nothing older is.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServer.h"
 
 #include <QProcess>
@@ -20,7 +22,7 @@ struct Run
     QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments, int timeoutMs)
+Run runProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -97,7 +99,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, options);
         QFETCH(QString, agreed);
-        const Run handshake = run(QStringLiteral("openssl"),
+        const Run handshake = runProgram(QStringLiteral("openssl"),
                                   QStringList{QStringLiteral("s_client"), QStringLiteral("-connect"), address()} + options,
                                   30000);
         QVERIFY(handshake.isFinished);
@@ -111,7 +113,7 @@ private Q_SLOTS:
         const QString testssl = QStandardPaths::findExecutable(QStringLiteral("testssl"));
         if (testssl.isEmpty())
             QSKIP("testssl.sh (Debian package testssl.sh) is not installed");
-        const Run scan = run(testssl,
+        const Run scan = runProgram(testssl,
                              {QStringLiteral("--quiet"), QStringLiteral("--color"), QStringLiteral("0"),
                               QStringLiteral("--warnings"), QStringLiteral("off"), QStringLiteral("--fast"),
                               QStringLiteral("--cipher-per-proto"), address()},
@@ -146,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TlsCiphers)
+KORVEL_TEST_CLASS(tst_TlsCiphers)
 #include "tst_tlsciphers.moc"

@@ -6,6 +6,8 @@
 // escaped, and writes and event stream upgrades from another site's page.
 // Each case is bounded in time.
 
+#include <test_support/TestMain.h>
+
 #include "BuiltServer.h"
 #include "TlsTestPeer.h"
 
@@ -30,9 +32,9 @@
 
 namespace
 {
-const QString& kAlicePassword = BuiltServer::kAlicePassword;
-const QString kDatabaseName = QStringLiteral("korvel_server_database_v9.db");
-constexpr qint64 kMiB = 1024 * 1024;
+const QString& kBodiesAlicePassword = BuiltServer::kAlicePassword;
+const QString kBodiesDatabaseName = QStringLiteral("korvel_server_database_v9.db");
+constexpr qint64 kBodiesMiB = 1024 * 1024;
 const QByteArray kBoundary = "korvelTestBoundary";
 
 // One HTTPS connection that writes raw bytes and reads one answer.
@@ -124,13 +126,13 @@ QByteArray multipartOfParts(int parts, qint64 headerBytes = 0, int shortLines = 
 QByteArray fillerSha1Hex(qint64 size)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QByteArray chunk(kMiB, 'y');
+    const QByteArray chunk(kBodiesMiB, 'y');
     for (qint64 done = 0; done < size; done += chunk.size())
         hash.addData(QByteArrayView(chunk).first(qMin<qint64>(chunk.size(), size - done)));
     return hash.result().toHex();
 }
 
-struct RunningServer : BuiltServer
+struct BodiesServer : BuiltServer
 {
     std::unique_ptr<Http> connect(const QHostAddress& from = {}) const
     {
@@ -168,10 +170,10 @@ struct RunningServer : BuiltServer
                                length)
                    + start);
         for (qint64 sent = 0; sent < fileBytes && !http->isClosed() && !http->hasAnswer();) {
-            const qint64 step = qMin(kMiB, fileBytes - sent);
+            const qint64 step = qMin(kBodiesMiB, fileBytes - sent);
             http->send(QByteArray(step, 'y'));
             sent += step;
-            while (http->socket->bytesToWrite() + http->socket->encryptedBytesToWrite() > 4 * kMiB && !http->isClosed())
+            while (http->socket->bytesToWrite() + http->socket->encryptedBytesToWrite() > 4 * kBodiesMiB && !http->isClosed())
                 QTest::qWait(2);
             http->take();
             if (meanwhile)
@@ -194,13 +196,13 @@ struct RunningServer : BuiltServer
     {
         const std::unique_ptr<Http> http =
             ask("POST /api/v1/login", "Content-Type: application/json\r\n",
-                "{\"userName\": \"alice\", \"password\": \"" + kAlicePassword.toUtf8() + "\"}");
+                "{\"userName\": \"alice\", \"password\": \"" + kBodiesAlicePassword.toUtf8() + "\"}");
         if (!http || http->status() != 200)
             return false;
         const QJsonObject answer = QJsonDocument::fromJson(http->body()).object();
         *sessionHex = answer.value(QStringLiteral("userSessionId")).toString().toLatin1();
         const qint64 userId = answer.value(QStringLiteral("userId")).toInteger();
-        *roomId = sqliteRows(storagePath() + QLatin1Char('/') + kDatabaseName,
+        *roomId = sqliteRows(storagePath() + QLatin1Char('/') + kBodiesDatabaseName,
                              QStringLiteral("SELECT min(ROOM_ID) FROM USER_TO_ROOM_RELATION WHERE USER_ID = %1").arg(userId))
                       .value(0)
                       .value(0)
@@ -209,9 +211,9 @@ struct RunningServer : BuiltServer
     }
 };
 
-std::unique_ptr<RunningServer> startServer(const QStringList& httpLimits = {})
+std::unique_ptr<BodiesServer> startBodiesServer(const QStringList& httpLimits = {})
 {
-    auto server = std::make_unique<RunningServer>();
+    auto server = std::make_unique<BodiesServer>();
     QStringList arguments;
     for (const QString& limit : httpLimits)
         arguments << QStringLiteral("--http-limit") << limit;
@@ -219,9 +221,9 @@ std::unique_ptr<RunningServer> startServer(const QStringList& httpLimits = {})
 }
 
 // A server with alice logged in over the web: her session id (hex) and her first room.
-std::unique_ptr<RunningServer> startServerWithAlice(const QStringList& httpLimits, QByteArray* sessionHex, qint64* roomId)
+std::unique_ptr<BodiesServer> startServerWithAlice(const QStringList& httpLimits, QByteArray* sessionHex, qint64* roomId)
 {
-    std::unique_ptr<RunningServer> server = startServer(httpLimits);
+    std::unique_ptr<BodiesServer> server = startBodiesServer(httpLimits);
     return server && server->loginAlice(sessionHex, roomId) ? std::move(server) : nullptr;
 }
 } // namespace
@@ -264,7 +266,7 @@ private Q_SLOTS:
         QFETCH(int, slowStatus);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice({QStringLiteral("slow-body-grace-sec=2")}, &sessionHex, &roomId);
+        const std::unique_ptr<BodiesServer> server = startServerWithAlice({QStringLiteral("slow-body-grace-sec=2")}, &sessionHex, &roomId);
         QVERIFY(server);
         const QByteArray credentials = authenticated ? "Authorization: Bearer " + sessionHex + "\r\n" : QByteArray();
 
@@ -273,7 +275,7 @@ private Q_SLOTS:
             std::unique_ptr<Http> http = server->connect(QHostAddress(QStringLiteral("127.0.0.2")));
             QVERIFY(http);
             http->send(requestHead("POST /api/v1/rooms/" + QByteArray::number(roomId) + "/messages", server->port,
-                                   "Content-Type: application/json\r\n" + credentials, 8 * kMiB)
+                                   "Content-Type: application/json\r\n" + credentials, 8 * kBodiesMiB)
                        + "{");
             slow.push_back(std::move(http));
         }
@@ -297,7 +299,7 @@ private Q_SLOTS:
         elapsed.start();
         const std::unique_ptr<Http> login =
             server->ask("POST /api/v1/login", "Content-Type: application/json\r\n",
-                        "{\"userName\": \"alice\", \"password\": \"" + kAlicePassword.toUtf8() + "\"}", 5000);
+                        "{\"userName\": \"alice\", \"password\": \"" + kBodiesAlicePassword.toUtf8() + "\"}", 5000);
         const qint64 loginMs = elapsed.elapsed();
         QVERIFY(login);
         QCOMPARE(login->status(), 200);
@@ -324,10 +326,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("limit");
         QTest::addColumn<qint64>("bodyBytes");
         QTest::addColumn<int>("status");
-        QTest::newRow("address's share, at it") << QStringLiteral("body-memory-per-address-mib=1") << kMiB << 200;
-        QTest::newRow("address's share, just past") << QStringLiteral("body-memory-per-address-mib=1") << kMiB + 1 << 413;
-        QTest::newRow("total, at it") << QStringLiteral("body-memory-mib=1") << kMiB << 200;
-        QTest::newRow("total, just past") << QStringLiteral("body-memory-mib=1") << kMiB + 1 << 413;
+        QTest::newRow("address's share, at it") << QStringLiteral("body-memory-per-address-mib=1") << kBodiesMiB << 200;
+        QTest::newRow("address's share, just past") << QStringLiteral("body-memory-per-address-mib=1") << kBodiesMiB + 1 << 413;
+        QTest::newRow("total, at it") << QStringLiteral("body-memory-mib=1") << kBodiesMiB << 200;
+        QTest::newRow("total, just past") << QStringLiteral("body-memory-mib=1") << kBodiesMiB + 1 << 413;
     }
 
     // A message whose body could never find room in memory is refused before it is read; one
@@ -339,7 +341,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice({limit}, &sessionHex, &roomId);
+        const std::unique_ptr<BodiesServer> server = startServerWithAlice({limit}, &sessionHex, &roomId);
         QVERIFY(server);
         QByteArray body = "{\"content\": \"";
         body += QByteArray(bodyBytes - body.size() - 2, 'z') + "\"}";
@@ -381,14 +383,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, credentials);
         QFETCH(int, status);
         QFETCH(QString, errorText);
-        RunningServer* const server = defaultServer();
+        BodiesServer* const server = defaultServer();
         QVERIFY(server);
         const QByteArray type = path.contains("share-files")
                                     ? "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n"
                                     : QByteArray("Content-Type: application/json\r\n");
         const std::unique_ptr<Http> http = server->connect();
         QVERIFY(http);
-        http->send(requestHead("POST " + path, server->port, type + credentials, 4 * kMiB));
+        http->send(requestHead("POST " + path, server->port, type + credentials, 4 * kBodiesMiB));
         waitForAnswers({http.get()}, 10000);
         QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
         QCOMPARE(http->status(), status);
@@ -410,7 +412,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, credentials);
         QFETCH(int, status);
-        RunningServer* const server = defaultServer();
+        BodiesServer* const server = defaultServer();
         QVERIFY(server);
         const QStringList filesBefore = server->tempFiles();
         std::vector<std::unique_ptr<Http>> uploads;
@@ -420,7 +422,7 @@ private Q_SLOTS:
             QVERIFY(http);
             http->send(requestHead("POST /api/v1/share-files?roomId=1", server->port,
                                    "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n" + credentials,
-                                   150 * kMiB)
+                                   150 * kBodiesMiB)
                        + multipartStart() + QByteArray(256 * 1024, 'x'));
             connections.push_back(http.get());
             uploads.push_back(std::move(http));
@@ -439,14 +441,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("fileBytes");
         QTest::addColumn<int>("status");
         const QStringList small{QStringLiteral("upload-disk-mib=4"), QStringLiteral("upload-disk-per-address-mib=2")};
-        QTest::newRow("within the share") << small << 2 * kMiB - 1024 << 200;
-        QTest::newRow("just past the address's share") << small << 2 * kMiB + 1 << 413;
+        QTest::newRow("within the share") << small << 2 * kBodiesMiB - 1024 << 200;
+        QTest::newRow("just past the address's share") << small << 2 * kBodiesMiB + 1 << 413;
         QTest::newRow("just past the total")
-            << QStringList{QStringLiteral("upload-disk-mib=2")} << 2 * kMiB + 1 << 507;
-        QTest::newRow("defaults: a 199 MiB share") << QStringList() << 199 * kMiB << 200;
+            << QStringList{QStringLiteral("upload-disk-mib=2")} << 2 * kBodiesMiB + 1 << 507;
+        QTest::newRow("defaults: a 199 MiB share") << QStringList() << 199 * kBodiesMiB << 200;
         // The bound is the file's: the message part and the framing come on top.
-        QTest::newRow("defaults: a 200 MiB share") << QStringList() << 200 * kMiB << 200;
-        QTest::newRow("defaults: a 200 MiB share and a byte") << QStringList() << 200 * kMiB + 1 << 413;
+        QTest::newRow("defaults: a 200 MiB share") << QStringList() << 200 * kBodiesMiB << 200;
+        QTest::newRow("defaults: a 200 MiB share and a byte") << QStringList() << 200 * kBodiesMiB + 1 << 413;
     }
 
     // Alice shares a file through share-files, with the bounds on uploads in temporary files set
@@ -458,7 +460,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice(limits, &sessionHex, &roomId);
+        const std::unique_ptr<BodiesServer> server = startServerWithAlice(limits, &sessionHex, &roomId);
         QVERIFY(server);
         const std::unique_ptr<Http> http = server->shareFile(sessionHex, roomId, fileBytes);
         QVERIFY(http);
@@ -495,7 +497,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice(limits, &sessionHex, &roomId);
+        const std::unique_ptr<BodiesServer> server = startServerWithAlice(limits, &sessionHex, &roomId);
         QVERIFY(server);
         const qint64 rssBefore = server->residentBytes();
         for (int i = 0; i < (status == 200 ? 1 : 10); ++i) {
@@ -511,8 +513,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return server->tempFiles().isEmpty(); }, 5000));
         const qint64 grown = server->residentBytes() - rssBefore;
         // The room that parts' headers may take in memory, and some slack.
-        const qint64 room = limits.contains(QStringLiteral("body-memory-per-address-mib=8")) ? 8 * kMiB : 0;
-        QVERIFY2(grown < room + 16 * kMiB, qPrintable(QString::number(grown)));
+        const qint64 room = limits.contains(QStringLiteral("body-memory-per-address-mib=8")) ? 8 * kBodiesMiB : 0;
+        QVERIFY2(grown < room + 16 * kBodiesMiB, qPrintable(QString::number(grown)));
         QVERIFY(server->process->signalAndWait(SIGTERM));
     }
 
@@ -544,7 +546,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, kind);
         QFETCH(QByteArray, origin);
         QFETCH(int, status);
-        RunningServer* const server = defaultServer();
+        BodiesServer* const server = defaultServer();
         QVERIFY(server);
         QByteArray sessionHex;
         qint64 roomId = 0;
@@ -568,7 +570,7 @@ private Q_SLOTS:
                                "Content-Type: application/json\r\n" + originHeader
                                    + (kind == "bearer"  ? "Authorization: Bearer " + sessionHex + "\r\n"
                                       : kind == "basic" ? "Authorization: Basic "
-                                                              + ("alice:" + kAlicePassword.toUtf8()).toBase64() + "\r\n"
+                                                              + ("alice:" + kBodiesAlicePassword.toUtf8()).toBase64() + "\r\n"
                                                         : cookie),
                                "{\"content\": \"hello\"}");
         }
@@ -583,11 +585,11 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("count");
         QTest::addColumn<qint64>("textBytes");
         QTest::addColumn<int>("status");
-        constexpr qint64 kTextLimit = 7 * kMiB;
+        constexpr qint64 kTextLimit = 7 * kBodiesMiB;
         QTest::newRow("7 MiB of \"é\" as \\u00e9 (21 MiB)") << QByteArray("\\u00e9") << kTextLimit / 2 << kTextLimit << 200;
         QTest::newRow("7 MiB of \"A\" as \\u0041 (42 MiB)") << QByteArray("\\u0041") << kTextLimit << kTextLimit << 200;
         QTest::newRow("a body a byte past the route's limit")
-            << QByteArray("A") << 6 * kTextLimit + kMiB + 1 - qint64(sizeof "{\"content\": \"\"}" - 1) << qint64(0) << 413;
+            << QByteArray("A") << 6 * kTextLimit + kBodiesMiB + 1 - qint64(sizeof "{\"content\": \"\"}" - 1) << qint64(0) << 413;
     }
 
     // A message whose text is within the text limit is taken however its JSON escapes it; a body
@@ -600,7 +602,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
+        const std::unique_ptr<BodiesServer> server = startServerWithAlice({}, &sessionHex, &roomId);
         QVERIFY(server);
         const QByteArray body = "{\"content\": \"" + escape.repeated(count) + "\"}";
         const std::unique_ptr<Http> http = server->postMessage(sessionHex, roomId, body);
@@ -609,7 +611,7 @@ private Q_SLOTS:
         QCOMPARE(http->status(), status);
         if (status == 200) {
             const QList<QStringList> stored =
-                sqliteRows(server->storagePath() + QLatin1Char('/') + kDatabaseName,
+                sqliteRows(server->storagePath() + QLatin1Char('/') + kBodiesDatabaseName,
                            QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE length(CAST(TEXT_MESSAGE_TEXT AS BLOB)) = %1")
                                .arg(textBytes));
             QCOMPARE(stored.value(0).value(0), QStringLiteral("1"));
@@ -621,10 +623,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("count");
         QTest::addColumn<int>("status");
-        constexpr qint64 kTextLimit = 7 * kMiB;
+        constexpr qint64 kTextLimit = 7 * kBodiesMiB;
         QTest::newRow("7 MiB of \"é\" as \\u00e9 (21 MiB)") << kTextLimit / 2 << 200;
         // 43 MiB and a byte: past what a message route's body may hold.
-        QTest::newRow("a message part past a message route's body") << (43 * kMiB + 1 - 16) / 6 + 1 << 413;
+        QTest::newRow("a message part past a message route's body") << (43 * kBodiesMiB + 1 - 16) / 6 + 1 << 413;
     }
 
     // The message part of a share is read like a message route's body, by the pool when it is large.
@@ -634,7 +636,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QByteArray sessionHex;
         qint64 roomId = 0;
-        const std::unique_ptr<RunningServer> server = startServerWithAlice({}, &sessionHex, &roomId);
+        const std::unique_ptr<BodiesServer> server = startServerWithAlice({}, &sessionHex, &roomId);
         QVERIFY(server);
         const QByteArray file(1000, 'y');
         const QByteArray body = "--" + kBoundary
@@ -654,7 +656,7 @@ private Q_SLOTS:
         QVERIFY2(http->hasAnswer(), http->received.left(200).constData());
         QCOMPARE(http->status(), status);
         if (status == 200) {
-            QCOMPARE(sqliteRows(server->storagePath() + QLatin1Char('/') + kDatabaseName,
+            QCOMPARE(sqliteRows(server->storagePath() + QLatin1Char('/') + kBodiesDatabaseName,
                                 QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE "
                                                "length(CAST(TEXT_MESSAGE_TEXT AS BLOB)) = %1")
                                     .arg(count * 2)),
@@ -679,14 +681,14 @@ private Q_SLOTS:
         if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
             QSKIP("cannot mount a tmpfs here (the test needs root)");
         const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
-        constexpr qint64 kReserve = 16 * kMiB;
+        constexpr qint64 kReserve = 16 * kBodiesMiB;
         const auto freeBytes = [&] {
             struct statvfs status{};
             return ::statvfs(QFile::encodeName(mountPoint.path()).constData(), &status) == 0
                        ? qint64(status.f_bavail) * qint64(status.f_frsize)
                        : qint64(-1);
         };
-        auto server = std::make_unique<RunningServer>();
+        auto server = std::make_unique<BodiesServer>();
         QVERIFY(server->launch({QStringLiteral("--http-limit"), QStringLiteral("upload-disk-reserve-mib=16"),
                                 QStringLiteral("--http-limit"), QStringLiteral("upload-disk-reserve-percent=1")},
                                {{QStringLiteral("TMPDIR"), mountPoint.path()}}));
@@ -696,9 +698,9 @@ private Q_SLOTS:
         qint64 leastFree = freeBytes();
         std::unique_ptr<Http> post;
         // 50 MiB would leave 14 MiB.
-        const std::unique_ptr<Http> upload = server->shareFile(sessionHex, roomId, 50 * kMiB, [&](qint64 sent) {
+        const std::unique_ptr<Http> upload = server->shareFile(sessionHex, roomId, 50 * kBodiesMiB, [&](qint64 sent) {
             leastFree = qMin(leastFree, freeBytes());
-            if (sent == 37 * kMiB)
+            if (sent == 37 * kBodiesMiB)
                 post = server->postMessage(sessionHex, roomId, "{\"content\": \"posted beside the upload\"}");
         });
         QVERIFY(upload);
@@ -708,13 +710,13 @@ private Q_SLOTS:
         QVERIFY2(leastFree >= kReserve, qPrintable(QString::number(leastFree)));
         QVERIFY(post);
         QCOMPARE(post->status(), 200);
-        QCOMPARE(sqliteRows(server->storagePath() + QLatin1Char('/') + kDatabaseName,
+        QCOMPARE(sqliteRows(server->storagePath() + QLatin1Char('/') + kBodiesDatabaseName,
                             QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE WHERE CAST(TEXT_MESSAGE_TEXT AS TEXT) = "
                                            "'posted beside the upload'")),
                  QList<QStringList>{{QStringLiteral("1")}});
         QVERIFY(QTest::qWaitFor([&] { return QDir(mountPoint.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }, 5000));
         // With the room back, a share that fits is taken.
-        const std::unique_ptr<Http> fitting = server->shareFile(sessionHex, roomId, 25 * kMiB);
+        const std::unique_ptr<Http> fitting = server->shareFile(sessionHex, roomId, 25 * kBodiesMiB);
         QVERIFY(fitting);
         QCOMPARE(fitting->status(), 200);
         QVERIFY(server->process->signalAndWait(SIGTERM));
@@ -730,15 +732,15 @@ private Q_SLOTS:
 private:
     // A server with the defaults for the cases whose rows need nothing of a fresh one (each row's
     // requests come on connections and sessions of its own); null when it did not come up.
-    RunningServer* defaultServer()
+    BodiesServer* defaultServer()
     {
         if (!m_defaultServer)
-            m_defaultServer = startServer();
+            m_defaultServer = startBodiesServer();
         return m_defaultServer.get();
     }
 
-    std::unique_ptr<RunningServer> m_defaultServer;
+    std::unique_ptr<BodiesServer> m_defaultServer;
 };
 
-QTEST_GUILESS_MAIN(tst_WebBodies)
+KORVEL_TEST_CLASS(tst_WebBodies)
 #include "tst_webbodies.moc"

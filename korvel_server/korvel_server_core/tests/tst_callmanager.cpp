@@ -21,7 +21,7 @@
 namespace
 {
 qint64 s_callClock = 0;
-qint64 testNow()
+qint64 callTestNow()
 {
     return s_callClock;
 }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         intervals.ringMs = 600;
         CallManager::Intervals::setForTesting(intervals);
         s_callClock = GreenTimerContext::now();
-        GreenTimerContext::setClock(testNow);
+        GreenTimerContext::setClock(callTestNow);
         const qint64 started = s_callClock;
         QVERIFY(calls()->startCall(m_caller.session, "c1", 5, 2));
         m_desktop1.next(1);

@@ -1,5 +1,7 @@
 // The server names the SHA-256 fingerprint of the certificate it listens with, at start and at each
 // change, in the form openssl shows a user for the certificate the port really serves.
+#include <test_support/TestMain.h>
+
 #include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
@@ -121,5 +123,5 @@ private:
     PemPair m_administrators;
 };
 
-QTEST_GUILESS_MAIN(tst_CertificateFingerprint)
+KORVEL_TEST_CLASS(tst_CertificateFingerprint)
 #include "tst_certificatefingerprint.moc"

@@ -2,6 +2,8 @@
 // slapd (plain and TLS, with a test CA), on the real storage cache and engine over SQLite; a
 // scripted peer on a loopback port for what slapd will not do (stay silent, drop mid-search).
 
+#include <test_support/TestMain.h>
+
 #include "LdapServerReplies.h"
 #include "Slapd.h"
 
@@ -632,5 +634,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DirectoryServer)
+KORVEL_TEST_CLASS(tst_DirectoryServer)
 #include "tst_directoryserver.moc"

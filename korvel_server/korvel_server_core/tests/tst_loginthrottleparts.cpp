@@ -2,6 +2,8 @@
 // the fair queue's turns (round the addresses, then their connections; delayed ones by time), and
 // the known pairs kept in a real SQLite file across a restart, hashed, forgotten after 90 days.
 
+#include <test_support/TestMain.h>
+
 #include <korvel_server_core/login_throttle/FairLoginQueue.h>
 #include <korvel_server_core/login_throttle/KnownLoginPairs.h>
 #include <korvel_server_core/login_throttle/LoginThrottlePolicy.h>
@@ -189,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LoginThrottleParts)
+KORVEL_TEST_CLASS(tst_LoginThrottleParts)
 #include "tst_loginthrottleparts.moc"

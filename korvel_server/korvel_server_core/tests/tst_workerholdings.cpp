@@ -5,6 +5,8 @@
 // bound the worker stops reading, reads on once back within it, and a connection still over past
 // the grace period is aborted.
 
+#include <test_support/TestMain.h>
+
 #include "TlsTestPeer.h"
 
 #include <tcp_connection/TcpConnection.h>
@@ -218,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_WorkerHoldings)
+KORVEL_TEST_CLASS(tst_WorkerHoldings)
 #include "tst_workerholdings.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <korvel_server_gui/CentralWidget.h>
 #include <korvel_server_gui/CloseToTrayPopupWidget.h>
 #include <korvel_server_gui/FileSystemEntityLineEdit.h>
@@ -811,5 +813,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_CentralWidget)
+KORVEL_GUI_TEST_CLASS(tst_CentralWidget)
 #include "tst_centralwidget.moc"

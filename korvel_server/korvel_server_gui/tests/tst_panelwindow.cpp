@@ -3,6 +3,8 @@
 // import) and the X server's window tree; some cases run openbox as the window manager. The
 // screenshots stay in the build folder for a person to look at.
 
+#include <test_support/TestMain.h>
+
 #include <korvel_server_gui/CrashReportLauncher.h>
 #include <korvel_server_gui/CrashReportViewer.h>
 
@@ -29,7 +31,7 @@
 
 namespace
 {
-constexpr int kWaitMillis = 30000;
+constexpr int kPanelWaitMillis = 30000;
 const QString kPanelClass = "korvel_server_gui";
 
 // Writes its pid and runs until SIGTERM, idle in a waited-for sleep that the signal interrupts.
@@ -64,7 +66,7 @@ public:
         if (!m_server.waitForStarted())
             return false;
         if (!QTest::qWaitFor([this] { return m_server.canReadLine() || m_server.state() != QProcess::Running; },
-                             kWaitMillis) ||
+                             kPanelWaitMillis) ||
             !m_server.canReadLine())
             return false;
         m_name = ":" + QString::fromLatin1(m_server.readLine().trimmed());
@@ -112,7 +114,7 @@ public:
                         found = window;
                 return found.id != 0;
             },
-            kWaitMillis);
+            kPanelWaitMillis);
         return found;
     }
 
@@ -127,7 +129,7 @@ public:
                         found = window;
                 return found.id != 0;
             },
-            kWaitMillis);
+            kPanelWaitMillis);
         return found;
     }
 
@@ -144,7 +146,7 @@ public:
     // The main window under a window manager, once two looks a quarter second apart agree.
     XWindow waitForSettledMainWindow()
     {
-        QDeadlineTimer deadline(kWaitMillis);
+        QDeadlineTimer deadline(kPanelWaitMillis);
         XWindow last = waitForMainWindow(true);
         while (!deadline.hasExpired())
         {
@@ -194,7 +196,7 @@ public:
     {
         QProcess import;
         import.start("import", {"-display", m_name, "-window", "root", path});
-        if (!import.waitForFinished(kWaitMillis) || import.exitCode() != 0)
+        if (!import.waitForFinished(kPanelWaitMillis) || import.exitCode() != 0)
             return QImage();
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
@@ -207,7 +209,7 @@ public:
         environment.insert("DISPLAY", m_name);
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
-        return process.waitForFinished(kWaitMillis) && process.exitStatus() == QProcess::NormalExit &&
+        return process.waitForFinished(kPanelWaitMillis) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }
 
@@ -386,7 +388,7 @@ QString text(const QRect& rect)
     return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-bool processExists(qint64 pid)
+bool panelProcessExists(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
@@ -442,7 +444,7 @@ class tst_PanelWindow : public QObject
         if (panel->state() == QProcess::NotRunning)
             return;
         panel->terminate();
-        QVERIFY(panel->waitForFinished(kWaitMillis));
+        QVERIFY(panel->waitForFinished(kPanelWaitMillis));
         QCOMPARE(panel->exitCode(), 0);
     }
 
@@ -468,7 +470,7 @@ class tst_PanelWindow : public QObject
                 pid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
                 return pid > 0;
             },
-            kWaitMillis);
+            kPanelWaitMillis);
         return pid;
     }
 
@@ -494,13 +496,13 @@ class tst_PanelWindow : public QObject
         manager->setStandardOutputFile(QProcess::nullDevice());
         manager->start("openbox", {"--sm-disable"});
         QVERIFY(manager->waitForStarted());
-        QVERIFY(QTest::qWaitFor([display] { return display->windowManagerRuns(); }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([display] { return display->windowManagerRuns(); }, kPanelWaitMillis));
     }
 
     static void stopWindowManager(QProcess* manager)
     {
         manager->terminate();
-        QVERIFY(manager->waitForFinished(kWaitMillis));
+        QVERIFY(manager->waitForFinished(kPanelWaitMillis));
     }
 
 private Q_SLOTS:
@@ -532,7 +534,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kPanelWaitMillis));
     }
 
     // No tray on a bare X server: the window shows at 540 x 400 or as wide as its form needs, and
@@ -557,7 +559,7 @@ private Q_SLOTS:
                 return !shot.isNull() && !isBlack(shot.pixel(area.topLeft())) &&
                        !isBlack(shot.pixel(area.bottomRight())) && !isBlack(shot.pixel(area.center()));
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         QVERIFY(isBlack(shot.pixel(area.right() + 1, area.center().y())));
         QVERIFY(isBlack(shot.pixel(area.center().x(), area.bottom() + 1)));
         // The port field (100 pixels wide in the top row) shows "7777" in the dark text font; the
@@ -570,7 +572,7 @@ private Q_SLOTS:
         (void)shot.copy(area).save(shotPath("launch-form"));
 
         m_display.requestClose(window.id);
-        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QVERIFY(panel.waitForFinished(kPanelWaitMillis));
         QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(panel.exitCode(), 0);
     }
@@ -590,7 +592,7 @@ private Q_SLOTS:
                 shot = m_display.screenshot(shotPath("fatal-line"));
                 return !shot.isNull() && countPixels(shot, window.geometry, darkRed) > 50;
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         // One short word's box, a line high, with white letters in it and nothing else dark red
         // on its line.
         const QRect box = firstBoxOf(shot, window.geometry, darkRed);
@@ -613,7 +615,7 @@ private Q_SLOTS:
         tray.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "64",
                               "--height", "32", "--SetDockType", "true"});
         QVERIFY(tray.waitForStarted());
-        QVERIFY(QTest::qWaitFor([this] { return m_display.trayHostRuns(); }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([this] { return m_display.trayHostRuns(); }, kPanelWaitMillis));
 
         saveGeneral(false, false, true, true);
         QProcess panel;
@@ -630,14 +632,14 @@ private Q_SLOTS:
                         icon = candidate;
                 return icon.id != 0;
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         QImage before;
         QVERIFY(QTest::qWaitFor(
             [&] {
                 before = m_display.screenshot(shotPath("tray-before-close"));
                 return !before.isNull() && !isBlack(before.pixel(window.geometry.center()));
             },
-            kWaitMillis));
+            kPanelWaitMillis));
 
         m_display.requestClose(window.id);
         // The window stays, dimmed, with the notice's white box in its middle: the viewer is
@@ -652,13 +654,13 @@ private Q_SLOTS:
                        lightness(notice, viewer) < lightness(before, viewer) - 40 &&
                        countPixels(notice, middle, qRgb(0xff, 0xff, 0xff)) > middle.width() * middle.height() / 2;
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         QCOMPARE(m_display.viewablePanelWindows().size(), 1);
         QCOMPARE(panel.state(), QProcess::Running);
 
         QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(corner.x()), QString::number(corner.y()),
                                           "click", "1"}));
-        QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([this] { return m_display.viewablePanelWindows().isEmpty(); }, kPanelWaitMillis));
         QCOMPARE(panel.state(), QProcess::Running);
         m_display.screenshot(shotPath("hidden-in-tray"));
 
@@ -678,13 +680,13 @@ private Q_SLOTS:
                         menu = candidate;
                 return menu.id != 0;
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         m_display.screenshot(shotPath("tray-menu"));
         // "Quit" is the menu's last row, below "Show / Hide" and the separator.
         const QPoint quit(menu.geometry.left() + menu.geometry.width() / 3, menu.geometry.bottom() - 10);
         QVERIFY(m_display.run("xdotool", {"mousemove", QString::number(quit.x()), QString::number(quit.y()),
                                           "click", "1"}));
-        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QVERIFY(panel.waitForFinished(kPanelWaitMillis));
         QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(panel.exitCode(), 0);
 
@@ -694,7 +696,7 @@ private Q_SLOTS:
         QVERIFY(m_display.waitForMainWindow().id);
         quitPanel(&again);
         tray.terminate();
-        QVERIFY(tray.waitForFinished(kWaitMillis));
+        QVERIFY(tray.waitForFinished(kPanelWaitMillis));
     }
 
     // A second start sends "wake_up!" and a line end to the running panel and exits 0; the
@@ -711,9 +713,9 @@ private Q_SLOTS:
             QVERIFY(primary.listen(SingleApplicationInstanceGuardImpl::serverName()));
             QProcess second;
             startPanel(&second, {});
-            QVERIFY(primary.waitForNewConnection(kWaitMillis));
+            QVERIFY(primary.waitForNewConnection(kPanelWaitMillis));
             QLocalSocket* peer = primary.nextPendingConnection();
-            QVERIFY(second.waitForFinished(kWaitMillis));
+            QVERIFY(second.waitForFinished(kPanelWaitMillis));
             QCOMPARE(second.exitStatus(), QProcess::NormalExit);
             QCOMPARE(second.exitCode(), 0);
             QByteArray received = peer->readAll();
@@ -741,11 +743,11 @@ private Q_SLOTS:
                 shot = m_display.screenshot(shotPath("wake-up-covered"));
                 return !shot.isNull() && shot.pixel(window.geometry.center()) == magenta;
             },
-            kWaitMillis));
+            kPanelWaitMillis));
 
         QProcess second;
         startPanel(&second, {});
-        QVERIFY(second.waitForFinished(kWaitMillis));
+        QVERIFY(second.waitForFinished(kPanelWaitMillis));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -753,7 +755,7 @@ private Q_SLOTS:
                 return !shot.isNull() && shot.pixel(window.geometry.center()) != magenta &&
                        shot.pixel(window.geometry.bottomRight()) != magenta;
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         // Around the window the covering one is still there: the panel was raised, not the other moved.
         QCOMPARE(shot.pixel(window.geometry.bottomRight() + QPoint(10, 10)), magenta);
         QCOMPARE(m_display.topLevelWindows().last().id, window.id);
@@ -779,10 +781,10 @@ private Q_SLOTS:
         for (int round = 0; round < 3; ++round)
         {
             m_display.requestMinimize(shown.id);
-            QVERIFY(QTest::qWaitFor([&] { return m_display.viewablePanelWindowsAnywhere().isEmpty(); }, kWaitMillis));
+            QVERIFY(QTest::qWaitFor([&] { return m_display.viewablePanelWindowsAnywhere().isEmpty(); }, kPanelWaitMillis));
             QProcess second;
             startPanel(&second, {});
-            QVERIFY(second.waitForFinished(kWaitMillis));
+            QVERIFY(second.waitForFinished(kPanelWaitMillis));
             QCOMPARE(second.exitCode(), 0);
             // Sampled at once, the window is met on its way up from the bottom edge, partly
             // below the screen: openbox animates leaving the minimized state.
@@ -798,7 +800,7 @@ private Q_SLOTS:
                 shot = m_display.screenshot(shotPath("wake-up-restored"));
                 return !shot.isNull() && !isBlack(shot.pixel(shown.geometry.center()));
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         quitPanel(&first);
     }
 
@@ -840,7 +842,7 @@ private Q_SLOTS:
                 shot = display.screenshot(shotFile);
                 return !shot.isNull() && !isBlack(shot.pixel(dialog.geometry.center()));
             },
-            kWaitMillis));
+            kPanelWaitMillis));
         (void)shot.copy(dialog.geometry).save(m_shots + QString("/crash-report-dialog-%1.png").arg(screenHeight));
 
         display.requestSize(dialog.id, QSize(334, 150));
@@ -854,7 +856,7 @@ private Q_SLOTS:
         const QString sizeAfter = QString("%1x%2").arg(after.geometry.width()).arg(after.geometry.height());
         QVERIFY2(after.geometry.width() >= 550 && after.geometry.height() >= 640, qPrintable(sizeAfter));
         copy.terminate();
-        QVERIFY(copy.waitForFinished(kWaitMillis));
+        QVERIFY(copy.waitForFinished(kPanelWaitMillis));
     }
 
     // An autostart launch with start-minimized shows no window at all, and starts the server.
@@ -865,13 +867,13 @@ private Q_SLOTS:
         QProcess panel;
         startPanel(&panel, {"--autostart"}, stub);
         const qint64 server = waitForPid(stub + ".pid");
-        QVERIFY(processExists(server));
+        QVERIFY(panelProcessExists(server));
         const QImage shot = m_display.screenshot(shotPath("autostart-minimized"));
         QVERIFY(!shot.isNull());
         QCOMPARE(countPixels(shot, shot.rect(), qRgb(0, 0, 0)), shot.width() * shot.height());
         QVERIFY(m_display.viewablePanelWindows().isEmpty());
         quitPanel(&panel);
-        QVERIFY(QTest::qWaitFor([&] { return !processExists(server); }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([&] { return !panelProcessExists(server); }, kPanelWaitMillis));
     }
 
     // A crash starts a fresh copy that shows the report, while the crashed process dies by its
@@ -902,14 +904,14 @@ private Q_SLOTS:
 
         QProcess panel;
         startPanel(&panel, {option});
-        QVERIFY(panel.waitForFinished(kWaitMillis));
+        QVERIFY(panel.waitForFinished(kPanelWaitMillis));
         QCOMPARE(panel.exitStatus(), QProcess::CrashExit);
         QCOMPARE(panel.exitCode(), int(SIGSEGV));
 
         const QStringList files = QDir(reports).entryList({"crash-*.log"}, QDir::Files);
         QCOMPARE(files.size(), 1);
         const QString reportFile = reports + "/" + files.first();
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(dialogText).size() > 0; }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(dialogText).size() > 0; }, kPanelWaitMillis));
         const XWindow dialog = m_display.waitForPanelWindow("Fatal Error - Korvel Server GUI");
         QVERIFY(dialog.id);
         QVERIFY(dialog.geometry.width() >= 550 && dialog.geometry.height() >= 640);
@@ -925,7 +927,7 @@ private Q_SLOTS:
                 return !shot.isNull() && !isBlack(shot.pixel(box.geometry.center())) &&
                        !isBlack(shot.pixel(dialog.geometry.topLeft() + QPoint(5, 5)));
             },
-            kWaitMillis));
+            kPanelWaitMillis));
 
         QFile shown(dialogText);
         QVERIFY(shown.open(QIODevice::ReadOnly));
@@ -953,7 +955,7 @@ private Q_SLOTS:
         const QList<qint64> copies = pidsWithArgument(QFile::encodeName(reportFile));
         QCOMPARE(copies.size(), 1);
         ::kill(pid_t(copies.first()), SIGTERM);
-        QVERIFY(QTest::qWaitFor([&] { return !processExists(copies.first()); }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([&] { return !panelProcessExists(copies.first()); }, kPanelWaitMillis));
 
         // Another panel holding the instance guard does not keep the report from showing.
         qunsetenv(CrashReportViewer::TestSaveToVariable);
@@ -962,11 +964,11 @@ private Q_SLOTS:
         QVERIFY(lock.tryLock());
         QProcess copy;
         startPanel(&copy, {CrashReportLauncher::ShowCrashReportOption, reportFile});
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(dialogText).size() > 0; }, kWaitMillis));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(dialogText).size() > 0; }, kPanelWaitMillis));
         QVERIFY(m_display.waitForPanelWindow("Fatal Error - Korvel Server GUI").id);
         QCOMPARE(copy.state(), QProcess::Running);
         copy.terminate();
-        QVERIFY(copy.waitForFinished(kWaitMillis));
+        QVERIFY(copy.waitForFinished(kPanelWaitMillis));
     }
 
     void crashTextOfAReportFile_data()
@@ -993,5 +995,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_PanelWindow)
+KORVEL_GUI_TEST_CLASS(tst_PanelWindow)
 #include "tst_panelwindow.moc"

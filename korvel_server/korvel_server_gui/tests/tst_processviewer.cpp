@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <korvel_server_gui/ProcessViewer.h>
 
 #include <application_logger/ApplicationLogger.h>
@@ -216,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ProcessViewer)
+KORVEL_GUI_TEST_CLASS(tst_ProcessViewer)
 #include "tst_processviewer.moc"

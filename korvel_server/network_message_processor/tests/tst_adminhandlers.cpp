@@ -4,6 +4,8 @@
 // stamps and follow-ups; the three permission layers and the forced temporary password; the
 // attachment upload handlers with the client-side states only; out-of-table enumerations refused.
 
+#include <test_support/TestMain.h>
+
 #include "HandlerFixture.h"
 #include "TlsTestPeer.h"
 
@@ -770,5 +772,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AdminHandlers)
+KORVEL_TEST_CLASS(tst_AdminHandlers)
 #include "tst_adminhandlers.moc"

@@ -2,6 +2,8 @@
 // processor gives it: who receives each relayed message, the refusals, the withdrawal of
 // remote-control grants with a screen share, and the SVC confirmation reaching its manager.
 
+#include <test_support/TestMain.h>
+
 #include "SessionClient.h"
 #include "TlsTestPeer.h"
 
@@ -211,5 +213,5 @@ private Q_SLOTS:
     void otherMessagesAreNotBroadcasts() { QVERIFY(!send(SvcVideoFrameEvent(), m_a1)); }
 };
 
-QTEST_GUILESS_MAIN(tst_ClientBroadcastHandlers)
+KORVEL_TEST_CLASS(tst_ClientBroadcastHandlers)
 #include "tst_clientbroadcasthandlers.moc"

@@ -2,6 +2,8 @@
 // 127.0.0.1, against a throw-away slapd and, for what slapd will not do (stay silent, show the
 // search it received), a scripted directory on a loopback port.
 
+#include <test_support/TestMain.h>
+
 #include "LdapServerReplies.h"
 #include "Slapd.h"
 #include "TestServerCertificate.h"
@@ -130,10 +132,10 @@ private:
     QByteArray m_search;
 };
 
-class Client
+class DirectoryClient
 {
 public:
-    Client(quint16 port, const QSslCertificate& trusted) : m_socket(connectTlsClient(port, trusted)) {}
+    DirectoryClient(quint16 port, const QSslCertificate& trusted) : m_socket(connectTlsClient(port, trusted)) {}
     bool isConnected() const { return m_socket != nullptr; }
 
     void send(const NetworkMessage& message) { m_socket->write(frameOf(message)); }
@@ -177,9 +179,9 @@ private:
         m_engine->serverPropertyEngine()->setDirectoryServerOptions(directoryOptions);
     }
 
-    std::unique_ptr<Client> connectHandshaken()
+    std::unique_ptr<DirectoryClient> connectHandshaken()
     {
-        auto client = std::make_unique<Client>(m_server->listenHostPort().port(),
+        auto client = std::make_unique<DirectoryClient>(m_server->listenHostPort().port(),
                                                m_server->sslCertificateManager()->sslCertificate().certificate());
         if (client->isConnected())
             client->send(HandshakeRequest(Request::nextRequestId(), 21, HostPort(), {1, 3}));
@@ -426,5 +428,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DirectoryLogin)
+KORVEL_TEST_CLASS(tst_DirectoryLogin)
 #include "tst_directorylogin.moc"

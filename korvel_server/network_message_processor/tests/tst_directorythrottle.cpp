@@ -3,6 +3,8 @@
 // delayed after their free failures as local ones are, and each failure is logged once with the
 // way "directory", never with its password.
 
+#include <test_support/TestMain.h>
+
 #include "Slapd.h"
 #include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
@@ -37,8 +39,8 @@ using namespace client_server_protocol;
 
 namespace
 {
-const QString Base = QStringLiteral("ou=throttle,") + QLatin1String(Slapd::Suffix);
-const QString JdoePassword = QStringLiteral("jdoe pass");
+const QString ThrottleBase = QStringLiteral("ou=throttle,") + QLatin1String(Slapd::Suffix);
+const QString ThrottleJdoePassword = QStringLiteral("jdoe pass");
 const QString WrongPassword = QStringLiteral("Guess-7x");
 // Far above what an undelayed directory login takes on a loaded machine (1.5 s seen under a full run).
 constexpr int kDelayMs = 3000;
@@ -83,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(m_slapd.add(QStringLiteral("dn: %1\nobjectClass: organizationalUnit\nou: throttle\n\n"
                                            "dn: uid=jdoe,%1\nobjectClass: inetOrgPerson\nuid: jdoe\ncn: jdoe\nsn: Doe\n"
                                            "userPassword: %2\n")
-                                .arg(Base, JdoePassword)
+                                .arg(ThrottleBase, ThrottleJdoePassword)
                                 .toUtf8()));
         CaCertificateLoader::loadExtraCaCertificates({m_slapd.caCertificateFile()});
         auto* storage = new StorageImpl(m_dir.filePath(QStringLiteral("korvel.db")), nullptr);
@@ -91,7 +93,7 @@ private Q_SLOTS:
         m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
         m_engine->serverPropertyEngine()->setDirectoryServerOptions(DirectoryServerOptions(
             true, HostPort(QStringLiteral("127.0.0.1"), m_slapd.ldapsPort()), true, QLatin1String(Slapd::AdminDn),
-            QLatin1String(Slapd::AdminPassword), Base, QStringLiteral("uid"), false, 3600000,
+            QLatin1String(Slapd::AdminPassword), ThrottleBase, QStringLiteral("uid"), false, 3600000,
             DirectoryFieldMapping::defaultMapping()));
     }
 
@@ -132,7 +134,7 @@ private Q_SLOTS:
             << QStringList{"3 nobody1 x", "3 nobody2 x", "3 nobody3 x", "3 nobody4 x"}
             << int(LoginResponseStatus::NoSuchUserError) << true << "no such user";
         QTest::newRow("the right password from another address")
-            << QStringList{wrong, wrong, QStringLiteral("4 jdoe ") + JdoePassword} << int(LoginResponseStatus::Success)
+            << QStringList{wrong, wrong, QStringLiteral("4 jdoe ") + ThrottleJdoePassword} << int(LoginResponseStatus::Success)
             << false << "wrong password";
     }
 
@@ -160,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(failures.size(), failed);
         QCOMPARE(failures.filter(QStringLiteral(" from 127.0.0.3 (directory): %1.").arg(reason)).size(), failed);
         for (const QString& text : log.texts())
-            QVERIFY2(!text.contains(WrongPassword) && !text.contains(JdoePassword), qPrintable(text));
+            QVERIFY2(!text.contains(WrongPassword) && !text.contains(ThrottleJdoePassword), qPrintable(text));
     }
 
     void paddedNamesShareTheCount_data()
@@ -201,7 +203,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(int, address);
-        const int right = login(address, name, JdoePassword);
+        const int right = login(address, name, ThrottleJdoePassword);
         const int wrong = login(address, name, WrongPassword);
         QVERIFY2(right == int(LoginResponseStatus::Success) || right == wrong,
                  qPrintable(QStringLiteral("%1 against %2").arg(right).arg(wrong)));
@@ -209,5 +211,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DirectoryThrottle)
+KORVEL_TEST_CLASS(tst_DirectoryThrottle)
 #include "tst_directorythrottle.moc"

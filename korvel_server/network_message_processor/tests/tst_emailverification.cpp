@@ -2,6 +2,8 @@
 // five-minute life on a clock the test moves, one pool per owner; and the one builder of the SMTP
 // configuration from the stored mail options.
 
+#include <test_support/TestMain.h>
+
 #include <network_message_processor/impl/EmailAddressVerificationDataPool.h>
 #include <network_message_processor/impl/SmtpClientConfigFromOptions.h>
 
@@ -115,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EmailVerification)
+KORVEL_TEST_CLASS(tst_EmailVerification)
 #include "tst_emailverification.moc"

@@ -5,6 +5,8 @@
 // skipped; a COMMIT that fails in the middle keeps the batches before it, writes nothing after it
 // and is answered with the failure; another client's request is answered between two batches.
 
+#include <test_support/TestMain.h>
+
 #include "HandlerFixture.h"
 #include "TlsTestPeer.h"
 
@@ -38,7 +40,7 @@ using network_message_processor_impl::ImportUsersRequestHandler;
 namespace
 {
 const QString kObserver = QStringLiteral("importObserver");
-constexpr qint64 kRoomId = 10;
+constexpr qint64 kImportRoomId = 10;
 // Each imported user joins one room: two rows.
 constexpr int kUsersPerTurn = ImportUsersRequestHandler::kRowsPerTurn / 2;
 
@@ -52,7 +54,7 @@ QList<UserToImport> usersToImport(int count)
     QList<UserToImport> users;
     for (int i = 0; i < count; ++i)
         users << UserToImport(importedName(i), QStringLiteral("pw%1").arg(i), UserStatus::Active, false,
-                              UserProperties(), FlatSet<qint64>({kRoomId}), {});
+                              UserProperties(), FlatSet<qint64>({kImportRoomId}), {});
     return users;
 }
 
@@ -86,7 +88,7 @@ class tst_ImportBatches : public QObject
     {
         return count(QStringLiteral("SELECT count(*) FROM USER_TO_ROOM_RELATION r JOIN USER u ON u.USER_ID = r.USER_ID "
                                     "WHERE u.USER_NAME LIKE 'imp\\_%' ESCAPE '\\' AND r.ROOM_ID = %1")
-                         .arg(kRoomId));
+                         .arg(kImportRoomId));
     }
     int count(const QString& sql) const
     {
@@ -165,7 +167,7 @@ private Q_SLOTS:
     {
         m_fixture = std::make_unique<HandlerFixture>();
         QVERIFY(m_fixture->isValid());
-        m_fixture->addAdministratorUsersAndRoom(2, kRoomId);
+        m_fixture->addAdministratorUsersAndRoom(2, kImportRoomId);
         while (engine()->userEngine()->nextUserId() <= 10) {
         }
         QSqlDatabase observer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kObserver);
@@ -212,7 +214,7 @@ private Q_SLOTS:
         QList<UserToImport> users = usersToImport(count);
         for (const QString& name : duplicates)
             users.insert(users.size() / 2, UserToImport(name, QStringLiteral("x"), UserStatus::Active, true,
-                                                        UserProperties(), FlatSet<qint64>({kRoomId}), {}));
+                                                        UserProperties(), FlatSet<qint64>({kImportRoomId}), {}));
         const int usersBefore = int(engine()->userEngine()->selectAllUsers().size());
 
         QObject watcher;
@@ -337,5 +339,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ImportBatches)
+KORVEL_GUI_TEST_CLASS(tst_ImportBatches)
 #include "tst_importbatches.moc"

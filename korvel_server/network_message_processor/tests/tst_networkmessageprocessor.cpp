@@ -2,6 +2,8 @@
 // server and engine on a temporary SQLite file: the handshake, the session gate, login and init
 // connection, the refusal answers, and the processing statistics.
 
+#include <test_support/TestMain.h>
+
 #include "TestServerCertificate.h"
 #include "TlsTestPeer.h"
 
@@ -51,13 +53,13 @@ Q_DECLARE_METATYPE(std::shared_ptr<client_server_protocol::NetworkMessage>)
 
 namespace
 {
-const QString kPassword = QStringLiteral("secret pass");
+const QString kProcessorPassword = QStringLiteral("secret pass");
 
 // One binary client: sends messages and reads the server's, one at a time, in order.
-class Client
+class ProcessorClient
 {
 public:
-    Client(quint16 port, const QSslCertificate& trusted) : m_socket(connectTlsClient(port, trusted)) {}
+    ProcessorClient(quint16 port, const QSslCertificate& trusted) : m_socket(connectTlsClient(port, trusted)) {}
 
     bool isConnected() const { return m_socket != nullptr; }
     QSslSocket* socket() const { return m_socket.get(); }
@@ -170,18 +172,18 @@ private:
     std::unique_ptr<QObject> m_parent;
     KorvelServer* m_server = nullptr;
     NetworkMessageProcessor* m_processor = nullptr;
-    QList<std::shared_ptr<Client>> m_clients;
+    QList<std::shared_ptr<ProcessorClient>> m_clients;
 
-    std::shared_ptr<Client> connectClient()
+    std::shared_ptr<ProcessorClient> connectClient()
     {
-        auto client = std::make_shared<Client>(m_server->listenHostPort().port(),
+        auto client = std::make_shared<ProcessorClient>(m_server->listenHostPort().port(),
                                                m_server->sslCertificateManager()->sslCertificate().certificate());
         m_clients << client;
         return client;
     }
 
     // A client past a handshake with version 21.
-    std::shared_ptr<Client> connectHandshaken()
+    std::shared_ptr<ProcessorClient> connectHandshaken()
     {
         auto client = connectClient();
         if (!client->isConnected())
@@ -227,10 +229,10 @@ private Q_SLOTS:
         auto* storage = new StorageImpl(m_dir.path() + QStringLiteral("/korvel.db"), nullptr);
         m_engine.reset(Engine::create(createStorageCache(storage, nullptr), nullptr));
         m_engine->serverPropertyEngine()->setSelfSignedSslCertificateOptions(testSelfSignedCertificate());
-        createUser(QStringLiteral("alice"), PasswordHash::make(kPassword));
-        createUser(QStringLiteral("bob"), PasswordHash::make(kPassword));
-        createUser(QStringLiteral("suspended"), PasswordHash::make(kPassword), UserStatus::Suspended);
-        createUser(QStringLiteral("directory"), PasswordHash::make(kPassword), UserStatus::Active, true);
+        createUser(QStringLiteral("alice"), PasswordHash::make(kProcessorPassword));
+        createUser(QStringLiteral("bob"), PasswordHash::make(kProcessorPassword));
+        createUser(QStringLiteral("suspended"), PasswordHash::make(kProcessorPassword), UserStatus::Suspended);
+        createUser(QStringLiteral("directory"), PasswordHash::make(kProcessorPassword), UserStatus::Active, true);
     }
 
     void init()
@@ -304,12 +306,12 @@ private Q_SLOTS:
         };
         row("1 handshake", new HandshakeRequest(7, 21, HostPort(), {}), true);
         row("3 ping", new PingRequest(7, 5, 0), true);
-        row("7 login", new LoginRequest(7, QStringLiteral("nobody"), kPassword, ClientType::Windows, {}, false), true);
+        row("7 login", new LoginRequest(7, QStringLiteral("nobody"), kProcessorPassword, ClientType::Windows, {}, false), true);
         row("78 init connection", new InitConnectionRequest(7, QByteArray(32, 'x')), true);
         row("212 user name available", new IsUserNameAvailableRequest(7, QStringLiteral("carol")), true);
         row("348 self-registration requirements", new UserSelfRegistrationRequirementsRequest(7), true);
         row("350 self-registration",
-            new UserSelfRegistrationRequest(7, QStringLiteral("carol"), kPassword, QStringLiteral("c@example.org"), {}), true);
+            new UserSelfRegistrationRequest(7, QStringLiteral("carol"), kProcessorPassword, QStringLiteral("c@example.org"), {}), true);
         row("352 send verification code",
             new SendEmailAddressVerificationCodeRequest(7, QStringLiteral("carol"), QStringLiteral("c@example.org")), true);
         row("354 check verification code",
@@ -350,21 +352,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("directory");
         QTest::addColumn<int>("status");
-        QTest::newRow("no such user") << "nobody" << kPassword << false << int(LoginResponseStatus::NoSuchUserError);
-        QTest::newRow("letter case matters") << "Alice" << kPassword << false << int(LoginResponseStatus::NoSuchUserError);
-        QTest::newRow("suspended, right password") << "suspended" << kPassword << false
+        QTest::newRow("no such user") << "nobody" << kProcessorPassword << false << int(LoginResponseStatus::NoSuchUserError);
+        QTest::newRow("letter case matters") << "Alice" << kProcessorPassword << false << int(LoginResponseStatus::NoSuchUserError);
+        QTest::newRow("suspended, right password") << "suspended" << kProcessorPassword << false
                                                    << int(LoginResponseStatus::AccountIsNotActiveError);
         QTest::newRow("suspended, wrong password") << "suspended" << "wrong" << false
                                                    << int(LoginResponseStatus::AccountIsNotActiveError);
         QTest::newRow("wrong password") << "alice" << "wrong" << false << int(LoginResponseStatus::InvalidPasswordError);
-        QTest::newRow("right password") << "alice" << kPassword << false << int(LoginResponseStatus::Success);
+        QTest::newRow("right password") << "alice" << kProcessorPassword << false << int(LoginResponseStatus::Success);
         QTest::newRow("SHA-1 hex in place of the password")
-            << "alice" << PasswordHash::sha1Hex(kPassword) << false << int(LoginResponseStatus::Success);
+            << "alice" << PasswordHash::sha1Hex(kProcessorPassword) << false << int(LoginResponseStatus::Success);
         QTest::newRow("directory on, unknown user: directory routine")
-            << "nobody" << kPassword << true << int(LoginResponseStatus::DirectoryServerUnavailableError);
+            << "nobody" << kProcessorPassword << true << int(LoginResponseStatus::DirectoryServerUnavailableError);
         QTest::newRow("directory on, directory user: directory routine")
-            << "directory" << kPassword << true << int(LoginResponseStatus::DirectoryServerUnavailableError);
-        QTest::newRow("directory on, local user: local password") << "alice" << kPassword << true
+            << "directory" << kProcessorPassword << true << int(LoginResponseStatus::DirectoryServerUnavailableError);
+        QTest::newRow("directory on, local user: local password") << "alice" << kProcessorPassword << true
                                                                   << int(LoginResponseStatus::Success);
     }
 
@@ -407,10 +409,10 @@ private Q_SLOTS:
 
     void legacyPasswordIsUpgradedAtLogin()
     {
-        const qint64 userId = createUser(QStringLiteral("legacy"), PasswordHash::sha1Hex(kPassword));
+        const qint64 userId = createUser(QStringLiteral("legacy"), PasswordHash::sha1Hex(kProcessorPassword));
         auto client = connectHandshaken();
         QVERIFY(client->isConnected());
-        const auto response = client->login(QStringLiteral("legacy"), kPassword);
+        const auto response = client->login(QStringLiteral("legacy"), kProcessorPassword);
         QVERIFY(response);
         QCOMPARE(response->status(), LoginResponseStatus::Success);
         const QString stored = m_engine->userEngine()->findUserByUserId(userId).passwordHash();
@@ -418,9 +420,9 @@ private Q_SLOTS:
         QVERIFY(!PasswordHash::needsUpgrade(stored));
 
         auto again = connectHandshaken();
-        QCOMPARE(again->login(QStringLiteral("legacy"), kPassword)->status(), LoginResponseStatus::Success);
+        QCOMPARE(again->login(QStringLiteral("legacy"), kProcessorPassword)->status(), LoginResponseStatus::Success);
         auto hashed = connectHandshaken();
-        QCOMPARE(hashed->login(QStringLiteral("legacy"), PasswordHash::sha1Hex(kPassword))->status(),
+        QCOMPARE(hashed->login(QStringLiteral("legacy"), PasswordHash::sha1Hex(kProcessorPassword))->status(),
                  LoginResponseStatus::Success);
         auto wrong = connectHandshaken();
         QCOMPARE(wrong->login(QStringLiteral("legacy"), QStringLiteral("wrong"))->status(),
@@ -432,10 +434,10 @@ private Q_SLOTS:
     {
         auto client = connectHandshaken();
         QVERIFY(client->isConnected());
-        const auto first = client->login(QStringLiteral("alice"), kPassword);
+        const auto first = client->login(QStringLiteral("alice"), kProcessorPassword);
         QCOMPARE(first->status(), LoginResponseStatus::Success);
         QVERIFY(client->nextAs<UdpCryptKeyChangedEvent>());
-        const auto second = client->login(QStringLiteral("bob"), kPassword);
+        const auto second = client->login(QStringLiteral("bob"), kProcessorPassword);
         QVERIFY(second);
         QCOMPARE(second->status(), LoginResponseStatus::UnknownError);
         QVERIFY(second->userSessionId().isEmpty());
@@ -447,21 +449,21 @@ private Q_SLOTS:
     void mobileSessionIsReusedByClientTypeAndToken()
     {
         auto a = connectHandshaken();
-        const auto first = a->login(QStringLiteral("alice"), kPassword, ClientType::Android, QStringLiteral("token-1"));
+        const auto first = a->login(QStringLiteral("alice"), kProcessorPassword, ClientType::Android, QStringLiteral("token-1"));
         QCOMPARE(first->status(), LoginResponseStatus::Success);
         auto b = connectHandshaken();
-        const auto same = b->login(QStringLiteral("alice"), kPassword, ClientType::Android, QStringLiteral("token-1"));
+        const auto same = b->login(QStringLiteral("alice"), kProcessorPassword, ClientType::Android, QStringLiteral("token-1"));
         QCOMPARE(same->userSessionId(), first->userSessionId());
         auto c = connectHandshaken();
-        const auto otherToken = c->login(QStringLiteral("alice"), kPassword, ClientType::Android, QStringLiteral("token-2"));
+        const auto otherToken = c->login(QStringLiteral("alice"), kProcessorPassword, ClientType::Android, QStringLiteral("token-2"));
         QVERIFY(otherToken->userSessionId() != first->userSessionId());
         auto d = connectHandshaken();
-        const auto otherType = d->login(QStringLiteral("alice"), kPassword, ClientType::iOS, QStringLiteral("token-1"));
+        const auto otherType = d->login(QStringLiteral("alice"), kProcessorPassword, ClientType::iOS, QStringLiteral("token-1"));
         QVERIFY(otherType->userSessionId() != first->userSessionId());
         auto e = connectHandshaken();
-        const auto desktop = e->login(QStringLiteral("alice"), kPassword, ClientType::Windows);
+        const auto desktop = e->login(QStringLiteral("alice"), kProcessorPassword, ClientType::Windows);
         auto f = connectHandshaken();
-        QVERIFY(f->login(QStringLiteral("alice"), kPassword, ClientType::Windows)->userSessionId()
+        QVERIFY(f->login(QStringLiteral("alice"), kProcessorPassword, ClientType::Windows)->userSessionId()
                 != desktop->userSessionId());
         QCOMPARE(pool()->userSessionCount(), 5);
     }
@@ -469,13 +471,13 @@ private Q_SLOTS:
     void initConnection()
     {
         auto a = connectHandshaken();
-        const auto login = a->login(QStringLiteral("alice"), kPassword);
+        const auto login = a->login(QStringLiteral("alice"), kProcessorPassword);
         QCOMPARE(login->status(), LoginResponseStatus::Success);
         QVERIFY(a->nextAs<UdpCryptKeyChangedEvent>());
         const QByteArray sessionId = login->userSessionId();
 
         using Status = InitConnectionResponse::Status;
-        const auto init = [](Client& client, const QByteArray& id) {
+        const auto init = [](ProcessorClient& client, const QByteArray& id) {
             client.send(InitConnectionRequest(Request::nextRequestId(), id));
             const auto response = client.nextAs<InitConnectionResponse>();
             return response ? response->status() : Status(Status::StatusUnknownError);
@@ -489,7 +491,7 @@ private Q_SLOTS:
 
         // Bound to another session: refused, the binding stays.
         auto c = connectHandshaken();
-        const auto bob = c->login(QStringLiteral("bob"), kPassword);
+        const auto bob = c->login(QStringLiteral("bob"), kProcessorPassword);
         QVERIFY(c->nextAs<UdpCryptKeyChangedEvent>());
         QCOMPARE(init(*c, sessionId), Status::StatusUnknownError);
         QCOMPARE(m_server->tcpConnectionPool()->connectionsByUserSessionId(bob->userSessionId()).size(), 1);
@@ -527,7 +529,7 @@ private Q_SLOTS:
         QFETCH(int, sessionsLeft);
 
         RequestHandler* handler = network_message_processor_impl::createSessionlessRequestHandler(
-            LoginRequest(3, QStringLiteral("alice"), kPassword, ClientType::fromInt(clientType), QStringLiteral("token"),
+            LoginRequest(3, QStringLiteral("alice"), kProcessorPassword, ClientType::fromInt(clientType), QStringLiteral("token"),
                          false),
             m_server, connectionId);
         QVERIFY(handler);
@@ -549,7 +551,7 @@ private Q_SLOTS:
     void pingRecordsTheRoundTripOfABoundConnection()
     {
         auto client = connectHandshaken();
-        const auto login = client->login(QStringLiteral("alice"), kPassword);
+        const auto login = client->login(QStringLiteral("alice"), kProcessorPassword);
         QVERIFY(client->nextAs<UdpCryptKeyChangedEvent>());
         client->send(PingRequest(77, 123456, 17));
         const auto pong = client->nextAs<PingResponse>();
@@ -566,7 +568,7 @@ private Q_SLOTS:
     void refusalsAreAnswered()
     {
         auto client = connectHandshaken();
-        QCOMPARE(client->login(QStringLiteral("alice"), kPassword)->status(), LoginResponseStatus::Success);
+        QCOMPARE(client->login(QStringLiteral("alice"), kProcessorPassword)->status(), LoginResponseStatus::Success);
         QVERIFY(client->nextAs<UdpCryptKeyChangedEvent>());
         const qint64 bobId = m_engine->userEngine()->findUserByUserName(QStringLiteral("bob")).userId();
 
@@ -610,7 +612,7 @@ private Q_SLOTS:
     {
         using network_message_processor_impl::createSessionRequestHandler;
         using network_message_processor_impl::createSessionlessRequestHandler;
-        const LoginRequest login(1, QStringLiteral("alice"), kPassword, ClientType::Windows, {}, false);
+        const LoginRequest login(1, QStringLiteral("alice"), kProcessorPassword, ClientType::Windows, {}, false);
         QVERIFY(!createSessionRequestHandler(login, 1, QByteArray(32, 's'), m_server, {}));
         QVERIFY(!createSessionlessRequestHandler(SetIdleStateRequest(1, true), m_server, {}));
         std::unique_ptr<RequestHandler> handler(m_processor->createRequestHandler(login));
@@ -689,5 +691,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_NetworkMessageProcessor)
+KORVEL_TEST_CLASS(tst_NetworkMessageProcessor)
 #include "tst_networkmessageprocessor.moc"

@@ -2,6 +2,8 @@
 // health figures and counts, crash reports, web API tokens stored only as digests, ping figures,
 // and the server options with their write-only secrets.
 
+#include <test_support/TestMain.h>
+
 #include "HandlerRun.h"
 #include "ServerFixture.h"
 
@@ -326,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_OperationHandlers)
+KORVEL_TEST_CLASS(tst_OperationHandlers)
 #include "tst_operationhandlers.moc"

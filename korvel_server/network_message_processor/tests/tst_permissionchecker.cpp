@@ -2,6 +2,8 @@
 // type of the table for a non-member, a suspended member and a plain member of the fixture's
 // public room, and the composite and mended rules. The fixture is the watchers' (PermissionFixture.h).
 
+#include <test_support/TestMain.h>
+
 #include "MessageSamples.h"
 #include "PermissionFixture.h"
 
@@ -480,5 +482,5 @@ void tst_PermissionChecker::rules()
     QCOMPARE(PermissionChecker(requester, fixture.engine()).checkPermission(*message), Permission(granted, reason));
 }
 
-QTEST_GUILESS_MAIN(tst_PermissionChecker)
+KORVEL_TEST_CLASS(tst_PermissionChecker)
 #include "tst_permissionchecker.moc"

@@ -7,6 +7,8 @@
 // SMTPS, the test CA trusted as a company would trust its own), a silent mail server and a mail
 // the client refuses.
 
+#include <test_support/TestMain.h>
+
 #include "HandlerFixture.h"
 
 #include <network_message_processor/impl/SendTestEmailRequestHandler.h>
@@ -108,7 +110,7 @@ PushNotificationSender* loopbackPushSender(Engine* engine, QObject* parent)
 }
 
 template <typename T>
-const T& as(const std::unique_ptr<Response>& response)
+const T& responseAs(const std::unique_ptr<Response>& response)
 {
     return static_cast<const T&>(*response);
 }
@@ -153,7 +155,7 @@ class tst_RealtimeHandlers : public QObject
             return QStringLiteral("<no answer>");
         if (response->error() != ResponseError())
             return QStringLiteral("<error response>");
-        return as<SendTestEmailResponse>(response).errorText();
+        return responseAs<SendTestEmailResponse>(response).errorText();
     }
 
 private Q_SLOTS:
@@ -545,5 +547,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_RealtimeHandlers)
+KORVEL_TEST_CLASS(tst_RealtimeHandlers)
 #include "tst_realtimehandlers.moc"

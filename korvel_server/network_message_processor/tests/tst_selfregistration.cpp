@@ -3,6 +3,8 @@
 // SMTPS, the test CA trusted as a company would trust its own), a silent mail server, the check
 // and the registration's code table.
 
+#include <test_support/TestMain.h>
+
 #include "HandlerRun.h"
 #include "ServerFixture.h"
 #include "SmtpPeer.h"
@@ -35,10 +37,10 @@ using network_message_processor_impl::SendEmailAddressVerificationCodeRequestHan
 
 namespace
 {
-const QString kSmtpUser = QStringLiteral("mailer");
-const QString kSmtpPassword = QStringLiteral("mail secret");
+const QString kRegistrationSmtpUser = QStringLiteral("mailer");
+const QString kRegistrationSmtpPassword = QStringLiteral("mail secret");
 
-std::unique_ptr<Response> run(KorvelServer* server, const Request& request)
+std::unique_ptr<Response> runRegistration(KorvelServer* server, const Request& request)
 {
     RequestHandler* handler = network_message_processor_impl::createSessionlessRequestHandler(request, server, QByteArray());
     if (!handler)
@@ -47,7 +49,7 @@ std::unique_ptr<Response> run(KorvelServer* server, const Request& request)
 }
 
 template <typename T>
-const T& as(const std::unique_ptr<Response>& response)
+const T& registrationAs(const std::unique_ptr<Response>& response)
 {
     return static_cast<const T&>(*response);
 }
@@ -71,23 +73,23 @@ class tst_SelfRegistration : public QObject
 
     void setOptions(bool enabled, bool verification)
     {
-        QVERIFY(run(server(), SetUserSelfRegistrationOptionsRequest(1, UserSelfRegistrationOptions(enabled, verification))));
+        QVERIFY(runRegistration(server(), SetUserSelfRegistrationOptionsRequest(1, UserSelfRegistrationOptions(enabled, verification))));
     }
     void setSmtp(const QString& serverName, bool smtps)
     {
         properties()->setSmtpServerOptions(SmtpServerOptions(QStringLiteral("127.0.0.1"), m_peer.port(serverName),
-                                                             kSmtpUser, kSmtpPassword, QStringLiteral("noreply@korvel.test"),
+                                                             kRegistrationSmtpUser, kRegistrationSmtpPassword, QStringLiteral("noreply@korvel.test"),
                                                              QString(), smtps, false));
     }
     SendEmailAddressVerificationCodeError sendCode(const QString& name, const QString& address)
     {
-        const auto response = run(server(), SendEmailAddressVerificationCodeRequest(2, name, address));
-        return response ? as<SendEmailAddressVerificationCodeResponse>(response).sendEmailAddressVerificationCodeError()
+        const auto response = runRegistration(server(), SendEmailAddressVerificationCodeRequest(2, name, address));
+        return response ? registrationAs<SendEmailAddressVerificationCodeResponse>(response).sendEmailAddressVerificationCodeError()
                         : SendEmailAddressVerificationCodeError::UnspecifiedError;
     }
     UserSelfRegistrationError registration(const QString& name, const QString& address, const QString& code)
     {
-        return as<UserSelfRegistrationResponse>(run(server(), UserSelfRegistrationRequest(3, name, QStringLiteral("Good-pass-1!"),
+        return registrationAs<UserSelfRegistrationResponse>(runRegistration(server(), UserSelfRegistrationRequest(3, name, QStringLiteral("Good-pass-1!"),
                                                                                           address, code)))
             .userSelfRegistrationError();
     }
@@ -102,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(m_unknown.make(m_dir.filePath(QStringLiteral("unknown"))));
         QVERIFY(m_other.make(m_dir.filePath(QStringLiteral("other")), {QStringLiteral("other.korvel.test")}));
         CaCertificateLoader::loadExtraCaCertificates({m_trusted.caCertificateFile(), m_other.caCertificateFile()});
-        QVERIFY(m_peer.start(m_outDir, m_trusted, m_unknown, m_other, kSmtpUser, kSmtpPassword));
+        QVERIFY(m_peer.start(m_outDir, m_trusted, m_unknown, m_other, kRegistrationSmtpUser, kRegistrationSmtpPassword));
     }
     void cleanupTestCase()
     {
@@ -123,22 +125,22 @@ private Q_SLOTS:
 
     void withoutOptionsEverythingIsOff()
     {
-        const auto& requirements = as<UserSelfRegistrationRequirementsResponse>(run(server(), UserSelfRegistrationRequirementsRequest(1)));
+        const auto& requirements = registrationAs<UserSelfRegistrationRequirementsResponse>(runRegistration(server(), UserSelfRegistrationRequirementsRequest(1)));
         QCOMPARE(requirements.isUserSelfRegistrationEnabled(), false);
         QCOMPARE(requirements.isEmailVerificationRequired(), false);
         QCOMPARE(sendCode(QStringLiteral("ann"), QStringLiteral("ann@korvel.test")),
                  SendEmailAddressVerificationCodeError::UserSelfRegistrationDisabled);
         QCOMPARE(registration(QStringLiteral("ann"), QString(), QString()), UserSelfRegistrationError::UserSelfRegistrationDisabled);
 
-        QVERIFY(as<IsUserNameAvailableResponse>(run(server(), IsUserNameAvailableRequest(4, QStringLiteral("ann")))).isUserNameAvailable());
-        QVERIFY(!as<IsUserNameAvailableResponse>(run(server(), IsUserNameAvailableRequest(5, QStringLiteral("user1")))).isUserNameAvailable());
-        QVERIFY(!as<IsUserNameAvailableResponse>(run(server(), IsUserNameAvailableRequest(6, QString()))).isUserNameAvailable());
+        QVERIFY(registrationAs<IsUserNameAvailableResponse>(runRegistration(server(), IsUserNameAvailableRequest(4, QStringLiteral("ann")))).isUserNameAvailable());
+        QVERIFY(!registrationAs<IsUserNameAvailableResponse>(runRegistration(server(), IsUserNameAvailableRequest(5, QStringLiteral("user1")))).isUserNameAvailable());
+        QVERIFY(!registrationAs<IsUserNameAvailableResponse>(runRegistration(server(), IsUserNameAvailableRequest(6, QString()))).isUserNameAvailable());
     }
 
     void withoutVerificationNoCodeIsNeeded()
     {
         setOptions(true, false);
-        QCOMPARE(as<UserSelfRegistrationOptionsResponse>(run(server(), UserSelfRegistrationOptionsRequest(7)))
+        QCOMPARE(registrationAs<UserSelfRegistrationOptionsResponse>(runRegistration(server(), UserSelfRegistrationOptionsRequest(7)))
                      .userSelfRegistrationOptions()
                      .isEmailVerificationRequired(),
                  false);
@@ -151,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(PasswordHash::verify(QStringLiteral("Good-pass-1!"), ann.passwordHash()));
         // The same name again is taken.
         QCOMPARE(registration(QStringLiteral("ann"), QString(), QString()), UserSelfRegistrationError::InvalidUserName);
-        QCOMPARE(as<UserSelfRegistrationResponse>(run(server(), UserSelfRegistrationRequest(8, QStringLiteral("bob"), QStringLiteral("with blank"), QString(), QString())))
+        QCOMPARE(registrationAs<UserSelfRegistrationResponse>(runRegistration(server(), UserSelfRegistrationRequest(8, QStringLiteral("bob"), QStringLiteral("with blank"), QString(), QString())))
                      .userSelfRegistrationError(),
                  UserSelfRegistrationError::InvalidPassword);
     }
@@ -185,7 +187,7 @@ private Q_SLOTS:
         QVERIFY2(match.hasMatch(), mail.constData());
         const QString code = match.captured(1);
         const auto check = [this](const QString& name, const QString& address, const QString& code) {
-            return as<CheckEmailAddressVerificationCodeResponse>(run(server(), CheckEmailAddressVerificationCodeRequest(9, name, address, code)))
+            return registrationAs<CheckEmailAddressVerificationCodeResponse>(runRegistration(server(), CheckEmailAddressVerificationCodeRequest(9, name, address, code)))
                 .isVerificationCodeValid();
         };
         QVERIFY(check(QStringLiteral("carl"), QStringLiteral("carl@korvel.test"), code));
@@ -219,8 +221,8 @@ private Q_SLOTS:
         const QByteArray lastMail = m_peer.lastMail(QStringLiteral("starttls"));
         QVERIFY(!lastMail.isEmpty());
 
-        const auto response = run(server(), SendEmailAddressVerificationCodeRequest(2, QStringLiteral("late"), QStringLiteral("MANY@korvel.test ")));
-        const auto& refusal = as<SendEmailAddressVerificationCodeResponse>(response);
+        const auto response = runRegistration(server(), SendEmailAddressVerificationCodeRequest(2, QStringLiteral("late"), QStringLiteral("MANY@korvel.test ")));
+        const auto& refusal = registrationAs<SendEmailAddressVerificationCodeResponse>(response);
         QCOMPARE(refusal.sendEmailAddressVerificationCodeError(), SendEmailAddressVerificationCodeError::EmailSendingError);
         QCOMPARE(refusal.errorString(), QStringLiteral("Too many verification codes requested; try again later"));
         QVERIFY(Pool::instance(server())->findByUserName(QStringLiteral("late")).isNull);
@@ -236,8 +238,8 @@ private Q_SLOTS:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         setOptions(true, true);
-        properties()->setSmtpServerOptions(SmtpServerOptions(QStringLiteral("127.0.0.1"), silent.serverPort(), kSmtpUser,
-                                                             kSmtpPassword, QStringLiteral("noreply@korvel.test"), QString(),
+        properties()->setSmtpServerOptions(SmtpServerOptions(QStringLiteral("127.0.0.1"), silent.serverPort(), kRegistrationSmtpUser,
+                                                             kRegistrationSmtpPassword, QStringLiteral("noreply@korvel.test"), QString(),
                                                              false, false));
         SendEmailAddressVerificationCodeRequestHandler::setTimeoutForTesting(500);
         QCOMPARE(sendCode(QStringLiteral("eve"), QStringLiteral("eve@korvel.test")), SendEmailAddressVerificationCodeError::TimedOut);
@@ -248,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SelfRegistration)
+KORVEL_TEST_CLASS(tst_SelfRegistration)
 #include "tst_selfregistration.moc"

@@ -1,6 +1,8 @@
 // The handlers of session state, session administration, users and plain synchronisation, made by
 // the session factory and run against a real server and engine on a temporary SQLite file.
 
+#include <test_support/TestMain.h>
+
 #include "ServerFixture.h"
 
 #include <network_message_processor/RequestHandler.h>
@@ -399,5 +401,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SessionHandlers)
+KORVEL_TEST_CLASS(tst_SessionHandlers)
 #include "tst_sessionhandlers.moc"

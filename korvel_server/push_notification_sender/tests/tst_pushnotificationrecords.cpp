@@ -1,6 +1,8 @@
 // The push notification records: the entity table, the plain-text conversion, mentions, the cut
 // and the three builders, on a real engine over a temporary SQLite file.
 
+#include <test_support/TestMain.h>
+
 #include <network_message_processor/impl/NudgePushNotifications.h>
 
 #include <push_notification_sender/PushNotificationRecords.h>
@@ -337,5 +339,5 @@ private:
     std::unique_ptr<Engine> m_engine;
 };
 
-QTEST_GUILESS_MAIN(tst_PushNotificationRecords)
+KORVEL_TEST_CLASS(tst_PushNotificationRecords)
 #include "tst_pushnotificationrecords.moc"

@@ -2,6 +2,8 @@
 // over HTTP/2, a python3 HTTPS responder as FCM and the push-token service, certificates of a test
 // CA; a second CA that nothing trusts. A real engine over a temporary SQLite file feeds the queue.
 
+#include <test_support/TestMain.h>
+
 #include "PushTestPeers.h"
 
 #include <push_notification_sender/PushNotificationSender.h>
@@ -525,5 +527,5 @@ private:
     std::unique_ptr<LogCapture> m_log;
 };
 
-QTEST_GUILESS_MAIN(tst_PushNotificationSender)
+KORVEL_TEST_CLASS(tst_PushNotificationSender)
 #include "tst_pushnotificationsender.moc"

@@ -1,6 +1,8 @@
 // The push payloads byte for byte, the encrypted data, the value forms and the token service
 // reply parser. No peer is needed.
 
+#include <test_support/TestMain.h>
+
 #include <push_notification_sender/PushNotificationSettings.h>
 #include <push_notification_sender/impl/ApnsClient.h>
 #include <push_notification_sender/impl/FcmClient.h>
@@ -24,7 +26,7 @@ namespace
 {
 const QByteArray kKey(32, '\x2a');
 
-TextMessagePushNotification textRecord(ClientType clientType, const QByteArray& key)
+TextMessagePushNotification payloadRecord(ClientType clientType, const QByteArray& key)
 {
     TextMessagePushNotification record;
     record.clientType = clientType;
@@ -94,7 +96,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("actual");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("apns text") << indentedJson(ApnsClient::payload(textRecord(ClientType::iOS, {})))
+        QTest::newRow("apns text") << indentedJson(ApnsClient::payload(payloadRecord(ClientType::iOS, {})))
                                    << lines({"{", "    \"aps\": {", "        \"alert\": {",
                                              "            \"body\": \"You have a new message\",",
                                              "            \"title\": \"Korvel\"", "        },",
@@ -122,7 +124,7 @@ private Q_SLOTS:
                                                       "    \"callkit.messageType\": \"incoming-call\",",
                                                       "    \"callkit.roomId\": \"10\",",
                                                       "    \"callkit.serverId\": \"00ff10\"", "}"});
-        QTest::newRow("fcm text") << indentedJson(FcmClient::makeTextMessageMessage(textRecord(ClientType::Android, {})))
+        QTest::newRow("fcm text") << indentedJson(FcmClient::makeTextMessageMessage(payloadRecord(ClientType::Android, {})))
                                   << lines({"{", "    \"android\": {", "        \"notification\": {",
                                             "            \"body\": \"You have a new message\",",
                                             "            \"channel_id\": \"default\",",
@@ -155,7 +157,7 @@ private Q_SLOTS:
 
     void encryptedPayloads()
     {
-        const QJsonObject apnsText = ApnsClient::payload(textRecord(ClientType::iOS, kKey));
+        const QJsonObject apnsText = ApnsClient::payload(payloadRecord(ClientType::iOS, kKey));
         QCOMPARE(apnsText.keys(), QStringList({QStringLiteral("aps"), QStringLiteral("korvel.message")}));
         QCOMPARE(decrypted(apnsText.value(QLatin1String("korvel.message"))),
                  QByteArray("{\"body\":\"Hi \\\"there\\\"\",\"roomId\":\"10\",\"serverId\":\"00ff10\",\"sound\":\"default\","
@@ -177,7 +179,7 @@ private Q_SLOTS:
                  QByteArray("{\"callId\":\"00112233-4455-6677-8899-aabbccddeeff\",\"calleeUserId\":\"-8\","
                             "\"callerUserId\":\"7\",\"callerUserName\":\"Ann\",\"roomId\":\"10\",\"serverId\":\"00ff10\"}"));
 
-        const QJsonObject fcmText = FcmClient::makeTextMessageMessage(textRecord(ClientType::Android, kKey));
+        const QJsonObject fcmText = FcmClient::makeTextMessageMessage(payloadRecord(ClientType::Android, kKey));
         QCOMPARE(fcmText.keys(), QStringList({QStringLiteral("android"), QStringLiteral("data"), QStringLiteral("token")}));
         QCOMPARE(fcmText.value(QLatin1String("android")).toObject(),
                  QJsonObject({{QStringLiteral("priority"), QStringLiteral("high")}}));
@@ -198,7 +200,7 @@ private Q_SLOTS:
     {
         LogCapture log;
         QTest::ignoreMessage(QtCriticalMsg, "Invalid crypt key size.");
-        const QJsonObject payload = ApnsClient::payload(textRecord(ClientType::iOS, QByteArray(16, 'k')));
+        const QJsonObject payload = ApnsClient::payload(payloadRecord(ClientType::iOS, QByteArray(16, 'k')));
         QCOMPARE(payload.value(QLatin1String("korvel.message")), QJsonValue(QString()));
         QCOMPARE(log.texts(QtCriticalMsg), QStringList({QStringLiteral("Invalid crypt key size.")}));
     }
@@ -341,5 +343,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PushPayloads)
+KORVEL_TEST_CLASS(tst_PushPayloads)
 #include "tst_pushpayloads.moc"

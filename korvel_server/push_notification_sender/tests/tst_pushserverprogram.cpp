@@ -5,6 +5,8 @@
 // unless its recipient reads it first, and a nudge into one at once. Outside in, the program's
 // Android session hears through FCM of a message that binary clients post and it leaves unread.
 
+#include <test_support/TestMain.h>
+
 #include "PushTestPeers.h"
 #include "ServerProcess.h"
 #include "TestServerCertificate.h"
@@ -58,7 +60,7 @@
 
 namespace
 {
-constexpr qint64 kDelayMs = 1500;
+constexpr qint64 kProgramDelayMs = 1500;
 PushNotificationSettings s_settings;
 
 PushNotificationSender* loopbackSender(Engine* engine, QObject* parent)
@@ -66,7 +68,7 @@ PushNotificationSender* loopbackSender(Engine* engine, QObject* parent)
     return PushNotificationSender::create(engine, s_settings, parent);
 }
 
-QStringList fcmTokens(const HttpsResponder& responder)
+QStringList programFcmTokens(const HttpsResponder& responder)
 {
     QStringList tokens;
     for (const RecordedRequest& request : responder.requests(QStringLiteral("/v1/")))
@@ -163,7 +165,7 @@ private Q_SLOTS:
         s_settings.tokenServiceHost = responder.hostPort();
         s_settings.fcmHost = responder.hostPort();
         s_settings.fcmProjectId = QStringLiteral("p");
-        s_settings.textMessageDelayMs = kDelayMs;
+        s_settings.textMessageDelayMs = kProgramDelayMs;
         s_settings.textMessageQueueTickMs = 100;
         LogCapture log;
         QTemporaryDir dir;
@@ -204,8 +206,8 @@ private Q_SLOTS:
         messages->setTextMessagesReadTimestamps(3, {{messageId, QDateTime::currentMSecsSinceEpoch()}});
 
         QVERIFY(responder.waitForRequests(1, QStringLiteral("/v1/")));
-        QVERIFY(sincePost.elapsed() >= kDelayMs);
-        QCOMPARE(fcmTokens(responder), QStringList({QStringLiteral("android-2")}));
+        QVERIFY(sincePost.elapsed() >= kProgramDelayMs);
+        QCOMPARE(programFcmTokens(responder), QStringList({QStringLiteral("android-2")}));
         QCOMPARE(responder.requests(QStringLiteral("/v1/")).first().headers.value(QLatin1String("authorization")).toString(),
                  QStringLiteral("Bearer f"));
 
@@ -213,8 +215,8 @@ private Q_SLOTS:
         // nothing that could still arrive.
         network_message_processor_impl::sendNudgePushNotifications(server.get(), 10, 1, {3});
         QVERIFY(responder.waitForRequests(2, QStringLiteral("/v1/")));
-        QTest::qWait(int(kDelayMs));
-        QCOMPARE(fcmTokens(responder), QStringList({QStringLiteral("android-2"), QStringLiteral("android-3")}));
+        QTest::qWait(int(kProgramDelayMs));
+        QCOMPARE(programFcmTokens(responder), QStringList({QStringLiteral("android-2"), QStringLiteral("android-3")}));
         QVERIFY(responder.requests(QStringLiteral("/v1/")).last().body.contains("Someone is calling you"));
         server.reset();
     }
@@ -323,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(posts.first().method, QStringLiteral("POST"));
         QCOMPARE(posts.first().path, fcmPath);
         QCOMPARE(posts.first().headers.value(QLatin1String("authorization")).toString(), QStringLiteral("Bearer f"));
-        QCOMPARE(fcmTokens(responder), QStringList({deviceToken}));
+        QCOMPARE(programFcmTokens(responder), QStringList({deviceToken}));
 
         // One he reads as it comes is dropped: the message posted after it, left unread, goes out
         // alone although its wait ended later.
@@ -340,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(responder.waitForRequests(2, QStringLiteral("/v1/")));
         // A request sent in the same queue tick as the last one may land a moment after it.
         QTest::qWait(1000);
-        QCOMPARE(fcmTokens(responder), QStringList({deviceToken, deviceToken}));
+        QCOMPARE(programFcmTokens(responder), QStringList({deviceToken, deviceToken}));
 
         QVERIFY(server.signalAndWait(SIGTERM));
         QCOMPARE(server.exitCode(), 0);
@@ -348,5 +350,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PushServerProgram)
+KORVEL_TEST_CLASS(tst_PushServerProgram)
 #include "tst_pushserverprogram.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/serialization/ArgType.h>
 
 #include <QTest>
@@ -53,5 +55,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_ArgType)
+KORVEL_APPLESS_TEST_CLASS(tst_ArgType)
 #include "tst_argtype.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/misc/PrivateFiles.h>
 
 #include <QDir>
@@ -133,5 +135,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PrivateFiles)
+KORVEL_TEST_CLASS(tst_PrivateFiles)
 #include "tst_privatefiles.moc"

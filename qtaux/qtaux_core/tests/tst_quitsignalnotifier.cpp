@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/process_signals/QuitSignalNotifier.h>
 
 #include <QSignalSpy>
@@ -77,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_QuitSignalNotifier)
+KORVEL_TEST_CLASS(tst_QuitSignalNotifier)
 #include "tst_quitsignalnotifier.moc"

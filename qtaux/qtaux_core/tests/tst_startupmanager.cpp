@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/startup_manager/StartupManager.h>
 #include <qtaux_core/startup_manager/StartupManagerXdgImpl.h>
 
@@ -9,7 +11,7 @@
 
 namespace
 {
-QByteArray contentOf(const QString& path)
+QByteArray fileContent(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -66,7 +68,7 @@ private Q_SLOTS:
         StartupManager::setAutostart(true);
         QCOMPARE(QDir(m_autostartDir).entryList(QDir::Files, QDir::Name),
                  QStringList({"Korvel Server GUI.desktop", "other.desktop"}));
-        QCOMPARE(contentOf(entry),
+        QCOMPARE(fileContent(entry),
                  StartupManagerXdgImpl::desktopEntryText(QCoreApplication::applicationFilePath(), "Korvel Server GUI"));
 
         StartupManager::setAutostart(false);
@@ -87,7 +89,7 @@ private Q_SLOTS:
         otherFile.close();
         StartupManager::setAutostart(true);
         StartupManager::setAutostart(false);
-        QCOMPARE(contentOf(other), QByteArray("[Desktop Entry]\nExec=other\n"));
+        QCOMPARE(fileContent(other), QByteArray("[Desktop Entry]\nExec=other\n"));
     }
 
     void autostartArgument_data()
@@ -109,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StartupManager)
+KORVEL_TEST_CLASS(tst_StartupManager)
 #include "tst_startupmanager.moc"

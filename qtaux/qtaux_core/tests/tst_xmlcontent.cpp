@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_core/xml_util/XmlContent.h>
 
 #include <QBuffer>
@@ -89,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_XmlContent)
+KORVEL_TEST_CLASS(tst_XmlContent)
 #include "tst_xmlcontent.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_gui/buttons/MButton.h>
 #include <qtaux_gui/check_box/impl/FigureState.h>
 #include <qtaux_gui/menu/ActionWidget.h>
@@ -82,7 +84,7 @@ void flushDeletes()
     QCoreApplication::processEvents();
 }
 
-QImage renderWidget(QWidget* widget)
+QImage renderOnWhite(QWidget* widget)
 {
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -90,7 +92,7 @@ QImage renderWidget(QWidget* widget)
     return image;
 }
 
-bool near(QColor a, QColor b, int tolerance = 2)
+bool nearInRgb(QColor a, QColor b, int tolerance = 2)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
         std::abs(a.blue() - b.blue()) <= tolerance;
@@ -300,9 +302,9 @@ void TestOverlaysMenusAndTools::effectRebuildsOnRatioChangeAndRoundsCorners()
     parent.resize(120, 80);
     auto* section = new PopupBoxSection(&parent);
     section->setGeometry(10, 10, 100, 60);
-    const QImage s = renderWidget(&parent);
+    const QImage s = renderOnWhite(&parent);
     QCOMPARE(s.pixelColor(10, 10), QColor(Qt::white));
-    QVERIFY(near(s.pixelColor(60, 40), MPalette::of(section)->background(0)));
+    QVERIFY(nearInRgb(s.pixelColor(60, 40), MPalette::of(section)->background(0)));
     // The hairline border on a light palette: black at alpha 128 along the edge.
     QVERIFY(qGray(s.pixel(60, 10)) < qGray(s.pixel(60, 40)) - 40);
 }
@@ -332,16 +334,16 @@ void TestOverlaysMenusAndTools::separatorRowIsFilled()
     QCOMPARE(section->minimumWidth(), 140);
     QCOMPARE(section->separatorColor(), QColor::fromRgba(0x18000000));
 
-    const QImage image = renderWidget(section);
+    const QImage image = renderOnWhite(section);
     const QColor background = MPalette::of(section)->background(0);
     const QColor expected = ColorUtil::composite({background, section->separatorColor()});
     const int x = section->width() / 2;
     for (int y = rs->y(); y < rs->y() + 4; ++y)
-        QVERIFY2(near(image.pixelColor(x, y), expected),
+        QVERIFY2(nearInRgb(image.pixelColor(x, y), expected),
                  qPrintable(QString("%1: %2 %3 %4").arg(y).arg(image.pixelColor(x, y).name(QColor::HexArgb), expected.name(), QString::number(rs->geometry().y()))));
     // Between rows: a one-pixel line at the top of the next row, plain background below it.
-    QVERIFY(near(image.pixelColor(x, r2->y()), expected));
-    QVERIFY(near(image.pixelColor(x, r2->y() + 2), background));
+    QVERIFY(nearInRgb(image.pixelColor(x, r2->y()), expected));
+    QVERIFY(nearInRgb(image.pixelColor(x, r2->y() + 2), background));
 }
 
 void TestOverlaysMenusAndTools::centredRowDropsEmptyIconSlot()
@@ -406,7 +408,7 @@ void TestOverlaysMenusAndTools::disabledRowIgnoresClicks()
 
     // The disabled label is drawn faded: its darkest ink is far lighter.
     auto darkest = [](QWidget* w) {
-        const QImage image = renderWidget(w);
+        const QImage image = renderOnWhite(w);
         int v = 255;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -698,5 +700,5 @@ void TestOverlaysMenusAndTools::hidingMasterHidesToolWindows()
     QTRY_COMPARE(QApplication::activeWindow(), &a);
 }
 
-QTEST_MAIN(TestOverlaysMenusAndTools)
+KORVEL_GUI_TEST_CLASS(TestOverlaysMenusAndTools)
 #include "tst_overlays_menus_and_tools.moc"

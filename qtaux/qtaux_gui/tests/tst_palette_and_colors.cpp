@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_gui/palette/ColorFilter.h>
 #include <qtaux_gui/palette/ColorUtil.h>
 #include <qtaux_gui/palette/MPalette.h>
@@ -227,5 +229,5 @@ void TestPaletteAndColors::imageFilterKeepsDevicePixelRatio()
     }
 }
 
-QTEST_MAIN(TestPaletteAndColors)
+KORVEL_GUI_TEST_CLASS(TestPaletteAndColors)
 #include "tst_palette_and_colors.moc"

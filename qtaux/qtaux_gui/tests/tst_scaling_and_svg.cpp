@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_gui/fonts/CustomFontsLoader.h>
 #include <qtaux_gui/fonts/FontUtil.h>
 #include <qtaux_gui/icons/DpiScaler.h>
@@ -341,5 +343,5 @@ void TestScalingAndSvg::stepFontSize()
     QCOMPARE(pixels.pixelSize(), 13);
 }
 
-QTEST_MAIN(TestScalingAndSvg)
+KORVEL_GUI_TEST_CLASS(TestScalingAndSvg)
 #include "tst_scaling_and_svg.moc"

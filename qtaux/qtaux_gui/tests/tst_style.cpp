@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_gui/palette/ColorUtil.h>
 #include <qtaux_gui/palette/MPalette.h>
 #include <qtaux_gui/style/MStyle.h>
@@ -766,5 +768,5 @@ void TestStyle::viewItemCheckMark()
     QCOMPARE(inked > 10, mark.isValid());
 }
 
-QTEST_MAIN(TestStyle)
+KORVEL_GUI_TEST_CLASS(TestStyle)
 #include "tst_style.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_gui/buttons/InfoButton.h>
 #include <qtaux_gui/buttons/MButton.h>
 #include <qtaux_gui/buttons/MButtonStyleBase.h>
@@ -971,5 +973,5 @@ void TestWidgets::comboBox()
     QCOMPARE(option.palette.color(QPalette::Highlight), MPalette::defaultPalette()->accent());
 }
 
-QTEST_MAIN(TestWidgets)
+KORVEL_GUI_TEST_CLASS(TestWidgets)
 #include "tst_widgets.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include "OpenSslTool.h"
 
 #include <qtaux_network/AesCrypt.h>
@@ -193,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AesCrypt)
+KORVEL_TEST_CLASS(tst_AesCrypt)
 #include "tst_aescrypt.moc"

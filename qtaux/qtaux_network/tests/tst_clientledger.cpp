@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_network/ClientLedger.h>
 #include <qtaux_network/ConnectionAccount.h>
 #include <qtaux_network/ConnectionAdmission.h>
@@ -150,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ClientLedger)
+KORVEL_TEST_CLASS(tst_ClientLedger)
 #include "tst_clientledger.moc"

@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <qtaux_network/ConnectionAdmission.h>
 
 #include <QTest>
@@ -58,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConnectionAdmission)
+KORVEL_TEST_CLASS(tst_ConnectionAdmission)
 #include "tst_connectionadmission.moc"

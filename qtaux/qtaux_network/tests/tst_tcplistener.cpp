@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "OpenSslTool.h"
 
@@ -367,5 +369,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TcpListener)
+KORVEL_TEST_CLASS(tst_TcpListener)
 #include "tst_tcplistener.moc"

@@ -5,6 +5,8 @@
 // body that ends before its close delimiter is 400, nothing after them is body), with its count of
 // parts and each part's header block bounded (413, no file left behind).
 
+#include <test_support/TestMain.h>
+
 #include "TestHttpServer.h"
 
 #include "http_server_core/HttpRequest.h"
@@ -391,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HttpBodyBounds)
+KORVEL_TEST_CLASS(tst_HttpBodyBounds)
 #include "tst_httpbodybounds.moc"

@@ -3,6 +3,8 @@
 // reads no further request, and a client that takes nothing of its answers is cut off after the
 // idle time-out, which frees them.
 
+#include <test_support/TestMain.h>
+
 #include "TestHttpServer.h"
 
 #include <qtaux_network/ClientLedger.h>
@@ -140,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HttpCharges)
+KORVEL_TEST_CLASS(tst_HttpCharges)
 #include "tst_httpcharges.moc"

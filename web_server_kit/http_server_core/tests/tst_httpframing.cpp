@@ -5,6 +5,8 @@
 // peer reads nothing. The reader on a hand-fed device, and the library over real sockets, plain
 // and TLS.
 
+#include <test_support/TestMain.h>
+
 #include "FeedDevice.h"
 #include "ReaderProbe.h"
 #include "TestHttpServer.h"
@@ -240,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HttpFraming)
+KORVEL_TEST_CLASS(tst_HttpFraming)
 #include "tst_httpframing.moc"

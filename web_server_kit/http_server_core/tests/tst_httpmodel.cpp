@@ -1,6 +1,8 @@
 // The HTTP library's values and parsers without a network: headers, query items, cookies, status
 // phrases, responses, sessions, and the request stream reader and multipart reader fed by hand.
 
+#include <test_support/TestMain.h>
+
 #include "FeedDevice.h"
 #include "ReaderProbe.h"
 #include "TestHttpServer.h"
@@ -386,5 +388,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HttpModel)
+KORVEL_TEST_CLASS(tst_HttpModel)
 #include "tst_httpmodel.moc"

@@ -2,6 +2,8 @@
 // byte-exact replies, keep-alive, ranges, pipelining, multipart uploads and the time-outs, with
 // raw sockets and curl as clients.
 
+#include <test_support/TestMain.h>
+
 #include "TestHttpServer.h"
 
 #include <QCryptographicHash>
@@ -423,5 +425,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HttpServer)
+KORVEL_TEST_CLASS(tst_HttpServer)
 #include "tst_httpserver.moc"

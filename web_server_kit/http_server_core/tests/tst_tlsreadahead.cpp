@@ -2,6 +2,8 @@
 // decrypted, as the socket-type detection leaves one whose client sent a burst: with the kernel's
 // buffer empty no notification comes for them, so the server must decrypt them itself.
 
+#include <test_support/TestMain.h>
+
 #include "TestHttpServer.h"
 
 #include "http_server_core/HttpResponse.h"
@@ -95,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TlsReadAhead)
+KORVEL_TEST_CLASS(tst_TlsReadAhead)
 #include "tst_tlsreadahead.moc"

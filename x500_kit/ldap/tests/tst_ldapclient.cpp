@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include "LdapServerReplies.h"
 #include "OpenSslTool.h"
 #include "Slapd.h"
@@ -453,5 +455,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LdapClient)
+KORVEL_TEST_CLASS(tst_LdapClient)
 #include "tst_ldapclient.moc"

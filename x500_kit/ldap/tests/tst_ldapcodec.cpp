@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <ldap/LdapResult.h>
 #include <ldap/LdapSearchParameters.h>
 #include <ldap/impl/LDAPMessage.h>
@@ -390,5 +392,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_LdapCodec)
+KORVEL_APPLESS_TEST_CLASS(tst_LdapCodec)
 #include "tst_ldapcodec.moc"

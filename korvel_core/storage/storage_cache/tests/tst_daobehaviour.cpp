@@ -5,6 +5,8 @@
 // runs and leaves the cache holding nothing of it. The cache-only cases then show which reads
 // the cache spares the database, its bound, and that no write leaves it serving stale data.
 
+#include <test_support/TestMain.h>
+
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -1108,5 +1110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DaoBehaviour)
+KORVEL_TEST_CLASS(tst_DaoBehaviour)
 #include "tst_daobehaviour.moc"

@@ -2,6 +2,8 @@
 // id-to-last-modified maps, the summary checksums by page size and the room authors. Each is read
 // once per room and then follows the writes it is told of.
 
+#include <test_support/TestMain.h>
+
 #include "StoredTextMessages.h"
 #include "TextMessageTestData.h"
 
@@ -210,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PerRoomCaches)
+KORVEL_TEST_CLASS(tst_PerRoomCaches)
 #include "tst_perroomcaches.moc"

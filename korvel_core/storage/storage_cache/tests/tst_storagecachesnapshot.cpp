@@ -4,6 +4,8 @@
 // from empty caches. Also the composition itself: its ten caches, the membership listener and a
 // destructor that keeps a failed save inside.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
@@ -57,7 +59,7 @@ const QString FreshText = QStringLiteral(
     "ServerPropertyCache[m_hash.size()=0]]");
 
 // "1:[1,3,4] 2:[2,5]": per room the unread ids.
-QString textOf(const UnreadTextMessagesSummary& summary)
+QString summaryText(const UnreadTextMessagesSummary& summary)
 {
     QStringList rooms;
     const UnreadTextMessagesSummary::Map& map = summary.unreadTextMessageIdsByRoomId();
@@ -272,7 +274,7 @@ private Q_SLOTS:
     void aCleanShutdownAndStartRestoreWithoutRecomputing()
     {
         const Derived before = firstRun();
-        QCOMPARE(textOf(before.summary), QString("1:[1,3,4] 2:[2,5]"));
+        QCOMPARE(summaryText(before.summary), QString("1:[1,3,4] 2:[2,5]"));
         QCOMPARE(server().snapshotItems().size(), 1);
 
         LogCapture captured;
@@ -319,7 +321,7 @@ private Q_SLOTS:
         server().start();
         const Derived after = askDerived();
         QVERIFY(!server().textMessageReads().isEmpty());
-        QCOMPARE(textOf(after.summary), unread);
+        QCOMPARE(summaryText(after.summary), unread);
         compareWithTheDatabase(after);
         server().stop();
         QCOMPARE(server().snapshotItems().size(), 1);
@@ -457,7 +459,7 @@ private Q_SLOTS:
         }
         server().start();
         server().log().clear();
-        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4,6] 2:[2,5]"));
+        QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4,6] 2:[2,5]"));
         QVERIFY(server().textMessageReads().isEmpty());
     }
 
@@ -467,22 +469,22 @@ private Q_SLOTS:
         fill();
         TextMessageDao* sql = server().sql().textMessageDao();
         UserToRoomRelationDao* memberships = server().storage().userToRoomRelationDao();
-        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4] 2:[2,5]"));
-        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(2)), QString("1:[1,3,4]"));
+        QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4] 2:[2,5]"));
+        QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(2)), QString("1:[1,3,4]"));
 
         memberships->deleteUserToRoomRelationByUserIdAndRoomId(1, 2);
         memberships->insertOrReplaceUserToRoomRelation(UserToRoomRelation(2, 2, UserToRoomRelationProperties()));
         for (qint64 userId : {1, 2})
             QCOMPARE(messages()->unreadTextMessagesSummaryByUserId(userId), sql->unreadTextMessagesSummaryByUserId(userId));
-        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4]"));
+        QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4]"));
         // The older messages of a room joined count as unread, as the database counts them.
-        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(2)), QString("1:[1,3,4] 2:[2,5]"));
+        QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(2)), QString("1:[1,3,4] 2:[2,5]"));
 
         // What the next run restores is the summary after the change.
         server().stop();
         server().start();
         server().log().clear();
-        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(2)), QString("1:[1,3,4] 2:[2,5]"));
+        QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(2)), QString("1:[1,3,4] 2:[2,5]"));
         QVERIFY(server().textMessageReads().isEmpty());
     }
 
@@ -492,20 +494,20 @@ private Q_SLOTS:
         // each write must go too, or it would be served, and saved in the next snapshot.
         server().start();
         fill();
-        const QString before = textOf(messages()->unreadTextMessagesSummaryByUserId(1));
+        const QString before = summaryText(messages()->unreadTextMessagesSummaryByUserId(1));
         try {
             StorageEventScope scope(&server().sql(), &server().storage());
             server().storage().userDao()->insertOrReplaceUser(
                 User(9, "user9", "hash", UserStatus::Active, false, UserProperties(), 1, 1));
             messages()->insertTextMessage(textMessage(6, 2, 1, 0, 1006));
-            QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4,6] 2:[2,5]"));
+            QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(1)), QString("1:[1,3,4,6] 2:[2,5]"));
             throw StorageException("handler", "failed");
         } catch (const StorageException&) {
         }
         QVERIFY(server().sql().userDao()->findUserByUserId(9).isNull());
         QVERIFY(server().storage().userDao()->findUserByUserId(9).isNull());
         QVERIFY(messages()->findTextMessageByTextMessageId(6).isNull());
-        QCOMPARE(textOf(messages()->unreadTextMessagesSummaryByUserId(1)), before);
+        QCOMPARE(summaryText(messages()->unreadTextMessagesSummaryByUserId(1)), before);
         QCOMPARE(messages()->discussionChartByRoomId(1), server().sql().textMessageDao()->discussionChartByRoomId(1));
 
         // An event that only read rolls nothing back and keeps what memory holds.
@@ -546,5 +548,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StorageCacheSnapshot)
+KORVEL_TEST_CLASS(tst_StorageCacheSnapshot)
 #include "tst_storagecachesnapshot.moc"

@@ -1,6 +1,8 @@
 // The snapshot byte forms of hashes keyed by 64-bit integers: exact bytes, round trips, and bytes
 // that must be refused without touching the target.
 
+#include <test_support/TestMain.h>
+
 #include <storage_cache/impl/StorageCacheUtil.h>
 
 #include <qtaux_core/serialization/ArgList.h>
@@ -122,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StorageCacheUtil)
+KORVEL_TEST_CLASS(tst_StorageCacheUtil)
 #include "tst_storagecacheutil.moc"

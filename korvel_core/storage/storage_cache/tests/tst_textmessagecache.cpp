@@ -3,6 +3,8 @@
 // following the database), what each kind of write drops, membership changes reaching the unread
 // summaries, and the snapshot payload.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 #include "StorageCacheFixture.h"
@@ -409,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TextMessageCache)
+KORVEL_TEST_CLASS(tst_TextMessageCache)
 #include "tst_textmessagecache.moc"

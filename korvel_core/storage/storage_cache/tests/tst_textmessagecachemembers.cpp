@@ -2,6 +2,8 @@
 // discussion charts and issue charts, patched on each write to what the SQL DAO computes afresh,
 // and the snapshot sections of the first two, refused whole when any part does not read.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 #include "StorageCacheFixture.h"
@@ -515,5 +517,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TextMessageCacheMembers)
+KORVEL_TEST_CLASS(tst_TextMessageCacheMembers)
 #include "tst_textmessagecachemembers.moc"

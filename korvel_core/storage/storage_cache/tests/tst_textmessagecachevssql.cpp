@@ -3,6 +3,8 @@
 // readers, deletes, read marks of both kinds, bulk deletes), membership changes and restarts
 // through the snapshot, after each of which the cache must answer as the database does.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "StorageCacheFixture.h"
 #include "StorageTestSupport.h"
@@ -322,5 +324,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TextMessageCacheVsSql)
+KORVEL_TEST_CLASS(tst_TextMessageCacheVsSql)
 #include "tst_textmessagecachevssql.moc"

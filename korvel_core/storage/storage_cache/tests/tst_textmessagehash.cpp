@@ -2,6 +2,8 @@
 // without a database read, misses that are never remembered, least-recently-used eviction at
 // 10,240, and invalidation.
 
+#include <test_support/TestMain.h>
+
 #include "StoredTextMessages.h"
 #include "TextMessageTestData.h"
 
@@ -146,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TextMessageHash)
+KORVEL_TEST_CLASS(tst_TextMessageHash)
 #include "tst_textmessagehash.moc"

@@ -1,6 +1,8 @@
 // The attachment DAO and the two transfer task DAOs on a real SQLite file: stored forms, the
 // foreign keys between messages, attachments and tasks, lookups, maps and summary checksums.
 
+#include <test_support/TestMain.h>
+
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -32,10 +34,10 @@ using IdToTime = QMap<qint64, qint64>;
 
 namespace
 {
-constexpr qint64 Author = 5;
-constexpr qint64 OtherAuthor = 6;
-constexpr qint64 Room = 1;
-constexpr qint64 OtherRoom = 2;
+constexpr qint64 kAuthor = 5;
+constexpr qint64 kOtherAuthor = 6;
+constexpr qint64 kRoom = 1;
+constexpr qint64 kOtherRoom = 2;
 
 Attachment attachment(qint64 attachmentId, qint64 textMessageId, qint64 roomId, qint64 lastModifiedUtcMillis = 100,
                       const QString& fileName = QStringLiteral("file.txt"))
@@ -90,23 +92,23 @@ private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<DaoFixture>();
-        for (qint64 user : {Author, OtherAuthor})
+        for (qint64 user : {kAuthor, kOtherAuthor})
             m_fixture->addUser(user);
-        for (qint64 room : {Room, OtherRoom})
+        for (qint64 room : {kRoom, kOtherRoom})
             m_fixture->addRoom(room);
         TextMessageDao* messages = m_fixture->storage().textMessageDao();
-        messages->insertTextMessage(textMessage(1, Author, Room));
-        messages->insertTextMessage(textMessage(2, OtherAuthor, Room));
-        messages->insertTextMessage(textMessage(3, Author, OtherRoom));
+        messages->insertTextMessage(textMessage(1, kAuthor, kRoom));
+        messages->insertTextMessage(textMessage(2, kOtherAuthor, kRoom));
+        messages->insertTextMessage(textMessage(3, kAuthor, kOtherRoom));
     }
 
     void cleanup() { m_fixture.reset(); }
 
     void storedFormAndRoundTrip()
     {
-        const Attachment stored = attachment(1, 1, Room, 100, QStringLiteral("Ünïcode.pdf"));
+        const Attachment stored = attachment(1, 1, kRoom, 100, QStringLiteral("Ünïcode.pdf"));
         dao()->insertAttachment(stored);
-        const Attachment blank(2, 1, Room, AttachmentState::Initial, QString(), 0, QByteArray(), AttachmentProperties(),
+        const Attachment blank(2, 1, kRoom, AttachmentState::Initial, QString(), 0, QByteArray(), AttachmentProperties(),
                                1, 1);
         dao()->insertAttachment(blank);
         QCOMPARE(dao()->findAttachmentByAttachmentId(1), stored);
@@ -121,7 +123,7 @@ private Q_SLOTS:
 
     void unexpectedStateIsLoggedAndReplaced()
     {
-        dao()->insertAttachment(attachment(1, 1, Room));
+        dao()->insertAttachment(attachment(1, 1, kRoom));
         m_fixture->exec("UPDATE ATTACHMENT SET ATTACHMENT_STATE = 3");
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unexpected intValue: 3"));
         QCOMPARE(dao()->findAttachmentByAttachmentId(1).attachmentState(), AttachmentState(AttachmentState::Initial));
@@ -129,15 +131,15 @@ private Q_SLOTS:
 
     void writesAndTheirFailures()
     {
-        dao()->insertAttachment(attachment(1, 1, Room));
+        dao()->insertAttachment(attachment(1, 1, kRoom));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("UNIQUE constraint failed"));
-        QVERIFY_THROWS_EXCEPTION(StorageException, dao()->insertAttachment(attachment(1, 2, Room)));
+        QVERIFY_THROWS_EXCEPTION(StorageException, dao()->insertAttachment(attachment(1, 2, kRoom)));
         expectForeignKeyFailure("storage_impl::AttachmentDaoImpl::insertAttachment",
-                                [&] { dao()->insertAttachment(attachment(2, 99, Room)); });
+                                [&] { dao()->insertAttachment(attachment(2, 99, kRoom)); });
         expectForeignKeyFailure("storage_impl::AttachmentDaoImpl::updateAttachment",
                                 [&] { dao()->updateAttachment(attachment(1, 1, 99)); });
-        dao()->updateAttachment(attachment(7, 1, Room)); // missing: nothing happens
-        Attachment changed = attachment(1, 2, Room, 300, "renamed");
+        dao()->updateAttachment(attachment(7, 1, kRoom)); // missing: nothing happens
+        Attachment changed = attachment(1, 2, kRoom, 300, "renamed");
         changed.setAttachmentState(AttachmentState::UploadFromClientToServerFailed);
         dao()->updateAttachment(changed);
         QCOMPARE(dao()->findAttachmentByAttachmentId(1), changed);
@@ -146,8 +148,8 @@ private Q_SLOTS:
 
     void messagesWithAttachmentsCannotBeDeleted()
     {
-        dao()->insertAttachment(attachment(1, 1, Room));
-        dao()->insertAttachment(attachment(2, 1, Room));
+        dao()->insertAttachment(attachment(1, 1, kRoom));
+        dao()->insertAttachment(attachment(2, 1, kRoom));
         TextMessageDao* messages = m_fixture->storage().textMessageDao();
         expectForeignKeyFailure("storage_impl::TextMessageDaoImpl::deleteTextMessageByTextMessageId",
                                 [&] { messages->deleteTextMessageByTextMessageId(1); });
@@ -158,22 +160,22 @@ private Q_SLOTS:
 
     void selectionsAndDeletions()
     {
-        dao()->insertAttachment(attachment(1, 1, Room));
-        dao()->insertAttachment(attachment(2, 2, Room));
-        dao()->insertAttachment(attachment(3, 3, OtherRoom));
-        dao()->insertAttachment(attachment(4, 1, Room));
+        dao()->insertAttachment(attachment(1, 1, kRoom));
+        dao()->insertAttachment(attachment(2, 2, kRoom));
+        dao()->insertAttachment(attachment(3, 3, kOtherRoom));
+        dao()->insertAttachment(attachment(4, 1, kRoom));
         QCOMPARE(idsOf(dao()->selectAttachmentsByTextMessageId(1)), (QList<qint64>{1, 4}));
         QCOMPARE(idsOf(dao()->selectAttachmentsByTextMessageId(3)), (QList<qint64>{3}));
         QCOMPARE(idsOf(dao()->selectAttachmentsByTextMessageId(9)), QList<qint64>());
         QCOMPARE(idsOf(dao()->selectAttachmentsByAttachmentIds({7, 3, 5, 1})), (QList<qint64>{1, 3}));
         QCOMPARE(idsOf(dao()->selectAttachmentsByAttachmentIds({})), QList<qint64>());
         // Author wrote messages 1 (Room) and 3 (OtherRoom): attachments of both rooms.
-        QCOMPARE(idsOf(dao()->attachmentIdsByUserId(Author)), (QList<qint64>{1, 3, 4}));
+        QCOMPARE(idsOf(dao()->attachmentIdsByUserId(kAuthor)), (QList<qint64>{1, 3, 4}));
 
-        dao()->deleteAttachmentsByUserId(Author);
+        dao()->deleteAttachmentsByUserId(kAuthor);
         QCOMPARE(remainingIds(), (QList<qint64>{2}));
-        dao()->insertAttachment(attachment(5, 3, OtherRoom));
-        dao()->deleteAttachmentsByRoomId(Room);
+        dao()->insertAttachment(attachment(5, 3, kOtherRoom));
+        dao()->deleteAttachmentsByRoomId(kRoom);
         QCOMPARE(remainingIds(), (QList<qint64>{5}));
         dao()->deleteAttachmentByAttachmentId(5);
         dao()->deleteAttachmentByAttachmentId(5);
@@ -182,26 +184,26 @@ private Q_SLOTS:
 
     void mapsAndChecksums()
     {
-        QCOMPARE(dao()->attachmentSummaryChecksumByRoomId(Room, 2), sha1(QByteArray()));
-        dao()->insertAttachment(attachment(10, 1, Room, 110));
-        dao()->insertAttachment(attachment(12, 1, Room, 120));
-        dao()->insertAttachment(attachment(20, 2, Room, 200));
-        dao()->insertAttachment(attachment(11, 3, OtherRoom, 111));
-        QCOMPARE(IdToTime(dao()->attachmentIdToLastModifiedMap(Room)),
+        QCOMPARE(dao()->attachmentSummaryChecksumByRoomId(kRoom, 2), sha1(QByteArray()));
+        dao()->insertAttachment(attachment(10, 1, kRoom, 110));
+        dao()->insertAttachment(attachment(12, 1, kRoom, 120));
+        dao()->insertAttachment(attachment(20, 2, kRoom, 200));
+        dao()->insertAttachment(attachment(11, 3, kOtherRoom, 111));
+        QCOMPARE(IdToTime(dao()->attachmentIdToLastModifiedMap(kRoom)),
                  (IdToTime{{10, 110}, {12, 120}, {20, 200}}));
-        QCOMPARE(IdToTime(dao()->attachmentIdToLastModifiedMap(Room, EntityIdRange(10, 20))),
+        QCOMPARE(IdToTime(dao()->attachmentIdToLastModifiedMap(kRoom, EntityIdRange(10, 20))),
                  (IdToTime{{10, 110}, {12, 120}, {20, 200}}));
-        QCOMPARE(IdToTime(dao()->attachmentIdToLastModifiedMap(Room, EntityIdRange(11, 19))),
+        QCOMPARE(IdToTime(dao()->attachmentIdToLastModifiedMap(kRoom, EntityIdRange(11, 19))),
                  (IdToTime{{12, 120}}));
         const QByteArray twoPages =
             sha1(sha1(entryBytes(10, 110) + entryBytes(12, 120)) + sha1(entryBytes(20, 200)));
-        QCOMPARE(dao()->attachmentSummaryChecksumByRoomId(Room, 2), twoPages);
-        QVERIFY(dao()->attachmentSummaryChecksumByRoomId(Room, 3) != twoPages);
+        QCOMPARE(dao()->attachmentSummaryChecksumByRoomId(kRoom, 2), twoPages);
+        QVERIFY(dao()->attachmentSummaryChecksumByRoomId(kRoom, 3) != twoPages);
     }
 
     void uploadTasks()
     {
-        dao()->insertAttachment(attachment(1, 1, Room));
+        dao()->insertAttachment(attachment(1, 1, kRoom));
         QVERIFY(uploads()->findAttachmentUploadTaskByAttachmentId(1).isNull());
         QVERIFY(uploads()->selectAllAttachmentUploadTasks().isEmpty());
         uploads()->insertOrReplaceAttachmentUploadTask(AttachmentUploadTask(1, "/tmp/a", AttachmentUploadTaskState::Active));
@@ -219,8 +221,8 @@ private Q_SLOTS:
 
     void downloadTasks()
     {
-        dao()->insertAttachment(attachment(1, 1, Room));
-        dao()->insertAttachment(attachment(2, 1, Room));
+        dao()->insertAttachment(attachment(1, 1, kRoom));
+        dao()->insertAttachment(attachment(2, 1, kRoom));
         const AttachmentDownloadTask first(1, QString(), AttachmentDownloadTaskState::Completed);
         const AttachmentDownloadTask second(2, "/tmp/d", AttachmentDownloadTaskState::Paused);
         downloads()->insertOrReplaceAttachmentDownloadTask(first);
@@ -242,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AttachmentDao)
+KORVEL_TEST_CLASS(tst_AttachmentDao)
 #include "tst_attachmentdao.moc"

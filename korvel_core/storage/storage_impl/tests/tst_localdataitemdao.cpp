@@ -2,6 +2,8 @@
 // StorageCache item installs: their names, their effect on every other table, their life across
 // runs and their removal.
 
+#include <test_support/TestMain.h>
+
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -24,8 +26,8 @@ using storage_test::DaoFixture;
 
 namespace
 {
-constexpr qint64 User = 5;
-constexpr qint64 Room = 1;
+constexpr qint64 kItemUser = 5;
+constexpr qint64 kItemRoom = 1;
 
 const QStringList WatchedTables = {"ATTACHMENT",
                                    "ATTACHMENT_DOWNLOAD_TASK",
@@ -82,8 +84,8 @@ private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<DaoFixture>();
-        m_fixture->addUser(User);
-        m_fixture->addRoom(Room);
+        m_fixture->addUser(kItemUser);
+        m_fixture->addRoom(kItemRoom);
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -193,10 +195,10 @@ private Q_SLOTS:
         if (change == "id counter")
             dao()->nextLocalDataItemId();
         else if (change == "text message")
-            m_fixture->storage().textMessageDao()->insertTextMessage(storage_test::textMessage(1, User, Room));
+            m_fixture->storage().textMessageDao()->insertTextMessage(storage_test::textMessage(1, kItemUser, kItemRoom));
         else if (change == "session snapshot")
             m_fixture->storage().userSessionSnapshotDao()->insertUserSessionSnapshot(
-                UserSessionSnapshot(QByteArray(32, '\x01'), User, UserSessionSnapshotProperties(), 1));
+                UserSessionSnapshot(QByteArray(32, '\x01'), kItemUser, UserSessionSnapshotProperties(), 1));
         else
             m_fixture->exec(change);
         QCOMPARE(itemIds(), (QList<qint64>{1}));
@@ -241,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LocalDataItemDao)
+KORVEL_TEST_CLASS(tst_LocalDataItemDao)
 #include "tst_localdataitemdao.moc"

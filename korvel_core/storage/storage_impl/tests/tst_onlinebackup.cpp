@@ -3,6 +3,8 @@
 // owner-only; a client that writes in every pass does not keep the copy from its steps; an
 // existing destination is refused untouched; an abandoned copy leaves no file.
 
+#include <test_support/TestMain.h>
+
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -30,7 +32,7 @@ namespace
 // 32 MiB of rows: the copy takes about 32 steps.
 constexpr int kFillerRows = 8192;
 
-int modeOf(const QString& path)
+int fileModeOf(const QString& path)
 {
     struct stat status{};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
@@ -77,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(finished.wait(60000));
         QCOMPARE(finished.first().first().toString(), QString());
 
-        QCOMPARE(modeOf(copyPath()), 0600);
+        QCOMPARE(fileModeOf(copyPath()), 0600);
         OtherConnection copy(copyPath());
         QCOMPARE(copy.rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>{{QStringLiteral("ok")}});
         QCOMPARE(copy.rows(QStringLiteral("SELECT hex(DATA) FROM FILLER WHERE N IN (1, %1) ORDER BY N").arg(kFillerRows + 1)),
@@ -139,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_OnlineBackup)
+KORVEL_TEST_CLASS(tst_OnlineBackup)
 #include "tst_onlinebackup.moc"

@@ -3,6 +3,8 @@
 // format): a new file, the same file opened again, and a converted previous-generation file once
 // the storage has opened it.
 
+#include <test_support/TestMain.h>
+
 #include "StorageTestSupport.h"
 #include "V8Database.h"
 
@@ -146,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Schema)
+KORVEL_TEST_CLASS(tst_Schema)
 #include "tst_schema.moc"

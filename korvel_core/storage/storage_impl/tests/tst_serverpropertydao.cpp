@@ -1,6 +1,8 @@
 // The server property DAO on a real SQLite file: one row per property type, read back as the
 // record its type decodes.
 
+#include <test_support/TestMain.h>
+
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -17,7 +19,7 @@ using storage_test::DaoFixture;
 
 namespace
 {
-constexpr qint64 User = 5;
+constexpr qint64 kPropertyUser = 5;
 
 ServerProperty tokensProperty(qint64 userId)
 {
@@ -40,7 +42,7 @@ private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<DaoFixture>();
-        m_fixture->addUser(User);
+        m_fixture->addUser(kPropertyUser);
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -62,5 +64,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_GUILESS_MAIN(tst_ServerPropertyDao)
+KORVEL_TEST_CLASS(tst_ServerPropertyDao)
 #include "tst_serverpropertydao.moc"

@@ -1,6 +1,8 @@
 // The storage core on its own: the prepared-query pool, the per-turn batch transaction with the
 // event savepoints, and the id counter, over a real SQLite file.
 
+#include <test_support/TestMain.h>
+
 #include "StorageTestSupport.h"
 
 #include <storage_impl/impl/DaoImplNeeds.h>
@@ -401,5 +403,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StorageCore)
+KORVEL_TEST_CLASS(tst_StorageCore)
 #include "tst_storagecore.moc"

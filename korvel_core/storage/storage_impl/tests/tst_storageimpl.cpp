@@ -1,5 +1,7 @@
 // StorageImpl as the server builds it: the file, its folder, the connection and the schema.
 
+#include <test_support/TestMain.h>
+
 #include "StorageTestSupport.h"
 #include "V8Database.h"
 
@@ -157,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StorageImpl)
+KORVEL_TEST_CLASS(tst_StorageImpl)
 #include "tst_storageimpl.moc"

@@ -2,6 +2,8 @@
 // the paging and time-range vectors, history clearing without orphan replies, read marks,
 // unread summaries, last-modified maps, summary checksums, discussion and issue charts.
 
+#include <test_support/TestMain.h>
+
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -32,10 +34,10 @@ using IdToTime = QMap<qint64, qint64>;
 
 namespace
 {
-constexpr qint64 Author = 5;
-constexpr qint64 OtherAuthor = 6;
-constexpr qint64 Room = 1;
-constexpr qint64 OtherRoom = 2;
+constexpr qint64 kTextAuthor = 5;
+constexpr qint64 kTextOtherAuthor = 6;
+constexpr qint64 kTextRoom = 1;
+constexpr qint64 kTextOtherRoom = 2;
 
 enum class Page
 {
@@ -70,8 +72,8 @@ private:
     void insertPagingRoom()
     {
         for (qint64 id = 1; id <= 10; ++id)
-            insert(textMessage(id, Author, Room, id == 4 || id == 7 ? 3 : 0));
-        insert(textMessage(11, Author, OtherRoom));
+            insert(textMessage(id, kTextAuthor, kTextRoom, id == 4 || id == 7 ? 3 : 0));
+        insert(textMessage(11, kTextAuthor, kTextOtherRoom));
     }
 
     QList<qint64> remainingIds() { return idsOf(dao()->selectAllTextMessageIds()); }
@@ -80,9 +82,9 @@ private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<DaoFixture>();
-        for (qint64 user : {Author, OtherAuthor})
+        for (qint64 user : {kTextAuthor, kTextOtherAuthor})
             m_fixture->addUser(user);
-        for (qint64 room : {Room, OtherRoom, qint64(3)})
+        for (qint64 room : {kTextRoom, kTextOtherRoom, qint64(3)})
             m_fixture->addRoom(room);
     }
 
@@ -105,8 +107,8 @@ private Q_SLOTS:
         QFETCH(QString, readText);
         TextMessageProperties properties;
         properties.setPriority(TextMessagePriority::High);
-        properties.textMessageReadTimestamps().insert(OtherAuthor, 777);
-        const TextMessage message(42, Author, Room, 0, TextMessageType::Meeting, TextMarkupType::TextMarkdown, text,
+        properties.textMessageReadTimestamps().insert(kTextOtherAuthor, 777);
+        const TextMessage message(42, kTextAuthor, kTextRoom, 0, TextMessageType::Meeting, TextMarkupType::TextMarkdown, text,
                                   properties, 100, 200);
         insert(message);
         storage_test::runEventLoopTurn();
@@ -128,17 +130,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<TextMessage>("message");
         QTest::addColumn<QString>("where");
-        QTest::newRow("same id twice") << textMessage(1, Author, Room) << "insertTextMessage";
-        QTest::newRow("missing room") << textMessage(2, Author, 99) << "insertTextMessage";
-        QTest::newRow("missing author") << textMessage(2, 99, Room) << "insertTextMessage";
-        QTest::newRow("update to a missing room") << textMessage(1, Author, 99) << "updateTextMessage";
+        QTest::newRow("same id twice") << textMessage(1, kTextAuthor, kTextRoom) << "insertTextMessage";
+        QTest::newRow("missing room") << textMessage(2, kTextAuthor, 99) << "insertTextMessage";
+        QTest::newRow("missing author") << textMessage(2, 99, kTextRoom) << "insertTextMessage";
+        QTest::newRow("update to a missing room") << textMessage(1, kTextAuthor, 99) << "updateTextMessage";
     }
 
     void failedWritesThrowAndChangeNothing()
     {
         QFETCH(TextMessage, message);
         QFETCH(QString, where);
-        insert(textMessage(1, Author, Room));
+        insert(textMessage(1, kTextAuthor, kTextRoom));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("constraint failed"));
         try {
             if (where == "insertTextMessage")
@@ -152,17 +154,17 @@ private Q_SLOTS:
             QVERIFY2(exception.what().contains("constraint failed"), qPrintable(exception.what()));
         }
         QCOMPARE(remainingIds(), (QList<qint64>{1}));
-        QCOMPARE(dao()->findTextMessageByTextMessageId(1), textMessage(1, Author, Room));
+        QCOMPARE(dao()->findTextMessageByTextMessageId(1), textMessage(1, kTextAuthor, kTextRoom));
     }
 
     void missingRowsAreNoError()
     {
-        insert(textMessage(1, Author, Room, 3));
+        insert(textMessage(1, kTextAuthor, kTextRoom, 3));
         QVERIFY(dao()->findTextMessageByTextMessageId(2).isNull());
-        QVERIFY(dao()->lastTextMessageByUserIdAndRoomId(OtherAuthor, Room).isNull());
-        QVERIFY(dao()->lastTopLevelTextMessageInRoom(Room).isNull()); // only a reply
-        QVERIFY(dao()->lastTopLevelTextMessageInRoom(OtherRoom).isNull());
-        dao()->updateTextMessage(textMessage(2, Author, Room));
+        QVERIFY(dao()->lastTextMessageByUserIdAndRoomId(kTextOtherAuthor, kTextRoom).isNull());
+        QVERIFY(dao()->lastTopLevelTextMessageInRoom(kTextRoom).isNull()); // only a reply
+        QVERIFY(dao()->lastTopLevelTextMessageInRoom(kTextOtherRoom).isNull());
+        dao()->updateTextMessage(textMessage(2, kTextAuthor, kTextRoom));
         dao()->deleteTextMessageByTextMessageId(2);
         QCOMPARE(dao()->textMessageCount(), qint64(1));
         QCOMPARE(remainingIds(), (QList<qint64>{1}));
@@ -171,7 +173,7 @@ private Q_SLOTS:
     void writesAreSeenBeforeTheBatchCommits()
     {
         storage_test::OtherConnection other(m_fixture->path());
-        insert(textMessage(1, Author, Room));
+        insert(textMessage(1, kTextAuthor, kTextRoom));
         QCOMPARE(dao()->textMessageCount(), qint64(1));
         QCOMPARE(other.count("TEXT_MESSAGE"), qint64(0));
         storage_test::runEventLoopTurn();
@@ -180,8 +182,8 @@ private Q_SLOTS:
 
     void updateReplacesTheWholeRow()
     {
-        insert(textMessage(1, Author, Room, 0, 100, "before"));
-        TextMessage changed(1, OtherAuthor, OtherRoom, 7, TextMessageType::Issue, TextMarkupType::TextHtml, "after",
+        insert(textMessage(1, kTextAuthor, kTextRoom, 0, 100, "before"));
+        TextMessage changed(1, kTextOtherAuthor, kTextOtherRoom, 7, TextMessageType::Issue, TextMarkupType::TextHtml, "after",
                             TextMessageProperties(), 150, 300);
         changed.properties().setRepliedToTextMessageId(9);
         dao()->updateTextMessage(changed);
@@ -190,16 +192,16 @@ private Q_SLOTS:
 
     void lookupsAndIdSets()
     {
-        insert(textMessage(1, Author, Room));
-        insert(textMessage(2, OtherAuthor, Room));
-        insert(textMessage(3, Author, Room, 1));
-        insert(textMessage(4, Author, OtherRoom));
-        insert(textMessage(5, OtherAuthor, Room, 2));
-        QCOMPARE(dao()->lastTextMessageByUserIdAndRoomId(Author, Room).textMessageId(), qint64(3));
-        QCOMPARE(dao()->lastTopLevelTextMessageInRoom(Room).textMessageId(), qint64(2));
-        QCOMPARE(idsOf(dao()->selectTextMessageIdsByUserId(Author)), (QList<qint64>{1, 3, 4}));
-        QCOMPARE(idsOf(dao()->selectTextMessageIdsByUserIdAndRoomId(Author, Room)), (QList<qint64>{1, 3}));
-        QCOMPARE(idsOf(dao()->selectUserIdsWhoCreatedTextMessagesInRoom(Room)), (QList<qint64>{Author, OtherAuthor}));
+        insert(textMessage(1, kTextAuthor, kTextRoom));
+        insert(textMessage(2, kTextOtherAuthor, kTextRoom));
+        insert(textMessage(3, kTextAuthor, kTextRoom, 1));
+        insert(textMessage(4, kTextAuthor, kTextOtherRoom));
+        insert(textMessage(5, kTextOtherAuthor, kTextRoom, 2));
+        QCOMPARE(dao()->lastTextMessageByUserIdAndRoomId(kTextAuthor, kTextRoom).textMessageId(), qint64(3));
+        QCOMPARE(dao()->lastTopLevelTextMessageInRoom(kTextRoom).textMessageId(), qint64(2));
+        QCOMPARE(idsOf(dao()->selectTextMessageIdsByUserId(kTextAuthor)), (QList<qint64>{1, 3, 4}));
+        QCOMPARE(idsOf(dao()->selectTextMessageIdsByUserIdAndRoomId(kTextAuthor, kTextRoom)), (QList<qint64>{1, 3}));
+        QCOMPARE(idsOf(dao()->selectUserIdsWhoCreatedTextMessagesInRoom(kTextRoom)), (QList<qint64>{kTextAuthor, kTextOtherAuthor}));
         QCOMPARE(idsOf(dao()->selectUserIdsWhoCreatedTextMessagesInRoom(3)), QList<qint64>());
         QCOMPARE(idsOf(dao()->selectTextMessagesByTextMessageIds(FlatSet<qint64>{9, 4, 6, 1})), (QList<qint64>{1, 4}));
         QCOMPARE(idsOf(dao()->selectTextMessagesByTextMessageIds(FlatSet<qint64>())), QList<qint64>());
@@ -208,13 +210,13 @@ private Q_SLOTS:
 
     void selectByRoomsAndType()
     {
-        insert(textMessage(1, Author, Room));
-        insert(issue(2, Author, Room, 0, IssueStatus::ToDo, {}));
-        insert(issue(3, Author, OtherRoom, 2, IssueStatus::ToDo, {})); // a reply issue counts too
-        insert(issue(4, Author, 3, 0, IssueStatus::ToDo, {}));
-        QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({Room, OtherRoom}, TextMessageType::Issue)),
+        insert(textMessage(1, kTextAuthor, kTextRoom));
+        insert(issue(2, kTextAuthor, kTextRoom, 0, IssueStatus::ToDo, {}));
+        insert(issue(3, kTextAuthor, kTextOtherRoom, 2, IssueStatus::ToDo, {})); // a reply issue counts too
+        insert(issue(4, kTextAuthor, 3, 0, IssueStatus::ToDo, {}));
+        QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({kTextRoom, kTextOtherRoom}, TextMessageType::Issue)),
                  (QList<qint64>{2, 3}));
-        QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({Room}, TextMessageType::Regular)),
+        QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({kTextRoom}, TextMessageType::Regular)),
                  (QList<qint64>{1}));
         QCOMPARE(idsOf(dao()->selectTextMessagesByRoomIdsAndTextMessageType({}, TextMessageType::Issue)),
                  QList<qint64>());
@@ -253,13 +255,13 @@ private Q_SLOTS:
         TextMessageSet result;
         switch (page) {
         case Page::Latest:
-            result = dao()->selectLatestTextMessagesInRoom(Room, boundaryId, limit);
+            result = dao()->selectLatestTextMessagesInRoom(kTextRoom, boundaryId, limit);
             break;
         case Page::Previous:
-            result = dao()->selectPreviousTextMessagesInRoom(Room, parentId, boundaryId, limit);
+            result = dao()->selectPreviousTextMessagesInRoom(kTextRoom, parentId, boundaryId, limit);
             break;
         case Page::Next:
-            result = dao()->selectNextTextMessagesInRoom(Room, parentId, boundaryId, limit);
+            result = dao()->selectNextTextMessagesInRoom(kTextRoom, parentId, boundaryId, limit);
             break;
         }
         QCOMPARE(idsOf(result), expected);
@@ -369,12 +371,12 @@ private Q_SLOTS:
     {
         QFETCH(TimeRange, timeRange);
         QFETCH(EntityIdRange, expected);
-        insert(textMessage(1, Author, Room, 0, 100));
-        insert(textMessage(2, Author, Room, 0, 200));
-        insert(textMessage(3, Author, Room, 0, 300));
-        insert(textMessage(4, Author, Room, 1, 250));
-        insert(textMessage(5, Author, OtherRoom, 0, 250));
-        QCOMPARE(dao()->topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(Room, timeRange), expected);
+        insert(textMessage(1, kTextAuthor, kTextRoom, 0, 100));
+        insert(textMessage(2, kTextAuthor, kTextRoom, 0, 200));
+        insert(textMessage(3, kTextAuthor, kTextRoom, 0, 300));
+        insert(textMessage(4, kTextAuthor, kTextRoom, 1, 250));
+        insert(textMessage(5, kTextAuthor, kTextOtherRoom, 0, 250));
+        QCOMPARE(dao()->topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(kTextRoom, timeRange), expected);
     }
 
     void rangeDeletionTakesWholeThreads_data()
@@ -394,24 +396,24 @@ private Q_SLOTS:
         QFETCH(EntityIdRange, range);
         QFETCH(QList<qint64>, remaining);
         for (qint64 id : {1, 2, 3, 4})
-            insert(textMessage(id, Author, Room));
-        insert(textMessage(5, Author, Room, 2));
-        insert(textMessage(6, Author, Room, 4));
-        insert(textMessage(7, Author, OtherRoom, 2));
-        insert(textMessage(8, OtherAuthor, Room, 1));
-        dao()->deleteTextMessagesByRoomIdAndTextMessageIdRange(Room, range);
+            insert(textMessage(id, kTextAuthor, kTextRoom));
+        insert(textMessage(5, kTextAuthor, kTextRoom, 2));
+        insert(textMessage(6, kTextAuthor, kTextRoom, 4));
+        insert(textMessage(7, kTextAuthor, kTextOtherRoom, 2));
+        insert(textMessage(8, kTextOtherAuthor, kTextRoom, 1));
+        dao()->deleteTextMessagesByRoomIdAndTextMessageIdRange(kTextRoom, range);
         QCOMPARE(remainingIds(), remaining);
     }
 
     void bulkDeletions()
     {
-        insert(textMessage(1, Author, Room));
-        insert(textMessage(2, OtherAuthor, Room));
-        insert(textMessage(3, Author, OtherRoom));
-        insert(textMessage(4, OtherAuthor, OtherRoom));
-        dao()->deleteTextMessagesByUserId(Author);
+        insert(textMessage(1, kTextAuthor, kTextRoom));
+        insert(textMessage(2, kTextOtherAuthor, kTextRoom));
+        insert(textMessage(3, kTextAuthor, kTextOtherRoom));
+        insert(textMessage(4, kTextOtherAuthor, kTextOtherRoom));
+        dao()->deleteTextMessagesByUserId(kTextAuthor);
         QCOMPARE(remainingIds(), (QList<qint64>{2, 4}));
-        dao()->deleteTextMessagesByRoomId(OtherRoom);
+        dao()->deleteTextMessagesByRoomId(kTextOtherRoom);
         QCOMPARE(remainingIds(), (QList<qint64>{2}));
         dao()->deleteTextMessageByTextMessageId(2);
         QCOMPARE(remainingIds(), QList<qint64>());
@@ -425,70 +427,70 @@ private Q_SLOTS:
 
     void readMarksWriteOnlyTheReadersEntry()
     {
-        TextMessage message = textMessage(1, Author, Room, 0, 100);
-        message.properties().textMessageReadTimestamps().insert(OtherAuthor, 50);
+        TextMessage message = textMessage(1, kTextAuthor, kTextRoom, 0, 100);
+        message.properties().textMessageReadTimestamps().insert(kTextOtherAuthor, 50);
         insert(message);
-        insert(textMessage(2, Author, Room, 0, 200));
+        insert(textMessage(2, kTextAuthor, kTextRoom, 0, 200));
         storage_test::runEventLoopTurn();
-        const QByteArray checksum = dao()->textMessageSummaryChecksumByRoomId(Room, 10);
+        const QByteArray checksum = dao()->textMessageSummaryChecksumByRoomId(kTextRoom, 10);
 
         {
             storage_test::SqlStatementLog log(m_fixture->path());
-            dao()->setTextMessageReadTimestampsByTextMessageIds({}, Author, 500);
+            dao()->setTextMessageReadTimestampsByTextMessageIds({}, kTextAuthor, 500);
             QCOMPARE(log.statements(), QStringList());
         }
-        dao()->setTextMessageReadTimestampsByTextMessageIds({1, 99}, Author, 500);
-        dao()->setTextMessageReadTimestampsByTextMessageIds({1}, Author, 600);
+        dao()->setTextMessageReadTimestampsByTextMessageIds({1, 99}, kTextAuthor, 500);
+        dao()->setTextMessageReadTimestampsByTextMessageIds({1}, kTextAuthor, 600);
 
         const TextMessage read = dao()->findTextMessageByTextMessageId(1);
         QCOMPARE(read.properties().textMessageReadTimestamps().userIdToReadUtcMillis(),
-                 (IdToTime{{Author, 600}, {OtherAuthor, 50}}));
+                 (IdToTime{{kTextAuthor, 600}, {kTextOtherAuthor, 50}}));
         QCOMPARE(read.lastModifiedUtcMillis(), qint64(100));
         QVERIFY(dao()->findTextMessageByTextMessageId(2).properties().textMessageReadTimestamps().isEmpty());
         QVERIFY(dao()->findTextMessageByTextMessageId(99).isNull());
-        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 10), checksum);
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(kTextRoom, 10), checksum);
     }
 
     void unreadMessagesOfARoomAreStampedOnce()
     {
-        insert(textMessage(1, Author, Room));
-        TextMessage readBefore = textMessage(2, OtherAuthor, Room);
-        readBefore.properties().textMessageReadTimestamps().insert(Author, 100);
+        insert(textMessage(1, kTextAuthor, kTextRoom));
+        TextMessage readBefore = textMessage(2, kTextOtherAuthor, kTextRoom);
+        readBefore.properties().textMessageReadTimestamps().insert(kTextAuthor, 100);
         insert(readBefore);
-        insert(textMessage(3, Author, Room, 1));
-        insert(textMessage(4, Author, OtherRoom));
+        insert(textMessage(3, kTextAuthor, kTextRoom, 1));
+        insert(textMessage(4, kTextAuthor, kTextOtherRoom));
 
-        QCOMPARE(idsOf(dao()->setReadTimestampsForUnreadTextMessagesInRoom(Room, Author, 700)), (QList<qint64>{1, 3}));
+        QCOMPARE(idsOf(dao()->setReadTimestampsForUnreadTextMessagesInRoom(kTextRoom, kTextAuthor, 700)), (QList<qint64>{1, 3}));
         for (qint64 id : {1, 3})
             QCOMPARE(dao()->findTextMessageByTextMessageId(id).properties().textMessageReadTimestamps().readUtcMillis(
-                         Author),
+                         kTextAuthor),
                      qint64(700));
-        QCOMPARE(dao()->findTextMessageByTextMessageId(2).properties().textMessageReadTimestamps().readUtcMillis(Author),
+        QCOMPARE(dao()->findTextMessageByTextMessageId(2).properties().textMessageReadTimestamps().readUtcMillis(kTextAuthor),
                  qint64(100));
         QVERIFY(dao()->findTextMessageByTextMessageId(4).properties().textMessageReadTimestamps().isEmpty());
 
         storage_test::SqlStatementLog log(m_fixture->path());
-        QCOMPARE(idsOf(dao()->setReadTimestampsForUnreadTextMessagesInRoom(Room, Author, 800)), QList<qint64>());
+        QCOMPARE(idsOf(dao()->setReadTimestampsForUnreadTextMessagesInRoom(kTextRoom, kTextAuthor, 800)), QList<qint64>());
         for (const QString& statement : log.statements())
             QVERIFY2(statement.startsWith("SELECT "), qPrintable(statement));
     }
 
     void unreadSummaryFollowsMembershipsAndReadMarks()
     {
-        constexpr qint64 RoomA = Room, RoomB = OtherRoom, NotJoined = 3;
-        m_fixture->addMembership(Author, RoomA);
-        m_fixture->addMembership(Author, RoomB);
-        m_fixture->addMembership(OtherAuthor, NotJoined);
-        insert(textMessage(1, OtherAuthor, RoomA));
-        insert(textMessage(2, OtherAuthor, RoomA));
-        insert(textMessage(3, OtherAuthor, RoomB));
-        insert(textMessage(4, OtherAuthor, NotJoined));
-        insert(textMessage(5, Author, RoomA, 1)); // the user's own reply, unstamped
-        dao()->setTextMessageReadTimestampsByTextMessageIds({2, 3}, Author, 900);
+        constexpr qint64 RoomA = kTextRoom, RoomB = kTextOtherRoom, NotJoined = 3;
+        m_fixture->addMembership(kTextAuthor, RoomA);
+        m_fixture->addMembership(kTextAuthor, RoomB);
+        m_fixture->addMembership(kTextOtherAuthor, NotJoined);
+        insert(textMessage(1, kTextOtherAuthor, RoomA));
+        insert(textMessage(2, kTextOtherAuthor, RoomA));
+        insert(textMessage(3, kTextOtherAuthor, RoomB));
+        insert(textMessage(4, kTextOtherAuthor, NotJoined));
+        insert(textMessage(5, kTextAuthor, RoomA, 1)); // the user's own reply, unstamped
+        dao()->setTextMessageReadTimestampsByTextMessageIds({2, 3}, kTextAuthor, 900);
 
-        const UnreadTextMessagesSummary summary = dao()->unreadTextMessagesSummaryByUserId(Author);
+        const UnreadTextMessagesSummary summary = dao()->unreadTextMessagesSummaryByUserId(kTextAuthor);
         QVERIFY(!summary.isNull());
-        QCOMPARE(summary.userId(), Author);
+        QCOMPARE(summary.userId(), kTextAuthor);
         QCOMPARE(summary.unreadTextMessageIdsByRoomId(), (UnreadTextMessagesSummary::Map{{RoomA, {1, 5}}}));
 
         const UnreadTextMessagesSummary withoutRooms = dao()->unreadTextMessagesSummaryByUserId(99);
@@ -499,41 +501,41 @@ private Q_SLOTS:
     void lastModifiedMaps()
     {
         for (qint64 id = 1; id <= 5; ++id)
-            insert(textMessage(id, Author, id == 3 ? OtherRoom : Room, id == 4 ? 1 : 0, 100 * id));
-        QCOMPARE(IdToTime(dao()->textMessageIdToLastModifiedMap(Room)),
+            insert(textMessage(id, kTextAuthor, id == 3 ? kTextOtherRoom : kTextRoom, id == 4 ? 1 : 0, 100 * id));
+        QCOMPARE(IdToTime(dao()->textMessageIdToLastModifiedMap(kTextRoom)),
                  (IdToTime{{1, 100}, {2, 200}, {4, 400}, {5, 500}}));
-        QCOMPARE(IdToTime(dao()->textMessageIdToLastModifiedMap(Room, EntityIdRange(2, 4))),
+        QCOMPARE(IdToTime(dao()->textMessageIdToLastModifiedMap(kTextRoom, EntityIdRange(2, 4))),
                  (IdToTime{{2, 200}, {4, 400}}));
-        QVERIFY(dao()->textMessageIdToLastModifiedMap(Room, EntityIdRange()).isEmpty());
+        QVERIFY(dao()->textMessageIdToLastModifiedMap(kTextRoom, EntityIdRange()).isEmpty());
         QVERIFY(dao()->textMessageIdToLastModifiedMap(3).isEmpty());
     }
 
     void summaryChecksums()
     {
-        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 2), sha1(QByteArray()));
-        insert(textMessage(1, Author, Room, 0, 100));
-        insert(textMessage(2, Author, Room, 0, 200));
-        insert(textMessage(3, Author, Room, 1, 300));
-        insert(textMessage(4, Author, OtherRoom, 0, 400));
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(kTextRoom, 2), sha1(QByteArray()));
+        insert(textMessage(1, kTextAuthor, kTextRoom, 0, 100));
+        insert(textMessage(2, kTextAuthor, kTextRoom, 0, 200));
+        insert(textMessage(3, kTextAuthor, kTextRoom, 1, 300));
+        insert(textMessage(4, kTextAuthor, kTextOtherRoom, 0, 400));
         const QByteArray first = sha1(entryBytes(1, 100) + entryBytes(2, 200));
         const QByteArray second = sha1(entryBytes(3, 300));
-        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 2), sha1(first + second));
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(kTextRoom, 2), sha1(first + second));
         const QByteArray onePerPage = sha1(sha1(entryBytes(1, 100)) + sha1(entryBytes(2, 200)) + second);
-        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 0), onePerPage);
-        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(Room, 1), onePerPage);
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(kTextRoom, 0), onePerPage);
+        QCOMPARE(dao()->textMessageSummaryChecksumByRoomId(kTextRoom, 1), onePerPage);
     }
 
     void discussionChart()
     {
-        insert(textMessage(1, Author, Room, 0, 10));
-        insert(textMessage(2, Author, Room, 1, 20));
-        insert(textMessage(3, Author, Room, 0, 30));
-        insert(textMessage(4, Author, Room, 1, 40));
-        insert(textMessage(5, Author, Room, 99, 50));
-        insert(textMessage(6, Author, OtherRoom, 0, 60));
-        const DiscussionChart expected(Room, {1, 3}, {{1, {2, 4}}, {99, {5}}},
+        insert(textMessage(1, kTextAuthor, kTextRoom, 0, 10));
+        insert(textMessage(2, kTextAuthor, kTextRoom, 1, 20));
+        insert(textMessage(3, kTextAuthor, kTextRoom, 0, 30));
+        insert(textMessage(4, kTextAuthor, kTextRoom, 1, 40));
+        insert(textMessage(5, kTextAuthor, kTextRoom, 99, 50));
+        insert(textMessage(6, kTextAuthor, kTextOtherRoom, 0, 60));
+        const DiscussionChart expected(kTextRoom, {1, 3}, {{1, {2, 4}}, {99, {5}}},
                                        {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
-        QCOMPARE(dao()->discussionChartByRoomId(Room), expected);
+        QCOMPARE(dao()->discussionChartByRoomId(kTextRoom), expected);
         const DiscussionChart empty = dao()->discussionChartByRoomId(3);
         QVERIFY(!empty.isNull());
         QCOMPARE(empty, DiscussionChart(3, {}, {}, {}));
@@ -544,13 +546,13 @@ private Q_SLOTS:
         QTest::addColumn<IssueFilter>("filter");
         QTest::addColumn<IssueChart>("expected");
         QTest::newRow("empty filter, replies included")
-            << IssueFilter() << IssueChart({{IssueStatus::ToDo, {1, 3}}, {IssueStatus::Done, {2}}}, {Room, OtherRoom},
-                                           {Author, OtherAuthor}, {7, 8, 9});
-        QTest::newRow("one room") << IssueFilter({}, {Room}, {}, {}, {}, {}, false)
-                                  << IssueChart({{IssueStatus::ToDo, {1}}, {IssueStatus::Done, {2}}}, {Room},
-                                                {Author, OtherAuthor}, {7});
-        QTest::newRow("one author") << IssueFilter({OtherAuthor}, {}, {}, {}, {}, {}, false)
-                                    << IssueChart({{IssueStatus::Done, {2}}}, {Room}, {OtherAuthor}, {});
+            << IssueFilter() << IssueChart({{IssueStatus::ToDo, {1, 3}}, {IssueStatus::Done, {2}}}, {kTextRoom, kTextOtherRoom},
+                                           {kTextAuthor, kTextOtherAuthor}, {7, 8, 9});
+        QTest::newRow("one room") << IssueFilter({}, {kTextRoom}, {}, {}, {}, {}, false)
+                                  << IssueChart({{IssueStatus::ToDo, {1}}, {IssueStatus::Done, {2}}}, {kTextRoom},
+                                                {kTextAuthor, kTextOtherAuthor}, {7});
+        QTest::newRow("one author") << IssueFilter({kTextOtherAuthor}, {}, {}, {}, {}, {}, false)
+                                    << IssueChart({{IssueStatus::Done, {2}}}, {kTextRoom}, {kTextOtherAuthor}, {});
         QTest::newRow("no match") << IssueFilter({}, {3}, {}, {}, {}, {}, false) << IssueChart();
     }
 
@@ -558,16 +560,16 @@ private Q_SLOTS:
     {
         QFETCH(IssueFilter, filter);
         QFETCH(IssueChart, expected);
-        insert(issue(1, Author, Room, 0, IssueStatus::ToDo, {7}));
-        insert(issue(2, OtherAuthor, Room, 1, IssueStatus::Done, {}));
-        insert(issue(3, Author, OtherRoom, 0, IssueStatus::ToDo, {8, 9}));
-        insert(textMessage(4, Author, Room));
+        insert(issue(1, kTextAuthor, kTextRoom, 0, IssueStatus::ToDo, {7}));
+        insert(issue(2, kTextOtherAuthor, kTextRoom, 1, IssueStatus::Done, {}));
+        insert(issue(3, kTextAuthor, kTextOtherRoom, 0, IssueStatus::ToDo, {8, 9}));
+        insert(textMessage(4, kTextAuthor, kTextRoom));
         QCOMPARE(dao()->issueChart(filter), expected);
     }
 
     void reopeningKeepsRowsAndSchema()
     {
-        insert(textMessage(1, Author, Room));
+        insert(textMessage(1, kTextAuthor, kTextRoom));
         const QStringList schema = storage_test::schemaOf(m_fixture->path());
         m_fixture->reopen();
         QCOMPARE(remainingIds(), (QList<qint64>{1}));
@@ -579,5 +581,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TextMessageDao)
+KORVEL_TEST_CLASS(tst_TextMessageDao)
 #include "tst_textmessagedao.moc"

@@ -2,6 +2,8 @@
 // foreign keys between them, lookups, the picture checksum, mutual rooms and the bulk read of
 // memberships with its progress lines.
 
+#include <test_support/TestMain.h>
+
 #include <test_support/LogCapture.h>
 #include "DaoTestSupport.h"
 
@@ -304,5 +306,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UserAndRoomDaos)
+KORVEL_TEST_CLASS(tst_UserAndRoomDaos)
 #include "tst_userandroomdaos.moc"

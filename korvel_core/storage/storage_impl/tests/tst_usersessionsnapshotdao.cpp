@@ -2,6 +2,8 @@
 // and matched the same way, rows whose id does not decode, deletion of one user's snapshots, and
 // the failures of the insert.
 
+#include <test_support/TestMain.h>
+
 #include "DaoTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -19,11 +21,11 @@ using storage_test::DaoFixture;
 
 namespace
 {
-constexpr qint64 User = 5;
+constexpr qint64 kSnapshotUser = 5;
 
 UserSessionSnapshot snapshot(char idByte, qint64 lastAccessedUtcMillis = 1000)
 {
-    return UserSessionSnapshot(QByteArray(32, idByte), User,
+    return UserSessionSnapshot(QByteArray(32, idByte), kSnapshotUser,
                                UserSessionSnapshotProperties(ClientType::Android, "device", "voip",
                                                              QByteArray(32, '\x07'), true),
                                lastAccessedUtcMillis);
@@ -43,7 +45,7 @@ private Q_SLOTS:
     void init()
     {
         m_fixture = std::make_unique<DaoFixture>();
-        m_fixture->addUser(User);
+        m_fixture->addUser(kSnapshotUser);
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -85,14 +87,14 @@ private Q_SLOTS:
 
     void deleteByUserIdLeavesOtherUsersSnapshots()
     {
-        m_fixture->addUser(User + 1);
-        UserSessionSnapshot other(QByteArray(32, '\x09'), User + 1, {}, 1);
+        m_fixture->addUser(kSnapshotUser + 1);
+        UserSessionSnapshot other(QByteArray(32, '\x09'), kSnapshotUser + 1, {}, 1);
         snapshots()->insertUserSessionSnapshot(snapshot('\x01'));
         snapshots()->insertUserSessionSnapshot(snapshot('\x02'));
         snapshots()->insertUserSessionSnapshot(other);
-        snapshots()->deleteUserSessionSnapshotsByUserId(User);
+        snapshots()->deleteUserSessionSnapshotsByUserId(kSnapshotUser);
         QCOMPARE(snapshots()->allUserSessionSnapshots(), QList<UserSessionSnapshot>{other});
-        snapshots()->deleteUserSessionSnapshotsByUserId(User);
+        snapshots()->deleteUserSessionSnapshotsByUserId(kSnapshotUser);
         QCOMPARE(snapshots()->allUserSessionSnapshots().size(), 1);
     }
 
@@ -122,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UserSessionSnapshotDao)
+KORVEL_TEST_CLASS(tst_UserSessionSnapshotDao)
 #include "tst_usersessionsnapshotdao.moc"

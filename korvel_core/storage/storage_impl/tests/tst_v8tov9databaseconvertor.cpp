@@ -1,3 +1,5 @@
+#include <test_support/TestMain.h>
+
 #include <storage_impl/StorageImpl.h>
 #include <storage_impl/V8ToV9DatabaseConvertor.h>
 
@@ -966,5 +968,5 @@ void tst_V8ToV9DatabaseConvertor::oldFileIsOwnerOnlyAfterConversion()
              QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QTEST_GUILESS_MAIN(tst_V8ToV9DatabaseConvertor)
+KORVEL_TEST_CLASS(tst_V8ToV9DatabaseConvertor)
 #include "tst_v8tov9databaseconvertor.moc"
