@@ -268,7 +268,7 @@ private Q_SLOTS:
         if (page == Page::Latest)
             return;
         // The same messages without their texts.
-        const TextMessageSet heads = dao()->selectTextMessageHeadsInRoom(Room, parentId, boundaryId, limit, page == Page::Next);
+        const TextMessageSet heads = dao()->selectTextMessageHeadsInRoom(kTextRoom, parentId, boundaryId, limit, page == Page::Next);
         QCOMPARE(heads.size(), result.size());
         for (qsizetype i = 0; i < heads.size(); ++i) {
             TextMessage head = result.list().at(i);
@@ -320,8 +320,8 @@ private Q_SLOTS:
                                    QString(2000, QLatin1Char('\n')), QString(50, QLatin1Char('"'))};
         QMap<qint64, TextMessage> stored;
         for (qint64 id = 1; id <= 5; ++id)
-            stored.insert(id, textMessage(id, Author, Room, 0, 1000 + id, texts.at(id - 1)));
-        stored.insert(11, textMessage(11, OtherAuthor, OtherRoom, 0, 1011, QStringLiteral("x")));
+            stored.insert(id, textMessage(id, kTextAuthor, kTextRoom, 0, 1000 + id, texts.at(id - 1)));
+        stored.insert(11, textMessage(11, kTextOtherAuthor, kTextOtherRoom, 0, 1011, QStringLiteral("x")));
         for (const TextMessage& message : stored)
             insert(message);
         QCOMPARE(dao()->textSizeOfTextMessages(FlatSet<qint64>(ids)), size);
