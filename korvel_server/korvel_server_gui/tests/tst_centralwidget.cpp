@@ -455,7 +455,7 @@ private Q_SLOTS:
 
     void startRunsTheSavedOptionsAndStopTerminates()
     {
-        saveLaunchConfig("127.0.0.1", 7777, "/tmp/x", "");
+        saveLaunchConfig("127.0.0.1", 7777, m_storage, "");
         Panel panel;
         LogCapture capture;
         panel.field("otherOptions")->setText("--mode run 'a b' --password hunter2");
@@ -464,11 +464,11 @@ private Q_SLOTS:
         panel.startStopButton()->click();
         QVERIFY(panel.waitFor("stub pid"));
         QCOMPARE(Config::global()->serverLaunchConfig().m_listenHost, QString("localhost"));
-        QVERIFY2(panel.text().contains("args: [--listen] [localhost:7777] [--storage-dir] [/tmp/x] [--mode] [run] "
-                                       "[a b] [--password] [hunter2]"),
+        QVERIFY2(panel.text().contains("args: [--listen] [localhost:7777] [--storage-dir] [" + m_storage +
+                                       "] [--mode] [run] [a b] [--password] [hunter2]"),
                  qPrintable(panel.text()));
         QVERIFY(capture.texts(QtInfoMsg).contains("Starting server with options: \"--listen localhost:7777 "
-                                                  "--storage-dir /tmp/x --mode run 'a b' --password ******* \""));
+                                                  "--storage-dir " + m_storage + " --mode run 'a b' --password ******* \""));
         QVERIFY(capture.texts(QtWarningMsg).contains("The --password option is stored in the settings in the "
                                                      "clear and visible in the process list."));
         QVERIFY(!capture.texts().join('\n').contains("hunter2"));
@@ -490,14 +490,14 @@ private Q_SLOTS:
 
     void defaultArguments()
     {
-        saveLaunchConfig("127.0.0.1", 7777, "/tmp/x", "");
+        saveLaunchConfig("127.0.0.1", 7777, m_storage, "");
         Panel panel;
         LogCapture capture;
         panel.widget.start();
         QVERIFY(panel.waitFor("stub pid"));
-        QVERIFY(panel.text().contains("args: [--listen] [127.0.0.1:7777] [--storage-dir] [/tmp/x]\n"));
+        QVERIFY(panel.text().contains("args: [--listen] [127.0.0.1:7777] [--storage-dir] [" + m_storage + "]\n"));
         QVERIFY(capture.texts(QtInfoMsg).contains("Starting server with options: \"--listen 127.0.0.1:7777 "
-                                                  "--storage-dir /tmp/x \""));
+                                                  "--storage-dir " + m_storage + " \""));
     }
 
     void aServerIgnoringTerminateIsKilled()
