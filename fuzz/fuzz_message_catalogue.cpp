@@ -5,7 +5,7 @@
 // and writes back, plain and compressed, to an envelope that reads to the same type and arguments.
 //
 // Seeds: the envelopes and argument lists of the catalogue test's samples,
-//   KORVEL_FUZZ_SEEDS_DIR=corpus build/.../tst_messagecatalogue writeFuzzSeeds
+//   KORVEL_FUZZ_SEEDS_DIR=corpus build/korvel_core/client_server_protocol/tests/client_server_protocol_tests tst_MessageCatalogue writeFuzzSeeds
 #include <client_server_protocol/src/NetworkMessageCatalogue.h>
 #include <client_server_protocol/src/impl/NetworkMessageEnvelope.h>
 

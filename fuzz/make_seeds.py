@@ -4,7 +4,7 @@
 The inputs are the valid forms the tests use (requests, headers, replies, files), in the framing
 each target reads (its first byte and separators); the transport, frame and ArgList seeds are made
 from the catalogue's samples, which tst_messagecatalogue writes first:
-  KORVEL_FUZZ_SEEDS_DIR=fuzz/corpus/fuzz_message_catalogue build/.../tst_messagecatalogue writeFuzzSeeds
+  KORVEL_FUZZ_SEEDS_DIR=fuzz/corpus/fuzz_message_catalogue build/korvel_core/client_server_protocol/tests/client_server_protocol_tests tst_MessageCatalogue writeFuzzSeeds
 Targets whose inputs are binary records write their own seeds:
   KORVEL_FUZZ_SEED_DIR=fuzz/corpus/fuzz_<name> build-fuzz/fuzz/fuzz_<name> (see each target).
 The property readers get the records a new server stores: start the built server once on an
@@ -211,7 +211,7 @@ def frame(payload):
 
 def catalogue_derived():
     """Seeds of the transport and ArgList readers from the catalogue's samples (written first by
-    tst_messagecatalogue writeFuzzSeeds into corpus/fuzz_message_catalogue)."""
+    the catalogue test's writeFuzzSeeds into corpus/fuzz_message_catalogue)."""
     folder = os.path.join(CORPUS, "fuzz_message_catalogue")
     if not os.path.isdir(folder):
         return
