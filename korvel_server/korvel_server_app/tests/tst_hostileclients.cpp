@@ -113,8 +113,10 @@ struct Upload
         // `sent` counts the filler, then one for the suffix.
         while (!isSentWhole() && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * kMiB) {
             if (sent < fillerSize) {
+                // One mebibyte for every write and upload: the socket keeps a reference, not a copy.
+                static const QByteArray filler(kMiB, 'a');
                 const qint64 step = qMin(kMiB, fillerSize - sent);
-                socket->write(QByteArray(step, 'a'));
+                socket->write(step == kMiB ? filler : filler.left(step));
                 sent += step;
             } else {
                 socket->write(bodySuffix);

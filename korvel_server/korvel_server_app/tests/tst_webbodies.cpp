@@ -41,10 +41,19 @@ struct Http
     std::unique_ptr<QSslSocket> socket;
     QByteArray received;
 
+    // A mebibyte at a time, each encrypted at once: a single write of tens of MiB grows the TLS
+    // layer's buffers to its size, with a copy at every doubling.
     void send(const QByteArray& bytes)
     {
-        socket->write(bytes);
-        socket->flush();
+        if (bytes.size() <= kMiB) {
+            socket->write(bytes);
+            socket->flush();
+            return;
+        }
+        for (qsizetype at = 0; at < bytes.size(); at += kMiB) {
+            socket->write(bytes.constData() + at, qMin<qsizetype>(kMiB, bytes.size() - at));
+            socket->flush();
+        }
     }
     qsizetype headerEnd() const { return received.indexOf("\r\n\r\n"); }
     int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
@@ -120,13 +129,19 @@ QByteArray multipartOfParts(int parts, qint64 headerBytes = 0, int shortLines = 
     return body + "--" + kBoundary + "--\r\n";
 }
 
+// A mebibyte of the file the upload cases share: sent again and again, never copied.
+const QByteArray& fillerChunk()
+{
+    static const QByteArray chunk(kMiB, 'y');
+    return chunk;
+}
+
 // SHA-1 of `size` bytes 'y', the file the upload cases share.
 QByteArray fillerSha1Hex(qint64 size)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QByteArray chunk(kMiB, 'y');
-    for (qint64 done = 0; done < size; done += chunk.size())
-        hash.addData(QByteArrayView(chunk).first(qMin<qint64>(chunk.size(), size - done)));
+    for (qint64 done = 0; done < size; done += kMiB)
+        hash.addData(QByteArrayView(fillerChunk()).first(qMin<qint64>(kMiB, size - done)));
     return hash.result().toHex();
 }
 
@@ -146,7 +161,14 @@ struct RunningServer : BuiltServer
         std::unique_ptr<Http> http = connect();
         if (!http)
             return nullptr;
-        http->send(requestHead(line, port, headers, body.size()) + body);
+        const QByteArray head = requestHead(line, port, headers, body.size());
+        // A large body is not copied behind its head first.
+        if (body.size() > kMiB) {
+            http->send(head);
+            http->send(body);
+        } else {
+            http->send(head + body);
+        }
         waitForAnswers({http.get()}, timeoutMs);
         return http;
     }
@@ -169,7 +191,7 @@ struct RunningServer : BuiltServer
                    + start);
         for (qint64 sent = 0; sent < fileBytes && !http->isClosed() && !http->hasAnswer();) {
             const qint64 step = qMin(kMiB, fileBytes - sent);
-            http->send(QByteArray(step, 'y'));
+            http->send(step == kMiB ? fillerChunk() : fillerChunk().left(step));
             sent += step;
             while (http->socket->bytesToWrite() + http->socket->encryptedBytesToWrite() > 4 * kMiB && !http->isClosed())
                 QTest::qWait(2);
