@@ -41,19 +41,10 @@ struct Http
     std::unique_ptr<QSslSocket> socket;
     QByteArray received;
 
-    // A mebibyte at a time, each encrypted at once: a single write of tens of MiB grows the TLS
-    // layer's buffers to its size, with a copy at every doubling.
     void send(const QByteArray& bytes)
     {
-        if (bytes.size() <= kMiB) {
-            socket->write(bytes);
-            socket->flush();
-            return;
-        }
-        for (qsizetype at = 0; at < bytes.size(); at += kMiB) {
-            socket->write(bytes.constData() + at, qMin<qsizetype>(kMiB, bytes.size() - at));
-            socket->flush();
-        }
+        socket->write(bytes);
+        socket->flush();
     }
     qsizetype headerEnd() const { return received.indexOf("\r\n\r\n"); }
     int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
@@ -161,14 +152,7 @@ struct RunningServer : BuiltServer
         std::unique_ptr<Http> http = connect();
         if (!http)
             return nullptr;
-        const QByteArray head = requestHead(line, port, headers, body.size());
-        // A large body is not copied behind its head first.
-        if (body.size() > kMiB) {
-            http->send(head);
-            http->send(body);
-        } else {
-            http->send(head + body);
-        }
+        http->send(requestHead(line, port, headers, body.size()) + body);
         waitForAnswers({http.get()}, timeoutMs);
         return http;
     }
