@@ -101,14 +101,9 @@ std::vector<std::unique_ptr<QSslSocket>> connectTlsClients(int count, quint16 po
 {
     std::vector<std::unique_ptr<QSslSocket>> sockets;
     for (int i = 0; i < count; ++i) {
-        auto socket = std::make_unique<QSslSocket>();
-        if (!from.isNull() && !socket->bind(from)) {
-            qWarning().noquote() << "Cannot bind the TLS client to" << from.toString() << ":" << socket->errorString();
+        std::unique_ptr<QSslSocket> socket = newTlsClientSocket(trusted, from);
+        if (!socket)
             return {};
-        }
-        QSslConfiguration configuration = socket->sslConfiguration();
-        configuration.setCaCertificates({trusted});
-        socket->setSslConfiguration(configuration);
         socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
         sockets.push_back(std::move(socket));
     }

@@ -3,9 +3,10 @@
 // Many TLS clients of the built server at once, on a few threads of their own: each connects from
 // one of the given loopback addresses (in turn), logs in first when the plan names a user, then
 // sends the plan's head and as many filler bytes as the server takes, no faster than its socket
-// drains, and stays connected until stop(). Only a few handshakes are under way per thread at a
-// time, so the server's handshake threads keep up within its detection time. The figures are
-// atomics the test thread reads while the flood runs.
+// drains, and stays connected until stop(). Only a few handshakes are under way at a time, so the
+// server's handshake threads keep up within its detection time. Each thread's event loop polls all
+// of its sockets at every turn: many threads, each with a few hundred, cost far less than a few
+// with thousands. The figures are atomics the test thread reads while the flood runs.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -32,7 +33,7 @@ public:
         QString password;
         QByteArray head;
         qint64 fillerBytes = 0;
-        int threads = 4;
+        int threads = 16;
     };
 
     struct Figures

@@ -28,6 +28,7 @@ namespace
 {
 constexpr qint64 kKiB = 1024;
 constexpr qint64 kMiB = 1024 * kKiB;
+constexpr qsizetype kPiece = 256 * kKiB;
 
 // A text message to a room nobody is in, whose frame data is about `dataBytes` long: read whole by
 // the server and answered with its refusal.
@@ -82,11 +83,14 @@ private Q_SLOTS:
                     QByteArray& frame = frames[client.nextRequestId];
                     if (frame.isEmpty())
                         frame = frameOf(largeRequest(client.nextRequestId, kFrameBytes));
-                    client.socket->write(frame);
                     // Out at the pace the server reads it: the wait for the answer turns the loop
-                    // only every 10 ms.
-                    while (client.socket->bytesToWrite() + client.socket->encryptedBytesToWrite() > 0
-                           && client.socket->waitForBytesWritten(30000)) {
+                    // only every 10 ms. A quarter of a MiB at a time: the whole frame in one write
+                    // grows the TLS layer's buffers to 4 MiB, with a copy at each doubling.
+                    for (qsizetype at = 0; at < frame.size(); at += kPiece) {
+                        client.socket->write(frame.constData() + at, qMin(kPiece, frame.size() - at));
+                        while (client.socket->bytesToWrite() + client.socket->encryptedBytesToWrite() > 0
+                               && client.socket->waitForBytesWritten(30000)) {
+                        }
                     }
                 }
                 for (size_t i = first; i < end; ++i) {

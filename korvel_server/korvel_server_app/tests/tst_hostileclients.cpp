@@ -115,8 +115,10 @@ struct Upload
         // `sent` counts the filler, then one for the suffix.
         while (!isSentWhole() && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 4 * kHostileMiB) {
             if (sent < fillerSize) {
+                // One mebibyte for every write and upload: the socket keeps a reference, not a copy.
+                static const QByteArray filler(kHostileMiB, 'a');
                 const qint64 step = qMin(kHostileMiB, fillerSize - sent);
-                socket->write(QByteArray(step, 'a'));
+                socket->write(step == kHostileMiB ? filler : filler.left(step));
                 sent += step;
             } else {
                 socket->write(bodySuffix);

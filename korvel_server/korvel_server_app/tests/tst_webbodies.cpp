@@ -122,13 +122,19 @@ QByteArray multipartOfParts(int parts, qint64 headerBytes = 0, int shortLines = 
     return body + "--" + kBoundary + "--\r\n";
 }
 
+// A mebibyte of the file the upload cases share: sent again and again, never copied.
+const QByteArray& fillerChunk()
+{
+    static const QByteArray chunk(kBodiesMiB, 'y');
+    return chunk;
+}
+
 // SHA-1 of `size` bytes 'y', the file the upload cases share.
 QByteArray fillerSha1Hex(qint64 size)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QByteArray chunk(kBodiesMiB, 'y');
-    for (qint64 done = 0; done < size; done += chunk.size())
-        hash.addData(QByteArrayView(chunk).first(qMin<qint64>(chunk.size(), size - done)));
+    for (qint64 done = 0; done < size; done += kBodiesMiB)
+        hash.addData(QByteArrayView(fillerChunk()).first(qMin<qint64>(kBodiesMiB, size - done)));
     return hash.result().toHex();
 }
 
@@ -171,7 +177,7 @@ struct BodiesServer : BuiltServer
                    + start);
         for (qint64 sent = 0; sent < fileBytes && !http->isClosed() && !http->hasAnswer();) {
             const qint64 step = qMin(kBodiesMiB, fileBytes - sent);
-            http->send(QByteArray(step, 'y'));
+            http->send(step == kBodiesMiB ? fillerChunk() : fillerChunk().left(step));
             sent += step;
             while (http->socket->bytesToWrite() + http->socket->encryptedBytesToWrite() > 4 * kBodiesMiB && !http->isClosed())
                 QTest::qWait(2);

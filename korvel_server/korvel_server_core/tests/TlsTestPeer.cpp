@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QTest>
@@ -57,8 +58,16 @@ SslCertificate toSslCertificate(const PemPair& pair)
                           QSslKey(pair.privateKeyPem, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey));
 }
 
-std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate& trusted, const QHostAddress& from)
+std::unique_ptr<QSslSocket> newTlsClientSocket(const QSslCertificate& trusted, const QHostAddress& from)
 {
+    // Qt asks no proxy for a connection to a loopback address, but does for a bind (to a null host
+    // name, on an inner socket whose proxy no setting of ours reaches): the system's settings, read
+    // by libproxy on a thread of its own, for every bound client. Off for this process, once.
+    static const bool isSystemProxyOff = [] {
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        return true;
+    }();
+    Q_UNUSED(isSystemProxyOff);
     auto socket = std::make_unique<QSslSocket>();
     if (!from.isNull() && !socket->bind(from)) {
         qWarning().noquote() << "Cannot bind the TLS client to" << from.toString() << ":" << socket->errorString();
@@ -67,6 +76,14 @@ std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate
     QSslConfiguration configuration = socket->sslConfiguration();
     configuration.setCaCertificates({trusted});
     socket->setSslConfiguration(configuration);
+    return socket;
+}
+
+std::unique_ptr<QSslSocket> connectTlsClient(quint16 port, const QSslCertificate& trusted, const QHostAddress& from)
+{
+    std::unique_ptr<QSslSocket> socket = newTlsClientSocket(trusted, from);
+    if (!socket)
+        return nullptr;
     socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
     // The server's side of the handshake runs on this thread's event loop: wait by serving it.
     const QDeadlineTimer patience(60000);

@@ -31,6 +31,10 @@ struct PemPair
 PemPair makePemPair(const QString& dir, const QString& name, const QByteArray& passPhrase = {});
 SslCertificate toSslCertificate(const PemPair& pair);
 
+// A client socket for 127.0.0.1 that trusts only `trusted`, bound to `from` when it is given, and
+// looks up no system proxy for the bind. Null, with a warning, when it cannot be bound.
+std::unique_ptr<QSslSocket> newTlsClientSocket(const QSslCertificate& trusted, const QHostAddress& from = {});
+
 // A TLS client of 127.0.0.1:port that trusts only `trusted`; connected and encrypted, or null.
 // Serves this thread's event loop while it waits, where the server side of the handshake runs.
 // With `from`, the client's end is bound to that local address (another loopback address).
