@@ -254,6 +254,10 @@ QByteArray JsonResponse::toJson() const
     text.reserve(frame.size() + m_lateArray->sizeHint);
     text.append(frame.first(at)).append(opening);
     bool isFirst = true;
+    // An element's empty text member as Qt writes it, up to its closing quote: the same for every
+    // element of one text key.
+    QString memberKey;
+    QByteArray member;
     for (qsizetype i = 0; i < m_lateArray->count; ++i) {
         std::optional<LateElement> element = m_lateArray->element(i);
         if (!element)
@@ -268,8 +272,10 @@ QByteArray JsonResponse::toJson() const
         }
         // The text member goes in empty, and its bytes are written between its quotes.
         element->object.insert(element->textKey, QString());
-        const QByteArray member = QJsonDocument(QJsonObject{{element->textKey, QString()}}).toJson(QJsonDocument::Indented)
-                                      .sliced(1).chopped(3);
+        if (member.isEmpty() || memberKey != element->textKey) {
+            memberKey = element->textKey;
+            member = QJsonDocument(QJsonObject{{memberKey, QString()}}).toJson(QJsonDocument::Indented).sliced(1).chopped(3);
+        }
         const QByteArray whole = QJsonDocument(element->object).toJson(QJsonDocument::Indented);
         const QByteArrayView json = withoutLastNewline(whole);
         // Only a member of the element's own has its line start four spaces in.
