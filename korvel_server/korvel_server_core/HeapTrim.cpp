@@ -13,7 +13,7 @@
 
 namespace
 {
-std::atomic<qint64> closedSinceTrim{0};
+std::atomic<qint64> turnoverSinceTrim{0};
 // Main thread only.
 HeapTrim* current = nullptr;
 }
@@ -31,7 +31,7 @@ HeapTrim::HeapTrim(QObject* parent) : QObject(parent), m_timer(new GreenTimer(th
     m_timer->setInterval(CheckIntervalMs);
     connect(m_timer, &GreenTimer::timeout, this, &HeapTrim::check);
     current = this;
-    if (closedSinceTrim.load() > 0)
+    if (turnoverSinceTrim.load() > 0)
         m_timer->start();
 }
 
@@ -41,10 +41,10 @@ HeapTrim::~HeapTrim()
         current = nullptr;
 }
 
-void HeapTrim::noteClosed()
+void HeapTrim::noteTurnover()
 {
-    // Only the first close since the count was last emptied starts the checks.
-    if (closedSinceTrim.fetch_add(1) != 0)
+    // Only the first turnover since the count was last emptied starts the checks.
+    if (turnoverSinceTrim.fetch_add(1) != 0)
         return;
     if (QCoreApplication* application = QCoreApplication::instance()) {
         QMetaObject::invokeMethod(
@@ -59,19 +59,19 @@ void HeapTrim::noteClosed()
 
 void HeapTrim::check()
 {
-    const qint64 closed = closedSinceTrim.load();
-    if (closed == 0) {
+    const qint64 turnover = turnoverSinceTrim.load();
+    if (turnover == 0) {
         m_timer->stop();
         return;
     }
-    if (closed < MinClosedForTrim && closed != m_closedAtLastCheck) {
-        m_closedAtLastCheck = closed;
+    if (turnover < MinTurnoverForTrim && turnover != m_turnoverAtLastCheck) {
+        m_turnoverAtLastCheck = turnover;
         return;
     }
-    // A close from here on finds a count above 0 while the timer runs, or 0 and starts it.
-    closedSinceTrim.fetch_sub(closed);
-    m_closedAtLastCheck = 0;
-    if (closedSinceTrim.load() == 0)
+    // A turnover from here on finds a count above 0 while the timer runs, or 0 and starts it.
+    turnoverSinceTrim.fetch_sub(turnover);
+    m_turnoverAtLastCheck = 0;
+    if (turnoverSinceTrim.load() == 0)
         m_timer->stop();
 #if defined(__GLIBC__)
     QThreadPool::globalInstance()->start([] { malloc_trim(0); });

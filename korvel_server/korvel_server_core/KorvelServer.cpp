@@ -106,12 +106,14 @@ KorvelServer::KorvelServer(const KorvelServerConfig& config, Engine* engine, QOb
     new HeapTrim(this);
     m_connectionAdmission = std::make_shared<ConnectionAdmission>(
         m_config.maxConnectionsPerAddress(), boundedByDescriptors(m_config.maxConnections()));
-    m_connectionAdmission->setReleaseObserver(&HeapTrim::noteClosed);
+    m_connectionAdmission->setTurnoverObserver(&HeapTrim::noteTurnover);
     // One ledger for every listener the server makes: what a client holds outlives a restart of
     // the listener, as its connections do.
     m_connectionAdmission->setLedger(std::make_shared<ClientLedger>(m_config.holdBounds()));
-    // A large frame's pages are freed as a closed connection's are.
-    TcpConnectionPool::setLargeFrameReleaseObserver(&HeapTrim::noteClosed);
+    // A large frame's pages are freed as a closed connection's are, and a login ends the short
+    // use of memory that its handshake and check made.
+    TcpConnectionPool::setLargeFrameReleaseObserver(&HeapTrim::noteTurnover);
+    connect(m_tcpConnectionPool, &TcpConnectionPool::userSessionIdSet, this, [] { HeapTrim::noteTurnover(); });
 
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<client_server_protocol::NetworkMessage>");
     qRegisterMetaType<QSharedPointer<NetworkMessage>>("QSharedPointer<NetworkMessage>");

@@ -26,6 +26,7 @@ ConnectionAdmission::Verdict ConnectionAdmission::admit(const QHostAddress& addr
 {
     const QByteArray key = addressKey(address);
     Verdict verdict = Verdict::Admitted;
+    std::function<void()> observer;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         int& ofAddress = m_openByAddress[key];
@@ -36,12 +37,15 @@ ConnectionAdmission::Verdict ConnectionAdmission::admit(const QHostAddress& addr
         if (verdict == Verdict::Admitted) {
             ++ofAddress;
             ++m_open;
-            return verdict;
-        }
-        if (ofAddress == 0)
+            observer = m_turnoverObserver;
+        } else if (ofAddress == 0) {
             m_openByAddress.remove(key);
+        }
     }
-    logRefusal(address, verdict);
+    if (verdict != Verdict::Admitted)
+        logRefusal(address, verdict);
+    else if (observer)
+        observer();
     return verdict;
 }
 
@@ -62,7 +66,7 @@ void ConnectionAdmission::release(const QHostAddress& address)
         if (--it.value() <= 0)
             m_openByAddress.erase(it);
         --m_open;
-        observer = m_releaseObserver;
+        observer = m_turnoverObserver;
     }
     if (observer)
         observer();
@@ -80,10 +84,10 @@ int ConnectionAdmission::openCount(const QHostAddress& address) const
     return m_openByAddress.value(addressKey(address));
 }
 
-void ConnectionAdmission::setReleaseObserver(std::function<void()> observer)
+void ConnectionAdmission::setTurnoverObserver(std::function<void()> observer)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_releaseObserver = std::move(observer);
+    m_turnoverObserver = std::move(observer);
 }
 
 void ConnectionAdmission::logRefusal(const QHostAddress& address, Verdict verdict)

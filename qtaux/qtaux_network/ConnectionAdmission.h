@@ -51,8 +51,8 @@ public:
     int openCount() const;
     int openCount(const QHostAddress& address) const;
 
-    // Called after every release, on the releasing thread, without the lock.
-    void setReleaseObserver(std::function<void()> observer);
+    // Called after every admission and every release, on that thread, without the lock.
+    void setTurnoverObserver(std::function<void()> observer);
 
     // Set before the first admission; the default has the default bounds.
     void setLedger(std::shared_ptr<ClientLedger> ledger) { m_ledger = std::move(ledger); }
@@ -66,7 +66,7 @@ private:
     mutable std::mutex m_mutex;
     QHash<QByteArray, int> m_openByAddress;
     int m_open = 0;
-    std::function<void()> m_releaseObserver;
+    std::function<void()> m_turnoverObserver;
     std::shared_ptr<ClientLedger> m_ledger = std::make_shared<ClientLedger>();
     QElapsedTimer m_lastRefusalLog;
     qint64 m_refusedSinceLog = 0;
