@@ -38,7 +38,7 @@ namespace
 // The socket is given at most this much at a time; the rest waits in the worker's queue, where
 // the output bound counts it and the next flush takes it.
 constexpr qint64 SocketWriteWindow = 4 * 1024 * 1024;
-// Made and not yet deleted, on every thread (liveCount).
+// Made and not yet wholly deleted, socket included, on every thread (liveCount).
 std::atomic<int> liveWorkers{0};
 std::atomic<void (*)()> largeFrameReleaseObserver{nullptr};
 // A GreenTimer times out up to this long before its interval (GreenTimer.h): a use of the shared
@@ -103,7 +103,6 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket* socket) : m_socket(socket), m_accou
 
 TcpSocketWorker::~TcpSocketWorker()
 {
-    liveWorkers.fetch_sub(1);
     if (m_isNotedForSweep)
         m_bufferSweep->forget(this);
     {
@@ -112,6 +111,8 @@ TcpSocketWorker::~TcpSocketWorker()
         m_inboundQueue->m_account = nullptr;
     }
     delete m_socket;
+    // Last: a worker counted as gone has released its socket's charges and admission too.
+    liveWorkers.fetch_sub(1);
 }
 
 void TcpSocketWorker::init()

@@ -151,8 +151,9 @@ public:
     explicit TcpSocketWorker(QTcpSocket* socket);
     ~TcpSocketWorker() override;
 
-    // Workers not yet deleted, on any thread. Tests wait for none before the next case: a worker
-    // that logs its close while Qt Test moves to the next case can crash Qt Test's logger.
+    // Workers not yet deleted (with their sockets), on any thread. Tests wait for none before the
+    // next case: a worker that logs its close while Qt Test moves to the next case can crash Qt
+    // Test's logger.
     static int liveCount();
 
     // Called once, queued, on the worker thread right after the move.
