@@ -7,6 +7,7 @@
 # free port and logs in with curl; then upgrades with the settings file deleted, and purges: no
 # link of the unit is left. Removes what it added.
 # Needs root and dpkg: skipped (exit 77) otherwise, and when a korvel-server package is installed.
+# Runs in other checkouts on the same machine take their turns.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -15,6 +16,11 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "installing the package needs root (CI runs as root)"
 command -v dpkg >/dev/null && command -v dpkg-deb >/dev/null || skip "dpkg is not available"
 command -v cpack >/dev/null || skip "cpack is not available"
+# The package, its user and its folders are the machine's: a run in another checkout waits for
+# this one, before either looks at what is installed.
+lock_dir=/run/lock; [ -d "$lock_dir" ] || lock_dir=/tmp
+exec {machine_lock}>"$lock_dir/korvel-package-test.lock"
+flock -w 600 "$machine_lock" || fail "another checkout's package test has held this machine's package for 10 minutes"
 if dpkg-query -W -f='${Status}' korvel-server 2>/dev/null | grep -q installed; then
   skip "a korvel-server package is installed on this machine; the test does not replace it"
 fi
