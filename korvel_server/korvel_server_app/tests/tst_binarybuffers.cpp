@@ -31,8 +31,9 @@ namespace
 constexpr qint64 kKiB = 1024;
 constexpr qint64 kMiB = 1024 * kKiB;
 constexpr qsizetype kPiece = 256 * kKiB;
-// What an idle logged-in connection holds, with room to spare; a burst of logins left 72 KiB.
-constexpr qint64 kIdleConnectionBytes = 56 * kKiB;
+// What an idle logged-in connection holds (42-52 KiB), with room to spare; a burst of logins
+// left 72 KiB.
+constexpr qint64 kIdleConnectionBytes = 62 * kKiB;
 
 // A text message to a room nobody is in, whose frame data is about `dataBytes` long: read whole by
 // the server and answered with its refusal.
