@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
