@@ -35,11 +35,13 @@ target_link_libraries(korvel_pch PRIVATE Qt6::Core)
 set_target_properties(korvel_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 target_precompile_headers(korvel_pch PRIVATE ${KORVEL_PCH_HEADERS})
 
+# Each ends with the line that compiles the test code after it without optimisation.
+set(korvel_unoptimised_test_code ${PROJECT_SOURCE_DIR}/test_support/UnoptimisedTestCode.h)
 # Qt Test's headers read QT_NETWORK_LIB, so every user of this one links Qt6::Network.
 add_library(korvel_test_pch OBJECT ${korvel_pch_source})
 target_link_libraries(korvel_test_pch PRIVATE Qt6::Core Qt6::Network Qt6::Test)
 set_target_properties(korvel_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
-target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest>)
+target_precompile_headers(korvel_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest> ${korvel_unoptimised_test_code})
 
 # Test code. Qt Test defines each folder's own paths, which its headers read, so one precompiled
 # header would fit no two folders; they are undefined, as QFINDTESTDATA, their only user, is unused.
@@ -51,6 +53,11 @@ function(korvel_test_code target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   # Test sources are large tables of cases that run once: -Og compiles them in well under half the
   # time of -O2 (a fifth less than -O1, the suite running as fast), whatever the libraries take.
+  # It holds for the Qt headers of the precompiled header; the code after it compiles without
+  # optimisation (UnoptimisedTestCode.h), where -O0 for the whole source took longer than -Og.
+  # glibc's checks of buffer sizes need optimisation: unoptimised, they warn of calls they cannot see
+  # through.
+  target_compile_options(${target} PRIVATE -U_FORTIFY_SOURCE)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
   # A failing check names its file and line itself, and call stacks name functions from the symbol
   # table: test code needs no debug information, whose line tables cost a few per cent of its
@@ -94,13 +101,13 @@ korvel_test_code(korvel_test_pch)
 add_library(korvel_gui_test_pch OBJECT ${korvel_pch_source})
 target_link_libraries(korvel_gui_test_pch PRIVATE Qt6::Core Qt6::Network Qt6::Test Qt6::Gui)
 set_target_properties(korvel_gui_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
-target_precompile_headers(korvel_gui_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest> <QImage>)
+target_precompile_headers(korvel_gui_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest> <QImage> ${korvel_unoptimised_test_code})
 korvel_test_code(korvel_gui_test_pch)
 add_library(korvel_widgets_test_pch OBJECT ${korvel_pch_source})
 target_link_libraries(korvel_widgets_test_pch PRIVATE Qt6::Core Qt6::Network Qt6::Test Qt6::Gui Qt6::Widgets Qt6::Svg)
 set_target_properties(korvel_widgets_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 target_precompile_headers(korvel_widgets_test_pch PRIVATE ${KORVEL_PCH_HEADERS} <QTest> <QApplication> <QWidget>
-                          <QPainter>)
+                          <QPainter> ${korvel_unoptimised_test_code})
 korvel_test_code(korvel_widgets_test_pch)
 
 # Library code, and programs that are not tests: the shared library precompiled header.
