@@ -95,3 +95,5 @@ void ApplicationConfig::onProfileActiveChanged()
 {
     Q_EMIT profileActiveChanged(qobject_cast<Profile*>(sender()));
 }
+
+#include "moc_ApplicationConfig.cpp"

@@ -18,3 +18,5 @@ void Profile::showOptionsWidget(QString configSectionClassName)
 {
     Q_EMIT showOptionsWidgetRequested(this, configSectionClassName);
 }
+
+#include "moc_Profile.cpp"

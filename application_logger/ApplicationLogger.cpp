@@ -7,3 +7,5 @@ ApplicationLogger* ApplicationLogger::instance()
     static application_logger_impl::ApplicationLoggerImpl logger;
     return &logger;
 }
+
+#include "moc_ApplicationLogger.cpp"

@@ -309,3 +309,5 @@ void ApplicationLoggerImpl::writeCrashReport(const QString& crashText) const
     qDebug() << "Wrote new Crash Report by path: " << path;
 }
 }
+
+#include "moc_ApplicationLoggerImpl.cpp"

@@ -24,6 +24,14 @@ function(korvel_batched target)
   endif()
 endfunction()
 
+# Sources include the moc output of their own header, so AUTOMOC's own source of a target is
+# mostly empty: reading a precompiled header for it cost more than its compilation.
+function(korvel_light_moc_compilation target)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # Two precompiled headers serve the whole tree, each built once: one that every library reuses
 # and one, with Qt Test, that every test program reuses.
 set(KORVEL_PCH_HEADERS <QByteArray> <QString> <QList> <QHash> <QMap> <QObject> <QDebug> <QDateTime>)
@@ -67,6 +75,7 @@ function(korvel_test_code target)
   # source's anonymous namespace for a header's fault; test sources have no such headers.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   korvel_batched(${target} EVEN)
+  korvel_light_moc_compilation(${target})
   if(NOT target IN_LIST korvel_test_pch_targets AND korvel_test_pch_of)
     target_precompile_headers(${target} REUSE_FROM ${korvel_test_pch_of})
   endif()
@@ -113,6 +122,7 @@ korvel_test_code(korvel_widgets_test_pch)
 # Library code, and programs that are not tests: the shared library precompiled header.
 function(korvel_library_code target)
   target_precompile_headers(${target} REUSE_FROM korvel_pch)
+  korvel_light_moc_compilation(${target})
   korvel_batched(${target})
 endfunction()
 

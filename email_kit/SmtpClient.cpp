@@ -6,3 +6,5 @@ SmtpClient* SmtpClient::create(const SmtpClientConfig& config, const QString& ba
 {
     return new email_kit_impl::SmtpClientImpl(config, backupPathBase, parent);
 }
+
+#include "moc_SmtpClient.cpp"

@@ -10,3 +10,5 @@ Engine* Engine::create(Storage* storage, QObject* parent)
 {
     return new engine_impl::EngineImpl(storage, parent);
 }
+
+#include "moc_Engine.cpp"

@@ -21,3 +21,5 @@ void ConfigUpdatedSignalEmitter::emitConfigUpdated()
     deleteLater();
 }
 }
+
+#include "moc_ConfigUpdatedSignalEmitter.cpp"

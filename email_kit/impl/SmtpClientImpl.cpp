@@ -146,3 +146,5 @@ void SmtpClientImpl::failPendingMails(SmtpClientError error)
     }
 }
 }
+
+#include "moc_SmtpClientImpl.cpp"

@@ -87,3 +87,5 @@ void SmtpLineReader::onDeviceReadyRead()
     }
 }
 }
+
+#include "moc_SmtpLineReader.cpp"

@@ -93,3 +93,5 @@ void SmtpMailSender::onNewSmtpLine(const SmtpLine& line)
     }
 }
 }
+
+#include "moc_SmtpMailSender.cpp"

@@ -173,3 +173,5 @@ void SmtpSessionEstablisher::onNewSmtpLine(const SmtpLine& line)
     }
 }
 }
+
+#include "moc_SmtpSessionEstablisher.cpp"

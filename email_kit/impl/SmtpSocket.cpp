@@ -227,3 +227,5 @@ void SmtpSocket::onSmtpSessionEstablisherStateChanged()
     }
 }
 }
+
+#include "moc_SmtpSocket.cpp"

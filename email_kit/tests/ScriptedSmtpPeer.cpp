@@ -149,3 +149,5 @@ QByteArray ScriptedSmtpPeer::standardReply(const QByteArray& line) const
         return "221 Bye\r\n";
     return "500 unexpected\r\n";
 }
+
+#include "moc_ScriptedSmtpPeer.cpp"

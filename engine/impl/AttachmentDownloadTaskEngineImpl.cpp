@@ -53,3 +53,5 @@ void AttachmentDownloadTaskEngineImpl::deleteStaleCompletedAttachmentDownloadTas
     }
 }
 }
+
+#include "moc_AttachmentDownloadTaskEngineImpl.cpp"

@@ -199,3 +199,5 @@ qint64 AttachmentEngineImpl::attachmentCount()
     return m_storage->attachmentDao()->attachmentCount();
 }
 }
+
+#include "moc_AttachmentEngineImpl.cpp"

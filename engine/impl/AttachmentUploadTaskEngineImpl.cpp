@@ -16,3 +16,5 @@ AttachmentUploadTaskEngineImpl::AttachmentUploadTaskEngineImpl(Storage* storage,
 
 KORVEL_ATTACHMENT_TASK_OPERATIONS(Upload)
 }
+
+#include "moc_AttachmentUploadTaskEngineImpl.cpp"

@@ -52,3 +52,5 @@ void EngineImpl::emitEngineEvent(const EngineEvent& event)
     emit engineEvent(event);
 }
 }
+
+#include "moc_EngineImpl.cpp"

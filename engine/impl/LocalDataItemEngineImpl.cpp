@@ -54,3 +54,5 @@ void LocalDataItemEngineImpl::deleteLocalDataItem(qint64 localDataItemId)
     emit engineEvent(LocalDataItemDeletedEngineEvent(stored));
 }
 }
+
+#include "moc_LocalDataItemEngineImpl.cpp"

@@ -254,3 +254,5 @@ bool RoomEngineImpl::isUserRelatedToRoom(qint64 userId, qint64 roomId)
     return false;
 }
 }
+
+#include "moc_RoomEngineImpl.cpp"

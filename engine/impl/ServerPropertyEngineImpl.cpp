@@ -49,3 +49,5 @@ void ServerPropertyEngineImpl::setServerProperty(const ServerProperty& serverPro
 
 KORVEL_SERVER_PROPERTIES(KORVEL_SERVER_PROPERTY_DEFINITIONS)
 }
+
+#include "moc_ServerPropertyEngineImpl.cpp"

@@ -483,3 +483,5 @@ qint64 TextMessageEngineImpl::textMessageCount()
     return m_storage->textMessageDao()->textMessageCount();
 }
 }
+
+#include "moc_TextMessageEngineImpl.cpp"

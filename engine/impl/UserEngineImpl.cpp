@@ -155,3 +155,5 @@ FlatSet<qint64> UserEngineImpl::userIdsToNotifyAboutUser(qint64 userId)
     return userIds;
 }
 }
+
+#include "moc_UserEngineImpl.cpp"

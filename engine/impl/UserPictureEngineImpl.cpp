@@ -109,3 +109,5 @@ qint64 UserPictureEngineImpl::userPictureCount()
     return m_storage->userPictureDao()->userPictureCount();
 }
 }
+
+#include "moc_UserPictureEngineImpl.cpp"

@@ -59,3 +59,5 @@ void UserSessionSnapshotEngineImpl::deleteUserSessionSnapshotsByUserId(qint64 us
     m_storage->userSessionSnapshotDao()->deleteUserSessionSnapshotsByUserId(userId);
 }
 }
+
+#include "moc_UserSessionSnapshotEngineImpl.cpp"

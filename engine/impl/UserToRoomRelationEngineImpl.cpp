@@ -130,3 +130,5 @@ UserToRoomRelationSet UserToRoomRelationEngineImpl::selectAllUserToRoomRelations
     return m_storage->userToRoomRelationDao()->selectAllUserToRoomRelations();
 }
 }
+
+#include "moc_UserToRoomRelationEngineImpl.cpp"

@@ -59,3 +59,5 @@ void PermissionWatcher::updatePermission()
     m_permission = std::move(permission);
     emit changed();
 }
+
+#include "moc_PermissionWatcher.cpp"

@@ -101,3 +101,5 @@ QString CommitGate::failedEventText()
 {
     return QStringLiteral("Internal server error");
 }
+
+#include "moc_CommitGate.cpp"

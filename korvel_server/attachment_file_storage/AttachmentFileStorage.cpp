@@ -30,3 +30,5 @@ bool AttachmentFileStorage::placeFile(const QString& path, QIODevice* source, co
     }
     return placed && makeFilePrivate(path);
 }
+
+#include "moc_AttachmentFileStorage.cpp"

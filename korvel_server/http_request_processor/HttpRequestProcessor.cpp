@@ -8,3 +8,5 @@ HttpRequestProcessor* HttpRequestProcessor::create(KorvelServer* server, Network
     return new http_request_processor_impl::HttpRequestProcessorImpl(server, networkMessageProcessor, webRootDir,
                                                                       parent);
 }
+
+#include "moc_HttpRequestProcessor.cpp"

@@ -432,3 +432,5 @@ void queueExit(int exitCode)
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); });
 }
+
+#include "moc_KorvelServerApp.cpp"

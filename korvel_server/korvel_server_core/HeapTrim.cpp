@@ -77,3 +77,5 @@ void HeapTrim::check()
     QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
 }
+
+#include "moc_HeapTrim.cpp"

@@ -246,3 +246,5 @@ HostPort KorvelServer::listenHostPort() const
         return {};
     return HostPort(m_tcpListener->serverAddress().toString(), m_tcpListener->serverPort());
 }
+
+#include "moc_KorvelServer.cpp"

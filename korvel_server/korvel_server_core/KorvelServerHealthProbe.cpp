@@ -44,3 +44,5 @@ KorvelServerHealth KorvelServerHealthProbe::computeServerHealth() const
                               cpu.totalCpuUsageInPercents, cpu.cpuUsageByCurrentProcessInPercents,
                               cpu.cpuUsageByMainThreadInPercents, 0, 0, 0, 0);
 }
+
+#include "moc_KorvelServerHealthProbe.cpp"

@@ -42,3 +42,5 @@ void KorvelServerIdleDetector::onIdleTimeout()
     qInfo().noquote() << "Quit by idle timeout";
     QCoreApplication::quit();
 }
+
+#include "moc_KorvelServerIdleDetector.cpp"

@@ -500,3 +500,5 @@ void PasswordCheckQueue::onFinished(const QByteArray& key, const Entry& entry, V
     }
     pump();
 }
+
+#include "moc_PasswordCheckQueue.cpp"

@@ -124,3 +124,5 @@ void SslCertificateManager::onSelfSignedSslCertificateCreated()
     if (!m_isAdministratorsCertificate)
         setSslCertificate(created);
 }
+
+#include "moc_SslCertificateManager.cpp"

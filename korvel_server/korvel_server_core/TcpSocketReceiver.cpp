@@ -133,3 +133,5 @@ void TcpSocketReceiver::detectSocketType()
     });
     deleteLater();
 }
+
+#include "moc_TcpSocketReceiver.cpp"

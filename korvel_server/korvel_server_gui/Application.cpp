@@ -42,3 +42,5 @@ void Application::onConfigUpdated(ConfigUpdatedEvent event)
     if (before != after)
         StartupManager::setAutostart(after);
 }
+
+#include "moc_Application.cpp"

@@ -49,3 +49,5 @@ RequestAdmission NetworkMessageProcessor::admitRequest(const client_server_proto
     // Without a user there is no session to look up.
     return m_impl->admit(request, RequestOrigin{userId, userId == -1 ? QByteArray() : userSessionId, QByteArray()});
 }
+
+#include "moc_NetworkMessageProcessor.cpp"

@@ -98,3 +98,5 @@ void RequestHandler::finalize(client_server_protocol::Response* response)
         Q_EMIT responseCreated(response);
     deleteLater();
 }
+
+#include "moc_RequestHandler.cpp"

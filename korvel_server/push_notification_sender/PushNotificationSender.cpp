@@ -27,3 +27,5 @@ PushNotificationSender* PushNotificationSender::create(Engine* engine, const Pus
     PushServerId::of(engine);
     return new push_notification_sender_impl::PushNotificationSenderImpl(engine, settings, parent);
 }
+
+#include "moc_PushNotificationSender.cpp"

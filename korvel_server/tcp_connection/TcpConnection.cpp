@@ -187,3 +187,5 @@ void TcpConnection::onDisconnectedFromHost()
     deleteLater();
     Q_EMIT disconnectedFromHost(this);
 }
+
+#include "moc_TcpConnection.cpp"

@@ -86,3 +86,5 @@ void TcpConnectionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connecti
         m_connectionsByUserSessionId.remove(connection->userSessionId(), connection);
     Q_EMIT connectionDestroyed();
 }
+
+#include "moc_TcpConnectionPool.cpp"

@@ -83,3 +83,5 @@ void UdpDatagramProcessor::waitForPostedCalls()
     QMetaObject::invokeMethod(
         m_thread->impl(), [] {}, Qt::BlockingQueuedConnection);
 }
+
+#include "moc_UdpDatagramProcessor.cpp"

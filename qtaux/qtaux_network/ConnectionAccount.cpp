@@ -89,3 +89,5 @@ bool ConnectionAccount::isOverBoundPastGrace()
         m_overSince.start();
     return m_overSince.elapsed() > bounds().graceMs;
 }
+
+#include "moc_ConnectionAccount.cpp"

@@ -28,3 +28,5 @@ void SslSocketLogger::onSslErrors(const QList<QSslError>& errors)
     for (const QSslError& error : errors)
         qDebug() << error;
 }
+
+#include "moc_SslSocketLogger.cpp"

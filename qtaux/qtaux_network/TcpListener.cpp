@@ -157,3 +157,5 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
     }
     Q_EMIT newConnection(socket);
 }
+
+#include "moc_TcpListener.cpp"

@@ -25,3 +25,5 @@ void CpuUseInfoMonitorImpl::onCpuUseInfoChanged(const CpuUseInfo& info)
 }
 
 } // namespace system_info_kit_impl
+
+#include "moc_CpuUseInfoMonitorImpl.cpp"

@@ -78,3 +78,5 @@ void CpuUseInfoWorker::sample()
 }
 
 } // namespace system_info_kit_impl
+
+#include "moc_CpuUseInfoWorker.cpp"

@@ -31,3 +31,5 @@ void DiskUseInfoMonitorImpl::onDiskUseInfoChanged(const DiskUseInfo& info)
 }
 
 } // namespace system_info_kit_impl
+
+#include "moc_DiskUseInfoMonitorImpl.cpp"

@@ -88,3 +88,5 @@ void DiskUseInfoWorker::sample()
 }
 
 } // namespace system_info_kit_impl
+
+#include "moc_DiskUseInfoWorker.cpp"

@@ -40,3 +40,5 @@ void SamplingThread::run()
 }
 
 } // namespace system_info_kit_impl
+
+#include "moc_SamplingThread.cpp"

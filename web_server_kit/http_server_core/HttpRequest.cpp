@@ -66,3 +66,5 @@ QList<HttpCookie> HttpRequest::parseCookies(const HttpHeaders& headers)
     }
     return cookies;
 }
+
+#include "moc_HttpRequest.cpp"

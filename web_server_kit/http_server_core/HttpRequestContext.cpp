@@ -18,3 +18,5 @@ void HttpRequestContext::setHeldBack(bool heldBack)
     m_heldBack = heldBack;
     emit heldBackChanged();
 }
+
+#include "moc_HttpRequestContext.cpp"

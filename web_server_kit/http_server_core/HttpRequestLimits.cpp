@@ -105,3 +105,5 @@ QByteArray HttpRequestLimits::clientKeyOf(const QObject* socket)
         bytes[i] = 0;
     return QHostAddress(bytes).toString().toLatin1() + "/64";
 }
+
+#include "moc_HttpRequestLimits.cpp"

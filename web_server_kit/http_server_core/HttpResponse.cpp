@@ -77,3 +77,5 @@ void HttpResponse::send(const QByteArray& body)
     setMessageBody(body);
     emit responseReady();
 }
+
+#include "moc_HttpResponse.cpp"

@@ -26,3 +26,5 @@ void HttpServer::handleIncomingConnection(QTcpSocket* socket)
     auto* handler = new http_server_core_impl::ServerSocketHandler(socket, this);
     connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequest, this, &HttpServer::httpRequest);
 }
+
+#include "moc_HttpServer.cpp"

@@ -16,3 +16,5 @@ HttpSession::~HttpSession()
 {
     emit isAboutToBeDestroyed(this);
 }
+
+#include "moc_HttpSession.cpp"

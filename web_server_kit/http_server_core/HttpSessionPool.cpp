@@ -33,3 +33,5 @@ void HttpSessionPool::removeAndDelete(QHash<QString, HttpSession*>::iterator& it
     disconnect(session, nullptr, this, nullptr);
     delete session;
 }
+
+#include "moc_HttpSessionPool.cpp"

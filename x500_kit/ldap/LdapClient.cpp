@@ -6,3 +6,5 @@ LdapClient* LdapClient::create(QObject* parent)
 {
     return new ldap_impl::LDAPClientImpl(parent);
 }
+
+#include "moc_LdapClient.cpp"

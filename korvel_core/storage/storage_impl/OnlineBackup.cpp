@@ -178,3 +178,5 @@ void OnlineBackup::closeDestination()
         ::close(m_writtenFd);
     m_writtenFd = -1;
 }
+
+#include "moc_OnlineBackup.cpp"

@@ -76,3 +76,5 @@ void AttachmentChecksumCalculator::onFileHashCalculatorFinished()
     qCritical().noquote() << mismatch.name() + u':' + attachment.fileName() + u':' + m_filePath;
 }
 }
+
+#include "moc_AttachmentChecksumCalculator.cpp"

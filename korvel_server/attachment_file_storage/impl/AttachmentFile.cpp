@@ -93,3 +93,5 @@ bool AttachmentFile::read(qint64 offset, qint32 length, QByteArray* out)
     return true;
 }
 }
+
+#include "moc_AttachmentFile.cpp"

@@ -47,3 +47,5 @@ void AttachmentFilePool::onDeleteFromAttachmentFilePoolRequested(AttachmentFile*
     qDebug() << "AttachmentFile-s count:" << m_files.size();
 }
 }
+
+#include "moc_AttachmentFilePool.cpp"

@@ -107,3 +107,5 @@ bool AttachmentFileStorageImpl::readAttachmentThumbnail(qint64 attachmentId, QBy
     return QFileInfo(path).isFile() && FileUtil::readAll(path, out);
 }
 }
+
+#include "moc_AttachmentFileStorageImpl.cpp"

@@ -83,3 +83,5 @@ void AttachmentUploadProgressEventSender::sendAttachmentUploadProgressEvent(qint
         .sendToClients(client_server_protocol::AttachmentUploadProgressEvent(attachmentId, numberOfBytesDone));
 }
 }
+
+#include "moc_AttachmentUploadProgressEventSender.cpp"

@@ -50,3 +50,5 @@ void EngineEventHandler::handle(const EngineEvent& event)
     });
 }
 }
+
+#include "moc_EngineEventHandler.cpp"

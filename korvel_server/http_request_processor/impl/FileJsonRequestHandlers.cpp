@@ -140,3 +140,5 @@ void GetUserThumbnailRequestHandler::reply(const UserThumbnailsResponse& thumbna
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_FileJsonRequestHandlers.cpp"

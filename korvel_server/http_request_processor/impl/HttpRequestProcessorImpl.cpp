@@ -264,3 +264,5 @@ void HttpRequestProcessorImpl::holdBack(HttpRequestContext* context)
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_HttpRequestProcessorImpl.cpp"

@@ -240,3 +240,5 @@ void JsonRequestHandler::onResponseCreated(client_server_protocol::Response* res
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_JsonRequestHandler.cpp"

@@ -179,3 +179,5 @@ void AddAttachmentTask::onFileStored(bool isStored, const QString& path)
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_JsonRequestHandlerTasks.cpp"

@@ -92,3 +92,5 @@ QJsonObject GetUsersJsonRequestHandler::reply(const UsersToRoomsChartResponse& c
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_QueryJsonRequestHandlers.cpp"

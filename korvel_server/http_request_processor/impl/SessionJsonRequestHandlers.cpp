@@ -70,3 +70,5 @@ void GetStatusJsonRequestHandler::start()
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_SessionJsonRequestHandlers.cpp"

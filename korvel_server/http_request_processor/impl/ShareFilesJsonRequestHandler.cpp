@@ -279,3 +279,5 @@ void ShareFilesJsonRequestHandler::sendAndEnd(const JsonResponse& result)
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_ShareFilesJsonRequestHandler.cpp"

@@ -146,3 +146,5 @@ void SocketTypeDetector::forget(QTcpSocket* socket)
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_SocketTypeDetector.cpp"

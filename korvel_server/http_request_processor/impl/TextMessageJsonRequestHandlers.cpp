@@ -335,3 +335,5 @@ Request* ReadTextMessageJsonRequestHandler::createRequest()
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_TextMessageJsonRequestHandlers.cpp"

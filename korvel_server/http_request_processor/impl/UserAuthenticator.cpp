@@ -159,3 +159,5 @@ void UserAuthenticator::authenticateBasic(const HttpRequest* request, const QStr
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_UserAuthenticator.cpp"

@@ -225,3 +225,5 @@ void WebSocketConnection::onSessionEnded()
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_WebSocketConnection.cpp"

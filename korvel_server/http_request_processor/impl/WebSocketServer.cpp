@@ -151,3 +151,5 @@ void WebSocketServer::onEngineEvent(const EngineEvent& event)
 }
 
 } // namespace http_request_processor_impl
+
+#include "moc_WebSocketServer.cpp"

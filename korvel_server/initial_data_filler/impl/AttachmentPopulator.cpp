@@ -107,3 +107,5 @@ void AttachmentPopulator::createAttachment(qint64 textMessageId)
     AttachmentFileStorage::instance(m_context->server())->writeAttachmentFile(created.attachmentId(), data);
 }
 }
+
+#include "moc_AttachmentPopulator.cpp"

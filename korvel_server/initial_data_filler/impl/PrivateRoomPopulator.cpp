@@ -38,3 +38,5 @@ TestDataPopulator::Item PrivateRoomPopulator::createNextItem()
     return Item::Made;
 }
 }
+
+#include "moc_PrivateRoomPopulator.cpp"

@@ -115,3 +115,5 @@ void PublicRoomPopulator::createPublicRoom(const QString& roomName)
     roomEngine->createRoom(room, memberships);
 }
 }
+
+#include "moc_PublicRoomPopulator.cpp"

@@ -67,3 +67,5 @@ void TestDataPopulator::runSlice()
     logProgress(m_progress.toString());
 }
 }
+
+#include "moc_TestDataPopulator.cpp"

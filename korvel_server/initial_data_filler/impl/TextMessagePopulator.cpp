@@ -175,3 +175,5 @@ void TextMessagePopulator::makeIssue(TextMessage* textMessage) const
     textMessage->properties().setIssueAssignees(assignees);
 }
 }
+
+#include "moc_TextMessagePopulator.cpp"

@@ -124,3 +124,5 @@ void UserPopulator::writePasswordFile()
         qDebug() << "The passwords of the generated users are in" << path;
 }
 }
+
+#include "moc_UserPopulator.cpp"

@@ -240,3 +240,5 @@ CallManager::Call* CallManager::findCall(const QByteArray& callId)
     }
     return ended;
 }
+
+#include "moc_CallManager.cpp"

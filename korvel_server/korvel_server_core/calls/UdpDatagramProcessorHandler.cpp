@@ -93,3 +93,5 @@ void UdpDatagramProcessorHandler::onUserSessionUdpCryptKeyChanged(UserSession* s
 {
     m_processor->setUdpCryptKey(session->userSessionId(), session->udpCryptKey());
 }
+
+#include "moc_UdpDatagramProcessorHandler.cpp"

@@ -30,3 +30,5 @@ void AdminUserIdsCache::onEngineEvent(const EngineEvent& event)
         break;
     }
 }
+
+#include "moc_AdminUserIdsCache.cpp"

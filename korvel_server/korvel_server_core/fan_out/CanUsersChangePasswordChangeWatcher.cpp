@@ -37,3 +37,5 @@ void CanUsersChangePasswordChangeWatcher::onEngineEvent(const EngineEvent& event
         users->updateUser(cleared);
     }
 }
+
+#include "moc_CanUsersChangePasswordChangeWatcher.cpp"

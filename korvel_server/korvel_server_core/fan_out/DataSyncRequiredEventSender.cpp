@@ -28,3 +28,5 @@ void DataSyncRequiredEventSender::onService()
         finder.byUserId(userId).sendToClients(event);
     m_pendingUserIds.clear();
 }
+
+#include "moc_DataSyncRequiredEventSender.cpp"

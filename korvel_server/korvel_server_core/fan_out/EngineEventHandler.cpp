@@ -268,3 +268,5 @@ bool EngineEventHandler::isEligibleForTextMessagePushNotification(UserSession* s
     }
     return !relation.properties().isNotificationsMuted();
 }
+
+#include "moc_EngineEventHandler.cpp"

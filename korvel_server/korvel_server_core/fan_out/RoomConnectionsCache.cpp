@@ -58,3 +58,5 @@ void RoomConnectionsCache::onEngineEvent(const EngineEvent& event)
         clear();
     }
 }
+
+#include "moc_RoomConnectionsCache.cpp"

@@ -54,3 +54,5 @@ void ServerPropertyChangedEngineEventHandler::sendToAdmins(const NetworkMessage&
 {
     TcpConnectionFinder(m_services).byUserIds(m_services.admins->adminUserIds().values()).sendToClients(message);
 }
+
+#include "moc_ServerPropertyChangedEngineEventHandler.cpp"

@@ -16,3 +16,5 @@ void ServerPropertyWatcher::onEngineEvent(const EngineEvent& event)
     if (static_cast<const ServerPropertyChangedEngineEvent&>(event).serverProperty().type() == m_type)
         Q_EMIT serverPropertyChanged();
 }
+
+#include "moc_ServerPropertyWatcher.cpp"

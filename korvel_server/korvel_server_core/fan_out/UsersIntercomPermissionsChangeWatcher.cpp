@@ -62,3 +62,5 @@ void UsersIntercomPermissionsChangeWatcher::restrict(const QList<UserSession*>& 
             session->setUserIntercomSummary(restricted);
     }
 }
+
+#include "moc_UsersIntercomPermissionsChangeWatcher.cpp"

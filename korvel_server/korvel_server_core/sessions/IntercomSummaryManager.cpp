@@ -51,3 +51,5 @@ void IntercomSummaryManager::onUserSessionUserIntercomSummaryChanged(UserSession
     const client_server_protocol::UserIntercomSummaryUpdatedEvent event(userIntercomSummary(session->userId()));
     TcpConnectionFinder(m_services).byMutualRoomsOfUser(session->userId()).sendToClients(event);
 }
+
+#include "moc_IntercomSummaryManager.cpp"

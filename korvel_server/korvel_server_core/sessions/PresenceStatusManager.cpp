@@ -101,3 +101,5 @@ bool PresenceStatusManager::isEveryUserSessionIsIdleOrNoConnections(const QList<
     }
     return true;
 }
+
+#include "moc_PresenceStatusManager.cpp"

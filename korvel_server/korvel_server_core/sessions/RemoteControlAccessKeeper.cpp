@@ -128,3 +128,5 @@ void RemoteControlAccessKeeper::sendEvent(qint64 roomId, const FlatSet<qint64>& 
         .byUserIds(recipients.values())
         .sendToClients(RemoteControlEnabledEvent(allowerUserId(), roomId, enabledUserIds));
 }
+
+#include "moc_RemoteControlAccessKeeper.cpp"

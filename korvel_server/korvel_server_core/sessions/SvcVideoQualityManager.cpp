@@ -186,3 +186,5 @@ void SvcVideoQualityManager::setLayerLimit(SvcVideoSenderStats& entry, qint64 va
 {
     entry.layerLimit = value > kMaxLayerLimit ? kMaxLayerLimit : value < 2 ? 1 : qint32(value);
 }
+
+#include "moc_SvcVideoQualityManager.cpp"

@@ -189,3 +189,5 @@ UserIntercomSummary UserSession::emptyUserIntercomSummary() const
 {
     return UserIntercomSummary(m_userId, {}, {}, {}, {});
 }
+
+#include "moc_UserSession.cpp"

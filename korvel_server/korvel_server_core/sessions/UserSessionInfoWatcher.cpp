@@ -51,3 +51,5 @@ void UserSessionInfoWatcher::sendUserSessionInfoUpdatedEvent(const QByteArray& u
         return;
     TcpConnectionFinder(m_services).byUserId(session->userId()).sendToClients(UserSessionInfoUpdatedEvent(session->toUserSessionInfo()));
 }
+
+#include "moc_UserSessionInfoWatcher.cpp"

@@ -194,3 +194,5 @@ void UserSessionPool::onConnectionIsAboutToBeDestroyed(TcpConnection* connection
     Q_EMIT lastConnectionForUserSessionIsAboutToBeDestroyed(session);
     session->onLastTcpConnectionForThisSessionIsAboutToBeDestroyed();
 }
+
+#include "moc_UserSessionPool.cpp"

@@ -103,3 +103,5 @@ bool UserSessionPreserver::isUserSessionSnapshotExpired(const UserSessionSnapsho
     }
     return snapshot.lastAccessedByClientUtcMillis() + lifetime < QDateTime::currentMSecsSinceEpoch();
 }
+
+#include "moc_UserSessionPreserver.cpp"

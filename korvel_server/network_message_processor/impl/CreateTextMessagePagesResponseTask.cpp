@@ -25,3 +25,5 @@ void CreateTextMessagePagesResponseTask::run()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_CreateTextMessagePagesResponseTask.cpp"

@@ -27,3 +27,5 @@ void CreateUsersToRoomsChartResponseTask::run()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_CreateUsersToRoomsChartResponseTask.cpp"

@@ -80,3 +80,5 @@ void EmailAddressVerificationDataPool::service()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_EmailAddressVerificationDataPool.cpp"

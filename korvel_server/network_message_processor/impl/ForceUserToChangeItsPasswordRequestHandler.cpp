@@ -81,3 +81,5 @@ void ForceUserToChangeItsPasswordRequestHandler::store(const QString& temporaryP
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_ForceUserToChangeItsPasswordRequestHandler.cpp"

@@ -49,3 +49,5 @@ client_server_protocol::Response* HandshakeRequestHandler::handle()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_HandshakeRequestHandler.cpp"

@@ -233,3 +233,5 @@ qsizetype ImportUsersRequestHandler::writeUsers(const QList<PreparedUser>& users
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_ImportUsersRequestHandler.cpp"

@@ -118,3 +118,5 @@ void LoginRequestHandler::answerUnknownError()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_LoginRequestHandler.cpp"

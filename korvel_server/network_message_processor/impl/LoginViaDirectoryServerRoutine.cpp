@@ -308,3 +308,5 @@ void LoginViaDirectoryServerRoutine::onEngineEvent(const EngineEvent& event)
         finish(LoginResponseStatus::DirectoryServerUnavailableError);
 }
 }
+
+#include "moc_LoginViaDirectoryServerRoutine.cpp"

@@ -172,3 +172,5 @@ void LoginViaLocalDatabaseRoutine::finish(LoginResponseStatus status, UserSessio
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_LoginViaLocalDatabaseRoutine.cpp"

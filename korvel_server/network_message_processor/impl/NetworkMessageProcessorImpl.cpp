@@ -168,3 +168,5 @@ RequestHandler* NetworkMessageProcessorImpl::createRequestHandler(const Request&
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_NetworkMessageProcessorImpl.cpp"

@@ -109,3 +109,5 @@ void RoomsDisplayNamesWatcher::onEngineEvent(const EngineEvent& event)
         break;
     }
 }
+
+#include "moc_RoomsDisplayNamesWatcher.cpp"

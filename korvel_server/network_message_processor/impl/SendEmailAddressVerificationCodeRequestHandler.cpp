@@ -95,3 +95,5 @@ void SendEmailAddressVerificationCodeRequestHandler::answer(SendEmailAddressVeri
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_SendEmailAddressVerificationCodeRequestHandler.cpp"

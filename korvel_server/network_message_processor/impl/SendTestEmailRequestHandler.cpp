@@ -60,3 +60,5 @@ void SendTestEmailRequestHandler::answer(const QString& errorText)
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_SendTestEmailRequestHandler.cpp"

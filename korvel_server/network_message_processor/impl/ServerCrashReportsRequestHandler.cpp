@@ -27,3 +27,5 @@ client_server_protocol::Response* ServerCrashReportsRequestHandler::handle()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_ServerCrashReportsRequestHandler.cpp"

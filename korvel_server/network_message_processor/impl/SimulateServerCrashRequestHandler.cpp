@@ -16,3 +16,5 @@ void SimulateServerCrashRequestHandler::start()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_SimulateServerCrashRequestHandler.cpp"

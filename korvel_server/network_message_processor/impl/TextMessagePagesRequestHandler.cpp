@@ -23,3 +23,5 @@ void TextMessagePagesRequestHandler::start()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_TextMessagePagesRequestHandler.cpp"

@@ -170,3 +170,5 @@ client_server_protocol::Response* LatestTextMessagesInRoomRequestHandler::handle
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_TextMessageRequestHandlers.cpp"

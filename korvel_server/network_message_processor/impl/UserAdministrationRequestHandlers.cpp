@@ -228,3 +228,5 @@ client_server_protocol::Response* SetUserPictureRequestHandler::handle()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_UserAdministrationRequestHandlers.cpp"

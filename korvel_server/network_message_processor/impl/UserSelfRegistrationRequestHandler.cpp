@@ -81,3 +81,5 @@ void UserSelfRegistrationRequestHandler::answer(UserSelfRegistrationError error)
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_UserSelfRegistrationRequestHandler.cpp"

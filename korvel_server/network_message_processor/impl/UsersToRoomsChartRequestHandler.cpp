@@ -22,3 +22,5 @@ void UsersToRoomsChartRequestHandler::start()
 }
 
 } // namespace network_message_processor_impl
+
+#include "moc_UsersToRoomsChartRequestHandler.cpp"

@@ -51,3 +51,5 @@ void PushNotificationSenderImpl::sendNudgePushNotification(const NudgePushNotifi
         m_pushNotificationClient->send(notification);
 }
 }
+
+#include "moc_PushNotificationSenderImpl.cpp"

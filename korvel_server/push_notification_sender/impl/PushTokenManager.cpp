@@ -129,3 +129,5 @@ void PushTokenManager::onTokensReplyFinished(QNetworkReply* reply)
                        << m_fcmToken.accessToken.size();
 }
 }
+
+#include "moc_PushTokenManager.cpp"

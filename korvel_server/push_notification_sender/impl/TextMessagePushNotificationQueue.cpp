@@ -126,3 +126,5 @@ void TextMessagePushNotificationQueue::dropNotificationsOfRoom(qint64 roomId)
     }
 }
 }
+
+#include "moc_TextMessagePushNotificationQueue.cpp"

@@ -38,3 +38,5 @@ void SocketBufferSweep::sweep()
         m_timer->start(TcpIntervals::current().idleBufferReleaseMs);
 }
 }
+
+#include "moc_SocketBufferSweep.cpp"

@@ -64,3 +64,5 @@ void SocketWorkerOutbox::drain()
     m_draining.clear();
 }
 }
+
+#include "moc_SocketWorkerOutbox.cpp"

@@ -686,3 +686,5 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
         reportToConnection(m_inboundQueue, [](TcpConnection* to) { to->onDisconnectedFromHost(); });
 }
 }
+
+#include "moc_TcpSocketWorker.cpp"

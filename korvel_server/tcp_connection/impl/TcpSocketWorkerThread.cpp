@@ -80,3 +80,5 @@ int TcpSocketWorkerThread::threadCount()
     return int(threads().size());
 }
 }
+
+#include "moc_TcpSocketWorkerThread.cpp"

@@ -143,3 +143,5 @@ void UdpDatagramProcessorImpl::relayAudioFrame(const TransmitAudioFrameCommand& 
     }
 }
 }
+
+#include "moc_UdpDatagramProcessorImpl.cpp"

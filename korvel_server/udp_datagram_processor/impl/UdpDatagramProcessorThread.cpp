@@ -26,3 +26,5 @@ void UdpDatagramProcessorThread::run()
     m_impl = nullptr;
 }
 }
+
+#include "moc_UdpDatagramProcessorThread.cpp"

@@ -29,3 +29,5 @@ const QByteArray& FileHashCalculator::result() const
 {
     return m_impl->result();
 }
+
+#include "moc_FileHashCalculator.cpp"

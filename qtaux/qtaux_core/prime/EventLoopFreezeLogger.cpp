@@ -62,3 +62,5 @@ void EventLoopFreezeLogger::onService()
     if (delay > m_thresholdMillis)
         qWarning() << "Freeze for" << delay << "millis in" << QThread::currentThread()->objectName();
 }
+
+#include "moc_EventLoopFreezeLogger.cpp"

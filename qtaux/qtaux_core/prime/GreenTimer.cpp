@@ -42,3 +42,5 @@ void GreenTimer::fire()
         start();
     emit timeout();
 }
+
+#include "moc_GreenTimer.cpp"

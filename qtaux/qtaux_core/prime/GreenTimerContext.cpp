@@ -141,3 +141,5 @@ void GreenTimerContext::tick()
     due.clear();
     m_spareDueList = std::move(due);
 }
+
+#include "moc_GreenTimerContext.cpp"

@@ -89,3 +89,5 @@ void QuitSignalNotifier::onReadable()
             Q_EMIT quitRequested(int(bytes[i]));
     }
 }
+
+#include "moc_QuitSignalNotifier.cpp"

@@ -32,3 +32,5 @@ void SingleApplicationInstanceGuard::emitMessageFromSecondary(QByteArray message
 {
     Q_EMIT messageFromSecondary(message);
 }
+
+#include "moc_SingleApplicationInstanceGuard.cpp"

@@ -204,3 +204,5 @@ void SingleApplicationInstanceGuardImpl::readLines(QLocalSocket* socket)
         Q_EMIT messageFromSecondary(line);
     }
 }
+
+#include "moc_SingleApplicationInstanceGuardImpl.cpp"

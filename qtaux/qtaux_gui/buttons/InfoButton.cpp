@@ -95,3 +95,5 @@ void InfoButtonOverlay::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette.brush(QPalette::ToolTipBase));
     PaintUtil::drawFrame(palette.brush(QPalette::ToolTipText).color(), &painter);
 }
+
+#include "moc_InfoButton.cpp"

@@ -337,3 +337,5 @@ bool MButton::hitButton(const QPoint& pos) const
 {
     return pos.x() >= 0 && pos.y() >= 0 && pos.x() <= width() && pos.y() <= height();
 }
+
+#include "moc_MButton.cpp"

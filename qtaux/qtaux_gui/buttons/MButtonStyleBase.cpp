@@ -152,3 +152,5 @@ double InfoButtonStyle::radius() const
 {
     return iconSize().width();
 }
+
+#include "moc_MButtonStyleBase.cpp"

@@ -198,3 +198,5 @@ void MCheckBox::paintEvent(QPaintEvent*)
     option.rect = rect().marginsRemoved(m_margins);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
+
+#include "moc_MCheckBox.cpp"

@@ -43,3 +43,5 @@ void MCheckBoxesGroup::onCheckBoxClicked(MCheckBox* box)
     if (m_isExclusive)
         uncheckOthers(box, true);
 }
+
+#include "moc_MCheckBoxesGroup.cpp"

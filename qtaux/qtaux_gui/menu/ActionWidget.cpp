@@ -81,3 +81,5 @@ void ActionWidget::onClicked()
     emit beforeActionTrigger();
     m_action->activate(QAction::Trigger);
 }
+
+#include "moc_ActionWidget.cpp"

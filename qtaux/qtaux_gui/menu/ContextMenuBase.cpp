@@ -32,3 +32,5 @@ void ContextMenuBase::popupByTimer()
     m_popupScheduled = false;
     QMenu::popup(m_popupPosition, nullptr);
 }
+
+#include "moc_ContextMenuBase.cpp"

@@ -60,3 +60,5 @@ void MMenu::onMenuActionTriggered()
     }
     popup();
 }
+
+#include "moc_MMenu.cpp"

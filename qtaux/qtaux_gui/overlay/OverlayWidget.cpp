@@ -191,3 +191,5 @@ void OverlayWidget::resizeToParent()
     }
     setGeometry(0, 0, parent->width(), parent->height());
 }
+
+#include "moc_OverlayWidget.cpp"

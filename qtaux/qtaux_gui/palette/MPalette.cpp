@@ -141,3 +141,5 @@ MPalette* MPalette::of(const QObject* object)
     }
     return defaultPalette();
 }
+
+#include "moc_MPalette.cpp"

@@ -4,3 +4,5 @@ MPalettePointer::MPalettePointer(MPalette* palette, QObject* parent) : QObject(p
 {
     setObjectName(QStringLiteral("MPalettePointer"));
 }
+
+#include "moc_MPalettePointer.cpp"

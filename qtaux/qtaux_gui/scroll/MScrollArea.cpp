@@ -52,3 +52,5 @@ bool MScrollArea::viewportEvent(QEvent* event)
         updateGeometry();
     return QAbstractScrollArea::viewportEvent(event);
 }
+
+#include "moc_MScrollArea.cpp"

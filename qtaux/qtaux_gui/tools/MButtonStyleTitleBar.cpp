@@ -5,3 +5,5 @@ MButtonStyleTitleBar* MButtonStyleTitleBar::instance()
     static MButtonStyleTitleBar style;
     return &style;
 }
+
+#include "moc_MButtonStyleTitleBar.cpp"

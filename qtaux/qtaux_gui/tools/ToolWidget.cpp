@@ -125,3 +125,5 @@ void ToolWidget::closeEvent(QCloseEvent* e)
         e->accept();
     }
 }
+
+#include "moc_ToolWidget.cpp"

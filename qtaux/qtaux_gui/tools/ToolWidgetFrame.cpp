@@ -57,3 +57,5 @@ void ToolWidgetFrame::onCloseRequested()
     m_toolWidget->setAttribute(Qt::WA_DeleteOnClose);
     m_toolWidget->close();
 }
+
+#include "moc_ToolWidgetFrame.cpp"

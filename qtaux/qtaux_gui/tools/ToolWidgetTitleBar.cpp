@@ -48,3 +48,5 @@ void ToolWidgetTitleBar::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette->qpalette().color(QPalette::Base));
     PaintUtil::drawBorderLines(palette->divider(), PaintUtil::Bottom, &p);
 }
+
+#include "moc_ToolWidgetTitleBar.cpp"

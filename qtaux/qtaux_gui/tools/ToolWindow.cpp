@@ -78,3 +78,5 @@ bool ToolWindow::focusNextPrevChild(bool next)
         w->setFocus(Qt::TabFocusReason);
     return true;
 }
+
+#include "moc_ToolWindow.cpp"

@@ -64,3 +64,5 @@ QImage MAction::iconImage(const QObject* action, const QSize& size, double devic
         image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
+
+#include "moc_MAction.cpp"

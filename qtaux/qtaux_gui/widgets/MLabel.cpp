@@ -306,3 +306,5 @@ void MLabel::paintEvent(QPaintEvent* e)
     }
     m_textLayout->draw(&painter, contents.topLeft(), {}, contents);
 }
+
+#include "moc_MLabel.cpp"

@@ -160,3 +160,5 @@ bool MouseClickWatcher::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+#include "moc_MouseClickWatcher.cpp"

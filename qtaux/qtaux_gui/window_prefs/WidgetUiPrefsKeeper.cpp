@@ -79,3 +79,5 @@ void WidgetUiPrefsKeeper::saveStateAndGeometry()
         settings.saveGeometry(m_window);
     emit uiPrefsEvent(UiPrefsEvent{1, &settings});
 }
+
+#include "moc_WidgetUiPrefsKeeper.cpp"

@@ -71,3 +71,5 @@ bool WindowShowHideRepeater::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_WindowShowHideRepeater.cpp"

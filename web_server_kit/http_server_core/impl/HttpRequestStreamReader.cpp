@@ -434,3 +434,5 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
     }
 }
 }
+
+#include "moc_HttpRequestStreamReader.cpp"

@@ -260,3 +260,5 @@ bool HttpResponseRangeBodyReader::init(HttpRequestContext* context)
     return body->seek(range.first);
 }
 }
+
+#include "moc_HttpResponseReaders.cpp"

@@ -89,3 +89,5 @@ void HttpResponseStreamWriter::onBytesWritten(qint64 bytes)
     emit finished(keepAlive);
 }
 }
+
+#include "moc_HttpResponseStreamWriter.cpp"

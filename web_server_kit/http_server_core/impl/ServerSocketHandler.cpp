@@ -278,3 +278,5 @@ void ServerSocketHandler::onHttpResponseStreamWriterError()
     closeSocket();
 }
 }
+
+#include "moc_ServerSocketHandler.cpp"

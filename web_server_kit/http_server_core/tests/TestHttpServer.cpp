@@ -315,3 +315,5 @@ QByteArray headerValue(const QByteArray& response, const QByteArray& name)
     }
     return {};
 }
+
+#include "moc_TestHttpServer.cpp"

@@ -218,3 +218,5 @@ void LDAPClientImpl::onNewLDAPMessage(const LDAPMessage& message)
     }
 }
 }
+
+#include "moc_LDAPClientImpl.cpp"

@@ -57,3 +57,5 @@ void LDAPOperationResultImpl::onClientStateChanged()
     }
 }
 }
+
+#include "moc_LDAPOperationResultImpl.cpp"

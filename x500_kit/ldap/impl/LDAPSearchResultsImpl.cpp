@@ -39,3 +39,5 @@ void LDAPSearchResultsImpl::onClientStateChanged()
     }
 }
 }
+
+#include "moc_LDAPSearchResultsImpl.cpp"

@@ -168,3 +168,5 @@ void ClientConnection::flushOutBuffer()
 }
 
 } // namespace korvel_server_control_executor_impl
+
+#include "moc_ClientConnection.cpp"

@@ -71,3 +71,5 @@ void KorvelServerControlExecutorImpl::sendPingRequestToServer()
 }
 
 } // namespace korvel_server_control_executor_impl
+
+#include "moc_KorvelServerControlExecutorImpl.cpp"

@@ -100,3 +100,5 @@ void NetworkMessageProcessor::applyAdminAccount(const QString& userName, const Q
 }
 
 } // namespace korvel_server_control_executor_impl
+
+#include "moc_NetworkMessageProcessor.cpp"

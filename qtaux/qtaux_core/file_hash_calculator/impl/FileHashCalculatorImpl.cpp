@@ -51,3 +51,5 @@ void FileHashCalculatorImpl::onFinished(int fileHashCalculatorError, const QByte
     emit finished();
 }
 }
+
+#include "moc_FileHashCalculatorImpl.cpp"

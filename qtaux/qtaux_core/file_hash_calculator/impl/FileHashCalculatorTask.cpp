@@ -127,3 +127,5 @@ void FileHashCalculatorTask::onService()
     }
 }
 }
+
+#include "moc_FileHashCalculatorTask.cpp"

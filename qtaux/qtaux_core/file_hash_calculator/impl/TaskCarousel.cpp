@@ -38,3 +38,5 @@ void TaskCarousel::onService()
     postService();
 }
 }
+
+#include "moc_TaskCarousel.cpp"

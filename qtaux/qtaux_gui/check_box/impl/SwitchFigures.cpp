@@ -118,3 +118,5 @@ void ToggleSwitchFigure::onCheckedChanged(bool isAnimationEnabled)
     }
 }
 }
+
+#include "moc_SwitchFigures.cpp"

@@ -76,3 +76,5 @@ void ActionWidgetIcon::paintEvent(QPaintEvent*)
     p.drawImage(QPoint(0, 0), i);
 }
 }
+
+#include "moc_ActionWidgetParts.cpp"

@@ -61,3 +61,5 @@ void MMenuSection::paintEvent(QPaintEvent* e)
     }
 }
 }
+
+#include "moc_MMenuSection.cpp"
