@@ -7,16 +7,19 @@
 # batch instead of once a file, which is most of a clean build's time. Only the sources of one
 # target share a batch, so two test programs' mains never meet.
 option(KORVEL_UNITY_BUILD "Compile the sources of each library and program in batches" ON)
-# A target of one source is left alone: a batch would only wrap it. EVEN: batches of even size (17
-# sources make two of 9 and 8, not one of 16 and one of 1), for test programs, whose sources are
-# large and whose every batch pays the test header's fixed cost.
+# A target of one source is left alone: a batch would only wrap it. Libraries take batches of 32,
+# which compiled the largest ones in a seventh less time than 16. EVEN: batches of at most 16, of
+# even size (17 sources make two of 9 and 8, not one of 16 and one of 1), for test programs, whose
+# sources are large, whose every batch pays the test header's fixed cost, and whose helpers of the
+# same names would meet in larger batches.
 function(korvel_batched target)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources count)
   if(count GREATER 1)
-    set(size 16)
+    set(size 32)
     if(ARGC GREATER 1 AND ARGV1 STREQUAL "EVEN")
+      set(size 16)
       math(EXPR batches "(${count} + ${size} - 1) / ${size}")
       math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
     endif()

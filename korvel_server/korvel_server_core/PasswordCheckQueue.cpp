@@ -58,11 +58,6 @@ QString shownAddress(const QHostAddress& address)
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
-QString pairKey(const QString& account, const QString& address)
-{
-    return account + u'\n' + address;
-}
-
 void decrement(QHash<QString, int>& counts, const QString& key)
 {
     const auto found = counts.find(key);
@@ -241,20 +236,20 @@ void PasswordCheckQueue::dropClient(const QByteArray& key)
 
 LoginThrottlePolicy::Pending PasswordCheckQueue::Counts::of(const Entry& entry) const
 {
-    return {byPair.value(pairKey(entry.account, entry.address)), byAddress.value(entry.address),
+    return {byPair.value(LoginThrottlePolicy::pairKey(entry.account, entry.address)), byAddress.value(entry.address),
             byAccount.value(entry.account)};
 }
 
 void PasswordCheckQueue::Counts::add(const Entry& entry)
 {
-    ++byPair[pairKey(entry.account, entry.address)];
+    ++byPair[LoginThrottlePolicy::pairKey(entry.account, entry.address)];
     ++byAddress[entry.address];
     ++byAccount[entry.account];
 }
 
 void PasswordCheckQueue::Counts::remove(const Entry& entry)
 {
-    decrement(byPair, pairKey(entry.account, entry.address));
+    decrement(byPair, LoginThrottlePolicy::pairKey(entry.account, entry.address));
     decrement(byAddress, entry.address);
     decrement(byAccount, entry.account);
 }

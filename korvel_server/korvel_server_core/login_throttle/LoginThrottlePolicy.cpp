@@ -6,17 +6,14 @@
 
 #include <algorithm>
 
-namespace
-{
-QString pairKey(const QString& account, const QString& address)
-{
-    return account + u'\n' + address;
-}
-}
-
 LoginThrottlePolicy::LoginThrottlePolicy(const Rules& rules, KnownLoginPairs* knownPairs)
     : m_rules(rules), m_knownPairs(knownPairs)
 {
+}
+
+QString LoginThrottlePolicy::pairKey(const QString& account, const QString& address)
+{
+    return account + u'\n' + address;
 }
 
 bool LoginThrottlePolicy::isKnown(const QString& account, const QString& address) const

@@ -54,6 +54,9 @@ public:
 
     LoginThrottlePolicy(const Rules& rules, KnownLoginPairs* knownPairs);
 
+    // What the tables of an account on an address are keyed by.
+    static QString pairKey(const QString& account, const QString& address);
+
     const Rules& rules() const { return m_rules; }
     bool isKnown(const QString& account, const QString& address) const;
     // True when no rule would delay this login even if every pending check failed.
