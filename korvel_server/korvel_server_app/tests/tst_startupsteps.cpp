@@ -123,11 +123,13 @@ private Q_SLOTS:
         const std::unique_ptr<ServerProcess> next = server();
         next->start(ServerProcess::listenOn(storagePath()));
         QVERIFY2(next->waitForOutput(kStepsListening), qPrintable(next->output()));
-        QCOMPARE(seededCounts(), kSeeded);
         const quint16 port = listeningPort(next->output());
         const std::unique_ptr<Client> admin =
             Client::login(port, presentedCertificate(port), QStringLiteral("admin"), kStepsPassword);
         QVERIFY2(admin, qPrintable(next->output()));
+        // Read once a client got in: the turn that starts listening commits the accounts as it
+        // ends, which a reader right after the log line could still come before.
+        QCOMPARE(seededCounts(), kSeeded);
         QVERIFY(next->signalAndWait(SIGTERM));
         QCOMPARE(next->exitCode(), 0);
     }
