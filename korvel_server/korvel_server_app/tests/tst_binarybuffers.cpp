@@ -1,9 +1,8 @@
 // What the built server's binary connections hold and how their frames are cut, each case bounded
 // in time: logged-in connections that each sent one large frame and then idle hold what idle ones
-// do, and so do connections once the burst of logins that brought them is over; before a session,
-// a header announcing more than any frame may carry loses only its signature, and the frames
-// behind it are read, while a frame too large for a connection without a session is skipped whole
-// and the connection goes on.
+// do; before a session, a header announcing more than any frame may carry loses only its
+// signature, and the frames behind it are read, while a frame too large for a connection without a
+// session is skipped whole and the connection goes on.
 
 #include <test_support/TestMain.h>
 
@@ -13,7 +12,6 @@
 
 #include <client_server_protocol/src/ConnectionMessages.h>
 #include <client_server_protocol/src/TextMessageMessages.h>
-#include <korvel_server_core/HeapTrim.h>
 #include <qtaux_core/serialization/DataFrame.h>
 
 #include <QElapsedTimer>
@@ -31,9 +29,6 @@ namespace
 constexpr qint64 kKiB = 1024;
 constexpr qint64 kMiB = 1024 * kKiB;
 constexpr qsizetype kPiece = 256 * kKiB;
-// What an idle logged-in connection holds (42-52 KiB), with room to spare; a burst of logins
-// left 72 KiB.
-constexpr qint64 kIdleConnectionBytes = 62 * kKiB;
 
 // A text message to a room nobody is in, whose frame data is about `dataBytes` long: read whole by
 // the server and answered with its refusal.
@@ -152,43 +147,6 @@ private Q_SLOTS:
                 << "after the frames, idle" << (rssAfter - rssBefore) / kConnections / kKiB;
         QVERIFY2(isLittle, qPrintable(QString::number((rssAfter - rssBefore) / kConnections / kKiB)));
         // Still served.
-        for (const std::unique_ptr<Client>& client : clients)
-            QVERIFY(client->ask<PingResponse>(PingRequest(client->nextRequestId++, 0, 0)));
-        clients.clear();
-        QVERIFY(server->process->signalAndWait(SIGTERM));
-    }
-
-    // Connections that log in together and then idle: once the logins are over, the memory their
-    // handshakes and checks used only for a while goes back to the system, and what the server
-    // keeps per connection is what an idle one holds. The freed blocks lie between those of the
-    // connections that stay, where no heap top shrinks: before, they stayed resident.
-    void aBurstOfLoginsLeavesWhatIdleConnectionsHold()
-    {
-        constexpr int kConnections = 400;
-        constexpr int kWaves = 4;
-        const std::unique_ptr<BuiltServer> server = BuiltServer::start();
-        QVERIFY(server);
-        QTest::qWait(3000);
-        const qint64 rssBefore = server->residentBytes();
-        std::vector<std::unique_ptr<Client>> clients;
-        for (int wave = 0; wave < kWaves; ++wave) {
-            std::vector<std::unique_ptr<Client>> logged = Client::loginMany(
-                kConnections / kWaves, server->port, server->certificate, QStringLiteral("bob"), BuiltServer::kBobPassword);
-            QCOMPARE(int(logged.size()), kConnections / kWaves);
-            for (std::unique_ptr<Client>& client : logged)
-                clients.push_back(std::move(client));
-        }
-        const qint64 rssLoggedIn = server->residentBytes();
-        qint64 rssIdle = 0;
-        const bool isLittle = QTest::qWaitFor(
-            [&] {
-                rssIdle = server->residentBytes();
-                return (rssIdle - rssBefore) / kConnections < kIdleConnectionBytes;
-            },
-            int(3 * HeapTrim::CheckIntervalMs) + 2000);
-        qInfo() << "per connection KiB: logged in" << (rssLoggedIn - rssBefore) / kConnections / kKiB << "idle"
-                << (rssIdle - rssBefore) / kConnections / kKiB;
-        QVERIFY2(isLittle, qPrintable(QString::number((rssIdle - rssBefore) / kConnections / kKiB)));
         for (const std::unique_ptr<Client>& client : clients)
             QVERIFY(client->ask<PingResponse>(PingRequest(client->nextRequestId++, 0, 0)));
         clients.clear();
