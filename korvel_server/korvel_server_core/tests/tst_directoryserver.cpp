@@ -603,21 +603,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("script");
         QTest::addColumn<QString>("line");
+        // The step that the peer answers gets a limit no load reaches, so that the failure is the
+        // one the row is about.
+        QTest::addColumn<int>("bindTimeoutMs");
+        QTest::addColumn<int>("searchTimeoutMs");
         QTest::newRow("silent peer") << int(ScriptedDirectory::Silent)
-                                     << "W: Directory Server synchronization failure: no binding within 300 ms, DN:  ";
+                                     << "W: Directory Server synchronization failure: no binding within 300 ms, DN:  "
+                                     << 300 << 300;
         QTest::newRow("search stalls") << int(ScriptedDirectory::BindThenSilent)
-                                       << "W: Directory Server synchronization failure: the search did not end within 300 ms";
-        QTest::newRow("drop mid-search") << int(ScriptedDirectory::BindThenDrop) << "D: Directory Server search failure";
+                                       << "W: Directory Server synchronization failure: the search did not end within 300 ms"
+                                       << 10000 << 300;
+        QTest::newRow("drop mid-search") << int(ScriptedDirectory::BindThenDrop) << "D: Directory Server search failure"
+                                         << 10000 << 10000;
     }
 
     void stalledOrLostRuns()
     {
         QFETCH(int, script);
         QFETCH(QString, line);
+        QFETCH(int, bindTimeoutMs);
+        QFETCH(int, searchTimeoutMs);
         ScriptedDirectory peer{ScriptedDirectory::Script(script)};
         EngineOnDisk disk;
         auto synchronizer = idleSynchronizer(disk.engine());
-        synchronizer->setTimeouts(300, 300);
+        synchronizer->setTimeouts(bindTimeoutMs, searchTimeoutMs);
         LogCapture log;
         disk.engine()->serverPropertyEngine()->setDirectoryServerOptions(directoryOptions(peer.port(), false, Suffix));
         disk.takeEvents();
